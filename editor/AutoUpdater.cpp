@@ -1,0 +1,6 @@
+#include "editor/AutoUpdater.h"
+
+void AutoUpdater::shutdown()
+{
+    initialised = false;
+}

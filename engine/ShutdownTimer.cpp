@@ -1,0 +1,14 @@
+#include "engine/ShutdownTimer.h"
+#include "engine/Log.h"
+
+ShutdownTimer::ShutdownTimer (const char* nameToUse)
+    : name (nameToUse), startMs (juce::Time::getMillisecondCounterHiRes())
+{
+}
+
+ShutdownTimer::~ShutdownTimer()
+{
+    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - startMs;
+    if (elapsedMs >= thresholdMs)
+        logLine ("shutdown: " + juce::String (name) + " took " + juce::String (elapsedMs / 1000.0, 2) + " s");
+}

@@ -1,0 +1,7 @@
+#include "instruments/MidiFilePlayer.h"
+
+void MidiFilePlayer::prepareToPlay (double newSampleRate)
+{
+    if (newSampleRate > 0.0)
+        sampleRate = newSampleRate;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Helpers shared by the test programs.
+namespace testsupport
+{
+/** Points HOME and the XDG folders at a fresh temporary folder (reused by re-executed children). */
+void useTemporaryHome();
+
+/** The folder where tests leave screenshots and images for a person to look at. */
+juce::File outputFolder();
+
+/** Makes the next processor believe it was created by the given JUCE wrapper. */
+void setWrapperForNextProcessor (juce::AudioProcessor::WrapperType wrapper);
+
+/** The whole log file of this test process. */
+juce::String readLog();
+} // namespace testsupport
