@@ -1,5 +1,6 @@
 #pragma once
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <optional>
 
 // Beat clock and click synth. The audio thread runs process() once per block; the message thread
 // writes the settings, starts and stops it and taps the tempo; the user interface reads the
@@ -27,8 +28,11 @@ public:
         play head when it gives a playing position and host sync is on. */
     void process (juce::AudioBuffer<float>& clickBuffer, juce::AudioPlayHead* playHead, int numSamples);
 
-    /** Message thread: registers a tap; returns the new tempo once two taps are close enough. */
+    /** Message thread: registers a tap now; returns the new tempo once two taps are close enough. */
     std::optional<double> tapTempo();
+
+    /** The same with the tap's time given in milliseconds of a monotonic clock. */
+    std::optional<double> tapTempo (double nowMs);
 
     //==============================================================================
     // Settings, written by the message thread within their ranges.
@@ -54,12 +58,19 @@ public:
     std::atomic<bool> resetRequested { false };
 
 private:
+    /** Clicks on the host's quarter notes; false when the host gives no playing position. */
+    bool followHost (juce::AudioBuffer<float>& clickBuffer, juce::AudioPlayHead* playHead, int numSamples,
+                     int beatsPerBar, int noteValue);
+    void runOwnClock (juce::AudioBuffer<float>& clickBuffer, int numSamples, int beatsPerBar, int noteValue,
+                      int clicksPerBeat, bool restarted);
     void triggerClick (int sampleOffset, bool accented, bool isSubdivision);
     void renderClicks (juce::AudioBuffer<float>& clickBuffer, int numSamples);
+    double clickWaveAt (double phase);
 
     std::atomic<bool> running { false };
 
-    // Clock and click state, audio thread only.
+    // Clock and click state, audio thread only. samplesPerBeat belongs to the own clock: following
+    // the host never changes it, so the own clock resumes at the user's tempo when the host stops.
     double sampleRate = 44100.0;
     double samplesPerBeat = 22050.0;
     double beatPhase = 0.0;
