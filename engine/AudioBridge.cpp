@@ -13,8 +13,8 @@ void AudioBridge::prepare (double newSampleRate, int newBlockSize)
     blockSize = juce::jmax (1, newBlockSize);
 
     // About a second of source audio, at least 16384 frames.
-    const auto rate = (juce::int64) sampleRate;
-    const auto capacity = rate <= 16384 ? 16384 : juce::nextPowerOfTwo ((int) juce::jmin (rate, (juce::int64) (1 << 30)));
+    const auto rate = (int) sampleRate;
+    const auto capacity = rate <= 16384 ? 16384 : juce::nextPowerOfTwo (rate);
     for (auto& slot : slots)
         slot.prepare (capacity);
 

@@ -102,7 +102,9 @@ public:
     std::atomic<int> analysisSource { 0 };
     std::atomic<bool> passInputToOutput { false };
     juce::AudioBuffer<float> inputCopy { 2, 0 }, analysedMix { 2, 0 }, clickBuffer { 2, 0 };
-    juce::MidiBuffer playerMidi, hostMidiCopy;
+    juce::MidiBuffer playerMidi;
+    /** The host's MIDI out of a block with player events, rebuilt without them. */
+    juce::MidiBuffer hostMidiCopy;
     std::atomic<bool> playerInMidiTakes { false };
     std::atomic<bool> playerSendToPluginOut { false };
     juce::AudioBuffer<float> recordTracks { 8, 0 };

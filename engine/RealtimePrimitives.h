@@ -20,9 +20,9 @@ public:
     bool push (const Record& record) noexcept
     {
         const auto scope = fifo.write (1);
-        if (scope.blockSize1 + scope.blockSize2 < 1)
+        if (scope.blockSize1 < 1)
             return false;
-        records[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)] = record;
+        records[(size_t) scope.startIndex1] = record;
         return true;
     }
 
@@ -30,9 +30,9 @@ public:
     bool pop (Record& record) noexcept
     {
         const auto scope = fifo.read (1);
-        if (scope.blockSize1 + scope.blockSize2 < 1)
+        if (scope.blockSize1 < 1)
             return false;
-        record = records[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
+        record = records[(size_t) scope.startIndex1];
         return true;
     }
 
