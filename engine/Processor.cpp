@@ -46,10 +46,30 @@ void AudioPluginAudioProcessor::prepareToPlay (double sampleRate, int maximumBlo
 {
     panicRequested = true;
 
+    // The tap pushes into the bridge from its own thread: stop it while the bridge is rebuilt.
+    const auto tapWasOpen = inputMeterTap->isOpen.load();
+    const auto tapDevice = inputMeterTap->deviceName;
+    inputMeterTap->closeDevice();
+
     currentSampleRate = sampleRate;
     currentBlockSize = maximumBlockSize;
+    scopeBuffer.setSampleRate (sampleRate);
+    audioBridge.prepare (sampleRate, maximumBlockSize);
+    clipRing.resize (sampleRate, 60.0, 2 * juce::jmax (1, routedTrackCount));
+    videoRing.resize (sampleRate, 2.0, 8);
+    sizeWorkBuffers (sampleRate, maximumBlockSize);
 
+    metronome.prepare (sampleRate);
     midiFilePlayer.prepareToPlay (sampleRate);
+
+    playerMidi.ensureSize (8192);
+    hostMidiCopy.ensureSize (8192);
+    keyboardInjectMidi.ensureSize (2048);
+    for (auto* releases : { &synthReleases, &sampledReleases, &externalReleases })
+        releases->prepare (8192);
+
+    if (tapWasOpen)
+        inputMeterTap->openDevice (tapDevice);
 
     synth.setCurrentPlaybackSampleRate (sampleRate);
     sampledInstrument->sampleRate = sampleRate;
@@ -63,6 +83,22 @@ void AudioPluginAudioProcessor::prepareToPlay (double sampleRate, int maximumBlo
     prepared = true;
     if (hardwareMidiOutId.isNotEmpty())
         hardwareMidiOut.openDevice (hardwareMidiOutId);
+}
+
+void AudioPluginAudioProcessor::sizeWorkBuffers (double sampleRate, int maximumBlockSize)
+{
+    const auto frames = juce::jmax (0, maximumBlockSize);
+    for (auto* buffer : { &inputCopy, &analysedMix, &clickBuffer, &appMix })
+        buffer->setSize (2, frames, false, true);
+    recordTracks.setSize (8, frames, false, true);
+
+    // Room for the longest alignment delay (0.4 s) behind a whole block.
+    const auto delayFrames = juce::nextPowerOfTwo (frames + juce::jmax (0, (int) (0.4 * sampleRate)) + 3 + 1);
+    appDelayRing.setSize (2, delayFrames, false, true);
+    appDelayRing.clear();
+    appDelayMask = delayFrames - 1;
+    appDelayWritePosition = 0;
+    lastDelay = -1;
 }
 
 void AudioPluginAudioProcessor::releaseResources()

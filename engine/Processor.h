@@ -1,7 +1,18 @@
 #pragma once
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+
+#include "capture/AudioRecorder.h"
+#include "capture/MidiPerformanceRecorder.h"
 #include "editor/AutoUpdater.h"
+#include "engine/AudioBridge.h"
+#include "engine/DeferredReleases.h"
+#include "engine/HistoryRing.h"
+#include "engine/InputMeterTap.h"
+#include "engine/Metronome.h"
+#include "engine/RealtimePrimitives.h"
+#include "engine/ScopeBuffer.h"
 #include "engine/ShutdownTimer.h"
 #include "instruments/ExternalInstrument.h"
 #include "instruments/HardwareMidiOut.h"
@@ -30,6 +41,16 @@ public:
     using AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
+    /** Message thread: the notes sounding (keys down or sustained) and the keys down, ascending. */
+    juce::Array<int> getSoundingNotes() const { return soundingMask.notes(); }
+    juce::Array<int> getHeldNotes() const { return heldMask.notes(); }
+
+    /** The last note-on velocity of the note, 100 outside 0 to 127. */
+    int getNoteVelocity (int note) const noexcept;
+
+    /** The delay in samples that lines the program's own audio up with the external sources. */
+    int appAudioDelaySamples() const noexcept;
+
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
@@ -54,18 +75,53 @@ public:
     juce::MidiKeyboardState keyboardState;
 
     // Note state written by the audio thread, read by the editor's heartbeat.
-    juce::uint64 heldMask[2] {};
-    juce::uint64 soundingMask[2] {};
-    juce::uint8 noteVelocities[128] {};
+    NoteMask heldMask;
+    NoteMask soundingMask;
+    std::array<std::atomic<juce::uint8>, 128> noteVelocities {};
     std::atomic<juce::uint32> audioCallbackCount { 0 };
 
     OndelaSynth synth;
     TimedPtr<ExternalInstrument> externalInstrument = makeTimed<ExternalInstrument> ("externalInstrument");
     HardwareMidiOut hardwareMidiOut;
     TimedPtr<SampledInstrument> sampledInstrument = makeTimed<SampledInstrument> ("sampledInstrument");
+    ScopeBuffer scopeBuffer;
+    AudioBridge audioBridge;
+    HistoryRing clipRing;
+    TimedPtr<AudioRecorder> recorder = makeTimed<AudioRecorder> ("recorder", clipRing);
+    MidiPerformanceRecorder midiTakeRecorder;
+    Metronome metronome;
     MidiFilePlayer midiFilePlayer;
 
+    // Settings and the audio thread's working state. The audio thread reads the settings once
+    // per block; the buffers are sized in prepareToPlay and touched only by the audio thread.
+    std::atomic<juce::uint32> midiInActivity { 0 };
     juce::String hardwareMidiOutId;
+    juce::int64 takeSampleClock = 0;
+    std::atomic<int> soundSource { 0 };
+    std::atomic<bool> sustainEnabled { false };
+    std::atomic<int> analysisSource { 0 };
+    std::atomic<bool> passInputToOutput { false };
+    juce::AudioBuffer<float> inputCopy { 2, 0 }, analysedMix { 2, 0 }, clickBuffer { 2, 0 };
+    juce::MidiBuffer playerMidi;
+    /** The host's MIDI out of a block with player events, rebuilt without them. */
+    juce::MidiBuffer hostMidiCopy;
+    std::atomic<bool> playerInMidiTakes { false };
+    std::atomic<bool> playerSendToPluginOut { false };
+    juce::AudioBuffer<float> recordTracks { 8, 0 };
+    std::array<int, 4> routedTracks {};
+    int routedTrackCount = 1;
+    std::atomic<int> captureSyncMs { 0 };
+    juce::AudioBuffer<float> appMix { 2, 0 };
+    juce::AudioBuffer<float> appDelayRing { 2, 0 };
+    int appDelayWritePosition = 0, appDelayMask = 0, lastDelay = -1;
+    std::atomic<bool> desktopCaptureActive { false };
+    juce::MidiBuffer keyboardInjectMidi;
+    DeferredReleases synthReleases, sampledReleases, externalReleases;
+
+    TimedPtr<InputMeterTap> inputMeterTap = makeTimed<InputMeterTap> ("inputMeterTap", audioBridge, 2);
+
+    HistoryRing videoRing;
+    std::atomic<bool> videoRingActive { false };
 
     /** Callbacks posted to the message thread capture a copy and do nothing once it is false. */
     std::shared_ptr<std::atomic<bool>> aliveFlag = std::make_shared<std::atomic<bool>> (true);
@@ -74,6 +130,8 @@ public:
 
     std::atomic<bool> panicRequested { false };
     std::atomic<juce::uint32> panicReleasedCount { 0 };
+    bool sustainPedalDown = false;
+    juce::uint8 keyDown[128] {}, injectedToKeyboard[128] {}, sustained[128] {};
 
     double currentSampleRate = 44100.0;
     int currentBlockSize = 512;
@@ -81,6 +139,26 @@ public:
 
 private:
     static BusesProperties busesForWrapper (WrapperType wrapper);
+
+    // The steps of processBlock, in their order.
+    int copyInput (const juce::AudioBuffer<float>& buffer);
+    void releaseAllOnPanic (juce::MidiBuffer& midi);
+    void takeDeviceVelocities (const juce::MidiBuffer& midi);
+    bool mergeFilePlayer (juce::MidiBuffer& midi, int numSamples);
+    void schedulePlayer (int numSamples);
+    void recordMidiTake (const juce::MidiBuffer& midi, bool hasPlayerEvents, int numSamples);
+    void updateNoteState (const juce::MidiBuffer& midi);
+    void showSustainedNotesOnKeyboard (int numSamples);
+    void playSoundSource (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples);
+    void passInputThrough (juce::AudioBuffer<float>& buffer, int inCount);
+    void mixAppAudio (const juce::AudioBuffer<float>& buffer, int inCount, int n);
+    void delayAppAudio (int n);
+    void routeAppAudioToTracks (int n);
+    void addAudibleClicks (juce::AudioBuffer<float>& buffer, int n);
+    void writeHistories (int n);
+    void removePlayerEvents (juce::MidiBuffer& midi);
+
+    void sizeWorkBuffers (double sampleRate, int maximumBlockSize);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessor)
 };

@@ -22,12 +22,29 @@ void ExternalInstrument::releaseResources()
         instance->releaseResources();
 }
 
-void ExternalInstrument::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+bool ExternalInstrument::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedTryLock sl (lock);
     if (! sl.isLocked() || instance == nullptr)
-        return;
+        return false;
     instance->processBlock (buffer, midi);
+    return true;
+}
+
+void ExternalInstrument::setInstance (std::unique_ptr<juce::AudioPluginInstance> newInstance)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (newInstance != nullptr)
+        newInstance->prepareToPlay (sampleRate, blockSize);
+
+    {
+        const juce::ScopedLock sl (lock);
+        std::swap (instance, newInstance);
+        loaded = instance != nullptr;
+    }
+
+    if (newInstance != nullptr)
+        newInstance->releaseResources();
 }
 
 std::unique_ptr<juce::XmlElement> ExternalInstrument::createStateXml() const

@@ -11,7 +11,17 @@ public:
 
     void prepareToPlay (double newSampleRate, int newBlockSize);
     void releaseResources();
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+
+    /** Audio thread: true when the plug-in processed the block; false, the block untouched, when
+        the lock is busy or nothing is loaded. */
+    bool processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+
+    /** Message thread: prepares the new plug-in (or none) with the stored rate and block size
+        and puts it in place of the old one. */
+    void setInstance (std::unique_ptr<juce::AudioPluginInstance> newInstance);
+
+    /** Any thread: a plug-in is loaded. */
+    bool isLoaded() const noexcept { return loaded.load(); }
 
     /** The "ExternalInstrument" element of the saved state; empty when nothing is loaded. */
     std::unique_ptr<juce::XmlElement> createStateXml() const;
@@ -22,5 +32,6 @@ public:
 
 private:
     std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::atomic<bool> loaded { false };
     juce::AudioBuffer<float> scratch { 8, 512 };
 };

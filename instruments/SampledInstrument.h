@@ -12,6 +12,9 @@ public:
     /** Applies the stored rate and block size; called only when the lock is free. */
     void prepare();
 
+    /** Any thread: an instrument is loaded (its voices may sound). */
+    bool isLoaded() const noexcept { return false; }
+
     std::atomic<double> sampleRate { 48000.0 };
     std::atomic<int> blockSize { 1024 };
     float reverbAmount = 0.15f;

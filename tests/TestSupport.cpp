@@ -1,5 +1,6 @@
 #include "tests/TestSupport.h"
 #include "engine/Log.h"
+#include "engine/Processor.h"
 
 #include <cstdlib>
 
@@ -34,6 +35,14 @@ void setWrapperForNextProcessor (juce::AudioProcessor::WrapperType wrapper)
 {
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = wrapper;
     juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
+}
+
+std::unique_ptr<AudioPluginAudioProcessor> makeProcessor (juce::AudioProcessor::WrapperType wrapper)
+{
+    setWrapperForNextProcessor (wrapper);
+    auto processor = std::make_unique<AudioPluginAudioProcessor>();
+    setWrapperForNextProcessor (juce::AudioProcessor::wrapperType_Undefined);
+    return processor;
 }
 
 juce::String readLog()

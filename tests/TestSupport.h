@@ -1,6 +1,8 @@
 #pragma once
 #include <juce_audio_processors/juce_audio_processors.h>
 
+class AudioPluginAudioProcessor;
+
 // Helpers shared by the test programs.
 namespace testsupport
 {
@@ -12,6 +14,9 @@ juce::File outputFolder();
 
 /** Makes the next processor believe it was created by the given JUCE wrapper. */
 void setWrapperForNextProcessor (juce::AudioProcessor::WrapperType wrapper);
+
+/** A processor made as if by the given JUCE wrapper. */
+std::unique_ptr<AudioPluginAudioProcessor> makeProcessor (juce::AudioProcessor::WrapperType wrapper);
 
 /** The whole log file of this test process. */
 juce::String readLog();

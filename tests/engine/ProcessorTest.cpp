@@ -4,17 +4,7 @@
 #include <gtest/gtest.h>
 
 using Wrapper = juce::AudioProcessor::WrapperType;
-
-namespace
-{
-std::unique_ptr<AudioPluginAudioProcessor> makeProcessor (Wrapper wrapper)
-{
-    testsupport::setWrapperForNextProcessor (wrapper);
-    auto processor = std::make_unique<AudioPluginAudioProcessor>();
-    testsupport::setWrapperForNextProcessor (juce::AudioProcessor::wrapperType_Undefined);
-    return processor;
-}
-} // namespace
+using testsupport::makeProcessor;
 
 TEST (Processor, DeclaresNoInputBusInTheStandaloneProgram)
 {

@@ -1,0 +1,87 @@
+#include "engine/Processor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+// One processBlock at 48 kHz / 512 frames with ten held notes, two bridge sources and four record
+// tracks (the instruments are silent). "realtimeFraction" is the block's processing time over its
+// real time of 10.67 ms; the aim is below 0.01.
+namespace
+{
+/** Keeps the processor's log out of the real home folder. */
+struct TemporaryHome
+{
+    TemporaryHome()
+    {
+        char pattern[] = "/tmp/sonolume-bench-XXXXXX";
+        folder = juce::File (juce::String (mkdtemp (pattern)));
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~TemporaryHome() { folder.deleteRecursively(); }
+
+    juce::File folder;
+};
+
+void processBlockAt48kHz (benchmark::State& state)
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+
+    const TemporaryHome home;
+    const juce::ScopedJuceInitialiser_GUI juce;
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_VST3;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+    AudioPluginAudioProcessor processor;
+
+    processor.routedTracks = { 0, 1, 2, 3 };
+    processor.routedTrackCount = 4;
+    processor.prepareToPlay (rate, blockSize);
+    auto& bridge = processor.audioBridge;
+    bridge.setTrackMask (0, 0b0001);
+    bridge.setTrackMask (1, 0b0110);
+    bridge.setTrackMask (2, 0b1000);
+    bridge.setEnabled (1, true);
+    bridge.setEnabled (2, true);
+    processor.desktopCaptureActive = true;
+    processor.sustainEnabled = true;
+
+    std::vector<float> source (blockSize);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = 0.25f * std::sin (0.02f * (float) i);
+    const float* channels[] { source.data(), source.data() };
+
+    juce::AudioBuffer<float> audio (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    for (int note = 0; note < 10; ++note)
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60 + 2 * note, 0.8f), 0);
+    processor.processBlock (audio, midi);
+
+    double seconds = 0.0;
+    for (auto _ : state)
+    {
+        bridge.push (1, channels, 2, blockSize, 44100.0);
+        bridge.push (2, channels, 1, blockSize, 48000.0);
+        audio.clear();
+        midi.clear();
+
+        const auto start = std::chrono::steady_clock::now();
+        processor.processBlock (audio, midi);
+        const auto elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+
+        state.SetIterationTime (elapsed);
+        seconds += elapsed;
+        benchmark::DoNotOptimize (audio.getReadPointer (0));
+    }
+
+    state.counters["realtimeFraction"] = seconds / (double) state.iterations() / (blockSize / rate);
+    if (processor.getHeldNotes().size() != 10)
+        state.SkipWithError ("the ten notes are not held");
+}
+} // namespace
+
+BENCHMARK (processBlockAt48kHz)->UseManualTime()->Unit (benchmark::kMicrosecond);

@@ -1,0 +1,106 @@
+#include "engine/InputMeterTap.h"
+
+InputMeterTap::InputMeterTap (AudioBridge& bridgeToFeed, int slot)
+    : bridge (bridgeToFeed), sourceIndex (slot)
+{
+}
+
+InputMeterTap::~InputMeterTap()
+{
+    closeDevice();
+}
+
+void InputMeterTap::selectTypeHolding (const juce::String& name)
+{
+    for (auto* type : deviceManager.getAvailableDeviceTypes())
+    {
+        type->scanForDevices();
+        if (type->getDeviceNames (true).contains (name))
+        {
+            deviceManager.setCurrentAudioDeviceType (type->getTypeName(), false);
+            return;
+        }
+    }
+}
+
+bool InputMeterTap::openDevice (const juce::String& name)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (isOpen)
+    {
+        if (name == deviceName && deviceManager.getCurrentAudioDevice() != nullptr)
+            return true;
+        closeDevice();
+    }
+
+    juce::String error;
+    if (name.isNotEmpty())
+    {
+        selectTypeHolding (name);
+        juce::AudioDeviceManager::AudioDeviceSetup setup;
+        setup.inputDeviceName = name;
+        setup.outputDeviceName = {};
+        setup.useDefaultInputChannels = true;
+        setup.useDefaultOutputChannels = false;
+        error = deviceManager.initialise (2, 0, nullptr, false, name, &setup);
+    }
+    else
+    {
+        error = deviceManager.initialiseWithDefaultDevices (2, 0);
+    }
+
+    auto* device = deviceManager.getCurrentAudioDevice();
+    if (error.isEmpty() && device == nullptr)
+        error = "the device opened but reported no audio device";
+    if (error.isNotEmpty())
+    {
+        lastError = error;
+        deviceManager.closeAudioDevice();
+        return false;
+    }
+
+    lastError.clear();
+    readDeviceFormat (*device);
+    activeManager = &deviceManager;
+    deviceName = name;
+    bridge.resetSource (sourceIndex);
+    deviceManager.addAudioCallback (this);
+    isOpen = true;
+    return true;
+}
+
+void InputMeterTap::closeDevice()
+{
+    if (activeManager != nullptr)
+    {
+        activeManager->removeAudioCallback (this);
+        activeManager->closeAudioDevice();
+    }
+    activeManager = nullptr;
+    deviceName.clear();
+    isOpen = false;
+}
+
+void InputMeterTap::audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs,
+                                                      int numOutputs, int numSamples,
+                                                      const juce::AudioIODeviceCallbackContext&)
+{
+    for (int channel = 0; channel < numOutputs; ++channel)
+        if (outputs[channel] != nullptr)
+            juce::FloatVectorOperations::clear (outputs[channel], numSamples);
+
+    if (numInputs > 0 && inputs != nullptr)
+        bridge.push (sourceIndex, inputs, mono ? 1 : numInputs, numSamples, sampleRate);
+}
+
+void InputMeterTap::audioDeviceAboutToStart (juce::AudioIODevice* device)
+{
+    if (device != nullptr)
+        readDeviceFormat (*device);
+}
+
+void InputMeterTap::readDeviceFormat (juce::AudioIODevice& device)
+{
+    sampleRate = device.getCurrentSampleRate();
+    inputLatency = device.getInputLatencyInSamples();
+}

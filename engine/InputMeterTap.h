@@ -1,0 +1,47 @@
+#pragma once
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include "engine/AudioBridge.h"
+
+// Opens a second audio device, input only, and feeds what it records into one audio bridge slot.
+// openDevice and closeDevice run on the message thread; the device callback runs on the tap's own
+// device thread and touches only the slot's producer side; the audio thread reads the open
+// state, rate and latency.
+class InputMeterTap : public juce::AudioIODeviceCallback
+{
+public:
+    InputMeterTap (AudioBridge& bridgeToFeed, int slot);
+    ~InputMeterTap() override;
+
+    /** Opens the named input device, or the system default for an empty name; false with the
+        reason in lastError when it cannot be opened. */
+    bool openDevice (const juce::String& name);
+    void closeDevice();
+
+    //==============================================================================
+    void audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs,
+                                           int numOutputs, int numSamples,
+                                           const juce::AudioIODeviceCallbackContext& context) override;
+    void audioDeviceAboutToStart (juce::AudioIODevice* device) override;
+    void audioDeviceStopped() override {}
+
+    //==============================================================================
+    juce::String lastError;
+    juce::String deviceName;
+    std::atomic<double> sampleRate { 44100.0 };
+    std::atomic<int> inputLatency { 0 };
+    std::atomic<bool> isOpen { false };
+    /** Push only the first input channel; copied from the inputMono setting. */
+    std::atomic<bool> mono { true };
+
+private:
+    void readDeviceFormat (juce::AudioIODevice& device);
+    void selectTypeHolding (const juce::String& name);
+
+    AudioBridge& bridge;
+    const int sourceIndex;
+    juce::AudioDeviceManager deviceManager;
+    juce::AudioDeviceManager* activeManager = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InputMeterTap)
+};

@@ -1,0 +1,206 @@
+#include "engine/MidiBytes.h"
+#include "engine/Processor.h"
+
+// The MIDI steps of processBlock: panic, the file player, the MIDI take, the note state and the
+// sustained notes shown on the keyboard. Audio thread.
+
+void AudioPluginAudioProcessor::releaseAllOnPanic (juce::MidiBuffer& midi)
+{
+    if (! panicRequested.exchange (false))
+        return;
+
+    juce::uint32 released = 0;
+    for (int note = 0; note < 128; ++note)
+    {
+        if (keyDown[note] == 0 && sustained[note] == 0 && injectedToKeyboard[note] == 0)
+            continue;
+        for (int channel = 0; channel < 16; ++channel)
+            midibytes::addNoteOff (midi, channel, note, 0);
+        ++released;
+    }
+
+    for (int channel = 0; channel < 16; ++channel)
+    {
+        midibytes::addController (midi, channel, 64, 0, 0);
+        midibytes::addController (midi, channel, 123, 0, 0);
+    }
+
+    sustainPedalDown = false;
+    std::fill (std::begin (keyDown), std::end (keyDown), 0);
+    std::fill (std::begin (sustained), std::end (sustained), 0);
+    std::fill (std::begin (injectedToKeyboard), std::end (injectedToKeyboard), 0);
+    panicReleasedCount += released;
+}
+
+void AudioPluginAudioProcessor::takeDeviceVelocities (const juce::MidiBuffer& midi)
+{
+    for (const auto event : midi)
+    {
+        if (midibytes::isNoteOn (event.data, event.numBytes))
+        {
+            noteVelocities[(size_t) (event.data[1] & 0x7f)].store (event.data[2], std::memory_order_relaxed);
+            ++midiInActivity;
+        }
+    }
+}
+
+bool AudioPluginAudioProcessor::mergeFilePlayer (juce::MidiBuffer& midi, int numSamples)
+{
+    playerMidi.clear();
+    if (numSamples >= 1 && midiFilePlayer.sampleRate > 0.0)
+        schedulePlayer (numSamples);
+
+    if (playerMidi.isEmpty())
+        return false;
+    midi.addEvents (playerMidi, 0, numSamples, 0);
+    return true;
+}
+
+void AudioPluginAudioProcessor::schedulePlayer (int numSamples)
+{
+    auto& player = midiFilePlayer;
+    if (player.seekRequested.exchange (false))
+    {
+        player.releaseHeldNotes (playerMidi, 0);
+        player.position = juce::jmax (0.0, player.seekTarget.load());
+        player.seekIndexToPosition();
+        ++player.changeCounter;
+    }
+
+    if (player.stopRequested.exchange (false))
+        player.releaseHeldNotes (playerMidi, 0);
+
+    if (player.hasFile() && player.playing)
+    {
+        const auto scale = player.tempoScale;
+        const auto length = player.lengthSeconds;
+        const auto blockSeconds = numSamples / player.sampleRate * scale;
+        const auto start = player.position;
+        const auto end = juce::jmin (length, start + blockSeconds);
+        player.scheduleEvents (playerMidi, start, end, numSamples, scale, 0);
+        player.position = end;
+
+        if (end >= length - 1e-9)
+        {
+            const auto offset = juce::jlimit (0, numSamples - 1, (int) ((length - start) * player.sampleRate / juce::jmax (scale, 1e-9)));
+            player.releaseHeldNotes (playerMidi, offset);
+            ++player.changeCounter;
+
+            if (player.loop)
+            {
+                player.position = 0.0;
+                player.seekIndexToPosition();
+                const auto remaining = blockSeconds - (end - start);
+                if (remaining > 0.0)
+                {
+                    const auto loopEnd = juce::jmin (length, remaining);
+                    player.scheduleEvents (playerMidi, 0.0, loopEnd, numSamples, scale, offset);
+                    player.position = loopEnd;
+                }
+            }
+            else
+            {
+                player.playing = false;
+                player.position = length;
+            }
+        }
+    }
+
+    player.publishedPosition = player.position;
+}
+
+void AudioPluginAudioProcessor::recordMidiTake (const juce::MidiBuffer& midi, bool hasPlayerEvents, int numSamples)
+{
+    if (! midiTakeRecorder.isRecording())
+        return;
+
+    const auto push = [this] (const juce::MidiMessageMetadata& event)
+    {
+        midiTakeRecorder.push (event.samplePosition + takeSampleClock, event.data, event.numBytes);
+    };
+
+    if (hasPlayerEvents && ! playerInMidiTakes.load())
+        midibytes::forEachEventNotIn (midi, playerMidi, push);
+    else
+        for (const auto event : midi)
+            push (event);
+
+    takeSampleClock += numSamples;
+}
+
+void AudioPluginAudioProcessor::updateNoteState (const juce::MidiBuffer& midi)
+{
+    const auto sustainOn = sustainEnabled.load();
+    if (! sustainOn)
+    {
+        sustainPedalDown = false;
+        std::fill (std::begin (sustained), std::end (sustained), 0);
+    }
+
+    for (const auto event : midi)
+    {
+        const auto* data = event.data;
+        if (midibytes::isController (data, event.numBytes, 64))
+        {
+            sustainPedalDown = data[2] >= 64;
+            if (! sustainPedalDown)
+                std::fill (std::begin (sustained), std::end (sustained), 0);
+        }
+        else if (midibytes::isNoteOn (data, event.numBytes))
+        {
+            const auto note = data[1] & 0x7f;
+            noteVelocities[(size_t) note].store (data[2], std::memory_order_relaxed);
+            keyDown[note] = 1;
+            sustained[note] = 0;
+        }
+        else if (midibytes::isNoteOff (data, event.numBytes))
+        {
+            const auto note = data[1] & 0x7f;
+            keyDown[note] = 0;
+            if (sustainOn && sustainPedalDown)
+                sustained[note] = 1;
+        }
+    }
+}
+
+void AudioPluginAudioProcessor::showSustainedNotesOnKeyboard (int numSamples)
+{
+    keyboardInjectMidi.clear();
+    for (int note = 0; note < 128; ++note)
+    {
+        const auto shown = keyboardState.isNoteOnForChannels (0xffff, note);
+        if (keyDown[note] != 0)
+        {
+            injectedToKeyboard[note] = 0;
+        }
+        else if (sustained[note] != 0 && ! shown)
+        {
+            const auto velocity = noteVelocities[(size_t) note].load (std::memory_order_relaxed);
+            midibytes::addNoteOn (keyboardInjectMidi, 0, note, velocity == 0 ? 100 : juce::jmin (127, (int) velocity), 0);
+            injectedToKeyboard[note] = 1;
+        }
+        else if (sustained[note] == 0 && shown && injectedToKeyboard[note] != 0)
+        {
+            midibytes::addNoteOff (keyboardInjectMidi, 0, note, 0);
+            injectedToKeyboard[note] = 0;
+        }
+    }
+
+    // only the keyboard sees these; the instruments never do
+    if (! keyboardInjectMidi.isEmpty())
+        keyboardState.processNextMidiBuffer (keyboardInjectMidi, 0, numSamples, false);
+}
+
+void AudioPluginAudioProcessor::removePlayerEvents (juce::MidiBuffer& midi)
+{
+    hostMidiCopy.clear();
+    midibytes::forEachEventNotIn (midi, playerMidi, [this] (const juce::MidiMessageMetadata& event)
+                                  { hostMidiCopy.addEvent (event.data, event.numBytes, event.samplePosition); });
+    midi.clear();
+    midi.addEvents (hostMidiCopy, 0, -1, 0);
+}
+
+int AudioPluginAudioProcessor::getNoteVelocity (int note) const noexcept
+{
+    return juce::isPositiveAndBelow (note, 128) ? noteVelocities[(size_t) note].load (std::memory_order_relaxed) : 100;
+}

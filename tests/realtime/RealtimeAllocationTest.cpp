@@ -1,0 +1,198 @@
+#include "engine/Processor.h"
+#include "tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+// Every allocation and release in this program goes through these counting replacements; they
+// count only on a thread that has switched counting on, and only while it is on.
+namespace
+{
+thread_local bool countingOnThisThread = false;
+std::atomic<int> countedCalls { 0 };
+
+void noteCall() noexcept
+{
+    if (countingOnThisThread)
+        countedCalls.fetch_add (1, std::memory_order_relaxed);
+}
+
+struct ScopedCounting
+{
+    ScopedCounting() noexcept { countingOnThisThread = true; }
+    ~ScopedCounting() { countingOnThisThread = false; }
+};
+} // namespace
+
+extern "C"
+{
+void* __libc_malloc (size_t);
+void* __libc_calloc (size_t, size_t);
+void* __libc_realloc (void*, size_t);
+void* __libc_memalign (size_t, size_t);
+void __libc_free (void*);
+
+void* malloc (size_t size) { noteCall(); return __libc_malloc (size); }
+void* calloc (size_t count, size_t size) { noteCall(); return __libc_calloc (count, size); }
+void* realloc (void* block, size_t size) { noteCall(); return __libc_realloc (block, size); }
+void* aligned_alloc (size_t alignment, size_t size) { noteCall(); return __libc_memalign (alignment, size); }
+void* memalign (size_t alignment, size_t size) { noteCall(); return __libc_memalign (alignment, size); }
+int posix_memalign (void** result, size_t alignment, size_t size)
+{
+    noteCall();
+    *result = __libc_memalign (alignment, size);
+    return *result != nullptr ? 0 : ENOMEM;
+}
+void free (void* block)
+{
+    if (block != nullptr)
+        noteCall();
+    __libc_free (block);
+}
+}
+
+namespace
+{
+void* allocate (size_t size, size_t alignment = alignof (std::max_align_t))
+{
+    if (auto* block = alignment <= alignof (std::max_align_t) ? std::malloc (size) : aligned_alloc (alignment, size))
+        return block;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new (size_t size) { return allocate (size); }
+void* operator new[] (size_t size) { return allocate (size); }
+void* operator new (size_t size, std::align_val_t alignment) { return allocate (size, (size_t) alignment); }
+void* operator new[] (size_t size, std::align_val_t alignment) { return allocate (size, (size_t) alignment); }
+void* operator new (size_t size, const std::nothrow_t&) noexcept { return std::malloc (size); }
+void* operator new[] (size_t size, const std::nothrow_t&) noexcept { return std::malloc (size); }
+void operator delete (void* block) noexcept { std::free (block); }
+void operator delete[] (void* block) noexcept { std::free (block); }
+void operator delete (void* block, size_t) noexcept { std::free (block); }
+void operator delete[] (void* block, size_t) noexcept { std::free (block); }
+void operator delete (void* block, std::align_val_t) noexcept { std::free (block); }
+void operator delete[] (void* block, std::align_val_t) noexcept { std::free (block); }
+void operator delete (void* block, size_t, std::align_val_t) noexcept { std::free (block); }
+void operator delete[] (void* block, size_t, std::align_val_t) noexcept { std::free (block); }
+
+namespace
+{
+/** A device thread that keeps pushing stereo blocks into one bridge slot until stopped. */
+class SourceThread
+{
+public:
+    SourceThread (AudioBridge& bridge, int slot, int blockFrames, double rate)
+        : thread ([this, &bridge, slot, blockFrames, rate]
+                  {
+                      std::vector<float> samples ((size_t) blockFrames);
+                      for (size_t i = 0; i < samples.size(); ++i)
+                          samples[i] = 0.25f * std::sin (0.03f * (float) i);
+                      const float* channels[] { samples.data(), samples.data() };
+                      const auto pause = std::chrono::microseconds ((long) (1.0e6 * blockFrames / rate));
+                      while (! stop)
+                      {
+                          bridge.push (slot, channels, 2, blockFrames, rate);
+                          std::this_thread::sleep_for (pause);
+                      }
+                  })
+    {
+    }
+
+    ~SourceThread()
+    {
+        stop = true;
+        thread.join();
+    }
+
+private:
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
+} // namespace
+
+TEST (Realtime, ProcessBlockNeverAllocatesAfterPrepare)
+{
+    countedCalls = 0;
+    { // the counter works on this thread and only while switched on
+        const ScopedCounting counting;
+        delete new int (1);
+    }
+    delete new int (2);
+    ASSERT_EQ (countedCalls.load(), 2);
+
+    auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    processor->routedTracks = { 0, 1, 2, 3 };
+    processor->routedTrackCount = 4;
+    processor->prepareToPlay (48000.0, 512);
+
+    auto& bridge = processor->audioBridge;
+    bridge.setTrackMask (1, 0b0010);
+    bridge.setTrackMask (2, 0b1100);
+    bridge.setEnabled (1, true);
+    bridge.setEnabled (2, true);
+    processor->desktopCaptureActive = true;
+    processor->sustainEnabled = true;
+    processor->passInputToOutput = true;
+    processor->metronome.inCapture = true;
+    processor->metronome.setRunning (true);
+    processor->midiTakeRecorder.recording = true;
+
+    auto& player = processor->midiFilePlayer;
+    for (int i = 0; i < 8; ++i)
+    {
+        player.events.addEvent (juce::MidiMessage::noteOn (1, 40 + i, 0.6f), 0.05 * i);
+        player.events.addEvent (juce::MidiMessage::noteOff (1, 40 + i), 0.05 * i + 0.03);
+    }
+    player.events.updateMatchedPairs();
+    player.lengthSeconds = 0.5;
+    player.loop = true;
+    player.playing = true;
+
+    const SourceThread desktop (bridge, 1, 441, 44100.0);
+    const SourceThread input (bridge, 2, 256, 96000.0);
+
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (65536); // the host's buffer, reserved as hosts do
+
+    countedCalls = 0;
+    for (int block = 0; block < 1000; ++block)
+    {
+        processor->soundSource = (block / 200) % 3;
+        if (block % 100 == 99)
+            processor->panicRequested = true;
+        if (block % 50 == 7)
+            processor->keyboardState.noteOn (1, 72, 0.7f);
+        if (block % 50 == 20)
+            processor->keyboardState.noteOff (1, 72, 0.0f);
+
+        for (int i = 0; i < 512; ++i)
+            audio.setSample (0, i, 0.1f * std::sin (0.01f * (float) (block * 512 + i)));
+        audio.copyFrom (1, 0, audio, 0, 0, 512);
+        midi.clear();
+        midi.addEvent (juce::MidiMessage::noteOn (1, 48 + block % 24, 0.8f), block % 512);
+        midi.addEvent (juce::MidiMessage::noteOff (1, 48 + (block + 21) % 24), 100);
+        if (block % 16 == 0)
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, (block / 16) % 2 == 0 ? 127 : 0), 300);
+
+        {
+            const ScopedCounting counting;
+            processor->processBlock (audio, midi);
+        }
+
+        MidiTakeEvent event;
+        while (processor->midiTakeRecorder.fifo.pop (event)) {}
+        std::this_thread::sleep_for (std::chrono::microseconds (500));
+    }
+
+    EXPECT_EQ (countedCalls.load(), 0) << "allocations or releases inside processBlock";
+    EXPECT_GT (processor->panicReleasedCount.load(), 0u);
+    EXPECT_GT (processor->scopeBuffer.getSampleRate(), 0.0);
+    EXPECT_GT (bridge.getSourceStats (1).cushion, 0) << "the desktop source played";
+    EXPECT_GT (bridge.getSourceStats (2).cushion, 0) << "the input source played";
+}
