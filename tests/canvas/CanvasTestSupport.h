@@ -27,6 +27,15 @@ inline juce::Image blankImage (int width, int height, juce::Colour fill = juce::
     return image;
 }
 
+/** The component painted over a background, in an image of its size. */
+inline juce::Image paintComponent (juce::Component& component, juce::Colour background = juce::Colours::transparentBlack)
+{
+    auto image = blankImage (component.getWidth(), component.getHeight(), background);
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, false);
+    return image;
+}
+
 /** A mouse release at x, y on the component. */
 inline juce::MouseEvent mouseUpAt (juce::Component& component, float x, float y)
 {

@@ -70,8 +70,8 @@ private:
 
     void addButtons()
     {
-        struct Spec { const char* text; int style; int icon; juce::uint32 dot; bool arrow; bool dashed; bool noteFont; bool enabled; };
-        const Spec specs[] = {
+        struct Sample { const char* text; int style; int icon; juce::uint32 dot; bool arrow; bool dashed; bool noteFont; bool enabled; };
+        const Sample samples[] = {
             { "Filled", 0, 1, 0, false, false, false, true },
             { "Outlined", 1, 9, 0, false, false, false, true },
             { "Accent", 2, 4, 0, false, false, false, true },
@@ -82,7 +82,7 @@ private:
             { "Disabled", 1, 7, 0, false, false, false, false },
         };
         int x = 20;
-        for (const auto& s : specs)
+        for (const auto& s : samples)
         {
             auto button = std::make_unique<IconTextButton> (s.text);
             button->setStyle (s.style);
@@ -287,12 +287,7 @@ void writeGallery (int mode, const char* fileName)
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     {
         Gallery gallery (lookAndFeel);
-        auto image = canvastest::blankImage (gallery.getWidth(), gallery.getHeight());
-        {
-            juce::Graphics g (image);
-            gallery.paintEntireComponent (g, false);
-        }
-
+        const auto image = canvastest::paintComponent (gallery);
         const auto file = testsupport::outputFolder().getChildFile (fileName);
         file.deleteFile();
         juce::FileOutputStream out (file);

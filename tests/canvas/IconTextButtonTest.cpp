@@ -16,14 +16,6 @@ protected:
     }
 };
 
-juce::Image paintOn (juce::Component& component, juce::Colour background)
-{
-    auto image = canvastest::blankImage (component.getWidth(), component.getHeight(), background);
-    juce::Graphics g (image);
-    component.paintEntireComponent (g, false);
-    return image;
-}
-
 // The pixel of the area that differs most from the fill colour: the ink of the text or icon.
 juce::Colour inkIn (const juce::Image& image, juce::Rectangle<int> area, juce::Colour fill)
 {
@@ -77,7 +69,7 @@ TEST_F (IconTextButtonTest, FilledButtonsTakeDarkTextOnBrightAccentsAndWhiteOnDa
         IconTextButton button ("Record");
         button.setStyle (0);
         button.setSize (200, 56);
-        const auto image = paintOn (button, juce::Colours::black);
+        const auto image = canvastest::paintComponent (button, juce::Colours::black);
         EXPECT_EQ (image.getPixelAt (4, 4), juce::Colour (c.accent));
         EXPECT_TRUE (canvastest::coloursNear (inkIn (image, { 30, 8, 140, 40 }, juce::Colour (c.accent)), juce::Colour (c.text), 8))
             << "accent " << juce::Colour (c.accent).toDisplayString (false);
@@ -103,7 +95,7 @@ TEST_F (IconTextButtonTest, TextColourFollowsTheStyle)
         button.setSize (240, 56);
         parent.addAndMakeVisible (button);
         parent.setEnabled (c.enabled);
-        const auto image = paintOn (button, juce::Colours::black);
+        const auto image = canvastest::paintComponent (button, juce::Colours::black);
         const auto expected = juce::Colours::black.overlaidWith (c.text);
         EXPECT_TRUE (canvastest::coloursNear (inkIn (image, { 30, 8, 180, 40 }, c.background), expected, 10))
             << "style " << c.style << (c.enabled ? "" : ", disabled by its parent");
@@ -117,7 +109,7 @@ TEST_F (IconTextButtonTest, ADisabledFilledButtonShowsTheAccentAt40Percent)
     button.setStyle (0);
     button.setSize (80, 30);
     button.setEnabled (false);
-    const auto image = paintOn (button, juce::Colours::black);
+    const auto image = canvastest::paintComponent (button, juce::Colours::black);
     EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (4, 15), juce::Colours::black.overlaidWith (juce::Colour (0x663060FF)), 1));
 }
 
@@ -168,7 +160,7 @@ TEST_F (IconTextButtonTest, AnIconWithoutTextIsCentred)
         button.setStyle (1);
         button.setSize (60, 30);
         const auto background = juce::Colours::black;
-        auto image = paintOn (button, background);
+        auto image = canvastest::paintComponent (button, background);
         const auto columns = inkedColumns (image, background);
         EXPECT_NEAR (columns.getStart(), 24, 1) << (labelled ? "icon-only with a label" : "empty label");
         EXPECT_NEAR (columns.getEnd(), 36, 1) << (labelled ? "icon-only with a label" : "empty label");

@@ -11,14 +11,6 @@ class LookAndFeelTest : public ::testing::Test
 protected:
     void SetUp() override { canvastest::resetLook(); }
 };
-
-juce::Image paintOn (juce::Component& component, juce::Colour background)
-{
-    auto image = canvastest::blankImage (component.getWidth(), component.getHeight(), background);
-    juce::Graphics g (image);
-    component.paintEntireComponent (g, false);
-    return image;
-}
 } // namespace
 
 TEST_F (LookAndFeelTest, MapsThePaletteOntoJuceColourIds)
@@ -84,7 +76,7 @@ TEST_F (LookAndFeelTest, ButtonOutlinesAreSolidWhenEnabledAndFaintWhenDisabled)
         button.setLookAndFeel (&lookAndFeel);
         button.setSize (60, 24);
         button.setEnabled (enabled);
-        const auto image = paintOn (button, juce::Colours::black);
+        const auto image = canvastest::paintComponent (button, juce::Colours::black);
         const auto expected = juce::Colours::black.overlaidWith (juce::Colour (0xFFFFFFFF).withAlpha (enabled ? 1.0f : 0.4f));
         EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (30, 0), expected, 2)) << (enabled ? "enabled" : "disabled");
     }
@@ -124,7 +116,7 @@ TEST_F (LookAndFeelTest, OnlyHorizontalSlidersAreFlat)
         slider.setRange (0.0, 1.0);
         slider.setValue (0.5);
         slider.setSize (w, h);
-        auto image = paintOn (slider, juce::Colours::black);
+        auto image = canvastest::paintComponent (slider, juce::Colours::black);
         slider.setLookAndFeel (nullptr);
         return image;
     };
@@ -156,14 +148,14 @@ TEST_F (LookAndFeelTest, TheCloseButtonTurnsAlertWithAWhiteCrossOnHover)
         button->setSize (50, 30);
         if (c.hovered)
             button->setState (juce::Button::buttonOver);
-        const auto image = paintOn (*button, juce::Colours::black);
+        const auto image = canvastest::paintComponent (*button, juce::Colours::black);
         EXPECT_EQ (image.getPixelAt (10, 10), c.fill) << "type " << c.type << (c.hovered ? " hovered" : "");
     }
 
     std::unique_ptr<juce::Button> close (lookAndFeel.createDocumentWindowButton (juce::DocumentWindow::closeButton));
     close->setSize (50, 50);
     close->setState (juce::Button::buttonOver);
-    EXPECT_TRUE (canvastest::coloursNear (paintOn (*close, juce::Colours::black).getPixelAt (25, 25), juce::Colour (0xFFFFFFFF), 3)) << "the cross's centre";
+    EXPECT_TRUE (canvastest::coloursNear (canvastest::paintComponent (*close, juce::Colours::black).getPixelAt (25, 25), juce::Colour (0xFFFFFFFF), 3)) << "the cross's centre";
 }
 
 TEST_F (LookAndFeelTest, NoComponentShowsAFocusOutline)

@@ -139,9 +139,7 @@ TEST (SegmentedControl, MarksTheSelectedSegment)
         control.setSelectedIndex (1, false);
         control.setSize (300, 30);
 
-        auto image = canvastest::blankImage (300, 30);
-        juce::Graphics g (image);
-        control.paintEntireComponent (g, false);
+        const auto image = canvastest::paintComponent (control);
         EXPECT_EQ (image.getPixelAt (104, 6), c.selectedFill) << c.name;
         EXPECT_EQ (image.getPixelAt (204, 6), c.otherFill) << c.name;
     }

@@ -42,22 +42,14 @@ TEST (ToggleSwitch, DrawsAtMost38PxOfTrackAtTheLeftEdge)
     toggle.setSize (80, 30);
     toggle.setOn (true, false);
 
-    auto image = canvastest::blankImage (80, 30);
-    {
-        juce::Graphics g (image);
-        toggle.paintEntireComponent (g, false);
-    }
+    auto image = canvastest::paintComponent (toggle);
     EXPECT_EQ (image.getPixelAt (12, 15), theme().accent) << "track";
     EXPECT_EQ (image.getPixelAt (26, 15), juce::Colour (0xFFFFFFFF)) << "the knob sits at the right end when on";
     EXPECT_EQ (image.getPixelAt (50, 15).getAlpha(), 0) << "nothing right of the track";
     EXPECT_EQ (image.getPixelAt (12, 3).getAlpha(), 0) << "the 21 px track is centred vertically";
 
     toggle.setOn (false, false);
-    image.clear (image.getBounds());
-    {
-        juce::Graphics g (image);
-        toggle.paintEntireComponent (g, false);
-    }
+    image = canvastest::paintComponent (toggle);
     EXPECT_EQ (image.getPixelAt (30, 15), theme().switchTrackOff);
     EXPECT_EQ (image.getPixelAt (11, 15), juce::Colour (0xFFFFFFFF)) << "the knob sits at the left end when off";
 }
