@@ -26,13 +26,15 @@ public:
     //==============================================================================
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
-private:
+protected:
+    // For subclasses that draw their own extras in the same manner.
     juce::String label() const;
     juce::Font labelFont() const;
     juce::Colour textColour() const;
     float contentWidth (float textWidth) const;
     void paintBackground (juce::Graphics& g, bool highlighted, bool down) const;
 
+private:
     int icon = 0;
     int style = 1;
     bool noteFontLabel = false;

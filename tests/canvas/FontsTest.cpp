@@ -48,9 +48,18 @@ TEST_F (Fonts, EmbeddedFacesReportTheirOwnFamilies)
     EXPECT_EQ (embeddedMonoFamilyName(), "IBM Plex Mono");
 
     struct Case { Slot slot; const char* family; const char* style; };
-    for (const auto& c : { Case { Slot::sansRegular, "IBM Plex Sans", "Regular" }, Case { Slot::sansBold, "IBM Plex Sans", "Bold" },
-                           Case { Slot::monoRegular, "IBM Plex Mono", "Regular" }, Case { Slot::bravura, "Bravura", "Regular" },
-                           Case { Slot::petaluma, "Petaluma", "Regular" } })
+    const Case cases[] = {
+        { Slot::sansRegular, "IBM Plex Sans", "Regular" },
+        { Slot::sansMedium, "IBM Plex Sans", "Medium" },
+        { Slot::sansSemiBold, "IBM Plex Sans", "SemiBold" },
+        { Slot::sansBold, "IBM Plex Sans", "Bold" },
+        { Slot::monoRegular, "IBM Plex Mono", "Regular" },
+        { Slot::monoMedium, "IBM Plex Mono", "Medium" },
+        { Slot::monoSemiBold, "IBM Plex Mono", "SemiBold" },
+        { Slot::bravura, "Bravura", "Regular" },
+        { Slot::petaluma, "Petaluma", "Regular" },
+    };
+    for (const auto& c : cases)
     {
         ASSERT_NE (slot (c.slot), nullptr) << c.family;
         EXPECT_EQ (slot (c.slot)->getName(), c.family);
