@@ -1,0 +1,182 @@
+#include "canvas/GlowPainter.h"
+#include "canvas/GlowSetting.h"
+
+#include <array>
+
+namespace
+{
+// Doubles, so that a radius such as 0.35 x 10 is the tie 3.5 (rounding to 4), not 3.4999998.
+struct GlowLayerFactors
+{
+    double alpha;
+    double radius;
+};
+
+using GlowStyle = std::array<GlowLayerFactors, 3>;
+
+// Halo, middle and core layer of each style; the last row serves any other style.
+constexpr GlowStyle glowStyles[] = {
+    { { { 0.24, 1.25 }, { 0.48, 0.75 }, { 0.9, 0.35 } } },
+    { { { 0.2, 0.65 }, { 0.44, 0.42 }, { 0.9, 0.2 } } },
+    { { { 0.18, 0.55 }, { 0.4, 0.35 }, { 0.85, 0.15 } } },
+    { { { 0.2, 0.62 }, { 0.42, 0.4 }, { 0.88, 0.18 } } },
+    { { { 0.22, 0.7 }, { 0.44, 0.45 }, { 0.9, 0.2 } } },
+    { { { 0.22, 0.3 }, { 0.42, 0.18 }, { 0.8, 0.08 } } },
+    { { { 0.2, 0.6 }, { 0.42, 0.4 }, { 0.88, 0.18 } } },
+};
+constexpr int numStyles = (int) std::size (glowStyles) - 1;
+
+struct GlowPass
+{
+    float thickness;
+    float alpha;
+};
+
+constexpr GlowPass glowPasses[] = {
+    { 6.0f, 0.04f },
+    { 4.6f, 0.06f },
+    { 3.4f, 0.085f },
+    { 2.4f, 0.115f },
+    { 1.7f, 0.15f },
+};
+
+// Nearest integer (ties to even), then made even; anything below 2 becomes 1.
+int layerRadius (double radius)
+{
+    const auto even = (int) std::nearbyint (radius) / 2 * 2;
+    return even < 2 ? 1 : even;
+}
+} // namespace
+
+GlowPainter::GlowPainter()
+    : shadow { ShadowLayer {}, ShadowLayer {}, ShadowLayer {} }
+{
+}
+
+void GlowPainter::setArea (juce::Rectangle<int> newArea, int newFadeWidth)
+{
+    area = newArea;
+    fadeWidth = juce::jmax (newFadeWidth, 0);
+}
+
+void GlowPainter::configure (juce::Colour colour, float radius, float strength)
+{
+    const auto amount = currentGlowAmount();
+    const auto& factors = glowStyles[juce::isPositiveAndNotGreaterThan (style, numStyles - 1) ? style : numStyles];
+
+    for (int i = 0; i < juce::jmin (shadow.getNumLayers(), (int) factors.size()); ++i)
+    {
+        const auto& layer = factors[(size_t) i];
+        shadow.setColour (i, colour.withAlpha ((float) juce::jlimit (0.0, 1.0, layer.alpha * amount * strength)));
+        shadow.setRadius (i, layerRadius (layer.radius * radius * amount));
+    }
+}
+
+void GlowPainter::draw (juce::Graphics& g, const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke)
+{
+    const auto renderShadow = [&] (juce::Graphics& target)
+    {
+        if (stroke.has_value())
+            shadow.render (target, path, *stroke);
+        else
+            shadow.render (target, path);
+    };
+
+    if (fadeWidth < 1 || area.getWidth() < 1 || area.getHeight() < 1)
+    {
+        renderShadow (g);
+        return;
+    }
+
+    const auto scale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const auto width = juce::roundToInt ((float) area.getWidth() * scale);
+    const auto height = juce::roundToInt ((float) area.getHeight() * scale);
+    if (width < 1 || height < 1)
+        return;
+
+    if (cachedImage.getWidth() == width && cachedImage.getHeight() == height)
+        cachedImage.clear (cachedImage.getBounds());
+    else
+        cachedImage = juce::Image (juce::Image::ARGB, width, height, true, juce::NativeImageType());
+
+    {
+        juce::Graphics ig (cachedImage);
+        ig.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (scale));
+        renderShadow (ig);
+    }
+    fadeEdges (cachedImage, juce::roundToInt ((float) fadeWidth * scale));
+
+    if (! g.getClipBounds().isEmpty())
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        g.setOpacity (1.0f);
+        g.drawImageTransformed (cachedImage, juce::AffineTransform::scale (1.0f / scale).translated (area.getPosition().toFloat()));
+    }
+}
+
+void GlowPainter::fadeEdges (juce::Image& image, int fadeWidth)
+{
+    const int width = image.getWidth();
+    const int height = image.getHeight();
+    const int fade = juce::jmin (fadeWidth, width / 2, height / 2);
+    if (fade < 1)
+        return;
+
+    std::vector<juce::uint32> factors ((size_t) fade);
+    for (int d = 0; d < fade; ++d)
+    {
+        const auto t = (float) d / (float) fade;
+        factors[(size_t) d] = 1 + (juce::uint32) (255.0f * t * t * (3.0f - 2.0f * t));
+    }
+
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    const auto fadePixel = [&] (int x, int y, int d)
+    {
+        auto* p = pixels.getPixelPointer (x, y);
+        for (int c = 0; c < pixels.pixelStride; ++c)
+            p[c] = (juce::uint8) (((juce::uint32) p[c] * factors[(size_t) d]) >> 8);
+    };
+
+    for (int y = 0; y < height; ++y)
+    {
+        const int rowDistance = juce::jmin (y, height - 1 - y);
+        for (int x = 0; x < width; ++x)
+        {
+            const int d = juce::jmin (rowDistance, x, width - 1 - x);
+            if (d < fade)
+                fadePixel (x, y, d);
+            else if (x < width - fade)
+                x = width - fade - 1; // skip the untouched middle of the row
+        }
+    }
+}
+
+void drawGlowFill (GlowPainter& painter, juce::Graphics& g, const juce::Path& path, juce::Colour colour, float radius, float strength)
+{
+    if (! isGlowEnabled() || path.isEmpty() || radius <= 0.0f || strength <= 0.0f)
+        return;
+    painter.configure (colour, radius, strength);
+    painter.draw (g, path);
+}
+
+void drawGlowStroke (GlowPainter& painter, juce::Graphics& g, const juce::Path& path, juce::Colour colour, float radius,
+                     const juce::PathStrokeType& stroke)
+{
+    if (! isGlowEnabled() || path.isEmpty() || radius <= 0.0f)
+        return;
+    painter.configure (colour, radius, 1.0f);
+    painter.draw (g, path, stroke);
+}
+
+void strokeGlowPasses (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float width, float strength)
+{
+    if (! isGlowEnabled() || path.isEmpty() || strength <= 0.0f)
+        return;
+
+    const auto amount = currentGlowAmount();
+    for (const auto& pass : glowPasses)
+    {
+        g.setColour (colour.withAlpha (juce::jlimit (0.0f, 1.0f, pass.alpha * amount * strength)));
+        g.strokePath (path, juce::PathStrokeType (pass.thickness * width, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include "canvas/Fonts.h"
+#include "canvas/GlowSetting.h"
+#include "canvas/Theme.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Helpers shared by the canvas tests, which may run one after another in one process.
+namespace canvastest
+{
+/** Dark theme, the default accent, scale 1, glow on at 1, no chosen font families. */
+inline void resetLook()
+{
+    applyTheme (0, juce::Colour (0xFFFF5B5B));
+    uiScale = 1.0f;
+    appGlowSetting() = {};
+    glowOverride() = {};
+    setInterfaceFontFamily ({});
+    setNoteFontFamily ({});
+}
+
+inline juce::Image blankImage (int width, int height, juce::Colour fill = juce::Colours::transparentBlack)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    image.clear (image.getBounds(), fill);
+    return image;
+}
+
+/** The component painted over a background, in an image of its size. */
+inline juce::Image paintComponent (juce::Component& component, juce::Colour background = juce::Colours::transparentBlack)
+{
+    auto image = blankImage (component.getWidth(), component.getHeight(), background);
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, false);
+    return image;
+}
+
+/** A mouse release at x, y on the component. */
+inline juce::MouseEvent mouseUpAt (juce::Component& component, float x, float y)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), { x, y }, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+             &component, &component, now, { x, y }, now, 1, false };
+}
+
+/** Channels within a tolerance, printed as AARRGGBB when they are not. */
+inline ::testing::AssertionResult coloursNear (juce::Colour actual, juce::Colour expected, int tolerance)
+{
+    const auto diff = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b); };
+    if (diff (actual.getAlpha(), expected.getAlpha()) <= tolerance && diff (actual.getRed(), expected.getRed()) <= tolerance
+        && diff (actual.getGreen(), expected.getGreen()) <= tolerance && diff (actual.getBlue(), expected.getBlue()) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not within " << tolerance << " of "
+                                         << expected.toDisplayString (true);
+}
+} // namespace canvastest
