@@ -14,6 +14,7 @@ constexpr int statisticsPeriodTicks = 3600;
 
 void AudioPluginAudioProcessorEditor::timerCallback()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     const auto standalone = audioProcessor.isStandalone();
 
     checkForStall();

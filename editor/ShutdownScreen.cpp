@@ -25,6 +25,7 @@ void ShutdownScreen::Panel::paint (juce::Graphics& g)
 
 void showShutdownPanel (juce::Rectangle<int> screenArea)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (screenArea.isEmpty() || ! juce::Process::isForegroundProcess() || shownPanel() != nullptr)
         return;
 

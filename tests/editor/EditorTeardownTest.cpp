@@ -40,6 +40,17 @@ struct WindowedEditor
     EditorHarness harness;
     juce::DocumentWindow window;
 };
+// Other test programs may share the display and take the focus: asks for it a few times. Events
+// are read only while the message loop runs, so the answer holds until it runs again.
+bool bringToFront (juce::DocumentWindow& window)
+{
+    for (int attempt = 0; attempt < 20 && ! juce::Process::isForegroundProcess(); ++attempt)
+    {
+        window.toFront (true);
+        testsupport::runMessageLoop (50);
+    }
+    return juce::Process::isForegroundProcess();
+}
 } // namespace
 
 TEST (EditorTeardown, LogsItsStepsBeforeTheProcessorGoes)
@@ -80,10 +91,8 @@ TEST (EditorTeardown, ShowsOneShutdownPanelOverTheWindowWhileInFront)
 {
     testsupport::prepareDisplayForWindows();
     WindowedEditor first;
-    first.window.toFront (true);
-    testsupport::runMessageLoop (300);
-    if (! juce::Process::isForegroundProcess())
-        GTEST_SKIP() << "the display gave this process no focus";
+    if (! bringToFront (first.window))
+        GTEST_SKIP() << "other programs on the display kept the focus";
 
     const auto windowArea = first.window.getScreenBounds();
     first.closeEditor();
@@ -94,8 +103,7 @@ TEST (EditorTeardown, ShowsOneShutdownPanelOverTheWindowWhileInFront)
     EXPECT_TRUE (panel->isVisible());
 
     WindowedEditor second;
-    second.window.toFront (true);
-    testsupport::runMessageLoop (100);
+    bringToFront (second.window);
     second.closeEditor();
     EXPECT_EQ (shutdownPanelsOnDesktop(), 1);
 }
