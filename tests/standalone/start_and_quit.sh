@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Starts the standalone program under the current X display with a temporary home, takes a
+# Starts the standalone program on a virtual X display of its own with a temporary home, takes a
 # screenshot of its window, then quits it twice, once with SIGINT and once with the close
 # button of its window, and checks what it logged each time.
 set -euo pipefail
+
+# A display of its own, so that windows of tests running at the same time stay out of the picture.
+if [ -z "${SONOLUME_OWN_DISPLAY:-}" ]; then
+  exec env SONOLUME_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+fi
+
 program=$1
 output=$2
 
