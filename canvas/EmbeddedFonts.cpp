@@ -44,6 +44,13 @@ float fontHeightPerEm (const char* data, int size)
         return 1.0f;
     return (float) (ascent - descent) / (float) unitsPerEm;
 }
+
+// JUCE's leak detector counts typefaces until the process ends, after this process-wide set
+// would let go of them: they go when JUCE shuts down instead, and load again if it restarts.
+struct ReleaseAtShutdown : juce::DeletedAtShutdown
+{
+    ~ReleaseAtShutdown() override { embeddedFonts() = {}; }
+};
 } // namespace
 
 void EmbeddedFonts::load()
@@ -61,6 +68,7 @@ void EmbeddedFonts::load()
         }
     }
     loaded = true;
+    new ReleaseAtShutdown();
 }
 
 juce::Typeface::Ptr EmbeddedFonts::lightestLoadedFrom (Slot slot, Slot lightest) const

@@ -4,7 +4,8 @@
 #include <array>
 
 // The nine typefaces compiled into the program: IBM Plex Sans in four weights, IBM Plex Mono in
-// three, and the music fonts Bravura and Petaluma. Loaded once, never unloaded. Message thread only.
+// three, and the music fonts Bravura and Petaluma. Loaded on first use, released when JUCE shuts
+// down. Message thread only.
 class EmbeddedFonts
 {
 public:

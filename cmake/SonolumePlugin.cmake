@@ -41,6 +41,7 @@ target_compile_definitions(Sonolume PUBLIC
     JUCE_USE_FLAC=1
     JUCE_USE_OGGVORBIS=1
     JUCE_CHECK_MEMORY_LEAKS=1
+    JUCE_LOG_ASSERTIONS=1
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 
 target_link_libraries(Sonolume
@@ -57,3 +58,8 @@ target_link_libraries(Sonolume
 
 # GCC 12 warns falsely inside JUCE; the project's own files get the strict set.
 set_source_files_properties(${sonolume_sources} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
+
+# The standalone program's own hooks into JUCE's standalone wrapper; never part of the plug-in.
+set(sonolume_standalone_sources "${CMAKE_SOURCE_DIR}/standalone/InstallStandaloneHooks.cpp")
+target_sources(Sonolume_Standalone PRIVATE ${sonolume_standalone_sources})
+set_source_files_properties(${sonolume_standalone_sources} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")

@@ -1,15 +1,44 @@
 #include "editor/Editor.h"
+#include "editor/SharedWindowLookAndFeel.h"
 #include "engine/Processor.h"
 
-AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAudioProcessor& p)
-    : AudioProcessorEditor (p)
+namespace
 {
-    setResizable (true, true);
-    setResizeLimits (460, 300, 3840, 2160);
-    setSize (1100, 740);
+constexpr int heartbeatMs = 16;
+constexpr juce::uint32 layoutSaveDelayMs = 500;
+constexpr int minimumWidth = 460, minimumHeight = 300, maximumSize = 100000;
+} // namespace
+
+AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAudioProcessor& p)
+    : AudioProcessorEditor (p), audioProcessor (p)
+{
+    // JUCE finds fonts by name through the default look-and-feel, which knows the embedded faces.
+    juce::LookAndFeel::setDefaultLookAndFeel (&sharedWindowLookAndFeel());
+    setLookAndFeel (&lookAndFeel);
+    setOpaque (true);
+
+    // The host may resize the view; the window has no corner resizer.
+    setResizable (true, false);
+    setSize (wantedContentSize.x, wantedContentSize.y);
+    setResizeLimits (minimumWidth, minimumHeight, maximumSize, maximumSize);
+
+    // The standalone window settles only once it has been configured.
+    windowSettled = ! audioProcessor.isStandalone();
+    constructed = true;
+    startTimer (heartbeatMs);
 }
 
-void AudioPluginAudioProcessorEditor::paint (juce::Graphics& g)
+void AudioPluginAudioProcessorEditor::scheduleLayoutSave()
 {
-    g.fillAll (juce::Colour (0xff0e1014));
+    autosaveDeadline = clock.millisecondCounter() + layoutSaveDelayMs;
+}
+
+void AudioPluginAudioProcessorEditor::markLayoutModified()
+{
+    scheduleLayoutSave();
+    if (! layoutModified)
+    {
+        layoutModified = true;
+        repaint();
+    }
 }

@@ -3,6 +3,14 @@
 #include "engine/Processor.h"
 
 #include <cstdlib>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+namespace juce
+{
+// JUCE's own step of its message loop, which it declares only where it defines it.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace testsupport
 {
@@ -43,6 +51,33 @@ std::unique_ptr<AudioPluginAudioProcessor> makeProcessor (juce::AudioProcessor::
     auto processor = std::make_unique<AudioPluginAudioProcessor>();
     setWrapperForNextProcessor (juce::AudioProcessor::wrapperType_Undefined);
     return processor;
+}
+
+void prepareDisplayForWindows()
+{
+    // Without a window manager some of the atoms JUCE uses do not exist, and outside an
+    // application JUCE leaves Xlib's error handler in place, which ends the process on the first
+    // error. The standalone program ignores such errors; so do the tests.
+    static const bool prepared = []
+    {
+        using ErrorHandler = int (*) (void*, void*);
+        using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
+        auto* x11 = dlopen ("libX11.so.6", RTLD_NOW);
+        auto* setErrorHandler = x11 != nullptr ? reinterpret_cast<SetErrorHandler> (dlsym (x11, "XSetErrorHandler")) : nullptr;
+        if (setErrorHandler == nullptr)
+            return false;
+        setErrorHandler ([] (void*, void*) { return 0; });
+        return true;
+    }();
+    EXPECT_TRUE (prepared) << "no Xlib";
+}
+
+void runMessageLoop (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
 }
 
 juce::String readLog()

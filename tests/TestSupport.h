@@ -18,6 +18,12 @@ void setWrapperForNextProcessor (juce::AudioProcessor::WrapperType wrapper);
 /** A processor made as if by the given JUCE wrapper. */
 std::unique_ptr<AudioPluginAudioProcessor> makeProcessor (juce::AudioProcessor::WrapperType wrapper);
 
+/** Call before the first window opens: makes the display usable without a window manager. */
+void prepareDisplayForWindows();
+
+/** Dispatches the message thread's messages and window events for about that long. */
+void runMessageLoop (int milliseconds);
+
 /** The whole log file of this test process. */
 juce::String readLog();
 } // namespace testsupport

@@ -1,3 +1,5 @@
+#include "tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,6 +20,58 @@ std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (juce::PluginDescript
     auto instance = format.createInstanceFromDescription (description, 48000.0, 512, error);
     EXPECT_TRUE (error.isEmpty()) << error;
     return instance;
+}
+
+int occurrences (const juce::String& text, const juce::String& part)
+{
+    int found = 0;
+    for (int i = text.indexOf (part); i >= 0; i = text.indexOf (i + 1, part))
+        ++found;
+    return found;
+}
+
+// Opens the plug-in's view in a window on the screen, as a host does, and closes it again.
+void openAndCloseEditor (juce::AudioPluginInstance& instance)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> view (instance.createEditorIfNeeded());
+    ASSERT_NE (view, nullptr);
+
+    juce::DocumentWindow window ("Host", juce::Colours::black, 0, false);
+    window.setContentNonOwned (view.get(), true);
+    window.addToDesktop();
+    window.setVisible (true);
+    testsupport::runMessageLoop (150);
+
+    view.reset();
+    window.clearContentComponent();
+    testsupport::runMessageLoop (20);
+}
+
+// Runs in a child process: opens and closes the editor, checks that nothing of it runs
+// afterwards, then shuts JUCE down and exits, so that the plug-in's leak detector reports into
+// its log as the process ends. Exit status 3 means a late log line.
+[[noreturn]] void openAndCloseEditorThenExit (int times)
+{
+    int status = 0;
+    {
+        juce::PluginDescription description;
+        auto instance = loadBuiltPlugin (description);
+        if (instance == nullptr)
+            std::exit (2);
+        instance->prepareToPlay (48000.0, 512);
+
+        for (int i = 0; i < times; ++i)
+            openAndCloseEditor (*instance);
+
+        const auto logged = testsupport::readLog();
+        testsupport::runMessageLoop (300);
+        if (testsupport::readLog() != logged)
+            status = 3;
+
+        instance->releaseResources();
+    }
+    juce::shutdownJuce_GUI();
+    std::exit (status);
 }
 } // namespace
 
@@ -66,4 +120,24 @@ TEST (Vst3Bundle, RendersNotesWithFiniteOutput)
                 ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i))) << "block " << block;
     }
     instance->releaseResources();
+}
+
+TEST (Vst3Bundle, OpensAndClosesItsEditorTenTimesWithoutLeaksOrLateCallbacks)
+{
+    testsupport::prepareDisplayForWindows();
+    const juce::String leakReport = "juce_LeakedObjectDetector.h";
+
+    // The same process life without an editor tells which reports are not the editor's.
+    const auto start = testsupport::readLog().length();
+    EXPECT_EXIT (openAndCloseEditorThenExit (0), testing::ExitedWithCode (0), "");
+    const auto baseline = testsupport::readLog().substring (start);
+
+    EXPECT_EXIT (openAndCloseEditorThenExit (10), testing::ExitedWithCode (0), "");
+    const auto withEditor = testsupport::readLog().substring (start + baseline.length());
+
+    EXPECT_EQ (occurrences (baseline, "shutdown: editor teardown begin"), 0) << baseline;
+    EXPECT_EQ (occurrences (withEditor, "shutdown: editor teardown begin"), 10) << withEditor;
+    EXPECT_EQ (occurrences (withEditor, "shutdown: editor teardown done"), 10) << withEditor;
+    EXPECT_EQ (occurrences (withEditor, leakReport), occurrences (baseline, leakReport))
+        << "without the editor:\n" << baseline << "\nwith it:\n" << withEditor;
 }

@@ -1,0 +1,67 @@
+#include "canvas/Fonts.h"
+#include "canvas/Theme.h"
+#include "editor/Editor.h"
+#include "engine/Log.h"
+
+namespace
+{
+constexpr int topBarHeight = 46;
+constexpr int narrowWidth = 620;        // below it the wordmark gives way to the controls
+constexpr float chromeScales[] = { 0.9f, 1.0f, 1.1f };
+} // namespace
+
+void AudioPluginAudioProcessorEditor::resized()
+{
+    uiScale = chromeScales[juce::jlimit (0, 2, uiSize)];
+    topBarArea = getLocalBounds().withHeight (juce::jmin (getHeight(), topBarHeight));
+    persistResize();
+}
+
+void AudioPluginAudioProcessorEditor::persistResize()
+{
+    const juce::Point<int> size (getWidth(), getHeight());
+    if (! constructed || size == lastPersistedSize)
+        return;
+
+    const auto first = lastPersistedSize.isOrigin();
+    lastPersistedSize = size;
+    if (first)
+        return;
+
+    if (windowSettled && ! resizeSuppressed)
+        markLayoutModified();
+    else
+        logLine ("Resize NOT persisted (" + juce::String (size.x) + "x" + juce::String (size.y) + "): settled="
+                 + juce::String ((int) windowSettled) + " suppressed=" + juce::String ((int) resizeSuppressed) + ".");
+}
+
+void AudioPluginAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (theme().appBackground);
+    if (topBarArea.isEmpty())
+        return;
+
+    paintTopBar (g);
+    if (getWidth() >= narrowWidth)
+        paintWordmark (g);
+}
+
+void AudioPluginAudioProcessorEditor::paintTopBar (juce::Graphics& g)
+{
+    g.setColour (theme().barBackground);
+    g.fillRect (topBarArea);
+
+    g.setColour (theme().separator);
+    g.fillRect (topBarArea.withTop (topBarArea.getBottom() - 1));
+
+    g.setColour (theme().accent);
+    g.fillRoundedRectangle (12.0f, (float) (topBarArea.getY() + topBarArea.getHeight() / 2 - 4), 8.0f, 8.0f, 2.0f);
+}
+
+void AudioPluginAudioProcessorEditor::paintWordmark (juce::Graphics& g)
+{
+    g.setColour (theme().textPrimary);
+    g.setFont (getNoteFont (13.0f, 600).withExtraKerningFactor (0.02f));
+    g.drawText ("SONOLUME", juce::Rectangle<int> (27, topBarArea.getY(), juce::jmax (getWidth() - 39, 0), topBarArea.getHeight()),
+                juce::Justification::centredLeft, false);
+}

@@ -1,0 +1,19 @@
+#include "editor/Editor.h"
+#include "editor/ShutdownScreen.h"
+#include "engine/Log.h"
+#include "engine/Processor.h"
+
+AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
+{
+    logLine ("shutdown: editor teardown begin");
+
+    // Covers the window while the editor and then the processor go, which may take a while.
+    if (audioProcessor.isStandalone())
+        if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
+            showShutdownPanel (window->getScreenBounds());
+
+    stopTimer();
+    setLookAndFeel (nullptr);
+
+    logLine ("shutdown: editor teardown done");
+}

@@ -1,0 +1,7 @@
+#include "editor/SharedWindowLookAndFeel.h"
+
+OndelaLookAndFeel& sharedWindowLookAndFeel()
+{
+    static OndelaLookAndFeel lookAndFeel;
+    return lookAndFeel;
+}

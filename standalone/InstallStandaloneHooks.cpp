@@ -1,0 +1,28 @@
+// Compiled into the standalone program only: fills the hooks through which the shared code
+// reaches JUCE's standalone wrapper, before the application starts.
+#include "editor/OptionsButtonHook.h"
+#include "editor/StandaloneHooks.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+namespace
+{
+juce::AudioDeviceManager* getStandaloneDeviceManager()
+{
+    if (auto* holder = juce::StandalonePluginHolder::getInstance())
+        return &holder->deviceManager;
+    return nullptr;
+}
+
+bool installStandaloneHooks()
+{
+    standaloneDeviceManagerHook = getStandaloneDeviceManager;
+    hideOptionsButtonHook = hideStandaloneOptionsButton;
+    return true;
+}
+
+[[maybe_unused]] const bool standaloneHooksInstalled = installStandaloneHooks();
+} // namespace

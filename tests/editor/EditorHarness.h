@@ -1,0 +1,54 @@
+#pragma once
+#include "editor/Editor.h"
+#include "engine/Processor.h"
+#include "tests/TestSupport.h"
+
+// An editor whose heartbeat the test drives, tick by tick, on clocks that the test sets.
+struct EditorHarness
+{
+    explicit EditorHarness (juce::AudioProcessor::WrapperType wrapper)
+        : processor (testsupport::makeProcessor (wrapper)),
+          editor (std::make_unique<AudioPluginAudioProcessorEditor> (*processor))
+    {
+        editor->stopTimer();
+        editor->clock.wallClockMs = [this] { return wallClockMs; };
+        editor->clock.millisecondCounter = [this] { return counterMs; };
+    }
+
+    /** Ticks with both clocks moving 16 ms before each tick. */
+    void tick (int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            wallClockMs += 16;
+            counterMs += 16;
+            editor->timerCallback();
+        }
+    }
+
+    juce::int64 wallClockMs = 1700000000000;
+    juce::uint32 counterMs = 5000;
+    std::unique_ptr<AudioPluginAudioProcessor> processor;
+    std::unique_ptr<AudioPluginAudioProcessorEditor> editor;
+};
+
+// What the log gained since the watcher was made.
+class LogWatcher
+{
+public:
+    LogWatcher() : start (testsupport::readLog().length()) {}
+
+    juce::String newText() const { return testsupport::readLog().substring (start); }
+
+    int count (const juce::String& text) const
+    {
+        const auto log = newText();
+        int found = 0;
+        for (int i = log.indexOf (text); i >= 0; i = log.indexOf (i + 1, text))
+            ++found;
+        return found;
+    }
+
+private:
+    int start;
+};

@@ -1,0 +1,137 @@
+#include "editor/ShutdownScreen.h"
+#include "tests/canvas/CanvasTestSupport.h"
+#include "tests/editor/EditorHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
+constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+
+int shutdownPanelsOnDesktop()
+{
+    int count = 0;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (dynamic_cast<ShutdownScreen::Panel*> (desktop.getComponent (i)) != nullptr)
+            ++count;
+    return count;
+}
+
+// A standalone editor in a window on the screen, as JUCE's standalone wrapper shows it.
+struct WindowedEditor
+{
+    WindowedEditor() : harness (standalone), window ("Sonolume", juce::Colours::black, juce::DocumentWindow::closeButton, false)
+    {
+        window.setContentNonOwned (harness.editor.get(), true);
+        window.setTopLeftPosition (100, 80);
+        window.addToDesktop();
+        window.setVisible (true);
+    }
+
+    // The wrapper deletes the editor while it is still inside the window.
+    void closeEditor()
+    {
+        harness.editor.reset();
+        window.clearContentComponent();
+    }
+
+    EditorHarness harness;
+    juce::DocumentWindow window;
+};
+// Other test programs may share the display and take the focus: asks for it a few times. Events
+// are read only while the message loop runs, so the answer holds until it runs again.
+bool bringToFront (juce::DocumentWindow& window)
+{
+    for (int attempt = 0; attempt < 20 && ! juce::Process::isForegroundProcess(); ++attempt)
+    {
+        window.toFront (true);
+        testsupport::runMessageLoop (50);
+    }
+    return juce::Process::isForegroundProcess();
+}
+} // namespace
+
+TEST (EditorTeardown, LogsItsStepsBeforeTheProcessorGoes)
+{
+    for (const auto wrapper : { standalone, plugin })
+    {
+        const LogWatcher log;
+        {
+            EditorHarness harness (wrapper);
+        }
+        const auto text = log.newText();
+        const auto begin = text.indexOf ("shutdown: editor teardown begin");
+        const auto done = text.indexOf ("shutdown: editor teardown done");
+        const auto processor = text.indexOf ("shutdown: processor teardown begin");
+        EXPECT_GE (begin, 0) << text;
+        EXPECT_GT (done, begin) << text;
+        EXPECT_GT (processor, done) << text;
+        EXPECT_EQ (log.count ("shutdown: editor teardown"), 2) << text;
+    }
+}
+
+TEST (EditorTeardown, ThePluginShowsNoShutdownPanel)
+{
+    testsupport::prepareDisplayForWindows();
+    EditorHarness harness (plugin);
+    juce::DocumentWindow window ("Host", juce::Colours::black, 0, false);
+    window.setContentNonOwned (harness.editor.get(), true);
+    window.addToDesktop();
+    window.setVisible (true);
+    window.toFront (true);
+    testsupport::runMessageLoop (200);
+
+    harness.editor.reset();
+    EXPECT_EQ (shutdownPanelsOnDesktop(), 0);
+}
+
+TEST (EditorTeardown, ShowsOneShutdownPanelOverTheWindowWhileInFront)
+{
+    testsupport::prepareDisplayForWindows();
+    WindowedEditor first;
+    if (! bringToFront (first.window))
+        GTEST_SKIP() << "other programs on the display kept the focus";
+
+    const auto windowArea = first.window.getScreenBounds();
+    first.closeEditor();
+    ASSERT_EQ (shutdownPanelsOnDesktop(), 1);
+    auto* panel = juce::Desktop::getInstance().getComponent (juce::Desktop::getInstance().getNumComponents() - 1);
+    EXPECT_EQ (panel->getScreenBounds(), windowArea);
+    EXPECT_TRUE (panel->isAlwaysOnTop());
+    EXPECT_TRUE (panel->isVisible());
+
+    WindowedEditor second;
+    bringToFront (second.window);
+    second.closeEditor();
+    EXPECT_EQ (shutdownPanelsOnDesktop(), 1);
+}
+
+TEST (EditorTeardown, ShowsNoShutdownPanelWhileAnotherProgramIsInFront)
+{
+    testsupport::prepareDisplayForWindows();
+    ASSERT_FALSE (juce::Process::isForegroundProcess()); // no window of this process was ever active
+    showShutdownPanel ({ 100, 100, 400, 300 });
+    EXPECT_EQ (shutdownPanelsOnDesktop(), 0);
+}
+
+TEST (EditorTeardown, ShowsNoShutdownPanelForAnEmptyArea)
+{
+    showShutdownPanel ({});
+    EXPECT_EQ (shutdownPanelsOnDesktop(), 0);
+}
+
+TEST (EditorTeardown, ShutdownPanelSaysShuttingDown)
+{
+    ShutdownScreen::Panel panel;
+    panel.setSize (400, 120);
+    const auto image = canvastest::paintComponent (panel);
+
+    EXPECT_EQ (image.getPixelAt (5, 5), juce::Colour (0xFF1A1A1E));
+    int textPixels = 0;
+    for (int y = 40; y < 80; ++y)
+        for (int x = 120; x < 280; ++x)
+            textPixels += canvastest::coloursNear (image.getPixelAt (x, y), juce::Colour (0xFF8A8A93), 30) ? 1 : 0;
+    EXPECT_GT (textPixels, 30);
+}
