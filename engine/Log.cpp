@@ -7,20 +7,30 @@ namespace
 {
 constexpr juce::int64 maxInitialLogBytes = 262144;
 
-juce::FileLogger*& currentFileLogger()
+std::atomic<juce::FileLogger*> currentFileLogger { nullptr };
+
+// Stops JUCE from using the logger before it goes.
+struct ReleaseLogger
 {
-    static juce::FileLogger* logger = nullptr;
-    return logger;
-}
+    void operator() (juce::FileLogger* logger) const
+    {
+        currentFileLogger = nullptr;
+        if (juce::Logger::getCurrentLogger() == logger)
+            juce::Logger::setCurrentLogger (nullptr);
+        delete logger;
+    }
+};
 
 void initLogging()
 {
     auto logFile = getDataFolder().getChildFile ("Sonolume.log");
 
-    // Lives until the process ends, like the crash handler that writes into the same file.
-    auto* logger = new juce::FileLogger (logFile, logBanner(), maxInitialLogBytes);
-    currentFileLogger() = logger;
-    juce::Logger::setCurrentLogger (logger);
+    // Lives until the process ends. Made after JUCE's leak counter of its class, so it is released
+    // before that counter checks at exit and is not reported as a leak.
+    static std::unique_ptr<juce::FileLogger, ReleaseLogger> logger (
+        new juce::FileLogger (logFile, logBanner(), maxInitialLogBytes));
+    currentFileLogger = logger.get();
+    juce::Logger::setCurrentLogger (logger.get());
 
     installCrashHandler (logFile);
 }
@@ -56,7 +66,7 @@ void logLine (const juce::String& text)
 
 juce::File getLogFile()
 {
-    if (auto* logger = currentFileLogger())
+    if (auto* logger = currentFileLogger.load())
         return logger->getLogFile();
     return {};
 }
