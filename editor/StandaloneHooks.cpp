@@ -1,0 +1,3 @@
+#include "editor/StandaloneHooks.h"
+
+juce::AudioDeviceManager* (*standaloneDeviceManagerHook)() = nullptr;
