@@ -9,3 +9,8 @@ void AudioRecorder::writeBlock (const float* const*, int, int)
 {
     // no stem writers until a take starts
 }
+
+void AudioRecorder::stopTake()
+{
+    takeRunning = false;
+}

@@ -2,5 +2,6 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 
 // The standalone wrapper's audio device manager, for shared code. Set only by the standalone
-// program before the application starts; null in the plug-in. Message thread only.
+// program before the application starts; null in the plug-in. Returns null when there is none.
+// Message thread only.
 extern juce::AudioDeviceManager* (*standaloneDeviceManagerHook)();

@@ -17,6 +17,16 @@ void HistoryRing::resize (double newSampleRate, double seconds, int numChannels)
     // the old storage goes with newSamples, after the new one is in place
 }
 
+void HistoryRing::swap (HistoryRing& other) noexcept
+{
+    samples.swap (other.samples);
+    std::swap (capacity, other.capacity);
+    std::swap (mask, other.mask);
+    std::swap (channels, other.channels);
+    std::swap (sampleRate, other.sampleRate);
+    other.totalWritten.store (totalWritten.exchange (other.totalWritten.load()));
+}
+
 void HistoryRing::write (const float* const* source, int numChannels, int numFrames) noexcept
 {
     if (capacity <= 0 || source == nullptr || numChannels <= 0 || numFrames <= 0)

@@ -30,6 +30,9 @@ public:
     /** Empties the history (frame total back to 0). */
     void reset() noexcept { totalWritten.store (0); }
 
+    /** Exchanges storage, size and history with the other ring; only while neither is written. */
+    void swap (HistoryRing& other) noexcept;
+
     int getCapacity() const noexcept { return capacity; }
     int getNumChannels() const noexcept { return channels; }
     double getSampleRate() const noexcept { return sampleRate; }

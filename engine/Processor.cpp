@@ -23,6 +23,11 @@ AudioPluginAudioProcessor::~AudioPluginAudioProcessor()
 {
     logLine ("shutdown: processor teardown begin");
     aliveFlag->store (false);
+    if (videoRecorder != nullptr)
+    {
+        logLine ("shutdown: stopping video recorder");
+        videoRecorder->stop();
+    }
 
     logLine ("shutdown: auto-updater begin");
     autoUpdater.shutdown();
@@ -46,17 +51,30 @@ void AudioPluginAudioProcessor::prepareToPlay (double sampleRate, int maximumBlo
 {
     panicRequested = true;
 
-    // The tap pushes into the bridge from its own thread: stop it while the bridge is rebuilt.
+    // The sources push into the bridge from their own threads: stop them while it is rebuilt.
+    const auto desktopWasActive = desktopCaptureActive.load();
     const auto tapWasOpen = inputMeterTap->isOpen.load();
-    const auto tapDevice = inputMeterTap->deviceName;
+    if (desktopCapture != nullptr)
+        desktopCapture->stop();
+    desktopCaptureActive = false;
     inputMeterTap->closeDevice();
+    if (videoRingActive)
+    {
+        if (videoRecorder != nullptr)
+            videoRecorder->stop();
+        videoRingActive = false;
+    }
 
     currentSampleRate = sampleRate;
     currentBlockSize = maximumBlockSize;
     scopeBuffer.setSampleRate (sampleRate);
     audioBridge.prepare (sampleRate, maximumBlockSize);
     clipRing.resize (sampleRate, 60.0, 2 * juce::jmax (1, routedTrackCount));
-    videoRing.resize (sampleRate, 2.0, 8);
+    {
+        // a stopped take's writer thread may still be pulling from the old ring
+        const juce::ScopedLock sl (videoPullLock);
+        videoRing.resize (sampleRate, 2.0, 8);
+    }
     sizeWorkBuffers (sampleRate, maximumBlockSize);
 
     metronome.prepare (sampleRate);
@@ -68,8 +86,10 @@ void AudioPluginAudioProcessor::prepareToPlay (double sampleRate, int maximumBlo
     for (auto* releases : { &synthReleases, &sampledReleases, &externalReleases })
         releases->prepare (8192);
 
+    if (desktopWasActive)
+        setDesktopCaptureEnabled (true);
     if (tapWasOpen)
-        inputMeterTap->openDevice (tapDevice);
+        openInputDevice (true);
 
     synth.setCurrentPlaybackSampleRate (sampleRate);
     sampledInstrument->sampleRate = sampleRate;

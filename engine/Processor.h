@@ -4,7 +4,10 @@
 #include <array>
 
 #include "capture/AudioRecorder.h"
+#include "capture/DesktopAudioCapture.h"
+#include "capture/LiveOutput.h"
 #include "capture/MidiPerformanceRecorder.h"
+#include "capture/VideoRecorder.h"
 #include "editor/AutoUpdater.h"
 #include "engine/AudioBridge.h"
 #include "engine/DeferredReleases.h"
@@ -70,6 +73,64 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
+    // Video takes, live output and WAV takes; the standalone program records and publishes its
+    // window. Message thread.
+
+    /** False in the plug-in, without a window or when the recorder does not start; true at once
+        while a take runs. */
+    bool startVideoTake (void* nativeWindow, int topCrop);
+    void stopVideoTake();
+    void stopAudioTake();
+    bool isAnyTakeRunning() const;
+
+    /** Hands out the error of the last video take once. */
+    bool takeVideoError (juce::String& message);
+    juce::File getLastVideoFile() const;
+    /** Whether the last video take stopped at its size budget; asking clears it. */
+    bool takeSizeLimitStop() { return videoSizeLimitHit.exchange (false); }
+
+    juce::File getVideoFolder() const;
+    /** A new file name in the video folder (created when missing), free at the time of asking. */
+    juce::File makeVideoTakeFile() const;
+    bool isAlphaVideoActive() const;
+    int getAlphaCodec() const;
+
+    bool startLiveOutput (void* nativeWindow, int topCrop, juce::String& error);
+    void stopLiveOutput();
+    bool isLiveOutputRunning() const;
+    void setLiveOutputTopCrop (int pixels);
+
+    //==============================================================================
+    // The external sources (desktop audio on bridge source 1, the input device on source 2),
+    // the record tracks they route to, and the notices left for the editor when a device is
+    // refused. Message thread.
+
+    /** What the editor shows when a device was refused; only the first one posted waits. */
+    enum PermissionNoticeKind
+    {
+        noPermissionNotice = 0,
+        microphoneNotice = 1,
+        desktopAudioNotice = 2,
+        screenRecordingNotice = 3
+    };
+
+    void setDesktopCaptureEnabled (bool shouldBeEnabled);
+    void openInputDevice (bool shouldBeOpen);
+    /** Reopens an open input with the new device; false when the input is closed. */
+    bool setInputDevice (const juce::String& name);
+
+    /** False, changing nothing, while a WAV or video take runs. */
+    bool setSourceTracks (int source, int mask);
+    /** Puts the sources' track masks into effect, or leaves them pending while a take runs. */
+    void applyRecordTracks();
+    void applyRecordTracksIfIdle();
+    /** The ascending tracks 0 to 3 that any source routes to. */
+    juce::Array<int> getRoutedTracks() const;
+
+    void postPermissionNotice (int kind);
+    bool takePermissionNotice (int& kind);
+
+    //==============================================================================
     // Members in construction order; the reverse is the teardown order.
     AutoUpdater autoUpdater;
     juce::MidiKeyboardState keyboardState;
@@ -94,6 +155,8 @@ public:
 
     // Settings and the audio thread's working state. The audio thread reads the settings once
     // per block; the buffers are sized in prepareToPlay and touched only by the audio thread.
+    bool syphonEnabled = false;
+    int syphonAlphaMode = 1;
     std::atomic<juce::uint32> midiInActivity { 0 };
     juce::String hardwareMidiOutId;
     juce::int64 takeSampleClock = 0;
@@ -110,21 +173,54 @@ public:
     juce::AudioBuffer<float> recordTracks { 8, 0 };
     std::array<int, 4> routedTracks {};
     int routedTrackCount = 1;
+    /** A routing change that waits for the running takes to end. */
+    bool recordTracksPending = false;
     std::atomic<int> captureSyncMs { 0 };
     juce::AudioBuffer<float> appMix { 2, 0 };
     juce::AudioBuffer<float> appDelayRing { 2, 0 };
     int appDelayWritePosition = 0, appDelayMask = 0, lastDelay = -1;
+    std::atomic<int> permissionNotice { noPermissionNotice };
+    /** Its capture thread pushes into the bridge and posts notices until it is destroyed. */
+    std::unique_ptr<DesktopAudioCapture> desktopCapture;
     std::atomic<bool> desktopCaptureActive { false };
     juce::MidiBuffer keyboardInjectMidi;
     DeferredReleases synthReleases, sampledReleases, externalReleases;
 
     TimedPtr<InputMeterTap> inputMeterTap = makeTimed<InputMeterTap> ("inputMeterTap", audioBridge, 2);
 
+    juce::String inputDevice;
+
+    // A video take: the audio thread writes the routed tracks into videoRing while it runs; the
+    // recorder's writer thread pulls them under videoPullLock, which also keeps the ring from
+    // being resized under it.
     HistoryRing videoRing;
     std::atomic<bool> videoRingActive { false };
+    juce::CriticalSection videoPullLock;
+    juce::int64 videoReadPos = 0;
+    int videoPullTracks = 1;
+    std::vector<std::vector<float>> videoPullScratch;
+
+    int videoRes = 0;
+    int videoFps = 60;
+    int videoFormat = 0;
+    int videoMaxSizeMB = 0;
+    int videoTargetSeconds = 60;
+    bool videoAlpha = false;
+    int videoAlphaCodec = 1;
+    juce::String videoSaveDir;
+
+    // What the last take left for the editor; the texts under videoTextLock.
+    std::atomic<bool> videoErrorPending { false };
+    juce::String videoErrorText;
+    juce::File lastVideoFile;
+    juce::CriticalSection videoTextLock;
+    std::atomic<bool> videoSizeLimitHit { false };
 
     /** Callbacks posted to the message thread capture a copy and do nothing once it is false. */
     std::shared_ptr<std::atomic<bool>> aliveFlag = std::make_shared<std::atomic<bool>> (true);
+
+    std::unique_ptr<VideoRecorder> videoRecorder;
+    std::unique_ptr<LiveOutput> liveOutput;
 
     juce::String internalInstrument { "cp80" };
 
@@ -159,6 +255,12 @@ private:
     void removePlayerEvents (juce::MidiBuffer& midi);
 
     void sizeWorkBuffers (double sampleRate, int maximumBlockSize);
+
+    VideoTakeSettings makeVideoTakeSettings (int topCrop) const;
+    int pullVideoAudio (float* interleaved, int maxFrames);
+    void videoTakeFailed (const juce::String& message);
+    void videoTakeFinished (const juce::File& file, bool written, bool stoppedAtSizeLimit);
+    bool isAudioOrVideoTakeRunning() const noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessor)
 };

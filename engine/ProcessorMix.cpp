@@ -131,7 +131,7 @@ void AudioPluginAudioProcessor::writeHistories (int n)
             tracks[(size_t) (2 * k + side)] = recordTracks.getReadPointer (2 * routedTracks[(size_t) k] + side);
 
     clipRing.write (tracks.data(), channels, n);
-    if (recorder->isWriting())
+    if (recorder->takeRunning)
         recorder->writeBlock (tracks.data(), channels, n);
     if (videoRingActive)
         videoRing.write (tracks.data(), channels, n);

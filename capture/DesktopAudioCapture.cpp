@@ -1,0 +1,7 @@
+#include "capture/DesktopAudioCapture.h"
+#include "capture/BackEndFactory.h"
+
+std::unique_ptr<DesktopAudioCapture> createDesktopAudioCapture()
+{
+    return BackEndFactory<DesktopAudioCapture>::make();
+}
