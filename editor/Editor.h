@@ -53,6 +53,7 @@ private:
     void hideWrapperOptionsButton();
     void logBridgeStatistics();
     void publishGlobalNotes();
+    void followRecordingState();
 
     void restartStalledAudioDevice();
     void persistResize();
@@ -75,6 +76,7 @@ private:
     int stallTicks = 0;
     int restartAttempts = 0;
     juce::uint32 autosaveDeadline = 0;
+    bool wasRecording = false;
     juce::Array<int> lastSounding, lastHeld;
     NoteSnapshot globalSnapshot;
 

@@ -21,6 +21,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     if (standalone)
         watchAudioCallback();
     saveLayoutWhenDue();
+    followRecordingState();
     if (standalone)
         hideWrapperOptionsButton();
     logBridgeStatistics();
@@ -52,11 +53,24 @@ void AudioPluginAudioProcessorEditor::watchAudioCallback()
         stallTicks = 0;
         restartAttempts = 0;
     }
-    else if (++stallTicks % watchdogTicks == 0 && restartAttempts < maxDeviceRestarts)
+    else if (++stallTicks % watchdogTicks == 0 && restartAttempts < maxDeviceRestarts
+             && ! audioProcessor.isAnyTakeRunning())
     {
         restartStalledAudioDevice();
     }
     lastCallbackCount = count;
+}
+
+// A routing change asked for during a take is applied once the take ends.
+void AudioPluginAudioProcessorEditor::followRecordingState()
+{
+    const auto recording = audioProcessor.isAnyTakeRunning();
+    if (recording == wasRecording)
+        return;
+
+    wasRecording = recording;
+    if (! recording)
+        audioProcessor.applyRecordTracksIfIdle();
 }
 
 void AudioPluginAudioProcessorEditor::restartStalledAudioDevice()

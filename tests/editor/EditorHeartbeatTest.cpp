@@ -263,3 +263,38 @@ TEST (EditorHeartbeat, RetriesHidingTheWrapperOptionsButtonUntilItExists)
     }
     hideOptionsButtonHook = nullptr;
 }
+
+TEST (EditorHeartbeat, NeverRestartsTheDeviceWhileATakeRuns)
+{
+    const ScopedDeviceManagerHook hook;
+    EditorHarness harness (standalone);
+    const LogWatcher log;
+
+    harness.processor->midiTakeRecorder.recording = true;
+    harness.tick (48 * 4);
+    EXPECT_EQ (log.count (restartLine), 0);
+
+    harness.processor->midiTakeRecorder.recording = false;
+    harness.tick (48);
+    EXPECT_EQ (log.count (restartLine + "1/3)"), 1);
+}
+
+TEST (EditorHeartbeat, AppliesARoutingChangeHeldBackByATakeOnceTheTakeEnds)
+{
+    EditorHarness harness (standalone);
+    auto& processor = *harness.processor;
+    processor.prepareToPlay (48000.0, 512);
+
+    processor.recorder->takeRunning = true;
+    harness.tick();
+    processor.audioBridge.setTrackMask (1, 0b100);
+    processor.applyRecordTracks();
+    ASSERT_TRUE (processor.recordTracksPending);
+
+    harness.tick (3);
+    EXPECT_TRUE (processor.recordTracksPending) << "the take still runs";
+
+    processor.recorder->takeRunning = false;
+    harness.tick();
+    EXPECT_FALSE (processor.recordTracksPending);
+}
