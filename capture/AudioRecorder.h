@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/AtomicString.h"
 #include "engine/HistoryRing.h"
 
 // Writes WAV takes (one stem writer per routed stereo track) and grabs clips from the clip
@@ -17,6 +18,14 @@ public:
 
     /** A take runs; the audio thread and the editor's heartbeat read it. */
     std::atomic<bool> takeRunning { false };
+
+    // Settings, written by the message thread.
+    /** Length of a clip grab in seconds. */
+    double recClipSeconds = 15.0;
+    int recBitDepth = 32;
+    /** Folder of the takes and clips. */
+    AtomicString recSaveDir { juce::File::getSpecialLocation (juce::File::userMusicDirectory)
+                                  .getChildFile ("Sonolume Recordings").getFullPathName() };
 
 private:
     HistoryRing& clipRing;

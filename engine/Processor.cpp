@@ -17,6 +17,7 @@ AudioPluginAudioProcessor::AudioPluginAudioProcessor()
     ensureLogging();
     logLine ("--- Sonolume starting (format: " + juce::String (getWrapperTypeDescription (wrapperType)) + ") ---");
     externalInstrument->initialise();
+    loadGlobalPrefs();
 }
 
 AudioPluginAudioProcessor::~AudioPluginAudioProcessor()
@@ -135,14 +136,6 @@ void AudioPluginAudioProcessor::releaseResources()
 juce::AudioProcessorEditor* AudioPluginAudioProcessor::createEditor()
 {
     return new AudioPluginAudioProcessorEditor (*this);
-}
-
-void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock&)
-{
-}
-
-void AudioPluginAudioProcessor::setStateInformation (const void*, int)
-{
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -9,6 +9,7 @@
 #include "capture/MidiPerformanceRecorder.h"
 #include "capture/VideoRecorder.h"
 #include "editor/AutoUpdater.h"
+#include "engine/AtomicString.h"
 #include "engine/AudioBridge.h"
 #include "engine/DeferredReleases.h"
 #include "engine/HistoryRing.h"
@@ -131,6 +132,27 @@ public:
     bool takePermissionNotice (int& kind);
 
     //==============================================================================
+    // The settings saved in the state, and the machine-wide preferences in "prefs.xml" that every
+    // processor of every deliverable shares. Message thread (or the host's).
+
+    /** An absolute path as a File; an empty one silently, and a relative one with a log line,
+        give an empty File. */
+    static juce::File checkSavedPath (const juce::String& path);
+
+    void setInternalInstrument (const juce::String& id);
+    /** Makes the player's speed follow the metronome when the loaded file has a tempo. */
+    void syncPlayerTempoToMetronome();
+
+    /** The preferences file in the data folder, which is created when missing. */
+    static juce::File getGlobalPrefsFile();
+    void loadGlobalPrefs();
+    void saveGlobalPrefs();
+    /** Stores a copy of the settings as the defaults of a widget kind, in place of earlier ones. */
+    void setWidgetDefaults (const juce::String& kind, const juce::XmlElement& settings);
+    /** The saved defaults of a widget kind, or null. */
+    const juce::XmlElement* getWidgetDefaults (const juce::String& kind) const;
+
+    //==============================================================================
     // Members in construction order; the reverse is the teardown order.
     AutoUpdater autoUpdater;
     juce::MidiKeyboardState keyboardState;
@@ -159,6 +181,31 @@ public:
     int syphonAlphaMode = 1;
     std::atomic<juce::uint32> midiInActivity { 0 };
     juce::String hardwareMidiOutId;
+
+    // Look, glow, font, naming, key and status bar; the editor applies them.
+    int themeMode = 0;
+    juce::Colour accentColour { 0xffff5b5b };
+    juce::Colour canvasBgColour;
+    bool canvasTransparent = false;
+    juce::String canvasBgImage;
+    int canvasBgFit = 0;
+    float canvasBgDim = 0.35f;
+    juce::Array<juce::Colour> savedAccents;
+    bool glowEnabled = true;
+    float glowAmount = 1.0f;
+    juce::String globalFont;
+    int vizColorMap = -1;
+    int noteNames = 0;
+    int globalKeyIndex = 0;
+    bool statusBarVisible = true;
+    std::array<bool, 7> statusBarItems { true, true, true, true, true, true, true };
+
+    // Kept only in the preferences.
+    juce::String audioOutputDevicePin;
+    /** The preferences held no pin: the editor adopts the open output device as the pin. */
+    bool adoptOutputPinPending = false;
+    std::unique_ptr<juce::XmlElement> widgetDefaults;
+
     juce::int64 takeSampleClock = 0;
     std::atomic<int> soundSource { 0 };
     std::atomic<bool> sustainEnabled { false };
@@ -170,6 +217,8 @@ public:
     juce::MidiBuffer hostMidiCopy;
     std::atomic<bool> playerInMidiTakes { false };
     std::atomic<bool> playerSendToPluginOut { false };
+    bool playerSyncMetronomeTempo = true;
+    juce::String playerFile;
     juce::AudioBuffer<float> recordTracks { 8, 0 };
     std::array<int, 4> routedTracks {};
     int routedTrackCount = 1;
@@ -188,7 +237,8 @@ public:
 
     TimedPtr<InputMeterTap> inputMeterTap = makeTimed<InputMeterTap> ("inputMeterTap", audioBridge, 2);
 
-    juce::String inputDevice;
+    AtomicString inputDevice;
+    bool inputMono = true;
 
     // A video take: the audio thread writes the routed tracks into videoRing while it runs; the
     // recorder's writer thread pulls them under videoPullLock, which also keeps the ring from
@@ -207,7 +257,10 @@ public:
     int videoTargetSeconds = 60;
     bool videoAlpha = false;
     int videoAlphaCodec = 1;
-    juce::String videoSaveDir;
+    AtomicString videoSaveDir;
+    bool copyRecordingToClipboard = true;
+    /** What the record control records: 0 audio, 1 video, 2 MIDI. */
+    int recordFormat = 0;
 
     // What the last take left for the editor; the texts under videoTextLock.
     std::atomic<bool> videoErrorPending { false };
@@ -222,7 +275,9 @@ public:
     std::unique_ptr<VideoRecorder> videoRecorder;
     std::unique_ptr<LiveOutput> liveOutput;
 
-    juce::String internalInstrument { "cp80" };
+    AtomicString internalInstrument { "cp80" };
+    /** The last hosted instrument read from a state, kept until it is restored. */
+    std::unique_ptr<juce::XmlElement> pendingExternalInstrumentState;
 
     std::atomic<bool> panicRequested { false };
     std::atomic<juce::uint32> panicReleasedCount { 0 };

@@ -85,17 +85,18 @@ void AudioPluginAudioProcessor::openInputDevice (bool shouldBeOpen)
     if (! isStandalone())
         return;
 
-    if (inputMeterTap->openDevice (inputDevice))
+    const auto deviceName = inputDevice.get();
+    if (inputMeterTap->openDevice (deviceName))
     {
         audioBridge.setEnabled (inputSource, true);
         return;
     }
 
     const auto outputName = openOutputDeviceName();
-    logLine ("Audio input: could not open device \"" + (inputDevice.isEmpty() ? "<system default>" : inputDevice)
+    logLine ("Audio input: could not open device \"" + (deviceName.isEmpty() ? "<system default>" : deviceName)
              + "\": " + inputMeterTap->lastError + " [output device currently open: \"" + outputName + "\"]");
 
-    if (outputName.isNotEmpty() && outputName == inputDevice)
+    if (outputName.isNotEmpty() && outputName == deviceName)
         logLine ("Audio input: that is the SAME device the synth is playing through. A duplex driver (ASIO) "
                  "cannot be opened twice in one process, so this is a device conflict, NOT a microphone "
                  "permission problem.");
@@ -105,7 +106,7 @@ void AudioPluginAudioProcessor::openInputDevice (bool shouldBeOpen)
 
 bool AudioPluginAudioProcessor::setInputDevice (const juce::String& name)
 {
-    inputDevice = name;
+    inputDevice.set (name);
     return inputMeterTap->isOpen && inputMeterTap->openDevice (name);
 }
 

@@ -183,8 +183,8 @@ juce::File AudioPluginAudioProcessor::getLastVideoFile() const
 
 juce::File AudioPluginAudioProcessor::getVideoFolder() const
 {
-    if (videoSaveDir.isNotEmpty())
-        return juce::File (videoSaveDir);
+    if (const auto folder = videoSaveDir.get(); folder.isNotEmpty())
+        return juce::File (folder);
     return juce::File::getSpecialLocation (juce::File::userMoviesDirectory).getChildFile ("Sonolume");
 }
 

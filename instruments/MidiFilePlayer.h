@@ -30,11 +30,18 @@ public:
     // The loaded file: events with their times in seconds, and its length.
     juce::MidiMessageSequence events;
     double lengthSeconds = 0.0;
+    /** The file's tempo in BPM; 0 when it gives none. */
+    double fileTempoBpm = 0.0;
 
     double sampleRate = 44100.0;
     double position = 0.0;
     double tempoScale = 1.0;
     bool loop = false;
+    /** Which events are played: bit n of the masks is track n. */
+    int trackMute = 0;
+    int trackSolo = 0;
+    bool muteChannel10 = true;
+    bool programChanges = false;
     std::atomic<bool> playing { false };
     std::atomic<bool> seekRequested { false };
     std::atomic<double> seekTarget { 0.0 };

@@ -172,7 +172,7 @@ TEST_F (ExternalSources, AnInputThatCannotOpenLeavesTheMicrophoneNoticeUnlessItI
             wrapperDevices = &devices;
         }
 
-        processor->inputDevice = "Studio Interface";
+        processor->inputDevice.set ("Studio Interface");
         const LogWatch log;
         processor->openInputDevice (true);
 
@@ -197,7 +197,7 @@ TEST_F (ExternalSources, AnInputThatCannotOpenLeavesTheMicrophoneNoticeUnlessItI
 TEST_F (ExternalSources, ThePlugInOpensNoInputDevice)
 {
     remake (juce::AudioProcessor::wrapperType_VST3);
-    processor->inputDevice = "Studio Interface";
+    processor->inputDevice.set ("Studio Interface");
     const LogWatch log;
     processor->openInputDevice (true);
 
@@ -214,7 +214,7 @@ TEST_F (ExternalSources, ClosingTheInputTurnsItsSourceOff)
     EXPECT_FALSE (processor->inputMeterTap->isOpen.load());
 
     EXPECT_FALSE (processor->setInputDevice ("Line In")) << "a closed input stays closed";
-    EXPECT_EQ (processor->inputDevice, "Line In");
+    EXPECT_EQ (processor->inputDevice.get(), "Line In");
     EXPECT_FALSE (processor->inputMeterTap->isOpen.load());
 }
 
@@ -222,7 +222,7 @@ TEST_F (ExternalSources, TheFirstNoticePostedWins)
 {
     fakes.desktop->refuseStart = true;
     processor->setDesktopCaptureEnabled (true);
-    processor->inputDevice = "No Such Input";
+    processor->inputDevice.set ("No Such Input");
     processor->openInputDevice (true);
 
     EXPECT_EQ (takeNotice(), Notice::desktopAudioNotice);

@@ -134,7 +134,7 @@ TEST_F (VideoTakes, NumbersASecondTakeStartedInTheSameSecond)
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         const auto folder = juce::File::createTempFile ("takes");
-        processor->videoSaveDir = folder.getFullPathName();
+        processor->videoSaveDir.set (folder.getFullPathName());
         ASSERT_TRUE (processor->startVideoTake (window(), 0));
         processor->stopVideoTake();
         ASSERT_TRUE (processor->startVideoTake (window(), 0));
@@ -158,7 +158,7 @@ TEST_F (VideoTakes, NumbersASecondTakeStartedInTheSameSecond)
 TEST_F (VideoTakes, WritesIntoTheChosenVideoFolder)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("takes-folder");
-    processor->videoSaveDir = folder.getFullPathName();
+    processor->videoSaveDir.set (folder.getFullPathName());
     EXPECT_EQ (processor->getVideoFolder(), folder);
     ASSERT_TRUE (processor->startVideoTake (window(), 0));
     EXPECT_EQ (fakes.video->starts.back().file.getParentDirectory(), folder);

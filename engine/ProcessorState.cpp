@@ -1,0 +1,105 @@
+#include "engine/Log.h"
+#include "engine/Processor.h"
+#include "engine/SettingTables.h"
+
+// The processor state: every setting of this instance as one "SonolumeState" element, which the
+// host keeps with its project and the standalone wrapper in its settings file. Message thread
+// (or the host's thread).
+
+namespace
+{
+constexpr int schemaVersion = 1;
+
+void readAttributes (const juce::XmlElement& xml, AudioPluginAudioProcessor& processor, SettingAttribute::Pass pass)
+{
+    for (const auto& attribute : stateAttributes())
+        if (attribute.pass == pass)
+            attribute.read (xml, processor);
+}
+
+void logNewerSchema (const juce::XmlElement& xml)
+{
+    if (! xml.hasAttribute ("schemaVersion"))
+        return;
+
+    const auto version = SettingAttribute::parseInteger (xml.getStringAttribute ("schemaVersion"));
+    if (version > schemaVersion)
+        logLine ("Processor state was written by a newer Sonolume (schema " + juce::String (version) + " > "
+                 + juce::String (schemaVersion) + "); reading what is understood and ignoring the rest.");
+}
+
+/** The player's file goes last, after the player and metronome settings it may change. */
+void restorePlayerFile (const juce::XmlElement& xml, AudioPluginAudioProcessor& processor)
+{
+    const auto saved = xml.getStringAttribute ("playerFile");
+    if (saved.isEmpty())
+        return;
+
+    if (const auto file = AudioPluginAudioProcessor::checkSavedPath (saved); file.existsAsFile())
+    {
+        processor.playerFile = file.getFullPathName();
+        return;
+    }
+    logLine ("MidiFilePlayer: could not restore " + saved + juce::String::fromUTF8 (" \xe2\x80\x94 file missing"));
+}
+} // namespace
+
+void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement root ("SonolumeState");
+    root.setAttribute ("schemaVersion", schemaVersion);
+    for (const auto& attribute : stateAttributes())
+        attribute.write (root, *this);
+
+    // The standalone program keeps its hosted instrument with the layout instead.
+    if (! isStandalone())
+        if (auto instrument = externalInstrument->createStateXml())
+            root.addChildElement (instrument.release());
+
+    copyXmlToBinary (root, destData);
+}
+
+void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("SonolumeState"))
+        return;
+
+    logNewerSchema (*xml);
+    readAttributes (*xml, *this, SettingAttribute::firstPass);
+
+    // The preferences follow the machine and win over the project's values; a missing file is
+    // first made from them.
+    loadGlobalPrefs();
+    saveGlobalPrefs();
+
+    readAttributes (*xml, *this, SettingAttribute::secondPass);
+    restorePlayerFile (*xml, *this);
+
+    if (const auto* instrument = findChildIgnoringCase (*xml, "ExternalInstrument"))
+        pendingExternalInstrumentState = std::make_unique<juce::XmlElement> (*instrument);
+
+    applyRecordTracks();
+}
+
+juce::File AudioPluginAudioProcessor::checkSavedPath (const juce::String& path)
+{
+    if (path.isEmpty())
+        return {};
+    if (juce::File::isAbsolutePath (path))
+        return juce::File (path);
+
+    logLine ("State: ignoring a non-absolute saved path '" + path + "' (written on another platform?)");
+    return {};
+}
+
+void AudioPluginAudioProcessor::setInternalInstrument (const juce::String& id)
+{
+    internalInstrument.set (id);
+}
+
+void AudioPluginAudioProcessor::syncPlayerTempoToMetronome()
+{
+    if (midiFilePlayer.fileTempoBpm > 0.0)
+        midiFilePlayer.tempoScale = juce::jlimit (0.25, 2.0, metronome.bpm / midiFilePlayer.fileTempoBpm);
+}

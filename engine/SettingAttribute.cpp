@@ -1,0 +1,137 @@
+#include "engine/SettingAttribute.h"
+#include "engine/Processor.h"
+
+#include <cmath>
+
+namespace
+{
+juce::String joinColours (const juce::var& list)
+{
+    juce::StringArray pieces;
+    if (const auto* colours = list.getArray())
+        for (const auto& colour : *colours)
+            pieces.add (juce::String ((juce::uint32) (juce::int64) colour));
+    return pieces.joinIntoString (",");
+}
+
+juce::var splitColours (const juce::String& text)
+{
+    juce::Array<juce::var> colours;
+    for (const auto& piece : juce::StringArray::fromTokens (text, ",", {}))
+        if (piece.trim().isNotEmpty())
+            colours.add ((juce::int64) SettingAttribute::parseColour (piece.trim()));
+    return colours;
+}
+} // namespace
+
+void SettingAttribute::write (juce::XmlElement& xml, const AudioPluginAudioProcessor& processor) const
+{
+    const auto value = get (processor);
+    switch (kind)
+    {
+        case integer:    xml.setAttribute (name, (int) value); break;
+        case boolean:    xml.setAttribute (name, (bool) value ? "1" : "0"); break;
+        case real:       xml.setAttribute (name, (double) value); break;
+        case colour:     xml.setAttribute (name, juce::String ((juce::uint32) (juce::int64) value)); break;
+        case colourList: xml.setAttribute (name, joinColours (value)); break;
+        case text:
+        case path:       xml.setAttribute (name, value.toString()); break;
+    }
+}
+
+void SettingAttribute::read (const juce::XmlElement& xml, AudioPluginAudioProcessor& processor) const
+{
+    auto value = xml.hasAttribute (name) ? decode (xml) : juce::var();
+    if (value.isVoid())
+        value = valueWhenMissing();
+    if (! value.isVoid())
+        set (processor, value);
+}
+
+juce::var SettingAttribute::decode (const juce::XmlElement& xml) const
+{
+    const auto attributeText = xml.getStringAttribute (name);
+    switch (kind)
+    {
+        case integer:
+        {
+            const auto lowest = juce::jmax (low, (double) std::numeric_limits<int>::min());
+            const auto highest = juce::jmin (high, (double) std::numeric_limits<int>::max());
+            return (int) juce::jlimit (lowest, highest, (double) parseInteger (attributeText));
+        }
+        case boolean:
+            return xml.getBoolAttribute (name);
+        case real:
+        {
+            // a value that is not a number is not understood: the attribute counts as absent
+            const auto number = xml.getDoubleAttribute (name);
+            return std::isnan (number) ? juce::var() : juce::var (juce::jlimit (low, high, number));
+        }
+        case colour:
+            return (juce::int64) parseColour (attributeText);
+        case colourList:
+            return splitColours (attributeText);
+        case text:
+            return attributeText;
+        case path:
+        {
+            const auto folder = AudioPluginAudioProcessor::checkSavedPath (attributeText);
+            return folder == juce::File() ? juce::var() : juce::var (folder.getFullPathName());
+        }
+    }
+    return {};
+}
+
+juce::var SettingAttribute::valueWhenMissing() const
+{
+    if (std::isnan (missing))
+        return {};
+
+    switch (kind)
+    {
+        case integer:    return (int) missing;
+        case boolean:    return missing != 0.0;
+        case real:       return missing;
+        case colour:     return (juce::int64) missing;
+        case colourList: return juce::Array<juce::var>();
+        case text:       return juce::String();
+        case path:       return {};
+    }
+    return {};
+}
+
+juce::int64 SettingAttribute::parseInteger (const juce::String& text)
+{
+    constexpr juce::int64 saturated = 1000000000000000000;
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    const auto negative = *p == '-';
+    if (negative)
+        ++p;
+
+    juce::int64 value = 0;
+    for (auto c = *p; c >= '0' && c <= '9'; c = *++p)
+        value = value < saturated ? value * 10 + (c - '0') : saturated;
+    return negative ? -value : value;
+}
+
+juce::uint32 SettingAttribute::parseColour (const juce::String& text)
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    const auto negative = *p == '-';
+    if (negative)
+        ++p;
+
+    juce::uint32 value = 0;
+    for (auto c = *p; c >= '0' && c <= '9'; c = *++p)
+        value = value * 10 + (juce::uint32) (c - '0');
+    return negative ? 0u - value : value;
+}
+
+const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, juce::StringRef tag)
+{
+    // JUCE's own lookup asserts on a match in another case; here any case is fine.
+    for (const auto* child : parent.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (tag))
+            return child;
+    return nullptr;
+}

@@ -1,0 +1,277 @@
+#include "engine/SettingTables.h"
+#include "engine/Processor.h"
+
+namespace
+{
+using P = AudioPluginAudioProcessor;
+using juce::var;
+using enum SettingAttribute::Kind;
+using enum SettingAttribute::Pass;
+
+constexpr auto current = SettingAttribute::keepCurrent;
+constexpr auto anyLow = -SettingAttribute::unlimited;
+constexpr auto anyHigh = SettingAttribute::unlimited;
+
+juce::Colour toColour (const var& v) { return juce::Colour ((juce::uint32) (juce::int64) v); }
+var fromColour (juce::Colour c) { return (juce::int64) c.getARGB(); }
+
+// The settings that the state and the preferences both hold.
+constexpr SettingAttribute::Getter getSavedAccents = [] (const P& p) -> var
+{
+    juce::Array<var> list;
+    for (const auto& c : p.savedAccents)
+        list.add (fromColour (c));
+    return list;
+};
+constexpr SettingAttribute::Setter setSavedAccents = [] (P& p, const var& v)
+{
+    p.savedAccents.clearQuick();
+    if (const auto* list = v.getArray())
+        for (const auto& c : *list)
+            p.savedAccents.add (toColour (c));
+};
+constexpr SettingAttribute::Getter getGlowEnabled = [] (const P& p) -> var { return p.glowEnabled; };
+constexpr SettingAttribute::Setter setGlowEnabled = [] (P& p, const var& v) { p.glowEnabled = (bool) v; };
+constexpr SettingAttribute::Getter getGlowAmount = [] (const P& p) -> var { return (double) p.glowAmount; };
+constexpr SettingAttribute::Setter setGlowAmount = [] (P& p, const var& v) { p.glowAmount = (float) v; };
+constexpr SettingAttribute::Getter getGlobalFont = [] (const P& p) -> var { return p.globalFont; };
+constexpr SettingAttribute::Setter setGlobalFont = [] (P& p, const var& v) { p.globalFont = v.toString(); };
+constexpr SettingAttribute::Getter getNoteNames = [] (const P& p) -> var { return p.noteNames; };
+constexpr SettingAttribute::Setter setNoteNames = [] (P& p, const var& v) { p.noteNames = (int) v; };
+constexpr SettingAttribute::Getter getRecordFormat = [] (const P& p) -> var { return p.recordFormat; };
+constexpr SettingAttribute::Setter setRecordFormat = [] (P& p, const var& v) { p.recordFormat = (int) v; };
+
+// name, kind, read pass, value when missing, clamp range, get, set
+constexpr SettingAttribute state[] = {
+    { "soundSource", integer, firstPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.soundSource.load(); },
+      [] (P& p, const var& v) { p.soundSource.store ((int) v); } },
+    { "synthVolume", real, firstPass, 0.7, 0.0, 1.0,
+      [] (const P& p) -> var { return (double) p.synth.gain; },
+      [] (P& p, const var& v) { p.synth.gain = (float) v; } },
+    { "internalInstrument", text, firstPass, current, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.internalInstrument.get(); },
+      [] (P& p, const var& v) { p.setInternalInstrument (v.toString()); } },
+    { "hardwareMidiOutId", text, firstPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.hardwareMidiOutId; },
+      [] (P& p, const var& v) { p.hardwareMidiOutId = v.toString(); } },
+    { "themeMode", integer, firstPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.themeMode; },
+      [] (P& p, const var& v) { p.themeMode = (int) v; } },
+    { "accentColour", colour, firstPass, 0xffff5b5b, anyLow, anyHigh,
+      [] (const P& p) -> var { return fromColour (p.accentColour); },
+      [] (P& p, const var& v) { p.accentColour = toColour (v); } },
+    { "canvasBgColour", colour, firstPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return fromColour (p.canvasBgColour); },
+      [] (P& p, const var& v) { p.canvasBgColour = toColour (v); } },
+    { "canvasTransparent", boolean, firstPass, current, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.canvasTransparent; },
+      [] (P& p, const var& v) { p.canvasTransparent = (bool) v; } },
+    { "canvasBgImage", text, firstPass, current, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.canvasBgImage; },
+      [] (P& p, const var& v) { p.canvasBgImage = v.toString(); } },
+    { "canvasBgFit", integer, firstPass, current, 0, 3,
+      [] (const P& p) -> var { return p.canvasBgFit; },
+      [] (P& p, const var& v) { p.canvasBgFit = (int) v; } },
+    { "canvasBgDim", real, firstPass, current, 0.0, 0.8,
+      [] (const P& p) -> var { return (double) p.canvasBgDim; },
+      [] (P& p, const var& v) { p.canvasBgDim = (float) v; } },
+    { "savedAccents", colourList, firstPass, 0, anyLow, anyHigh, getSavedAccents, setSavedAccents },
+    { "glowEnabled", boolean, firstPass, current, anyLow, anyHigh, getGlowEnabled, setGlowEnabled },
+    { "glowAmount", real, firstPass, current, anyLow, anyHigh, getGlowAmount, setGlowAmount },
+    { "globalFont", text, firstPass, current, anyLow, anyHigh, getGlobalFont, setGlobalFont },
+    { "vizColorMap", integer, secondPass, -1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.vizColorMap; },
+      [] (P& p, const var& v) { p.vizColorMap = (int) v; } },
+    { "noteNames", integer, firstPass, current, 0, 2, getNoteNames, setNoteNames },
+    { "globalKeyIndex", integer, secondPass, -1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.globalKeyIndex; },
+      [] (P& p, const var& v) { p.globalKeyIndex = (int) v; } },
+    { "statusBarVisible", boolean, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.statusBarVisible; },
+      [] (P& p, const var& v) { p.statusBarVisible = (bool) v; } },
+    { "statusBarItem0", boolean, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.statusBarItems[0]; },
+      [] (P& p, const var& v) { p.statusBarItems[0] = (bool) v; } },
+    { "statusBarItem1", boolean, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.statusBarItems[1]; },
+      [] (P& p, const var& v) { p.statusBarItems[1] = (bool) v; } },
+    { "statusBarItem2", boolean, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.statusBarItems[2]; },
+      [] (P& p, const var& v) { p.statusBarItems[2] = (bool) v; } },
+    { "statusBarItem3", boolean, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.statusBarItems[3]; },
+      [] (P& p, const var& v) { p.statusBarItems[3] = (bool) v; } },
+    { "statusBarItem4", boolean, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.statusBarItems[4]; },
+      [] (P& p, const var& v) { p.statusBarItems[4] = (bool) v; } },
+    { "statusBarItem5", boolean, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.statusBarItems[5]; },
+      [] (P& p, const var& v) { p.statusBarItems[5] = (bool) v; } },
+    { "statusBarItem6", boolean, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.statusBarItems[6]; },
+      [] (P& p, const var& v) { p.statusBarItems[6] = (bool) v; } },
+    { "sustainEnabled", boolean, secondPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.sustainEnabled.load(); },
+      [] (P& p, const var& v) { p.sustainEnabled = (bool) v; } },
+    { "analysisSource", integer, secondPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.analysisSource.load(); },
+      [] (P& p, const var& v) { p.analysisSource = (int) v; } },
+    { "passInputToOutput", boolean, secondPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.passInputToOutput.load(); },
+      [] (P& p, const var& v) { p.passInputToOutput = (bool) v; } },
+    { "srcAppGain", real, secondPass, 1.0, 0.0, 1.5,
+      [] (const P& p) -> var { return (double) p.audioBridge.getGain (0); },
+      [] (P& p, const var& v) { p.audioBridge.setGain (0, (float) v); } },
+    { "srcDesktopGain", real, secondPass, 1.0, 0.0, 1.5,
+      [] (const P& p) -> var { return (double) p.audioBridge.getGain (1); },
+      [] (P& p, const var& v) { p.audioBridge.setGain (1, (float) v); } },
+    { "srcInputGain", real, secondPass, 1.0, 0.0, 1.5,
+      [] (const P& p) -> var { return (double) p.audioBridge.getGain (2); },
+      [] (P& p, const var& v) { p.audioBridge.setGain (2, (float) v); } },
+    { "srcAppTracks", integer, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.audioBridge.getTrackMask (0); },
+      [] (P& p, const var& v) { p.audioBridge.setTrackMask (0, (int) v); } },
+    { "srcDesktopTracks", integer, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.audioBridge.getTrackMask (1); },
+      [] (P& p, const var& v) { p.audioBridge.setTrackMask (1, (int) v); } },
+    { "srcInputTracks", integer, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.audioBridge.getTrackMask (2); },
+      [] (P& p, const var& v) { p.audioBridge.setTrackMask (2, (int) v); } },
+    { "inputDevice", text, secondPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.inputDevice.get(); },
+      [] (P& p, const var& v) { p.inputDevice.set (v.toString()); } },
+    { "inputMono", boolean, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.inputMono; },
+      [] (P& p, const var& v) { p.inputMono = (bool) v; p.inputMeterTap->mono = p.inputMono; } },
+    { "recClipSeconds", real, secondPass, 15.0, 1.0, 300.0,
+      [] (const P& p) -> var { return p.recorder->recClipSeconds; },
+      [] (P& p, const var& v) { p.recorder->recClipSeconds = (double) v; } },
+    { "recBitDepth", integer, secondPass, 32, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.recorder->recBitDepth; },
+      [] (P& p, const var& v) { p.recorder->recBitDepth = (int) v; } },
+    { "recSaveDir", path, secondPass, current, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.recorder->recSaveDir.get(); },
+      [] (P& p, const var& v) { p.recorder->recSaveDir.set (v.toString()); } },
+    { "videoRes", integer, secondPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.videoRes; },
+      [] (P& p, const var& v) { p.videoRes = (int) v; } },
+    { "videoFps", integer, secondPass, 60, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.videoFps; },
+      [] (P& p, const var& v) { p.videoFps = (int) v; } },
+    { "videoFormat", integer, secondPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.videoFormat; },
+      [] (P& p, const var& v) { p.videoFormat = (int) v; } },
+    { "videoMaxSizeMB", integer, secondPass, 0, 0, anyHigh,
+      [] (const P& p) -> var { return p.videoMaxSizeMB; },
+      [] (P& p, const var& v) { p.videoMaxSizeMB = (int) v; } },
+    { "videoTargetSeconds", integer, secondPass, 60, 1, anyHigh,
+      [] (const P& p) -> var { return p.videoTargetSeconds; },
+      [] (P& p, const var& v) { p.videoTargetSeconds = (int) v; } },
+    { "videoAlpha", boolean, secondPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.videoAlpha; },
+      [] (P& p, const var& v) { p.videoAlpha = (bool) v; } },
+    { "videoAlphaCodec", integer, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.videoAlphaCodec; },
+      [] (P& p, const var& v) { p.videoAlphaCodec = (int) v; } },
+    { "videoSaveDir", path, secondPass, current, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.videoSaveDir.get(); },
+      [] (P& p, const var& v) { p.videoSaveDir.set (v.toString()); } },
+    { "syphonEnabled", boolean, secondPass, current, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.syphonEnabled; },
+      [] (P& p, const var& v) { p.syphonEnabled = (bool) v; } },
+    { "syphonAlphaMode", integer, secondPass, 1, 0, 2,
+      [] (const P& p) -> var { return p.syphonAlphaMode; },
+      [] (P& p, const var& v) { p.syphonAlphaMode = (int) v; } },
+    { "copyRecordingToClipboard", boolean, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.copyRecordingToClipboard; },
+      [] (P& p, const var& v) { p.copyRecordingToClipboard = (bool) v; } },
+    { "captureSyncMs", integer, secondPass, 0, -100, 200,
+      [] (const P& p) -> var { return p.captureSyncMs.load(); },
+      [] (P& p, const var& v) { p.captureSyncMs = (int) v; } },
+    { "recordFormat", integer, firstPass, current, 0, 2, getRecordFormat, setRecordFormat },
+    { "metroBpm", real, secondPass, 120.0, 20.0, 400.0,
+      [] (const P& p) -> var { return p.metronome.bpm; },
+      [] (P& p, const var& v) { p.metronome.bpm = (double) v; } },
+    { "metroNum", integer, secondPass, 4, 1, 16,
+      [] (const P& p) -> var { return p.metronome.numerator; },
+      [] (P& p, const var& v) { p.metronome.numerator = (int) v; } },
+    { "metroDen", integer, secondPass, 4, 1, 32,
+      [] (const P& p) -> var { return p.metronome.denominator; },
+      [] (P& p, const var& v) { p.metronome.denominator = (int) v; } },
+    { "metroSubdiv", integer, secondPass, 1, 1, 4,
+      [] (const P& p) -> var { return p.metronome.subdivision; },
+      [] (P& p, const var& v) { p.metronome.subdivision = (int) v; } },
+    { "metroVolume", real, secondPass, 0.7, 0.0, 1.0,
+      [] (const P& p) -> var { return (double) p.metronome.volume; },
+      [] (P& p, const var& v) { p.metronome.volume = (float) v; } },
+    { "metroSound", integer, secondPass, 0, 0, 3,
+      [] (const P& p) -> var { return p.metronome.sound; },
+      [] (P& p, const var& v) { p.metronome.sound = (int) v; } },
+    { "metroAccent", boolean, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.metronome.accent; },
+      [] (P& p, const var& v) { p.metronome.accent = (bool) v; } },
+    { "metroAudible", boolean, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.metronome.audible; },
+      [] (P& p, const var& v) { p.metronome.audible = (bool) v; } },
+    { "metroInCapture", boolean, secondPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.metronome.inCapture; },
+      [] (P& p, const var& v) { p.metronome.inCapture = (bool) v; } },
+    { "metroHostSync", boolean, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.metronome.hostSync; },
+      [] (P& p, const var& v) { p.metronome.hostSync = (bool) v; } },
+    { "playerFile", path, ownPass, current, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.playerFile; },
+      [] (P& p, const var& v) { p.playerFile = v.toString(); } },
+    { "playerTempoScale", real, secondPass, 1.0, 0.25, 2.0,
+      [] (const P& p) -> var { return p.midiFilePlayer.tempoScale; },
+      [] (P& p, const var& v) { p.midiFilePlayer.tempoScale = (double) v; } },
+    { "playerLoop", boolean, secondPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.midiFilePlayer.loop; },
+      [] (P& p, const var& v) { p.midiFilePlayer.loop = (bool) v; } },
+    { "playerTrackMute", integer, secondPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.midiFilePlayer.trackMute; },
+      [] (P& p, const var& v) { p.midiFilePlayer.trackMute = (int) v; } },
+    { "playerTrackSolo", integer, secondPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.midiFilePlayer.trackSolo; },
+      [] (P& p, const var& v) { p.midiFilePlayer.trackSolo = (int) v; } },
+    { "playerMuteCh10", boolean, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.midiFilePlayer.muteChannel10; },
+      [] (P& p, const var& v) { p.midiFilePlayer.muteChannel10 = (bool) v; } },
+    { "playerProgramChanges", boolean, secondPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.midiFilePlayer.programChanges; },
+      [] (P& p, const var& v) { p.midiFilePlayer.programChanges = (bool) v; } },
+    { "playerSyncMetronomeTempo", boolean, secondPass, 1, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.playerSyncMetronomeTempo; },
+      [] (P& p, const var& v) { p.playerSyncMetronomeTempo = (bool) v; } },
+    { "playerSendToPluginOut", boolean, secondPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.playerSendToPluginOut.load(); },
+      [] (P& p, const var& v) { p.playerSendToPluginOut = (bool) v; } },
+    { "playerInMidiTakes", boolean, secondPass, 0, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.playerInMidiTakes.load(); },
+      [] (P& p, const var& v) { p.playerInMidiTakes = (bool) v; } },
+};
+
+// Every preference read keeps the current value when its attribute is absent.
+constexpr SettingAttribute prefs[] = {
+    { "savedAccents", colourList, firstPass, current, anyLow, anyHigh, getSavedAccents, setSavedAccents },
+    { "glowEnabled", boolean, firstPass, current, anyLow, anyHigh, getGlowEnabled, setGlowEnabled },
+    { "glowAmount", real, firstPass, current, 0.0, 2.0, getGlowAmount, setGlowAmount },
+    { "globalFont", text, firstPass, current, anyLow, anyHigh, getGlobalFont, setGlobalFont },
+    { "audioOutputDevicePin", text, firstPass, current, anyLow, anyHigh,
+      [] (const P& p) -> var { return p.audioOutputDevicePin; },
+      [] (P& p, const var& v) { p.audioOutputDevicePin = v.toString(); } },
+    { "noteNames", integer, firstPass, current, 0, 2, getNoteNames, setNoteNames },
+    { "recordFormat", integer, firstPass, current, 0, 2, getRecordFormat, setRecordFormat },
+};
+} // namespace
+
+std::span<const SettingAttribute> stateAttributes()
+{
+    return state;
+}
+
+std::span<const SettingAttribute> prefsAttributes()
+{
+    return prefs;
+}
