@@ -260,7 +260,14 @@ TEST (ProcessorState, BadInputLeavesTheProcessorRunningWithWhatWasUnderstood)
         changeEverySetting (*source);
         valid = stateOf (*source);
     }
-    juce::MemoryBlock truncated (valid.getData(), valid.getSize() / 2);
+    // JUCE's parser accepts an element cut after a whole attribute, but not one cut inside a value.
+    const auto cutAt = [&valid] (const char* text, int offset)
+    {
+        const auto xmlText = juce::String::fromUTF8 (static_cast<const char*> (valid.getData()) + 8, (int) valid.getSize() - 9);
+        return juce::MemoryBlock (valid.getData(), (size_t) (8 + xmlText.indexOf (text) + offset));
+    };
+    const auto cutInsideValue = cutAt ("synthVolume=\"", 15);
+    const auto cutAfterAttribute = cutAt (" synthVolume=", 0);
     juce::MemoryBlock randomBytes (300);
     juce::Random (8).fillBitsRandomly (randomBytes.getData(), randomBytes.getSize());
 
@@ -277,7 +284,8 @@ TEST (ProcessorState, BadInputLeavesTheProcessorRunningWithWhatWasUnderstood)
     const Case cases[] = {
         { "empty block", {}, false, nullptr, {} },
         { "random bytes", randomBytes, false, nullptr, {} },
-        { "truncated state", truncated, false, nullptr, {} },
+        { "state cut inside a value", cutInsideValue, false, nullptr, {} },
+        { "state cut after an attribute", cutAfterAttribute, true, nullptr, { { "soundSource", "2" } } },
         { "header without text", juce::MemoryBlock (valid.getData(), 8), false, nullptr, {} },
         { "wrong root", binaryOf ("<SonolumePrefs glowAmount=\"2\" metroBpm=\"90\"/>"), false, nullptr, {} },
         { "root in lower case", binaryOf ("<sonolumestate metroBpm=\"90\"/>"), true, nullptr, { { "metroBpm", "90.0" } } },
@@ -322,4 +330,117 @@ TEST (ProcessorState, BadInputLeavesTheProcessorRunningWithWhatWasUnderstood)
         EXPECT_TRUE (outputIsFinite (*processor));
     }
     EXPECT_FALSE (testsupport::readLog().contains ("(schema -9"));
+}
+
+TEST (ProcessorState, SavedAccentsSkipBlanksAndEmptyEntries)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    prefsFile().deleteFile();
+    readState (*processor, "<SonolumeState savedAccents=\" 4294925147,,4294967295\"/>");
+
+    ASSERT_EQ (processor->savedAccents.size(), 2);
+    EXPECT_EQ (processor->savedAccents[0].getARGB(), 0xffff5b5bu);
+    EXPECT_EQ (processor->savedAccents[1].getARGB(), 0xffffffffu);
+    EXPECT_EQ (stateXmlOf (*processor)->getStringAttribute ("savedAccents"), "4294925147,4294967295");
+}
+
+TEST (ProcessorState, SavedFoldersChangeOnlyForAbsolutePaths)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Takes");
+    struct Case { juce::String text; juce::String expected; bool logged; };
+    const Case cases[] = {
+        { folder.getFullPathName(), folder.getFullPathName(), false },
+        { "", folder.getFullPathName(), false },
+        { "Recordings/Mine", folder.getFullPathName(), true },
+        { "C:\\Users\\me\\Music", folder.getFullPathName(), true },
+        { "/tmp/Other", "/tmp/Other", false },
+    };
+
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    for (const auto& c : cases)
+    {
+        readState (*processor, "<SonolumeState recSaveDir=\"" + c.text + "\" videoSaveDir=\"" + c.text + "\"/>");
+        EXPECT_EQ (processor->recorder->recSaveDir.get(), c.expected) << c.text;
+        EXPECT_EQ (processor->videoSaveDir.get(), c.expected.isEmpty() ? juce::String() : c.expected) << c.text;
+        const auto line = "State: ignoring a non-absolute saved path '" + c.text + "' (written on another platform?)";
+        EXPECT_EQ (testsupport::readLog().contains (line), c.logged) << c.text;
+    }
+}
+
+TEST (ProcessorState, PlayerFileIsTakenOnlyFromAnExistingAbsoluteFile)
+{
+    const auto existing = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("song.mid");
+    ASSERT_TRUE (existing.replaceWithText ("MThd"));
+    const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 file missing");
+    struct Case { juce::String text; juce::String stored; juce::StringArray logLines; };
+    const Case cases[] = {
+        { "", "", {} },
+        { existing.getFullPathName(), existing.getFullPathName(), {} },
+        { "/no/such/song.mid", "", { "MidiFilePlayer: could not restore /no/such/song.mid" + dash } },
+        { existing.getParentDirectory().getFullPathName(), "",
+          { "MidiFilePlayer: could not restore " + existing.getParentDirectory().getFullPathName() + dash } },
+        { "songs/song.mid", "",
+          { "State: ignoring a non-absolute saved path 'songs/song.mid' (written on another platform?)",
+            "MidiFilePlayer: could not restore songs/song.mid" + dash } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+        readState (*processor, "<SonolumeState playerFile=\"" + c.text + "\"/>");
+        EXPECT_EQ (processor->playerFile, c.stored) << c.text;
+        for (const auto& line : c.logLines)
+            EXPECT_TRUE (testsupport::readLog().contains (line)) << line;
+    }
+}
+
+TEST (ProcessorState, KeepsTheLastHostedInstrumentElementUntilItIsRestored)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    EXPECT_EQ (processor->pendingExternalInstrumentState, nullptr);
+
+    readState (*processor, "<SonolumeState><ExternalInstrument pluginState=\"first\"/></SonolumeState>");
+    ASSERT_NE (processor->pendingExternalInstrumentState, nullptr);
+    EXPECT_EQ (processor->pendingExternalInstrumentState->getStringAttribute ("pluginState"), "first");
+
+    readState (*processor, "<SonolumeState/>");
+    ASSERT_NE (processor->pendingExternalInstrumentState, nullptr);
+    EXPECT_EQ (processor->pendingExternalInstrumentState->getStringAttribute ("pluginState"), "first");
+
+    readState (*processor, "<SonolumeState><Other/><externalinstrument pluginState=\"second\"/>"
+                           "<ExternalInstrument pluginState=\"third\"/></SonolumeState>");
+    EXPECT_EQ (processor->pendingExternalInstrumentState->getStringAttribute ("pluginState"), "second");
+}
+
+TEST (ProcessorState, ReadingRoutesTheSourcesAndSetsUpTheInput)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    readState (*processor, "<SonolumeState srcDesktopTracks=\"4\" inputMono=\"0\" inputDevice=\"Line In\"/>");
+
+    EXPECT_EQ (processor->routedTrackCount, 2);
+    EXPECT_TRUE (testsupport::readLog().contains ("Record tracks: 2 active (T1, T3), ring 4 ch (reallocated)"));
+    EXPECT_FALSE (processor->inputMeterTap->mono.load());
+    EXPECT_EQ (processor->inputDevice.get(), "Line In");
+    // the reader opens nothing
+    EXPECT_FALSE (processor->inputMeterTap->isOpen.load());
+    EXPECT_FALSE (processor->desktopCaptureActive.load());
+}
+
+TEST (ProcessorState, PlayerSpeedFollowsTheMetronomeOnlyWhenTheFileHasATempo)
+{
+    struct Case { double fileBpm; double metronomeBpm; double expected; };
+    const Case cases[] = {
+        { 0.0, 120.0, 1.3 }, { -5.0, 120.0, 1.3 }, { 60.0, 120.0, 2.0 }, { 100.0, 120.0, 1.2 },
+        { 30.0, 120.0, 2.0 }, { 400.0, 60.0, 0.25 },
+    };
+
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    for (const auto& c : cases)
+    {
+        processor->midiFilePlayer.tempoScale = 1.3;
+        processor->midiFilePlayer.fileTempoBpm = c.fileBpm;
+        processor->metronome.bpm = c.metronomeBpm;
+        processor->syncPlayerTempoToMetronome();
+        EXPECT_DOUBLE_EQ (processor->midiFilePlayer.tempoScale, c.expected) << c.fileBpm << " " << c.metronomeBpm;
+    }
 }
