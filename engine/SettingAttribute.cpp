@@ -5,6 +5,34 @@
 
 namespace
 {
+constexpr juce::uint64 hugeDecimal = 1000000000000000000;
+
+struct Decimal
+{
+    bool negative = false;
+    /** Modulo 2^64. */
+    juce::uint64 magnitude = 0;
+    /** The magnitude reached hugeDecimal. */
+    bool huge = false;
+};
+
+/** Leading blanks, an optional '-', then decimal digits, as JUCE reads integers. */
+Decimal readDecimal (const juce::String& text)
+{
+    Decimal number;
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    number.negative = *p == '-';
+    if (number.negative)
+        ++p;
+
+    for (auto c = *p; c >= '0' && c <= '9'; c = *++p)
+    {
+        number.magnitude = number.magnitude * 10 + (juce::uint64) (c - '0');
+        number.huge = number.huge || number.magnitude >= hugeDecimal;
+    }
+    return number;
+}
+
 juce::String joinColours (const juce::var& list)
 {
     juce::StringArray pieces;
@@ -102,29 +130,15 @@ juce::var SettingAttribute::valueWhenMissing() const
 
 juce::int64 SettingAttribute::parseInteger (const juce::String& text)
 {
-    constexpr juce::int64 saturated = 1000000000000000000;
-    auto p = text.getCharPointer().findEndOfWhitespace();
-    const auto negative = *p == '-';
-    if (negative)
-        ++p;
-
-    juce::int64 value = 0;
-    for (auto c = *p; c >= '0' && c <= '9'; c = *++p)
-        value = value < saturated ? value * 10 + (c - '0') : saturated;
-    return negative ? -value : value;
+    const auto number = readDecimal (text);
+    const auto magnitude = number.huge ? (juce::int64) hugeDecimal : (juce::int64) number.magnitude;
+    return number.negative ? -magnitude : magnitude;
 }
 
 juce::uint32 SettingAttribute::parseColour (const juce::String& text)
 {
-    auto p = text.getCharPointer().findEndOfWhitespace();
-    const auto negative = *p == '-';
-    if (negative)
-        ++p;
-
-    juce::uint32 value = 0;
-    for (auto c = *p; c >= '0' && c <= '9'; c = *++p)
-        value = value * 10 + (juce::uint32) (c - '0');
-    return negative ? 0u - value : value;
+    const auto number = readDecimal (text);
+    return (juce::uint32) (number.negative ? 0 - number.magnitude : number.magnitude);
 }
 
 const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, juce::StringRef tag)

@@ -41,11 +41,39 @@ constexpr SettingAttribute::Setter setNoteNames = [] (P& p, const var& v) { p.no
 constexpr SettingAttribute::Getter getRecordFormat = [] (const P& p) -> var { return p.recordFormat; };
 constexpr SettingAttribute::Setter setRecordFormat = [] (P& p, const var& v) { p.recordFormat = (int) v; };
 
+// Rows that differ only in an index.
+template <int item>
+constexpr SettingAttribute statusBarItem (const char* name)
+{
+    return { name, boolean, secondPass, 1, anyLow, anyHigh,
+             [] (const P& p) -> var { return p.statusBarItems[item]; },
+             [] (P& p, const var& v) { p.statusBarItems[item] = (bool) v; } };
+}
+
+/** The gain of an audio-bridge source; no control offers more than 1.5. */
+template <int source>
+constexpr SettingAttribute sourceGain (const char* name)
+{
+    return { name, real, secondPass, 1.0, 0.0, 1.5,
+             [] (const P& p) -> var { return (double) p.audioBridge.getGain (source); },
+             [] (P& p, const var& v) { p.audioBridge.setGain (source, (float) v); } };
+}
+
+/** The record tracks of an audio-bridge source; the bridge keeps the low four bits. */
+template <int source>
+constexpr SettingAttribute sourceTracks (const char* name)
+{
+    return { name, integer, secondPass, 1, anyLow, anyHigh,
+             [] (const P& p) -> var { return p.audioBridge.getTrackMask (source); },
+             [] (P& p, const var& v) { p.audioBridge.setTrackMask (source, (int) v); } };
+}
+
 // name, kind, read pass, value when missing, clamp range, get, set
 constexpr SettingAttribute state[] = {
     { "soundSource", integer, firstPass, 0, anyLow, anyHigh,
       [] (const P& p) -> var { return p.soundSource.load(); },
       [] (P& p, const var& v) { p.soundSource.store ((int) v); } },
+    // clamped to what the volume control offers, so that a foreign state cannot blast the output
     { "synthVolume", real, firstPass, 0.7, 0.0, 1.0,
       [] (const P& p) -> var { return (double) p.synth.gain; },
       [] (P& p, const var& v) { p.synth.gain = (float) v; } },
@@ -90,27 +118,13 @@ constexpr SettingAttribute state[] = {
     { "statusBarVisible", boolean, secondPass, 1, anyLow, anyHigh,
       [] (const P& p) -> var { return p.statusBarVisible; },
       [] (P& p, const var& v) { p.statusBarVisible = (bool) v; } },
-    { "statusBarItem0", boolean, secondPass, 1, anyLow, anyHigh,
-      [] (const P& p) -> var { return p.statusBarItems[0]; },
-      [] (P& p, const var& v) { p.statusBarItems[0] = (bool) v; } },
-    { "statusBarItem1", boolean, secondPass, 1, anyLow, anyHigh,
-      [] (const P& p) -> var { return p.statusBarItems[1]; },
-      [] (P& p, const var& v) { p.statusBarItems[1] = (bool) v; } },
-    { "statusBarItem2", boolean, secondPass, 1, anyLow, anyHigh,
-      [] (const P& p) -> var { return p.statusBarItems[2]; },
-      [] (P& p, const var& v) { p.statusBarItems[2] = (bool) v; } },
-    { "statusBarItem3", boolean, secondPass, 1, anyLow, anyHigh,
-      [] (const P& p) -> var { return p.statusBarItems[3]; },
-      [] (P& p, const var& v) { p.statusBarItems[3] = (bool) v; } },
-    { "statusBarItem4", boolean, secondPass, 1, anyLow, anyHigh,
-      [] (const P& p) -> var { return p.statusBarItems[4]; },
-      [] (P& p, const var& v) { p.statusBarItems[4] = (bool) v; } },
-    { "statusBarItem5", boolean, secondPass, 1, anyLow, anyHigh,
-      [] (const P& p) -> var { return p.statusBarItems[5]; },
-      [] (P& p, const var& v) { p.statusBarItems[5] = (bool) v; } },
-    { "statusBarItem6", boolean, secondPass, 1, anyLow, anyHigh,
-      [] (const P& p) -> var { return p.statusBarItems[6]; },
-      [] (P& p, const var& v) { p.statusBarItems[6] = (bool) v; } },
+    statusBarItem<0> ("statusBarItem0"),
+    statusBarItem<1> ("statusBarItem1"),
+    statusBarItem<2> ("statusBarItem2"),
+    statusBarItem<3> ("statusBarItem3"),
+    statusBarItem<4> ("statusBarItem4"),
+    statusBarItem<5> ("statusBarItem5"),
+    statusBarItem<6> ("statusBarItem6"),
     { "sustainEnabled", boolean, secondPass, 0, anyLow, anyHigh,
       [] (const P& p) -> var { return p.sustainEnabled.load(); },
       [] (P& p, const var& v) { p.sustainEnabled = (bool) v; } },
@@ -120,24 +134,12 @@ constexpr SettingAttribute state[] = {
     { "passInputToOutput", boolean, secondPass, 0, anyLow, anyHigh,
       [] (const P& p) -> var { return p.passInputToOutput.load(); },
       [] (P& p, const var& v) { p.passInputToOutput = (bool) v; } },
-    { "srcAppGain", real, secondPass, 1.0, 0.0, 1.5,
-      [] (const P& p) -> var { return (double) p.audioBridge.getGain (0); },
-      [] (P& p, const var& v) { p.audioBridge.setGain (0, (float) v); } },
-    { "srcDesktopGain", real, secondPass, 1.0, 0.0, 1.5,
-      [] (const P& p) -> var { return (double) p.audioBridge.getGain (1); },
-      [] (P& p, const var& v) { p.audioBridge.setGain (1, (float) v); } },
-    { "srcInputGain", real, secondPass, 1.0, 0.0, 1.5,
-      [] (const P& p) -> var { return (double) p.audioBridge.getGain (2); },
-      [] (P& p, const var& v) { p.audioBridge.setGain (2, (float) v); } },
-    { "srcAppTracks", integer, secondPass, 1, anyLow, anyHigh,
-      [] (const P& p) -> var { return p.audioBridge.getTrackMask (0); },
-      [] (P& p, const var& v) { p.audioBridge.setTrackMask (0, (int) v); } },
-    { "srcDesktopTracks", integer, secondPass, 1, anyLow, anyHigh,
-      [] (const P& p) -> var { return p.audioBridge.getTrackMask (1); },
-      [] (P& p, const var& v) { p.audioBridge.setTrackMask (1, (int) v); } },
-    { "srcInputTracks", integer, secondPass, 1, anyLow, anyHigh,
-      [] (const P& p) -> var { return p.audioBridge.getTrackMask (2); },
-      [] (P& p, const var& v) { p.audioBridge.setTrackMask (2, (int) v); } },
+    sourceGain<0> ("srcAppGain"),
+    sourceGain<1> ("srcDesktopGain"),
+    sourceGain<2> ("srcInputGain"),
+    sourceTracks<0> ("srcAppTracks"),
+    sourceTracks<1> ("srcDesktopTracks"),
+    sourceTracks<2> ("srcInputTracks"),
     { "inputDevice", text, secondPass, 0, anyLow, anyHigh,
       [] (const P& p) -> var { return p.inputDevice.get(); },
       [] (P& p, const var& v) { p.inputDevice.set (v.toString()); } },
@@ -186,6 +188,7 @@ constexpr SettingAttribute state[] = {
     { "copyRecordingToClipboard", boolean, secondPass, 1, anyLow, anyHigh,
       [] (const P& p) -> var { return p.copyRecordingToClipboard; },
       [] (P& p, const var& v) { p.copyRecordingToClipboard = (bool) v; } },
+    // the range of the sync control
     { "captureSyncMs", integer, secondPass, 0, -100, 200,
       [] (const P& p) -> var { return p.captureSyncMs.load(); },
       [] (P& p, const var& v) { p.captureSyncMs = (int) v; } },
