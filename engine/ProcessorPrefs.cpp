@@ -1,6 +1,7 @@
 #include "engine/Log.h"
 #include "engine/Processor.h"
 #include "engine/SettingTables.h"
+#include "engine/XmlReading.h"
 
 // The machine-wide preferences in "prefs.xml", shared by the standalone program and every plug-in
 // instance without locking (the last write wins). Read at construction and on every state
@@ -24,7 +25,11 @@ void AudioPluginAudioProcessor::loadGlobalPrefs()
     }
 
     // Parsed from text, so that the file cannot make the parser open other files.
-    const auto xml = juce::XmlDocument (file.loadFileAsString()).getDocumentElement();
+    const auto text = file.loadFileAsString();
+    if (! isSafeToParse (text.toRawUTF8(), text.getNumBytesAsUTF8()))
+        return;
+
+    const auto xml = juce::XmlDocument (text).getDocumentElement();
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("SonolumePrefs"))
         return;
 

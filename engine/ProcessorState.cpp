@@ -1,6 +1,7 @@
 #include "engine/Log.h"
 #include "engine/Processor.h"
 #include "engine/SettingTables.h"
+#include "engine/XmlReading.h"
 
 // The processor state: every setting of this instance as one "SonolumeState" element, which the
 // host keeps with its project and the standalone wrapper in its settings file. Message thread
@@ -61,6 +62,9 @@ void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 
 void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (data == nullptr || sizeInBytes <= 8 || ! isSafeToParse (static_cast<const char*> (data) + 8, (size_t) sizeInBytes - 8))
+        return;
+
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("SonolumeState"))
         return;

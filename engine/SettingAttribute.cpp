@@ -140,12 +140,3 @@ juce::uint32 SettingAttribute::parseColour (const juce::String& text)
     const auto number = readDecimal (text);
     return (juce::uint32) (number.negative ? 0 - number.magnitude : number.magnitude);
 }
-
-const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, juce::StringRef tag)
-{
-    // JUCE's own lookup asserts on a match in another case; here any case is fine.
-    for (const auto* child : parent.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase (tag))
-            return child;
-    return nullptr;
-}

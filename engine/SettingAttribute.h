@@ -59,6 +59,3 @@ private:
     juce::var decode (const juce::XmlElement& xml) const;
     juce::var valueWhenMissing() const;
 };
-
-/** The first child whose tag is the name, compared without regard to case; null when none. */
-const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, juce::StringRef tag);

@@ -111,7 +111,8 @@ TEST (GlobalPrefs, SavedAccentsSkipBlanksAndEmptyEntries)
 
 TEST (GlobalPrefs, AFileThatIsNotPreferencesIsNeitherReadNorRewritten)
 {
-    for (const auto* text : { "<SonolumeState glowAmount=\"2\"/>", "<SonolumePrefs glowAmount=\"2", "not XML" })
+    for (const auto* text : { "<SonolumeState glowAmount=\"2\"/>", "<SonolumePrefs glowAmount=\"2", "not XML",
+                             "<SonolumePrefs glowAmount=\"2\"><?x?>text</SonolumePrefs>" })
     {
         auto processor = makePlugIn();
         writePrefs (text);

@@ -287,6 +287,9 @@ TEST (ProcessorState, BadInputLeavesTheProcessorRunningWithWhatWasUnderstood)
         { "state cut inside a value", cutInsideValue, false, nullptr, {} },
         { "state cut after an attribute", cutAfterAttribute, true, nullptr, { { "soundSource", "2" } } },
         { "header without text", juce::MemoryBlock (valid.getData(), 8), false, nullptr, {} },
+        // JUCE's parser would never return from this one
+        { "instruction inside the root", binaryOf ("<SonolumeState metroBpm=\"90\"><?x?>text</SonolumeState>"), false,
+          nullptr, {} },
         { "wrong root", binaryOf ("<SonolumePrefs glowAmount=\"2\" metroBpm=\"90\"/>"), false, nullptr, {} },
         { "root in lower case", binaryOf ("<sonolumestate metroBpm=\"90\"/>"), true, nullptr, { { "metroBpm", "90.0" } } },
         { "newer schema", binaryOf ("<SonolumeState schemaVersion=\"2\" metroBpm=\"90\" futureThing=\"7\"/>"), true,
