@@ -199,10 +199,12 @@ void crashHandler (int signalNumber, siginfo_t* info, void* context)
 
 void installAlternateStack()
 {
-    // Leaked on purpose: the handler may run at any time until the process ends.
+    // Never freed: the handler may run at any time until the process ends. Held here as well as
+    // by the kernel, so that leak checkers see it is still in use.
     const size_t size = 65536 + (size_t) SIGSTKSZ;
+    static void* const alternateStack = std::malloc (size);
     stack_t stack {};
-    stack.ss_sp = std::malloc (size);
+    stack.ss_sp = alternateStack;
     stack.ss_size = size;
     if (stack.ss_sp != nullptr)
         sigaltstack (&stack, nullptr);

@@ -24,12 +24,15 @@ void AudioPluginAudioProcessor::loadGlobalPrefs()
         return;
     }
 
-    // Parsed from text, so that the file cannot make the parser open other files.
-    const auto text = file.loadFileAsString();
-    if (! isSafeToParse (text.toRawUTF8(), text.getNumBytesAsUTF8()))
+    // Parsed from its text, so that the file cannot make the parser open other files.
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return;
+    const auto* text = static_cast<const char*> (bytes.getData());
+    if (! isSafeToParse (text, bytes.getSize()))
         return;
 
-    const auto xml = juce::XmlDocument (text).getDocumentElement();
+    const auto xml = juce::XmlDocument (juce::String::fromUTF8 (text, (int) bytes.getSize())).getDocumentElement();
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("SonolumePrefs"))
         return;
 

@@ -1,5 +1,6 @@
 #include "engine/XmlReading.h"
 
+#include <limits>
 #include <string_view>
 
 const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, juce::StringRef tag)
@@ -13,6 +14,9 @@ const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, j
 
 bool isSafeToParse (const char* text, size_t numBytes)
 {
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) juce::jmin (numBytes, (size_t) std::numeric_limits<int>::max())))
+        return false;
+
     const std::string_view view (text, numBytes);
 
     // The first tag that is not a declaration, an instruction, a comment or a DTD opens the

@@ -6,7 +6,8 @@
 /** The first child whose tag is the name, compared without regard to case; null when none. */
 const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, juce::StringRef tag);
 
-/** False for text that JUCE's XML parser would never finish: it loops forever on a processing
-    instruction ("<?") inside an element when text follows it. Files written by the program hold
-    none after the declaration, so such text is refused unread. */
+/** False for text that JUCE's XML parser cannot read safely: text that is not valid UTF-8 (JUCE's
+    strings then step past their end), or that holds a processing instruction ("<?") inside an
+    element (the parser never returns when text follows it). Files written by the program are
+    valid UTF-8 and hold no instruction after the declaration. */
 bool isSafeToParse (const char* text, size_t numBytes);

@@ -127,6 +127,15 @@ TEST (GlobalPrefs, AFileThatIsNotPreferencesIsNeitherReadNorRewritten)
     }
 }
 
+TEST (GlobalPrefs, AFileThatIsNotUtf8IsNotRead)
+{
+    auto processor = makePlugIn();
+    const char text[] = "<SonolumePrefs glowAmount=\"2\" globalFont=\"\xff\xfe\"/>";
+    ASSERT_TRUE (prefsFile().replaceWithData (text, sizeof (text) - 1));
+    processor->loadGlobalPrefs();
+    EXPECT_FLOAT_EQ (processor->glowAmount, 1.0f);
+}
+
 TEST (GlobalPrefs, RootAndChildrenAreMatchedWithoutRegardToCase)
 {
     auto processor = makePlugIn();

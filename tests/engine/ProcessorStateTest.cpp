@@ -287,6 +287,11 @@ TEST (ProcessorState, BadInputLeavesTheProcessorRunningWithWhatWasUnderstood)
         { "state cut inside a value", cutInsideValue, false, nullptr, {} },
         { "state cut after an attribute", cutAfterAttribute, true, nullptr, { { "soundSource", "2" } } },
         { "header without text", juce::MemoryBlock (valid.getData(), 8), false, nullptr, {} },
+        { "invalid UTF-8", [] {
+              auto block = binaryOf ("<SonolumeState metroBpm=\"90\" inputDevice=\"ab\"/>");
+              static_cast<char*> (block.getData())[block.getSize() - 6] = '\xff';
+              return block;
+          }(), false, nullptr, {} },
         // JUCE's parser would never return from this one
         { "instruction inside the root", binaryOf ("<SonolumeState metroBpm=\"90\"><?x?>text</SonolumeState>"), false,
           nullptr, {} },
