@@ -62,7 +62,9 @@ void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 
 void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 8 || ! isSafeToParse (static_cast<const char*> (data) + 8, (size_t) sizeInBytes - 8))
+    // The XML text follows the 8-byte header of copyXmlToBinary.
+    const auto* bytes = static_cast<const char*> (data);
+    if (bytes == nullptr || sizeInBytes <= 8 || ! isSafeToParse (bytes + 8, (size_t) sizeInBytes - 8))
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);

@@ -2,6 +2,7 @@
 #include "engine/Processor.h"
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -92,7 +93,7 @@ juce::var SettingAttribute::decode (const juce::XmlElement& xml) const
         case real:
         {
             // a value that is not a number is not understood: the attribute counts as absent
-            const auto number = xml.getDoubleAttribute (name);
+            const auto number = parseReal (attributeText);
             return std::isnan (number) ? juce::var() : juce::var (juce::jlimit (low, high, number));
         }
         case colour:
@@ -139,4 +140,25 @@ juce::uint32 SettingAttribute::parseColour (const juce::String& text)
 {
     const auto number = readDecimal (text);
     return (juce::uint32) (number.negative ? 0 - number.magnitude : number.magnitude);
+}
+
+double SettingAttribute::parseReal (const juce::String& text)
+{
+    // Rewriting an 'e' that is not the number's exponent changes nothing: the reading has
+    // stopped before it.
+    auto utf8 = text.toStdString();
+    for (auto e = utf8.find_first_of ("eE"); e != std::string::npos; e = utf8.find_first_of ("eE", e + 1))
+    {
+        auto first = e + 1;
+        if (first < utf8.size() && (utf8[first] == '+' || utf8[first] == '-'))
+            ++first;
+        while (first < utf8.size() && utf8[first] == '0')
+            ++first;
+        auto last = first;
+        while (last < utf8.size() && utf8[last] >= '0' && utf8[last] <= '9')
+            ++last;
+        if (last - first > 9)
+            utf8.replace (first, last - first, "999999999");
+    }
+    return juce::String::fromUTF8 (utf8.data(), (int) utf8.size()).getDoubleValue();
 }

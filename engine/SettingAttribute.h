@@ -54,6 +54,9 @@ struct SettingAttribute
     static juce::int64 parseInteger (const juce::String& text);
     /** The same number modulo 2^32, as JUCE's 64-bit conversion truncated to 32 bits gives it. */
     static juce::uint32 parseColour (const juce::String& text);
+    /** JUCE's reading of a double, except that an exponent of more than nine digits, on which
+        JUCE's reader overflows, is read as nine nines. */
+    static double parseReal (const juce::String& text);
 
 private:
     juce::var decode (const juce::XmlElement& xml) const;

@@ -14,7 +14,8 @@ const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, j
 
 bool isSafeToParse (const char* text, size_t numBytes)
 {
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) juce::jmin (numBytes, (size_t) std::numeric_limits<int>::max())))
+    const auto checked = (int) juce::jmin (numBytes, (size_t) std::numeric_limits<int>::max());
+    if (! juce::CharPointer_UTF8::isValidString (text, checked))
         return false;
 
     const std::string_view view (text, numBytes);

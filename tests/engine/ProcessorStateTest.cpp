@@ -302,11 +302,11 @@ TEST (ProcessorState, BadInputLeavesTheProcessorRunningWithWhatWasUnderstood)
           { { "metroBpm", "90.0" } } },
         // not-a-number counts as absent; infinities and overflowing integers are clamped
         { "absurd numbers",
-          binaryOf ("<SonolumeState metroBpm=\"1e308\" synthVolume=\"nan\" captureSyncMs=\"-99999999999999999999999\" "
+          binaryOf ("<SonolumeState metroBpm=\"1e3081111111111111111111\" playerTempoScale=\"2e-77777777777777777\" synthVolume=\"nan\" captureSyncMs=\"-99999999999999999999999\" "
                     "metroNum=\"2147483648\" videoFps=\"99999999999\" accentColour=\"-1\" srcAppGain=\"-inf\" "
                     "recClipSeconds=\"NaN\" glowAmount=\"inf\" soundSource=\"-2147483648\" schemaVersion=\"-9\"/>"),
           true, nullptr,
-          { { "metroBpm", "400.0" }, { "captureSyncMs", "-100" }, { "metroNum", "16" }, { "videoFps", "2147483647" },
+          { { "metroBpm", "400.0" }, { "playerTempoScale", "0.25" }, { "captureSyncMs", "-100" }, { "metroNum", "16" }, { "videoFps", "2147483647" },
             { "accentColour", "4294967295" }, { "srcAppGain", "0.0" }, { "soundSource", "-2147483648" } } },
         { "non-absolute saved path", binaryOf ("<SonolumeState recSaveDir=\"Recordings/Mine\"/>"), true,
           "State: ignoring a non-absolute saved path 'Recordings/Mine' (written on another platform?)", {} },
