@@ -1,5 +1,9 @@
 #include "editor/Editor.h"
+#include "canvas/Fonts.h"
+#include "canvas/GlowSetting.h"
+#include "canvas/Theme.h"
 #include "editor/SharedWindowLookAndFeel.h"
+#include "engine/NoteNaming.h"
 #include "engine/Processor.h"
 
 namespace
@@ -10,7 +14,7 @@ constexpr int minimumWidth = 460, minimumHeight = 300, maximumSize = 100000;
 } // namespace
 
 AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAudioProcessor& p)
-    : AudioProcessorEditor (p), audioProcessor (p)
+    : AudioProcessorEditor (applyLookSettings (p)), audioProcessor (p)
 {
     // JUCE finds fonts by name through the default look-and-feel, which knows the embedded faces.
     juce::LookAndFeel::setDefaultLookAndFeel (&sharedWindowLookAndFeel());
@@ -26,6 +30,16 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     windowSettled = ! audioProcessor.isStandalone();
     constructed = true;
     startTimer (heartbeatMs);
+}
+
+AudioPluginAudioProcessor& AudioPluginAudioProcessorEditor::applyLookSettings (AudioPluginAudioProcessor& processor)
+{
+    applyTheme (processor.themeMode, processor.accentColour);
+    appGlowSetting() = { processor.glowEnabled, processor.glowAmount };
+    if (processor.globalFont.isNotEmpty())
+        setInterfaceFontFamily (processor.globalFont);
+    setNoteNamingScheme (juce::jlimit (0, 2, processor.noteNames));
+    return processor;
 }
 
 void AudioPluginAudioProcessorEditor::scheduleLayoutSave()

@@ -45,6 +45,10 @@ public:
     void timerCallback() override;
 
 private:
+    /** Theme, glow, interface font and naming scheme from the processor's settings; runs before
+        any member is built, since the look-and-feel reads the palette. Returns the processor. */
+    static AudioPluginAudioProcessor& applyLookSettings (AudioPluginAudioProcessor& processor);
+
     //==============================================================================
     // Heartbeat steps, in their order within a tick.
     void checkForStall();
