@@ -1,4 +1,4 @@
-#include "engine/SpectrumHighlight.h"
+#include "engine/ColourMapPosition.h"
 
 #include <algorithm>
 
