@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/AtomicString.h"
-#include "engine/HistoryRing.h"
+#include "engine/realtime/AtomicString.h"
+#include "engine/realtime/HistoryRing.h"
 
 // Writes WAV takes (one stem writer per routed stereo track) and grabs clips from the clip
 // history. The audio thread hands each block to the stem writers while a take runs; the

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/RealtimePrimitives.h"
+#include "engine/realtime/RealtimePrimitives.h"
 
 /** One MIDI event of a take: its time on the take's sample clock and up to three bytes. */
 struct MidiTakeEvent

@@ -1,10 +1,10 @@
 #include "editor/Editor.h"
-#include "canvas/Fonts.h"
-#include "canvas/GlowSetting.h"
-#include "canvas/Theme.h"
+#include "canvas/kit/Fonts.h"
+#include "canvas/kit/GlowSetting.h"
+#include "canvas/kit/Theme.h"
 #include "editor/SharedWindowLookAndFeel.h"
-#include "engine/NoteNaming.h"
-#include "engine/Processor.h"
+#include "engine/theory/NoteNaming.h"
+#include "engine/processor/Processor.h"
 
 namespace
 {

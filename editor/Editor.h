@@ -1,9 +1,9 @@
 #pragma once
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "canvas/OndelaLookAndFeel.h"
+#include "canvas/kit/OndelaLookAndFeel.h"
 #include "editor/EditorClock.h"
-#include "engine/NoteSnapshot.h"
+#include "engine/theory/NoteSnapshot.h"
 
 class AudioPluginAudioProcessor;
 

@@ -1,8 +1,8 @@
 #include "editor/Editor.h"
 #include "editor/OptionsButtonHook.h"
-#include "editor/StandaloneHooks.h"
-#include "engine/Log.h"
-#include "engine/Processor.h"
+#include "engine/processor/StandaloneDeviceManagerHook.h"
+#include "engine/support/Log.h"
+#include "engine/processor/Processor.h"
 
 namespace
 {

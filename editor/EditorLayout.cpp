@@ -1,7 +1,7 @@
-#include "canvas/Fonts.h"
-#include "canvas/Theme.h"
+#include "canvas/kit/Fonts.h"
+#include "canvas/kit/Theme.h"
 #include "editor/Editor.h"
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "editor/Editor.h"
 #include "editor/ShutdownScreen.h"
-#include "engine/Log.h"
-#include "engine/Processor.h"
+#include "engine/support/Log.h"
+#include "engine/processor/Processor.h"
 
 AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/OndelaLookAndFeel.h"
+#include "canvas/kit/OndelaLookAndFeel.h"
 
 /** The look-and-feel of the standalone window and the default of every desktop window: made on
     first use, destroyed only when the process ends. Message thread only. */

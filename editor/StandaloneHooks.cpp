@@ -1,3 +1,3 @@
-#include "editor/StandaloneHooks.h"
+#include "engine/processor/StandaloneDeviceManagerHook.h"
 
 juce::AudioDeviceManager* (*standaloneDeviceManagerHook)() = nullptr;

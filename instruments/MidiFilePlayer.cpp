@@ -1,5 +1,5 @@
 #include "instruments/MidiFilePlayer.h"
-#include "engine/MidiBytes.h"
+#include "engine/realtime/MidiBytes.h"
 
 void MidiFilePlayer::prepareToPlay (double newSampleRate)
 {

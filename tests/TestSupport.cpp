@@ -1,6 +1,6 @@
 #include "tests/TestSupport.h"
-#include "engine/Log.h"
-#include "engine/Processor.h"
+#include "engine/support/Log.h"
+#include "engine/processor/Processor.h"
 
 #include <cstdlib>
 #include <dlfcn.h>

@@ -1,4 +1,4 @@
-#include "canvas/ButtonIcons.h"
+#include "canvas/kit/ButtonIcons.h"
 
 namespace
 {

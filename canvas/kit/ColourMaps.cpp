@@ -1,5 +1,5 @@
-#include "canvas/ColourMaps.h"
-#include "canvas/Theme.h"
+#include "canvas/kit/ColourMaps.h"
+#include "canvas/kit/Theme.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
-#include "canvas/DropShadow.h"
-#include "canvas/MaskBlur.h"
+#include "canvas/kit/DropShadow.h"
+#include "canvas/kit/MaskBlur.h"
 
 DropShadow::DropShadow (std::initializer_list<ShadowLayer> newLayers)
 {

@@ -1,4 +1,4 @@
-#include "canvas/EmbeddedFonts.h"
+#include "canvas/kit/EmbeddedFonts.h"
 
 #include "BinaryData.h"
 

@@ -1,5 +1,5 @@
-#include "canvas/Fonts.h"
-#include "canvas/EmbeddedFonts.h"
+#include "canvas/kit/Fonts.h"
+#include "canvas/kit/EmbeddedFonts.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
-#include "canvas/GlowPainter.h"
-#include "canvas/GlowSetting.h"
+#include "canvas/kit/GlowPainter.h"
+#include "canvas/kit/GlowSetting.h"
 
 #include <array>
 

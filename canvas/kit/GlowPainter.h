@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/DropShadow.h"
+#include "canvas/kit/DropShadow.h"
 
 // The soft coloured glow that widgets draw under their bright elements: a three-layer drop shadow
 // (wide faint halo to tight bright core) in one of six styles, rendered into a cached image of the

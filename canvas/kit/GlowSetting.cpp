@@ -1,4 +1,4 @@
-#include "canvas/GlowSetting.h"
+#include "canvas/kit/GlowSetting.h"
 
 GlowSetting& appGlowSetting()
 {

@@ -1,7 +1,7 @@
-#include "canvas/IconTextButton.h"
-#include "canvas/ButtonIcons.h"
-#include "canvas/Fonts.h"
-#include "canvas/Theme.h"
+#include "canvas/kit/IconTextButton.h"
+#include "canvas/kit/ButtonIcons.h"
+#include "canvas/kit/Fonts.h"
+#include "canvas/kit/Theme.h"
 
 namespace
 {

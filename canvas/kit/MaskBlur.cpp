@@ -1,4 +1,4 @@
-#include "canvas/MaskBlur.h"
+#include "canvas/kit/MaskBlur.h"
 
 #include <array>
 

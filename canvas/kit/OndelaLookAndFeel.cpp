@@ -1,7 +1,7 @@
-#include "canvas/OndelaLookAndFeel.h"
-#include "canvas/EmbeddedFonts.h"
-#include "canvas/Fonts.h"
-#include "canvas/Theme.h"
+#include "canvas/kit/OndelaLookAndFeel.h"
+#include "canvas/kit/EmbeddedFonts.h"
+#include "canvas/kit/Fonts.h"
+#include "canvas/kit/Theme.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 

@@ -1,6 +1,6 @@
-#include "canvas/SegmentedControl.h"
-#include "canvas/Fonts.h"
-#include "canvas/Theme.h"
+#include "canvas/kit/SegmentedControl.h"
+#include "canvas/kit/Fonts.h"
+#include "canvas/kit/Theme.h"
 
 namespace
 {

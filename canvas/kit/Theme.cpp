@@ -1,4 +1,4 @@
-#include "canvas/Theme.h"
+#include "canvas/kit/Theme.h"
 
 namespace
 {

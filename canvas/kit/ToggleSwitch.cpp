@@ -1,5 +1,5 @@
-#include "canvas/ToggleSwitch.h"
-#include "canvas/Theme.h"
+#include "canvas/kit/ToggleSwitch.h"
+#include "canvas/kit/Theme.h"
 
 void ToggleSwitch::setOn (bool shouldBeOn, bool notify)
 {

@@ -1,4 +1,4 @@
-#include "engine/BandSplitFilters.h"
+#include "engine/dsp/BandSplitFilters.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "engine/FftAnalyser.h"
+#include "engine/dsp/FftAnalyser.h"
 
 void FftAnalyser::setOrder (int newOrder)
 {

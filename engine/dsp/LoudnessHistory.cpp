@@ -1,4 +1,4 @@
-#include "engine/LoudnessHistory.h"
+#include "engine/dsp/LoudnessHistory.h"
 
 #include <algorithm>
 

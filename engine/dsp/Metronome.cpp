@@ -1,4 +1,4 @@
-#include "engine/Metronome.h"
+#include "engine/dsp/Metronome.h"
 
 namespace
 {

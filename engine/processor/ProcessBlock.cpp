@@ -1,4 +1,4 @@
-#include "engine/Processor.h"
+#include "engine/processor/Processor.h"
 
 void AudioPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
@@ -49,15 +49,15 @@ void AudioPluginAudioProcessor::playSoundSource (juce::AudioBuffer<float>& buffe
     };
 
     const auto source = soundSource.load();
-    if (source != 0)
+    if (source != internalInstrumentSource)
     {
         missed (synthReleases, true);
         missed (sampledReleases, sampledInstrument->isLoaded());
     }
-    if (source != 1)
+    if (source != hostedPluginSource)
         missed (externalReleases, externalInstrument->isLoaded());
 
-    if (source == 0)
+    if (source == internalInstrumentSource)
     {
         if (sampledInstrument->render (buffer, sampledReleases.midiFor (midi), synth.gain))
         {
@@ -71,7 +71,7 @@ void AudioPluginAudioProcessor::playSoundSource (juce::AudioBuffer<float>& buffe
             synthReleases.clear();
         }
     }
-    else if (source == 1)
+    else if (source == hostedPluginSource)
     {
         auto& pluginMidi = externalReleases.midiFor (midi);
         if (externalInstrument->processBlock (buffer, pluginMidi))
@@ -89,7 +89,7 @@ void AudioPluginAudioProcessor::playSoundSource (juce::AudioBuffer<float>& buffe
             missed (externalReleases, externalInstrument->isLoaded());
         }
     }
-    else if (source == 2)
+    else if (source == hardwareMidiOutSource)
     {
         for (const auto event : midi)
             hardwareMidiOut.enqueue (event.getMessage());

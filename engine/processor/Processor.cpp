@@ -1,6 +1,5 @@
-#include "engine/Processor.h"
-#include "editor/Editor.h"
-#include "engine/Log.h"
+#include "engine/processor/Processor.h"
+#include "engine/support/Log.h"
 
 AudioPluginAudioProcessor::BusesProperties AudioPluginAudioProcessor::busesForWrapper (WrapperType wrapper)
 {
@@ -131,11 +130,6 @@ void AudioPluginAudioProcessor::releaseResources()
 
     externalInstrument->releaseResources();
     hardwareMidiOut.stop();
-}
-
-juce::AudioProcessorEditor* AudioPluginAudioProcessor::createEditor()
-{
-    return new AudioPluginAudioProcessorEditor (*this);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -9,15 +9,15 @@
 #include "capture/MidiPerformanceRecorder.h"
 #include "capture/VideoRecorder.h"
 #include "editor/AutoUpdater.h"
-#include "engine/AtomicString.h"
-#include "engine/AudioBridge.h"
-#include "engine/DeferredReleases.h"
-#include "engine/HistoryRing.h"
-#include "engine/InputMeterTap.h"
-#include "engine/Metronome.h"
-#include "engine/RealtimePrimitives.h"
-#include "engine/ScopeBuffer.h"
-#include "engine/ShutdownTimer.h"
+#include "engine/realtime/AtomicString.h"
+#include "engine/realtime/AudioBridge.h"
+#include "engine/realtime/DeferredReleases.h"
+#include "engine/realtime/HistoryRing.h"
+#include "engine/realtime/InputMeterTap.h"
+#include "engine/dsp/Metronome.h"
+#include "engine/realtime/RealtimePrimitives.h"
+#include "engine/realtime/ScopeBuffer.h"
+#include "engine/support/ShutdownTimer.h"
 #include "instruments/ExternalInstrument.h"
 #include "instruments/HardwareMidiOut.h"
 #include "instruments/MidiFilePlayer.h"
@@ -55,8 +55,17 @@ public:
     /** The delay in samples that lines the program's own audio up with the external sources. */
     int appAudioDelaySamples() const noexcept;
 
+    /** Defined by the editor, which knows the processor; the engine never includes the editor. */
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
+
+    /** What plays the notes, by the number that "soundSource" stores. */
+    enum SoundSource : int
+    {
+        internalInstrumentSource = 0,
+        hostedPluginSource = 1,
+        hardwareMidiOutSource = 2
+    };
 
     const juce::String getName() const override { return "Sonolume"; }
     bool acceptsMidi() const override { return true; }

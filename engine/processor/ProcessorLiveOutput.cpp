@@ -1,4 +1,4 @@
-#include "engine/Processor.h"
+#include "engine/processor/Processor.h"
 
 // The processor's side of the live output of the standalone program's window. Message thread.
 

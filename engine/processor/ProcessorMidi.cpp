@@ -1,5 +1,5 @@
-#include "engine/MidiBytes.h"
-#include "engine/Processor.h"
+#include "engine/realtime/MidiBytes.h"
+#include "engine/processor/Processor.h"
 
 // The MIDI steps of processBlock: panic, the file player, the MIDI take, the note state and the
 // sustained notes shown on the keyboard. Audio thread.

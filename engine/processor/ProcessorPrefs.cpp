@@ -1,7 +1,7 @@
-#include "engine/Log.h"
-#include "engine/Processor.h"
-#include "engine/SettingTables.h"
-#include "engine/XmlReading.h"
+#include "engine/support/Log.h"
+#include "engine/processor/Processor.h"
+#include "engine/settings/SettingTables.h"
+#include "engine/settings/XmlReading.h"
 
 // The machine-wide preferences in "prefs.xml", shared by the standalone program and every plug-in
 // instance without locking (the last write wins). Read at construction and on every state

@@ -1,7 +1,7 @@
-#include "engine/Log.h"
-#include "engine/Processor.h"
-#include "engine/SettingTables.h"
-#include "engine/XmlReading.h"
+#include "engine/support/Log.h"
+#include "engine/processor/Processor.h"
+#include "engine/settings/SettingTables.h"
+#include "engine/settings/XmlReading.h"
 
 // The processor state: every setting of this instance as one "SonolumeState" element, which the
 // host keeps with its project and the standalone wrapper in its settings file. Message thread

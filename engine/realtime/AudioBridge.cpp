@@ -1,4 +1,4 @@
-#include "engine/AudioBridge.h"
+#include "engine/realtime/AudioBridge.h"
 
 AudioBridge::AudioBridge()
 {

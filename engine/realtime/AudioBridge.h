@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/BridgeSlot.h"
+#include "engine/realtime/BridgeSlot.h"
 
 #include <array>
 

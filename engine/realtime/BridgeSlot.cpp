@@ -1,4 +1,4 @@
-#include "engine/BridgeSlot.h"
+#include "engine/realtime/BridgeSlot.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
-#include "engine/DeferredReleases.h"
-#include "engine/MidiBytes.h"
+#include "engine/realtime/DeferredReleases.h"
+#include "engine/realtime/MidiBytes.h"
 
 void DeferredReleases::prepare (int maxBlockBytes)
 {

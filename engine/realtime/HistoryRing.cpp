@@ -1,4 +1,4 @@
-#include "engine/HistoryRing.h"
+#include "engine/realtime/HistoryRing.h"
 
 void HistoryRing::resize (double newSampleRate, double seconds, int numChannels)
 {

@@ -1,4 +1,4 @@
-#include "engine/InputMeterTap.h"
+#include "engine/realtime/InputMeterTap.h"
 
 InputMeterTap::InputMeterTap (AudioBridge& bridgeToFeed, int slot)
     : bridge (bridgeToFeed), sourceIndex (slot)

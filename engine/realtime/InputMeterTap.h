@@ -1,7 +1,7 @@
 #pragma once
 #include <juce_audio_devices/juce_audio_devices.h>
 
-#include "engine/AudioBridge.h"
+#include "engine/realtime/AudioBridge.h"
 
 // Opens a second audio device, input only, and feeds what it records into one audio bridge slot.
 // openDevice and closeDevice run on the message thread; the device callback runs on the tap's own

@@ -1,4 +1,4 @@
-#include "engine/ScopeBuffer.h"
+#include "engine/realtime/ScopeBuffer.h"
 
 void ScopeBuffer::push (const float* newLeft, const float* newRight, int numFrames) noexcept
 {

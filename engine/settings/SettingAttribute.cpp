@@ -1,5 +1,5 @@
-#include "engine/SettingAttribute.h"
-#include "engine/Processor.h"
+#include "engine/settings/SettingAttribute.h"
+#include "engine/processor/Processor.h"
 
 #include <cmath>
 #include <string>

@@ -1,5 +1,5 @@
-#include "engine/SettingTables.h"
-#include "engine/Processor.h"
+#include "engine/settings/SettingTables.h"
+#include "engine/processor/Processor.h"
 
 namespace
 {

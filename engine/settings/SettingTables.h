@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/SettingAttribute.h"
+#include "engine/settings/SettingAttribute.h"
 
 #include <span>
 

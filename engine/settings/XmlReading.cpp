@@ -1,4 +1,4 @@
-#include "engine/XmlReading.h"
+#include "engine/settings/XmlReading.h"
 
 #include <limits>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "engine/CrashHandler.h"
+#include "engine/support/CrashHandler.h"
 
 #include <array>
 #include <csignal>

@@ -1,5 +1,5 @@
-#include "engine/Log.h"
-#include "engine/CrashHandler.h"
+#include "engine/support/Log.h"
+#include "engine/support/CrashHandler.h"
 
 #include <mutex>
 

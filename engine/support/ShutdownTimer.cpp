@@ -1,5 +1,5 @@
-#include "engine/ShutdownTimer.h"
-#include "engine/Log.h"
+#include "engine/support/ShutdownTimer.h"
+#include "engine/support/Log.h"
 
 ShutdownTimer::ShutdownTimer (const char* nameToUse)
     : name (nameToUse), startMs (juce::Time::getMillisecondCounterHiRes())

@@ -1,5 +1,5 @@
-#include "engine/ChordDegrees.h"
-#include "engine/KeyTable.h"
+#include "engine/theory/ChordDegrees.h"
+#include "engine/theory/KeyTable.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/ChordResult.h"
+#include "engine/theory/ChordResult.h"
 
 // Labels of chord tones against the chord root (b3, 9 or bIII, IX) and Roman numerals of chords
 // in a key (V7, viiø7, I/III). Pure functions over constant tables; the message thread calls them.

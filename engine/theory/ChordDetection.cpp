@@ -1,6 +1,6 @@
-#include "engine/ChordDetection.h"
-#include "engine/KeyTable.h"
-#include "engine/NoteNaming.h"
+#include "engine/theory/ChordDetection.h"
+#include "engine/theory/KeyTable.h"
+#include "engine/theory/NoteNaming.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/ChordResult.h"
+#include "engine/theory/ChordResult.h"
 
 // Names the chord that a set of notes forms, and re-spells chord names for a naming scheme and
 // key. Message thread only: the editor's heartbeat and the widgets' own MIDI polls call it.

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/ChordTemplates.h"
+#include "engine/theory/ChordTemplates.h"
 
 // The chord named from a set of notes, as detectChord returns it. A plain value, made and read
 // on the message thread.

@@ -1,4 +1,4 @@
-#include "engine/ChordTemplates.h"
+#include "engine/theory/ChordTemplates.h"
 
 namespace
 {

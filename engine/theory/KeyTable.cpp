@@ -1,4 +1,4 @@
-#include "engine/KeyTable.h"
+#include "engine/theory/KeyTable.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
-#include "engine/NoteNaming.h"
-#include "engine/KeyTable.h"
+#include "engine/theory/NoteNaming.h"
+#include "engine/theory/KeyTable.h"
 
 namespace
 {

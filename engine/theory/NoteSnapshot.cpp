@@ -1,6 +1,6 @@
-#include "engine/NoteSnapshot.h"
-#include "engine/ChordDetection.h"
-#include "engine/KeyTable.h"
+#include "engine/theory/NoteSnapshot.h"
+#include "engine/theory/ChordDetection.h"
+#include "engine/theory/KeyTable.h"
 
 NoteSnapshot NoteSnapshot::fromNotes (juce::Array<int> sounding, juce::Array<int> held)
 {

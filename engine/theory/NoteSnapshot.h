@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/ChordResult.h"
+#include "engine/theory/ChordResult.h"
 
 // What every widget receives when the notes change: the notes, their pitch classes and the chord
 // they form. A plain value, built and read on the message thread.

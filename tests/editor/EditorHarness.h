@@ -1,6 +1,6 @@
 #pragma once
 #include "editor/Editor.h"
-#include "engine/Processor.h"
+#include "engine/processor/Processor.h"
 #include "tests/TestSupport.h"
 
 // An editor whose heartbeat the test drives, tick by tick, on clocks that the test sets.

@@ -1,5 +1,5 @@
 #include "editor/OptionsButtonHook.h"
-#include "editor/StandaloneHooks.h"
+#include "engine/processor/StandaloneDeviceManagerHook.h"
 #include "tests/editor/EditorHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "canvas/Theme.h"
-#include "tests/canvas/CanvasTestSupport.h"
+#include "canvas/kit/Theme.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/editor/EditorHarness.h"
 
 #include <gtest/gtest.h>

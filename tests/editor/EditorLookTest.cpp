@@ -1,7 +1,7 @@
-#include "canvas/Fonts.h"
-#include "canvas/GlowSetting.h"
-#include "canvas/Theme.h"
-#include "engine/NoteNaming.h"
+#include "canvas/kit/Fonts.h"
+#include "canvas/kit/GlowSetting.h"
+#include "canvas/kit/Theme.h"
+#include "engine/theory/NoteNaming.h"
 #include "tests/editor/EditorHarness.h"
 
 #include <gtest/gtest.h>

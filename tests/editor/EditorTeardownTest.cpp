@@ -1,5 +1,5 @@
 #include "editor/ShutdownScreen.h"
-#include "tests/canvas/CanvasTestSupport.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/editor/EditorHarness.h"
 
 #include <gtest/gtest.h>

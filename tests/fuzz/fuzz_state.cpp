@@ -1,4 +1,4 @@
-#include "engine/Processor.h"
+#include "engine/processor/Processor.h"
 
 #include <cmath>
 #include <cstdint>

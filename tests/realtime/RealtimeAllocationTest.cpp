@@ -1,4 +1,4 @@
-#include "engine/Processor.h"
+#include "engine/processor/Processor.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

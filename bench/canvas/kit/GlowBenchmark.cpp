@@ -1,5 +1,5 @@
-#include "canvas/DropShadow.h"
-#include "canvas/GlowPainter.h"
+#include "canvas/kit/DropShadow.h"
+#include "canvas/kit/GlowPainter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "engine/ChordDetection.h"
+#include "engine/theory/ChordDetection.h"
 
 #include <benchmark/benchmark.h>
 

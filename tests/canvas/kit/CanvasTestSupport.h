@@ -1,7 +1,7 @@
 #pragma once
-#include "canvas/Fonts.h"
-#include "canvas/GlowSetting.h"
-#include "canvas/Theme.h"
+#include "canvas/kit/Fonts.h"
+#include "canvas/kit/GlowSetting.h"
+#include "canvas/kit/Theme.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,5 +1,5 @@
-#include "canvas/ColourMaps.h"
-#include "tests/canvas/CanvasTestSupport.h"
+#include "canvas/kit/ColourMaps.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <limits>

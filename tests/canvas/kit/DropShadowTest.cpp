@@ -1,5 +1,5 @@
-#include "canvas/DropShadow.h"
-#include "tests/canvas/CanvasTestSupport.h"
+#include "canvas/kit/DropShadow.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
 
 #include <gtest/gtest.h>
 

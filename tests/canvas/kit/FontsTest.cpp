@@ -1,7 +1,7 @@
-#include "canvas/EmbeddedFonts.h"
-#include "canvas/Fonts.h"
-#include "canvas/OndelaLookAndFeel.h"
-#include "tests/canvas/CanvasTestSupport.h"
+#include "canvas/kit/EmbeddedFonts.h"
+#include "canvas/kit/Fonts.h"
+#include "canvas/kit/OndelaLookAndFeel.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
 
 #include "BinaryData.h"
 

@@ -1,13 +1,13 @@
-#include "canvas/ButtonIcons.h"
-#include "canvas/ColourMaps.h"
-#include "canvas/EmbeddedFonts.h"
-#include "canvas/GlowPainter.h"
-#include "canvas/IconTextButton.h"
-#include "canvas/OndelaLookAndFeel.h"
-#include "canvas/SegmentedControl.h"
-#include "canvas/ToggleSwitch.h"
+#include "canvas/kit/ButtonIcons.h"
+#include "canvas/kit/ColourMaps.h"
+#include "canvas/kit/EmbeddedFonts.h"
+#include "canvas/kit/GlowPainter.h"
+#include "canvas/kit/IconTextButton.h"
+#include "canvas/kit/OndelaLookAndFeel.h"
+#include "canvas/kit/SegmentedControl.h"
+#include "canvas/kit/ToggleSwitch.h"
 #include "tests/TestSupport.h"
-#include "tests/canvas/CanvasTestSupport.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
 
 #include <gtest/gtest.h>
 

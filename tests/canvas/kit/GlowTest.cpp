@@ -1,6 +1,6 @@
-#include "canvas/GlowPainter.h"
-#include "canvas/GlowSetting.h"
-#include "tests/canvas/CanvasTestSupport.h"
+#include "canvas/kit/GlowPainter.h"
+#include "canvas/kit/GlowSetting.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
 
 #include <gtest/gtest.h>
 

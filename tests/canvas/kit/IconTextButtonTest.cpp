@@ -1,6 +1,6 @@
-#include "canvas/EmbeddedFonts.h"
-#include "canvas/IconTextButton.h"
-#include "tests/canvas/CanvasTestSupport.h"
+#include "canvas/kit/EmbeddedFonts.h"
+#include "canvas/kit/IconTextButton.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
 
 #include <gtest/gtest.h>
 

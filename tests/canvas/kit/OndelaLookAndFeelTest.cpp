@@ -1,5 +1,5 @@
-#include "canvas/OndelaLookAndFeel.h"
-#include "tests/canvas/CanvasTestSupport.h"
+#include "canvas/kit/OndelaLookAndFeel.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_utils/juce_audio_utils.h>

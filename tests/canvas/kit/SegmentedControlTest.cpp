@@ -1,6 +1,6 @@
-#include "canvas/EmbeddedFonts.h"
-#include "canvas/SegmentedControl.h"
-#include "tests/canvas/CanvasTestSupport.h"
+#include "canvas/kit/EmbeddedFonts.h"
+#include "canvas/kit/SegmentedControl.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
 
 #include <gtest/gtest.h>
 

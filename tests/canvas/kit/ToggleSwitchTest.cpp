@@ -1,5 +1,5 @@
-#include "canvas/ToggleSwitch.h"
-#include "tests/canvas/CanvasTestSupport.h"
+#include "canvas/kit/ToggleSwitch.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/ColourMapPosition.h"
+#include "engine/dsp/ColourMapPosition.h"
 
 #include <gtest/gtest.h>
 

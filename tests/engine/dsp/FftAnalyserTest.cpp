@@ -1,4 +1,4 @@
-#include "engine/FftAnalyser.h"
+#include "engine/dsp/FftAnalyser.h"
 
 #include <gtest/gtest.h>
 

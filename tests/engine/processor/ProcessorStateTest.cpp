@@ -1,6 +1,6 @@
-#include "engine/Processor.h"
+#include "engine/processor/Processor.h"
 #include "tests/TestSupport.h"
-#include "tests/engine/StateTestSupport.h"
+#include "tests/engine/processor/StateTestSupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "editor/StandaloneHooks.h"
-#include "tests/engine/TakesTestSupport.h"
+#include "engine/processor/StandaloneDeviceManagerHook.h"
+#include "tests/engine/processor/TakesTestSupport.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Processor.h"
+#include "engine/processor/Processor.h"
 #include "tests/TestSupport.h"
 
 // Helpers of the state and preferences tests.

@@ -1,4 +1,4 @@
-#include "tests/engine/TakesTestSupport.h"
+#include "tests/engine/processor/TakesTestSupport.h"
 
 using LiveOutputControl = ProcessorWithFakes;
 

@@ -4,7 +4,7 @@
 #include "capture/DesktopAudioCapture.h"
 #include "capture/LiveOutput.h"
 #include "capture/VideoRecorder.h"
-#include "engine/Processor.h"
+#include "engine/processor/Processor.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/DeferredReleases.h"
+#include "engine/realtime/DeferredReleases.h"
 
 #include <gtest/gtest.h>
 

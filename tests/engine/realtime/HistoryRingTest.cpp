@@ -1,4 +1,4 @@
-#include "engine/HistoryRing.h"
+#include "engine/realtime/HistoryRing.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/InputMeterTap.h"
+#include "engine/realtime/InputMeterTap.h"
 
 #include <gtest/gtest.h>
 

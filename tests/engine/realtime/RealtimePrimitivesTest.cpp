@@ -1,4 +1,4 @@
-#include "engine/RealtimePrimitives.h"
+#include "engine/realtime/RealtimePrimitives.h"
 
 #include <gtest/gtest.h>
 

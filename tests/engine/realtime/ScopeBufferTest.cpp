@@ -1,4 +1,4 @@
-#include "engine/ScopeBuffer.h"
+#include "engine/realtime/ScopeBuffer.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "engine/Log.h"
-#include "engine/Processor.h"
-#include "engine/ShutdownTimer.h"
+#include "engine/support/Log.h"
+#include "engine/processor/Processor.h"
+#include "engine/support/ShutdownTimer.h"
 #include "tests/TestSupport.h"
 
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "engine/ChordDegrees.h"
+#include "engine/theory/ChordDegrees.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/ChordDetection.h"
-#include "engine/NoteSnapshot.h"
+#include "engine/theory/ChordDetection.h"
+#include "engine/theory/NoteSnapshot.h"
 
 #include <gtest/gtest.h>
 

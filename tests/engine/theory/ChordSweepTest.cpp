@@ -1,6 +1,6 @@
-#include "engine/ChordDegrees.h"
-#include "engine/ChordDetection.h"
-#include "engine/NoteNaming.h"
+#include "engine/theory/ChordDegrees.h"
+#include "engine/theory/ChordDetection.h"
+#include "engine/theory/NoteNaming.h"
 
 #include <bit>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/NoteNaming.h"
+#include "engine/theory/NoteNaming.h"
 
 #include <gtest/gtest.h>
 
