@@ -9,7 +9,7 @@ DropShadow::DropShadow (std::initializer_list<ShadowLayer> newLayers)
 
 void DropShadow::addLayer (const ShadowLayer& layer)
 {
-    layers.push_back ({ layer, {}, {} });
+    layers.push_back ({ layer, {}, {}, {} });
 }
 
 void DropShadow::setColour (int index, juce::Colour colour)

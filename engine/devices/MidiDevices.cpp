@@ -1,0 +1,67 @@
+#include "engine/devices/MidiDevices.h"
+
+namespace
+{
+class JuceMidiInputPort final : public MidiInputPort
+{
+public:
+    explicit JuceMidiInputPort (std::unique_ptr<juce::MidiInput> in) : input (std::move (in)) {}
+
+    void start() override { input->start(); }
+    void stop() override { input->stop(); }
+
+private:
+    std::unique_ptr<juce::MidiInput> input;
+};
+
+class JuceMidiDevices final : public MidiDevices
+{
+public:
+    juce::Array<juce::MidiDeviceInfo> getInputs() override { return juce::MidiInput::getAvailableDevices(); }
+    juce::Array<juce::MidiDeviceInfo> getOutputs() override { return juce::MidiOutput::getAvailableDevices(); }
+
+    std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier, juce::MidiInputCallback* callback) override
+    {
+        if (auto input = juce::MidiInput::openDevice (identifier, callback))
+            return std::make_unique<JuceMidiInputPort> (std::move (input));
+        return nullptr;
+    }
+
+    bool isInputEnabled (juce::AudioDeviceManager& manager, const juce::String& identifier) override
+    {
+        return manager.isMidiInputDeviceEnabled (identifier);
+    }
+
+    void setInputEnabled (juce::AudioDeviceManager& manager, const juce::String& identifier, bool enabled) override
+    {
+        manager.setMidiInputDeviceEnabled (identifier, enabled);
+    }
+
+    juce::String getDefaultOutput (juce::AudioDeviceManager& manager) override
+    {
+        return manager.getDefaultMidiOutputIdentifier();
+    }
+
+    void setDefaultOutput (juce::AudioDeviceManager& manager, const juce::String& identifier) override
+    {
+        manager.setDefaultMidiOutputDevice (identifier);
+    }
+};
+
+std::unique_ptr<MidiDevices>& current()
+{
+    static std::unique_ptr<MidiDevices> devices = std::make_unique<JuceMidiDevices>();
+    return devices;
+}
+} // namespace
+
+MidiDevices& MidiDevices::get()
+{
+    return *current();
+}
+
+void MidiDevices::install (std::unique_ptr<MidiDevices> devices)
+{
+    jassert (devices != nullptr);
+    current() = std::move (devices);
+}

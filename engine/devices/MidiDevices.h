@@ -1,0 +1,45 @@
+#pragma once
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <memory>
+
+// One opened MIDI input port. Its callbacks arrive on the port's own thread between start and stop.
+// Made and released on the message thread.
+class MidiInputPort
+{
+public:
+    virtual ~MidiInputPort() = default;
+
+    virtual void start() = 0;
+    /** After stop returns, no callback runs any more. */
+    virtual void stop() = 0;
+};
+
+// Where the program's MIDI devices come from: JUCE's devices in the program, devices that appear,
+// vanish and fail to open in tests. The enable state and default output of the standalone
+// wrapper's device manager go through here too, since the manager opens its inputs itself.
+// Message thread only.
+class MidiDevices
+{
+public:
+    virtual ~MidiDevices() = default;
+
+    virtual juce::Array<juce::MidiDeviceInfo> getInputs() = 0;
+    virtual juce::Array<juce::MidiDeviceInfo> getOutputs() = 0;
+
+    /** The input opened with the callback (not started yet), or nothing when it cannot be opened. */
+    virtual std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier,
+                                                      juce::MidiInputCallback* callback) = 0;
+
+    virtual bool isInputEnabled (juce::AudioDeviceManager& manager, const juce::String& identifier) = 0;
+    virtual void setInputEnabled (juce::AudioDeviceManager& manager, const juce::String& identifier, bool enabled) = 0;
+    virtual juce::String getDefaultOutput (juce::AudioDeviceManager& manager) = 0;
+    virtual void setDefaultOutput (juce::AudioDeviceManager& manager, const juce::String& identifier) = 0;
+
+    //==============================================================================
+    /** The devices in use: JUCE's, unless a test installed others. */
+    static MidiDevices& get();
+
+    /** Installs other devices (a test's fakes); nothing puts JUCE's back. */
+    static void install (std::unique_ptr<MidiDevices> devices);
+};
