@@ -59,7 +59,9 @@ target_link_libraries(Sonolume
 # GCC 12 warns falsely inside JUCE; the project's own files get the strict set.
 set_source_files_properties(${sonolume_sources} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
 
-# The standalone program's own hooks into JUCE's standalone wrapper; never part of the plug-in.
-set(sonolume_standalone_sources "${CMAKE_SOURCE_DIR}/standalone/InstallStandaloneHooks.cpp")
+# The standalone program's own entry point and hooks into JUCE's standalone wrapper; never part of
+# the plug-in.
+file(GLOB sonolume_standalone_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/standalone/*.cpp")
 target_sources(Sonolume_Standalone PRIVATE ${sonolume_standalone_sources})
+target_compile_definitions(Sonolume_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT=1)
 set_source_files_properties(${sonolume_standalone_sources} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")

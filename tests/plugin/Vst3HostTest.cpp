@@ -1,5 +1,7 @@
 #include "tests/TestSupport.h"
 
+#include <array>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -73,6 +75,20 @@ void openAndCloseEditor (juce::AudioPluginInstance& instance)
     juce::shutdownJuce_GUI();
     std::exit (status);
 }
+
+// A host's own handler for a quit signal.
+void hostQuitHandler (int) {}
+
+struct QuitSignalDisposition
+{
+    int signalNumber;
+    void (*handler) (int);
+};
+
+// The host catches SIGINT, leaves SIGTERM at its default and ignores SIGHUP.
+const std::array<QuitSignalDisposition, 3> hostDispositions { { { SIGINT, hostQuitHandler },
+                                                                { SIGTERM, SIG_DFL },
+                                                                { SIGHUP, SIG_IGN } } };
 } // namespace
 
 TEST (Vst3Bundle, IsOneMidiInstrumentNamedSonolume)
@@ -140,4 +156,41 @@ TEST (Vst3Bundle, OpensAndClosesItsEditorTenTimesWithoutLeaksOrLateCallbacks)
     EXPECT_EQ (occurrences (withEditor, "shutdown: editor teardown done"), 10) << withEditor;
     EXPECT_EQ (occurrences (withEditor, leakReport), occurrences (baseline, leakReport))
         << "without the editor:\n" << baseline << "\nwith it:\n" << withEditor;
+}
+
+TEST (Vst3Bundle, LeavesTheQuitSignalsToItsHost)
+{
+    testsupport::prepareDisplayForWindows();
+
+    std::array<struct sigaction, hostDispositions.size()> before {}, previous {};
+    for (size_t i = 0; i < hostDispositions.size(); ++i)
+    {
+        struct sigaction action {};
+        action.sa_handler = hostDispositions[i].handler;
+        action.sa_flags = SA_RESTART;
+        sigemptyset (&action.sa_mask);
+        sigaddset (&action.sa_mask, SIGUSR1);
+        sigaction (hostDispositions[i].signalNumber, &action, &previous[i]);
+        sigaction (hostDispositions[i].signalNumber, nullptr, &before[i]);
+    }
+
+    {
+        juce::PluginDescription description;
+        auto instance = loadBuiltPlugin (description);
+        ASSERT_NE (instance, nullptr);
+        instance->prepareToPlay (48000.0, 512);
+        openAndCloseEditor (*instance);
+        instance->releaseResources();
+    }
+
+    for (size_t i = 0; i < hostDispositions.size(); ++i)
+    {
+        const auto signalNumber = hostDispositions[i].signalNumber;
+        struct sigaction after {};
+        sigaction (signalNumber, nullptr, &after);
+        EXPECT_EQ (after.sa_handler, before[i].sa_handler) << "signal " << signalNumber;
+        EXPECT_EQ (after.sa_flags, before[i].sa_flags) << "signal " << signalNumber;
+        EXPECT_EQ (sigismember (&after.sa_mask, SIGUSR1), 1) << "signal " << signalNumber;
+        sigaction (signalNumber, &previous[i], nullptr);
+    }
 }

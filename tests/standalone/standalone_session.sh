@@ -1,0 +1,78 @@
+# Sourced by the standalone program's tests, with $program set: a temporary home, and functions
+# that start the program, await its end and check its log and its settings file.
+
+home=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; rm -rf "$home"' EXIT
+export HOME=$home XDG_CONFIG_HOME=$home/.config
+log="$home/.config/Sonolume/Sonolume.log"
+settings="$home/.config/Sonolume.settings"
+
+# start [ENV-ARGUMENT...]: starts the program through env with those arguments and waits for its
+# window. The quit signals start at their default actions: a script's background job would
+# otherwise start with SIGINT ignored, and the program keeps a signal ignored that it starts with.
+start() {
+  rm -f "$log"
+  env --default-signal=INT,TERM,HUP "$@" "$program" > "$home/stdout.txt" 2>&1 &
+  pid=$!
+  # xdotool fails when a window it looks at goes away meanwhile: it is asked again.
+  window=
+  for _ in $(seq 1 600); do
+    window=$(xdotool search --onlyvisible --name '^Sonolume$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "no Sonolume window"; cat "$home/stdout.txt"; exit 1; }
+}
+
+# wait_for_exit WHAT [STATUS]: the program ends within ten seconds, with STATUS (0 by default).
+wait_for_exit() {
+  local expected=${2:-0} status=0
+  for _ in $(seq 1 100); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 $pid 2>/dev/null; then echo "the program did not quit after $1"; exit 1; fi
+  wait $pid || status=$?
+  pid=
+  if [ "$status" -ne "$expected" ]; then
+    echo "the program exited with status $status after $1, not $expected"; cat "$home/stdout.txt"; exit 1
+  fi
+}
+
+# wait_for_log_line TEXT: the log holds TEXT within ten seconds.
+wait_for_log_line() {
+  for _ in $(seq 1 100); do
+    grep -q -F -- "$1" "$log" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "the log never held: $1"; cat "$log"; exit 1
+}
+
+# check_log WHAT [LINE...]: the start and teardown lines are in the log in order, with the given
+# lines between the start and the teardown.
+check_log() {
+  local what=$1
+  shift
+  local banner="Sonolume 0.1.5 | Linux | Linux (Desktop)"
+  local expected=(
+    "$banner"
+    "--- Sonolume starting (format: Standalone) ---"
+    "$@"
+    "shutdown: editor teardown begin"
+    "shutdown: editor teardown done"
+    "shutdown: processor teardown begin"
+    "shutdown: auto-updater begin"
+    "shutdown: auto-updater done"
+    "shutdown: processor teardown body done (members destruct after this line)"
+  )
+  local line=0 found
+  for text in "${expected[@]}"; do
+    found=$(grep -n -F -- "$text" "$log" | head -n 1 | cut -d: -f1 || true)
+    if [ -z "$found" ] || [ "$found" -le "$line" ]; then
+      echo "after $what: missing or out of order: $text"; cat "$log"; exit 1
+    fi
+    line=$found
+  done
+}
