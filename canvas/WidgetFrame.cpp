@@ -282,12 +282,14 @@ void WidgetFrame::resized()
         const auto buttonWidth = juce::jlimit (96, 150, width - 24);
         const auto buttonHeight = juce::jmax (0, juce::jmin (height - 8, 30));
         popBackButton.setBounds ((width - buttonWidth) / 2, height / 2 + juce::jmin (height / 6, 8), buttonWidth, buttonHeight);
-        return;
     }
-
-    const auto inset = editMode ? 1 : 0;
-    if (widget != nullptr)
-        widget->setBounds (inset, inset, juce::jmax (width - 2 * inset, 0), juce::jmax (height - 2 * inset, 0));
-    gearButton.setBounds (width - 30, 8, 22, 22);
+    else
+    {
+        const auto inset = editMode ? 1 : 0;
+        if (widget != nullptr)
+            widget->setBounds (inset, inset, juce::jmax (width - 2 * inset, 0), juce::jmax (height - 2 * inset, 0));
+        gearButton.setBounds (width - 30, 8, 22, 22);
+    }
+    // also when popping out, so that a selected frame's gear goes with its widget
     updateGearVisibility();
 }

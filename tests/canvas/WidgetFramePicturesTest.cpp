@@ -71,7 +71,6 @@ private:
         frame.removeChildComponent (frame.getWidget());
         frame.popBackButton.setVisible (true);
         frame.resized();
-        frame.updateGearVisibility();
     }
 
     std::vector<std::unique_ptr<WidgetFrame>> frames;

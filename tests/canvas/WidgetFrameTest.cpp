@@ -295,6 +295,11 @@ TEST_F (Frame, TheGearShowsOnlyOnASelectedFrameInEditModeOfAtLeast66By44)
     EXPECT_TRUE (frame->gearButton.isVisible());
     frame->setSize (65, 100);
     EXPECT_FALSE (frame->gearButton.isVisible()) << "a resize applies the rule";
+
+    frame->setSize (200, 100);
+    ASSERT_TRUE (frame->gearButton.isVisible());
+    popOut();
+    EXPECT_FALSE (frame->gearButton.isVisible()) << "popping out lays the frame out and hides the gear";
 }
 
 TEST_F (Frame, PopBackButtonSitsBelowTheMiddle)
