@@ -2,6 +2,7 @@
 #include "canvas/kit/Fonts.h"
 #include "canvas/kit/GlowSetting.h"
 #include "canvas/kit/Theme.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -34,6 +35,17 @@ inline juce::Image paintComponent (juce::Component& component, juce::Colour back
     juce::Graphics g (image);
     component.paintEntireComponent (g, false);
     return image;
+}
+
+/** Writes the image as a PNG into the test output folder, replacing an older one. */
+inline ::testing::AssertionResult writePng (const juce::Image& image, const juce::String& fileName)
+{
+    const auto file = testsupport::outputFolder().getChildFile (fileName);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+        return ::testing::AssertionFailure() << "could not write " << file.getFullPathName();
+    return ::testing::AssertionSuccess();
 }
 
 /** A mouse release at x, y on the component. */

@@ -287,12 +287,7 @@ void writeGallery (int mode, const char* fileName)
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     {
         Gallery gallery (lookAndFeel);
-        const auto image = canvastest::paintComponent (gallery);
-        const auto file = testsupport::outputFolder().getChildFile (fileName);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+        ASSERT_TRUE (canvastest::writePng (canvastest::paintComponent (gallery), fileName));
     }
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     EXPECT_GT (testsupport::outputFolder().getChildFile (fileName).getSize(), 10000);
