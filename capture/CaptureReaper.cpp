@@ -1,23 +1,32 @@
 #include "capture/CaptureReaper.h"
 #include "engine/support/ModulePinning.h"
 
+#include <algorithm>
 #include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
 constexpr const char* threadName = "Sonolume Camera Reaper";
 
-// What JUCE's background priority is on Linux. Thread names are cut to what the system keeps.
+// Behind the program's other threads, but never starved as an idle-class thread could be on a
+// busy machine: a capture waiting here still holds its camera.
+constexpr int backgroundNiceness = 10;
+constexpr int weakestNiceness = 19;
+
 void becomeBackgroundThread()
 {
+    // The system keeps the first 15 bytes of a thread's name.
     char shortName[16] {};
     juce::String (threadName).copyToUTF8 (shortName, sizeof (shortName));
     pthread_setname_np (pthread_self(), shortName);
 
-    const sched_param parameters {};
-    pthread_setschedparam (pthread_self(), SCHED_IDLE, &parameters);
+    // On Linux a niceness belongs to the one thread.
+    const auto self = (id_t) gettid();
+    const auto inherited = getpriority (PRIO_PROCESS, self);
+    setpriority (PRIO_PROCESS, self, std::min (inherited + backgroundNiceness, weakestNiceness));
 }
 } // namespace
 

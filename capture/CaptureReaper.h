@@ -5,10 +5,10 @@
 #include <mutex>
 #include <vector>
 
-// Closes and deletes camera captures, newest first, on "Sonolume Camera Reaper", a thread that is
-// started by the first reap and lives until the process ends. Any thread may hand captures over.
-// The reaper is a plain thread made once and never destroyed, so that process exit neither waits
-// for it nor sees it as a leak, and the module holding its code is pinned in memory.
+// Closes and deletes camera captures, newest first, on "Sonolume Camera Reaper", a background
+// thread started by the first reap that lives until the process ends. Any thread may hand
+// captures over. A plain detached thread, made once and never destroyed, so that process exit
+// neither waits for it nor reports it as a leak; the module holding its code is pinned in memory.
 class CaptureReaper
 {
 public:

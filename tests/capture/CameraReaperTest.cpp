@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
-#include <sched.h>
+#include <sys/resource.h>
 
 // Reaping: a capture handed over is stopped at once and closed and deleted on the reaper thread,
 // newest first, while the caller goes on; the thread stays until the process ends, unreported.
@@ -137,7 +137,7 @@ TEST (CameraReaper, StopsAtOnceThenClosesAndDeletesNewestFirstWithoutBlockingThe
     EXPECT_EQ (deletionOrder, (std::vector<int> { 0, 3, 2, 1 }));
 }
 
-TEST (CameraReaper, RunsAsABackgroundThreadNamedAfterItself)
+TEST (CameraReaper, RunsAsANicerThreadNamedAfterItself)
 {
     FakeCameras cameras;
     reapCameraCapture (createCameraCapture());
@@ -146,7 +146,7 @@ TEST (CameraReaper, RunsAsABackgroundThreadNamedAfterItself)
     // The system keeps the first 15 bytes of "Sonolume Camera Reaper".
     const auto reaper = findThread ("Sonolume Camera");
     ASSERT_NE (reaper, 0);
-    EXPECT_EQ (sched_getscheduler (reaper), SCHED_IDLE);
+    EXPECT_EQ (getpriority (PRIO_PROCESS, (id_t) reaper), std::min (getpriority (PRIO_PROCESS, 0) + 10, 19));
 }
 
 TEST (CameraReaper, LeavesNothingForTheLeakDetectorAtExit)

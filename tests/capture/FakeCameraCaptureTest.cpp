@@ -46,6 +46,11 @@ TEST (FakeCamera, DeliversTestPatternFramesUntilClosed)
     EXPECT_EQ (pixel (frame, 0, 719), juce::Colours::black);
     EXPECT_EQ (pixel (frame, 1279, 719), juce::Colours::white);
 
+    juce::FileOutputStream png (testsupport::outputFolder().getChildFile ("fake-camera-frame.png"));
+    png.setPosition (0);
+    png.truncate();
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (frame, png));
+
     control->steer ([] (FakeCameraControl::Steering& s) { s.width = 320; s.height = 240; });
     ASSERT_TRUE (control->await ([&] (const Record&) { return capture->latestFrame().getWidth() == 320; }));
     EXPECT_EQ (capture->latestFrame().getHeight(), 240);
