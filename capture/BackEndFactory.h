@@ -2,9 +2,9 @@
 #include <functional>
 #include <memory>
 
-// The maker of one platform back end (video recorder, live output, desktop capture). A platform
-// that has the back end sets its maker at start-up; tests set a maker of fakes. Without a maker
-// the back end is unavailable and make() gives nothing. Set and used on the message thread.
+// The maker of one platform back end (video recorder, live output, desktop capture, camera). A
+// platform that has the back end sets its maker at start-up; tests set a maker of fakes. Without
+// a maker the back end is unavailable and make() gives nothing. Set and used on the message thread.
 template <typename Interface>
 class BackEndFactory
 {

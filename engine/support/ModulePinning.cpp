@@ -1,4 +1,4 @@
-#include "editor/ModulePinning.h"
+#include "engine/support/ModulePinning.h"
 
 #include <dlfcn.h>
 
