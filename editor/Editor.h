@@ -1,8 +1,12 @@
 #pragma once
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "canvas/kit/IconTextButton.h"
 #include "canvas/kit/OndelaLookAndFeel.h"
+#include "canvas/kit/SegmentedControl.h"
 #include "editor/EditorClock.h"
+#include "engine/devices/MidiInputHousekeeping.h"
+#include "engine/devices/OutputDevicePin.h"
 #include "engine/theory/NoteSnapshot.h"
 
 class AudioPluginAudioProcessor;
@@ -26,10 +30,6 @@ public:
 
     bool isLayoutModified() const noexcept { return layoutModified; }
     bool isLayoutSavePending() const noexcept { return autosaveDeadline != 0; }
-
-    /** After a wall-clock gap of more than 5 s between ticks (sleep, stall): releases every note
-        and restarts the audio watchdog's counts. */
-    void resumeAfterGap (juce::int64 gapMilliseconds);
 
     /** The notes and chord of the last global snapshot the heartbeat built. */
     const NoteSnapshot& getNoteSnapshot() const noexcept { return globalSnapshot; }
@@ -90,6 +90,73 @@ private:
     juce::Point<int> lastPersistedSize;
     bool resizeSuppressed = false;
     bool constructed = false;
+
+public:
+    //==============================================================================
+    // Devices and source controls: the standalone program's audio output and MIDI inputs (the
+    // plug-in's host manages its own), the source tabs of the top bar and the stuck-note reset.
+
+    /** Logs which output device is open and whether it follows the pin or the system default. */
+    void logAudioOutputStatus();
+    /** Keeps the output on the pinned device, or adopts the open one; true when it tried a switch. */
+    bool applyPinnedOutputDevice();
+    /** Pins an output device by name (empty: follow the system default), saves and applies it. */
+    void setPinnedOutputDevice (const juce::String& name);
+
+    /** Enables new MIDI inputs, releases vanished ones and keeps the user's choices. */
+    void reconcileMidiInputs();
+    void setMidiInputEnabled (const juce::String& identifier, bool enabled);
+
+    /** After a wall-clock gap of more than 5 s between ticks (sleep, stall): releases every note,
+        restarts the watchdog and the device checks, and reconsiders every device. */
+    void resumeAfterGap (juce::int64 gapMilliseconds);
+
+    /** The menus behind audioButton and midiInButton, and what their results do. Each result
+        callback holds the editor weakly; the MIDI one keeps the inputs listed in its menu. */
+    void showAudioDeviceMenu();
+    juce::PopupMenu createAudioDeviceMenu();
+    std::function<void (int)> audioDeviceMenuCallback();
+    void handleAudioDeviceMenuResult (int result);
+
+    void showMidiInputsMenu();
+    juce::PopupMenu createMidiInputsMenu (const juce::Array<juce::MidiDeviceInfo>& inputs);
+    std::function<void (int)> midiInputsMenuCallback (juce::Array<juce::MidiDeviceInfo> listed);
+    void handleMidiInputsMenuResult (int result, const juce::Array<juce::MidiDeviceInfo>& listed);
+
+    /** The source tab (0 MIDI, 1 AUD, 2 PLUG, 3 FILE) and the instrument choice (0 INT, 1 EXT). */
+    void setSourceMode (int index);
+    void setPluginMode (int index);
+    int getSourceMode() const noexcept { return sourceMode; }
+    int getSavedSourceMode() const noexcept { return savedSourceMode; }
+    int getPluginMode() const noexcept { return pluginMode; }
+
+    /** Brings the selectors, the sound source and the device labels into line, then relayouts. */
+    void refreshSourceControls();
+
+    /** Asks the audio thread to release every note; 150 ms later logs how many it released and
+        hands the report to onStuckNotesReport. */
+    void resetStuckNotes();
+    std::function<void (const juce::String& report)> onStuckNotesReport;
+
+    SegmentedControl sourceModeSelector, pluginModeSelector;
+    IconTextButton midiInButton { "MIDI in" }, audioButton { "Audio" };
+
+private:
+    void initialiseSourceControls();
+    void layoutSourceControls (int rightEdge);
+    int wordmarkWidth() const;
+    void reportReleasedNotes (juce::uint32 countBefore);
+
+    // Heartbeat steps of the standalone program.
+    void checkOutputDevice();
+    void reconcileMidiInputsWhenDue();
+
+    int sourceMode = 2, savedSourceMode = 2, pluginMode = 1;
+    OutputDevicePin outputPin { audioProcessor };
+    MidiInputHousekeeping midiInputs;
+    bool firstTickDone = false;
+    int pinCheckTicks = 30;     // so that the checks run on ticks 1, 31, 91, 151, ...
+    int midiTicks = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
 };

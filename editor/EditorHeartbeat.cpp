@@ -19,11 +19,17 @@ void AudioPluginAudioProcessorEditor::timerCallback()
 
     checkForStall();
     if (standalone)
+    {
+        checkOutputDevice();
         watchAudioCallback();
+    }
     saveLayoutWhenDue();
     followRecordingState();
     if (standalone)
+    {
         hideWrapperOptionsButton();
+        reconcileMidiInputsWhenDue();
+    }
     logBridgeStatistics();
     publishGlobalNotes();
 }
@@ -34,15 +40,6 @@ void AudioPluginAudioProcessorEditor::checkForStall()
     if (lastTickTime != 0 && now - lastTickTime > stallGapMs)
         resumeAfterGap (now - lastTickTime);
     lastTickTime = now;
-}
-
-void AudioPluginAudioProcessorEditor::resumeAfterGap (juce::int64 gapMilliseconds)
-{
-    logLine ("Resumed after a " + juce::String ((double) gapMilliseconds / 1000.0, 1)
-             + " s gap (sleep or stall) -- releasing notes and re-reconciling devices");
-    audioProcessor.panicRequested = true;
-    stallTicks = 0;
-    restartAttempts = 0;
 }
 
 void AudioPluginAudioProcessorEditor::watchAudioCallback()
@@ -79,9 +76,7 @@ void AudioPluginAudioProcessorEditor::restartStalledAudioDevice()
     logLine ("Audio: callback is not advancing -- forcing a device close+reopen (attempt "
              + juce::String (restartAttempts) + "/" + juce::String (maxDeviceRestarts) + ")");
 
-    if (standaloneDeviceManagerHook == nullptr)
-        return;
-    if (auto* deviceManager = standaloneDeviceManagerHook())
+    if (auto* deviceManager = findStandaloneDeviceManager())
     {
         deviceManager->closeAudioDevice();
         deviceManager->restartLastAudioDevice();

@@ -8,12 +8,26 @@ namespace
 constexpr int topBarHeight = 46;
 constexpr int narrowWidth = 620;        // below it the wordmark gives way to the controls
 constexpr float chromeScales[] = { 0.9f, 1.0f, 1.1f };
+constexpr int rightMargin = 12, groupGap = 7;
+
+juce::Font wordmarkFont()
+{
+    return getNoteFont (13.0f, 600);
+}
+
+/** A short vertical bar that sets a group of top-bar controls apart. */
+void paintSeparator (juce::Graphics& g, int x, juce::Rectangle<int> topBar)
+{
+    g.setColour (theme().divider);
+    g.fillRect (x, topBar.getY() + topBar.getHeight() / 2 - 9, 1, 18);
+}
 } // namespace
 
 void AudioPluginAudioProcessorEditor::resized()
 {
     uiScale = chromeScales[juce::jlimit (0, 2, uiSize)];
     topBarArea = getLocalBounds().withHeight (juce::jmin (getHeight(), topBarHeight));
+    layoutSourceControls (getWidth() - rightMargin - groupGap);
     persistResize();
 }
 
@@ -44,6 +58,13 @@ void AudioPluginAudioProcessorEditor::paint (juce::Graphics& g)
     paintTopBar (g);
     if (getWidth() >= narrowWidth)
         paintWordmark (g);
+    if (sourceModeSelector.isVisible())
+        paintSeparator (g, sourceModeSelector.getX() - 7, topBarArea);
+}
+
+int AudioPluginAudioProcessorEditor::wordmarkWidth() const
+{
+    return getWidth() < narrowWidth ? 8 : juce::roundToInt (wordmarkFont().getStringWidthFloat ("SONOLUME")) + 15;
 }
 
 void AudioPluginAudioProcessorEditor::paintTopBar (juce::Graphics& g)
@@ -61,7 +82,7 @@ void AudioPluginAudioProcessorEditor::paintTopBar (juce::Graphics& g)
 void AudioPluginAudioProcessorEditor::paintWordmark (juce::Graphics& g)
 {
     g.setColour (theme().textPrimary);
-    g.setFont (getNoteFont (13.0f, 600).withExtraKerningFactor (0.02f));
+    g.setFont (wordmarkFont().withExtraKerningFactor (0.02f));
     g.drawText ("SONOLUME", juce::Rectangle<int> (27, topBarArea.getY(), juce::jmax (getWidth() - 39, 0), topBarArea.getHeight()),
                 juce::Justification::centredLeft, false);
 }

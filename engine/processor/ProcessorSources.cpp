@@ -14,7 +14,7 @@ constexpr int inputSource = 2;
 /** The name of the standalone wrapper's open output device; empty when there is none. */
 juce::String openOutputDeviceName()
 {
-    auto* manager = standaloneDeviceManagerHook != nullptr ? standaloneDeviceManagerHook() : nullptr;
+    auto* manager = findStandaloneDeviceManager();
     auto* device = manager != nullptr ? manager->getCurrentAudioDevice() : nullptr;
     return device != nullptr ? device->getName() : juce::String();
 }

@@ -5,3 +5,9 @@
 // program before the application starts; null in the plug-in. Returns null when there is none.
 // Message thread only.
 extern juce::AudioDeviceManager* (*standaloneDeviceManagerHook)();
+
+/** The manager the hook hands out; null without a hook or a manager. */
+inline juce::AudioDeviceManager* findStandaloneDeviceManager()
+{
+    return standaloneDeviceManagerHook != nullptr ? standaloneDeviceManagerHook() : nullptr;
+}

@@ -1,6 +1,6 @@
 #include "editor/OptionsButtonHook.h"
-#include "engine/processor/StandaloneDeviceManagerHook.h"
 #include "tests/editor/EditorHarness.h"
+#include "tests/editor/WrapperDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -10,32 +10,15 @@ constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
 constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
 const juce::String restartLine = "Audio: callback is not advancing -- forcing a device close+reopen (attempt ";
 
-// The device manager the standalone hook hands out, and how often it was asked for.
-juce::AudioDeviceManager* fakeDeviceManager = nullptr;
-int deviceManagerRequests = 0;
-
-juce::AudioDeviceManager* countingDeviceManagerHook()
-{
-    ++deviceManagerRequests;
-    return fakeDeviceManager;
-}
-
+// The wrapper's device manager with an open output that the heartbeat's own checks leave alone;
+// each forced restart closes that device and opens it again.
 struct ScopedDeviceManagerHook
 {
-    ScopedDeviceManagerHook()
-    {
-        fakeDeviceManager = &manager;
-        deviceManagerRequests = 0;
-        standaloneDeviceManagerHook = countingDeviceManagerHook;
-    }
+    ScopedDeviceManagerHook() { devices.audio.open ("Speakers"); }
 
-    ~ScopedDeviceManagerHook()
-    {
-        standaloneDeviceManagerHook = nullptr;
-        fakeDeviceManager = nullptr;
-    }
+    int restarts() const { return devices.type().devicesCreated - 1; }
 
-    juce::AudioDeviceManager manager;
+    WrapperDevices devices { juce::StringArray ("Speakers") };
 };
 } // namespace
 
@@ -89,7 +72,7 @@ TEST (EditorHeartbeat, RestartsAFrozenAudioDeviceEvery48TicksAtMostThreeTimes)
 
     harness.tick();
     EXPECT_EQ (log.count (restartLine + "1/3)"), 1);
-    EXPECT_EQ (deviceManagerRequests, 1);
+    EXPECT_EQ (hook.restarts(), 1);
 
     harness.tick (48);
     EXPECT_EQ (log.count (restartLine + "2/3)"), 1);
@@ -99,7 +82,7 @@ TEST (EditorHeartbeat, RestartsAFrozenAudioDeviceEvery48TicksAtMostThreeTimes)
     harness.tick (48 * 5);
     EXPECT_EQ (log.count (restartLine), 3);
     EXPECT_EQ (log.count (restartLine + "4/3)"), 0);
-    EXPECT_EQ (deviceManagerRequests, 3);
+    EXPECT_EQ (hook.restarts(), 3);
 
     // A moving callback counter starts the attempts again.
     ++harness.processor->audioCallbackCount;
@@ -108,7 +91,7 @@ TEST (EditorHeartbeat, RestartsAFrozenAudioDeviceEvery48TicksAtMostThreeTimes)
     EXPECT_EQ (log.count (restartLine), 3);
     harness.tick();
     EXPECT_EQ (log.count (restartLine + "1/3)"), 2);
-    EXPECT_EQ (deviceManagerRequests, 4);
+    EXPECT_EQ (hook.restarts(), 4);
 }
 
 TEST (EditorHeartbeat, KeepsQuietWhileTheAudioCallbackAdvances)
@@ -124,7 +107,7 @@ TEST (EditorHeartbeat, KeepsQuietWhileTheAudioCallbackAdvances)
         harness.tick();
     }
     EXPECT_EQ (log.count (restartLine), 0);
-    EXPECT_EQ (deviceManagerRequests, 0);
+    EXPECT_EQ (hook.restarts(), 0);
 }
 
 TEST (EditorHeartbeat, AGapRestartsTheWatchdogCount)
@@ -149,7 +132,7 @@ TEST (EditorHeartbeat, ThePluginNeverRestartsTheHostsDevice)
 
     harness.tick (48 * 4);
     EXPECT_EQ (log.count (restartLine), 0);
-    EXPECT_EQ (deviceManagerRequests, 0);
+    EXPECT_EQ (hook.restarts(), 0);
 }
 
 TEST (EditorHeartbeat, WatchdogLogsEvenWithoutADeviceManager)

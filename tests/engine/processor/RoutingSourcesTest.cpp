@@ -1,68 +1,10 @@
 #include "engine/processor/StandaloneDeviceManagerHook.h"
+#include "tests/engine/devices/FakeAudioDevices.h"
 #include "tests/engine/processor/TakesTestSupport.h"
 
 namespace
 {
 using Notice = AudioPluginAudioProcessor::PermissionNoticeKind;
-
-/** An output-only device that opens without hardware and never calls back. */
-class SilentOutputDevice : public juce::AudioIODevice
-{
-public:
-    explicit SilentOutputDevice (const juce::String& deviceName) : AudioIODevice (deviceName, "Test") {}
-
-    juce::StringArray getOutputChannelNames() override { return { "Left", "Right" }; }
-    juce::StringArray getInputChannelNames() override { return {}; }
-    juce::Array<double> getAvailableSampleRates() override { return { 48000.0 }; }
-    juce::Array<int> getAvailableBufferSizes() override { return { 512 }; }
-    int getDefaultBufferSize() override { return 512; }
-    juce::String open (const juce::BigInteger&, const juce::BigInteger&, double, int) override
-    {
-        opened = true;
-        return {};
-    }
-    void close() override { opened = false; }
-    bool isOpen() override { return opened; }
-    void start (juce::AudioIODeviceCallback*) override {}
-    void stop() override {}
-    bool isPlaying() override { return false; }
-    juce::String getLastError() override { return {}; }
-    int getCurrentBufferSizeSamples() override { return 512; }
-    double getCurrentSampleRate() override { return 48000.0; }
-    int getCurrentBitDepth() override { return 32; }
-    juce::BigInteger getActiveOutputChannels() const override { return 3; }
-    juce::BigInteger getActiveInputChannels() const override { return 0; }
-    int getOutputLatencyInSamples() override { return 0; }
-    int getInputLatencyInSamples() override { return 0; }
-
-private:
-    bool opened = false;
-};
-
-class SilentOutputDeviceType : public juce::AudioIODeviceType
-{
-public:
-    explicit SilentOutputDeviceType (const juce::String& name) : AudioIODeviceType ("Test"), deviceName (name) {}
-
-    void scanForDevices() override {}
-    juce::StringArray getDeviceNames (bool wantInputNames) const override
-    {
-        return wantInputNames ? juce::StringArray() : juce::StringArray (deviceName);
-    }
-    int getDefaultDeviceIndex (bool) const override { return 0; }
-    int getIndexOfDevice (juce::AudioIODevice* device, bool asInput) const override
-    {
-        return device != nullptr && ! asInput ? 0 : -1;
-    }
-    bool hasSeparateInputsAndOutputs() const override { return true; }
-    juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String&) override
-    {
-        return outputName == deviceName ? new SilentOutputDevice (deviceName) : nullptr;
-    }
-
-private:
-    juce::String deviceName;
-};
 
 /** The standalone wrapper's device manager as the hook finds it; null for none. */
 juce::AudioDeviceManager* wrapperDevices = nullptr;
@@ -160,16 +102,12 @@ TEST_F (ExternalSources, AnInputThatCannotOpenLeavesTheMicrophoneNoticeUnlessItI
 
     for (const auto& c : cases)
     {
-        juce::AudioDeviceManager devices;
+        FakeAudioDevices devices (c.outputDevice != nullptr ? juce::StringArray (c.outputDevice) : juce::StringArray());
         wrapperDevices = nullptr;
         if (c.outputDevice != nullptr)
         {
-            devices.addAudioDeviceType (std::make_unique<SilentOutputDeviceType> (c.outputDevice));
-            devices.setCurrentAudioDeviceType ("Test", true);
-            juce::AudioDeviceManager::AudioDeviceSetup setup;
-            setup.outputDeviceName = c.outputDevice;
-            ASSERT_TRUE (devices.setAudioDeviceSetup (setup, false).isEmpty()) << c.name;
-            wrapperDevices = &devices;
+            ASSERT_TRUE (devices.open (c.outputDevice).isEmpty()) << c.name;
+            wrapperDevices = &devices.manager;
         }
 
         processor->inputDevice.set ("Studio Interface");

@@ -5,6 +5,7 @@
 #include "capture/LiveOutput.h"
 #include "capture/VideoRecorder.h"
 #include "engine/processor/Processor.h"
+#include "tests/LogWatch.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,35 +14,6 @@
 #include <vector>
 
 // Helpers of the take, source and routing tests.
-
-/** The texts of the log lines written since it was made, without their time stamps. */
-class LogWatch
-{
-public:
-    LogWatch() : start (testsupport::readLog().length()) {}
-
-    juce::StringArray newLines() const
-    {
-        juce::StringArray lines;
-        for (const auto& line : juce::StringArray::fromLines (testsupport::readLog().substring (start)))
-            if (line.contains (" | "))
-                lines.add (line.fromFirstOccurrenceOf (" | ", false, false));
-        return lines;
-    }
-
-    /** The new lines that start with the prefix, in order. */
-    juce::StringArray newLinesStartingWith (const juce::String& prefix) const
-    {
-        juce::StringArray matching;
-        for (const auto& line : newLines())
-            if (line.startsWith (prefix))
-                matching.add (line);
-        return matching;
-    }
-
-private:
-    int start;
-};
 
 //==============================================================================
 // Fakes of the capture back ends: each records what it was asked in a record that outlives it and

@@ -1,0 +1,51 @@
+#pragma once
+#include <juce_audio_devices/juce_audio_devices.h>
+
+class AudioPluginAudioProcessor;
+
+// Keeps the standalone wrapper's audio output on the device the user pinned by name, or on the
+// system default while there is no pin, and logs what it does. Message thread only.
+class OutputDevicePin
+{
+public:
+    explicit OutputDevicePin (AudioPluginAudioProcessor& processor);
+
+    //==============================================================================
+    /** The output names of a device type after a rescan, with its default index. */
+    struct Outputs
+    {
+        juce::StringArray names;
+        int defaultIndex = -1;
+
+        /** The name at the default index; empty when the index is not valid. */
+        juce::String defaultName() const { return names[defaultIndex]; }
+    };
+
+    static Outputs scanOutputs (juce::AudioIODeviceType& type);
+
+    /** Logs the open output device (or none) and whether it follows the pin or the default. */
+    void logStatus (juce::AudioDeviceManager& manager) const;
+
+    /** Adopts the open device as the pin when the preferences held none, then reopens the output
+        on the wanted device when it is not there; true when a switch was attempted. */
+    bool apply (juce::AudioDeviceManager& manager);
+
+    /** A new pin: its device may be tried again even when the last name gave up. */
+    void resetFailures() noexcept { outputPinFailCount = 0; }
+
+    /** After a long stall: every device is tried afresh. */
+    void forgetAttempts();
+
+private:
+    void adoptOpenDeviceIfPending (const juce::AudioDeviceManager& manager);
+    juce::String resolveWanted (const juce::StringArray& names, juce::AudioIODeviceType& type, int& defaultIndex) const;
+
+    //==============================================================================
+    AudioPluginAudioProcessor& processor;
+
+    /** Consecutive switch attempts that left no device open, for lastOutputAttempt; at most 5. */
+    int outputPinFailCount = 0;
+    juce::String lastOutputAttempt;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputDevicePin)
+};

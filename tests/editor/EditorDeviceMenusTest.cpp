@@ -1,0 +1,174 @@
+#include "tests/LogWatch.h"
+#include "tests/editor/EditorHarness.h"
+#include "tests/editor/WrapperDevices.h"
+
+#include <gtest/gtest.h>
+
+// The menus behind the "Audio" and "MIDI in" buttons, item by item, and their results.
+
+namespace
+{
+constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
+constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+
+/** One line per item: "id text", then "off" when disabled and "ticked" when ticked; "---" for a separator. */
+juce::StringArray describe (const juce::PopupMenu& menu)
+{
+    juce::StringArray items;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        items.add (item.isSeparator ? juce::String ("---")
+                                    : juce::String (item.itemID) + " " + item.text + (item.isEnabled ? "" : " off")
+                                          + (item.isTicked ? " ticked" : ""));
+    }
+    return items;
+}
+
+using Items = juce::StringArray;
+} // namespace
+
+TEST (EditorDeviceMenus, TheAudioMenuListsTheDefaultAndEveryOutputWithThePinTicked)
+{
+    struct Case { const char* name; int defaultOutput; const char* pin; Items expected; };
+    const Case cases[] = {
+        { "following the default", 1, "", { "99 System default (Headphones) ticked", "---", "100 Speakers", "101 Headphones" } },
+        { "pinned", 1, "Headphones", { "99 System default (Headphones)", "---", "100 Speakers", "101 Headphones ticked" } },
+        { "pinned to an absent device", 0, "USB DAC", { "99 System default (Speakers)", "---", "100 Speakers", "101 Headphones" } },
+        { "no default", -1, "", { "99 System default ticked", "---", "100 Speakers", "101 Headphones" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        WrapperDevices devices ({ "Speakers", "Headphones" });
+        devices.type().defaultOutput = c.defaultOutput;
+        EditorHarness harness (standalone);
+        harness.processor->audioOutputDevicePin = c.pin;
+
+        const auto scansBefore = devices.type().scans;
+        EXPECT_EQ (describe (harness.editor->createAudioDeviceMenu()), c.expected) << c.name;
+        EXPECT_GT (devices.type().scans, scansBefore) << c.name << ": the list is fresh";
+    }
+}
+
+TEST (EditorDeviceMenus, TheAudioMenuWithoutADeviceTypeOrInThePlugIn)
+{
+    {
+        WrapperDevices devices;
+        static juce::AudioDeviceManager* typeless = nullptr;
+        juce::AudioDeviceManager manager;
+        typeless = &manager;
+        standaloneDeviceManagerHook = [] { return typeless; };
+        EditorHarness harness (standalone);
+        EXPECT_EQ (describe (harness.editor->createAudioDeviceMenu()), Items());
+    }
+    {
+        EditorHarness harness (plugin);
+        EXPECT_EQ (describe (harness.editor->createAudioDeviceMenu()), Items ({ "1 Audio device is managed by the host off" }));
+    }
+}
+
+TEST (EditorDeviceMenus, AudioMenuResultsPinTheChosenDeviceOrTheDefault)
+{
+    WrapperDevices devices ({ "Speakers", "Headphones" });
+    EditorHarness harness (standalone);
+    auto& editor = *harness.editor;
+    auto& processor = *harness.processor;
+    const auto choose = editor.audioDeviceMenuCallback();
+
+    choose (101);
+    EXPECT_EQ (processor.audioOutputDevicePin, "Headphones");
+    EXPECT_EQ (devices.audio.manager.getAudioDeviceSetup().outputDeviceName, "Headphones");
+    EXPECT_EQ (editor.audioButton.getButtonText(), "Headphones");
+
+    for (const int stale : { 0, 1, 98, 102, 150, -5 })
+    {
+        choose (stale);
+        EXPECT_EQ (processor.audioOutputDevicePin, "Headphones") << stale;
+    }
+
+    devices.type().outputs.remove (1);   // gone while the menu was open
+    choose (101);
+    EXPECT_EQ (processor.audioOutputDevicePin, "Headphones");
+
+    choose (99);
+    EXPECT_EQ (processor.audioOutputDevicePin, "");
+    EXPECT_EQ (devices.audio.manager.getAudioDeviceSetup().outputDeviceName, "Speakers");
+
+    // A menu still open when the editor goes does nothing.
+    const auto late = editor.audioDeviceMenuCallback();
+    harness.editor.reset();
+    late (100);
+    EXPECT_EQ (processor.audioOutputDevicePin, "");
+}
+
+TEST (EditorDeviceMenus, TheMidiMenuListsEveryInputTickedWhenEnabled)
+{
+    WrapperDevices devices;
+    devices.midi.addInput ("Keys A", "id-a");
+    devices.midi.addInput ("Keys B", "id-b");
+    devices.midi.managerEnabled["id-a"] = true;
+    const auto inputs = devices.midi.inputs;
+    {
+        EditorHarness harness (standalone);
+        EXPECT_EQ (describe (harness.editor->createMidiInputsMenu (inputs)), Items ({ "100 Keys A ticked", "101 Keys B" }));
+        EXPECT_EQ (describe (harness.editor->createMidiInputsMenu ({})), Items ({ "1 No MIDI inputs off" }));
+    }
+
+    standaloneDeviceManagerHook = nullptr;
+    EditorHarness harness (plugin);
+    EXPECT_EQ (describe (harness.editor->createMidiInputsMenu (inputs)), Items ({ "100 Keys A off", "101 Keys B off" }));
+    EXPECT_EQ (describe (harness.editor->createMidiInputsMenu ({})), Items ({ "1 No MIDI inputs off" }));
+}
+
+TEST (EditorDeviceMenus, MidiMenuResultsToggleTheInputListedAtMenuTime)
+{
+    WrapperDevices devices;
+    devices.midi.addInput ("Keys A", "id-a");
+    devices.midi.addInput ("Keys B", "id-b");
+    devices.midi.managerEnabled["id-a"] = true;
+    EditorHarness harness (standalone);
+    auto& editor = *harness.editor;
+    const auto choose = editor.midiInputsMenuCallback (devices.midi.inputs);
+
+    const LogWatch log;
+    choose (101);
+    EXPECT_TRUE (devices.midiEnabled ("id-b"));
+    EXPECT_EQ (editor.midiInButton.getButtonText(), "2 MIDI in");
+    choose (100);
+    EXPECT_FALSE (devices.midiEnabled ("id-a"));
+    EXPECT_EQ (editor.midiInButton.getButtonText(), "Keys B");
+    EXPECT_EQ (log.newLinesStartingWith ("MIDI: "),
+               juce::StringArray ({ "MIDI: user enabled input 'id-b'", "MIDI: user disabled input 'id-a'" }));
+
+    // The list is the one the menu showed, even when the devices have changed since.
+    devices.midi.removeInput ("id-a");
+    for (const int stale : { 0, 1, 99, 102, 250 })
+        choose (stale);
+    EXPECT_EQ (log.newLinesStartingWith ("MIDI: ").size(), 2);
+
+    const auto late = editor.midiInputsMenuCallback (devices.midi.inputs);
+    harness.editor.reset();
+    late (100);
+    EXPECT_TRUE (devices.midiEnabled ("id-b"));
+    EXPECT_EQ (log.newLinesStartingWith ("MIDI: ").size(), 2);
+}
+
+TEST (EditorDeviceMenus, ThePlugInNeverTouchesMidiInputs)
+{
+    FakeMidiDevices midi;
+    midi.install();
+    midi.addInput ("Keys A", "id-a");
+    EditorHarness harness (plugin);
+    auto& editor = *harness.editor;
+    const LogWatch log;
+
+    editor.midiInputsMenuCallback (midi.inputs) (100);
+    editor.setMidiInputEnabled ("id-a", true);
+    editor.reconcileMidiInputs();
+    harness.tick (120);
+    EXPECT_TRUE (midi.managerEnabled.empty());
+    EXPECT_TRUE (log.newLinesStartingWith ("MIDI: ").isEmpty());
+    EXPECT_EQ (editor.midiInButton.getButtonText(), "MIDI in");
+    EXPECT_EQ (editor.audioButton.getButtonText(), "Audio");
+}

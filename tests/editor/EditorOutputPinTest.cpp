@@ -1,0 +1,210 @@
+#include "tests/LogWatch.h"
+#include "tests/editor/EditorHarness.h"
+#include "tests/editor/WrapperDevices.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
+constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+
+const juce::String adoptedSpeakers = "Audio output: adopted 'Speakers' as the pin (upgrade from a build with no pin; "
+                                     "following the system default here would have moved the user).";
+
+// What a row does to the editor and its devices, in order.
+enum class Step { check, status, gap, plugIn, unplug };
+struct Action
+{
+    Step step;
+    const char* device = "";
+    int times = 1;
+};
+
+struct Row
+{
+    const char* name;
+    juce::StringArray outputs;
+    int defaultOutput;
+    juce::StringArray failing;
+    juce::String pin;
+    bool adoptPending;
+    juce::String openOutput, openInput;
+    std::vector<Action> actions;
+    juce::StringArray expectedLines;
+    juce::String expectedPin;
+    bool plugIn = false;
+};
+
+void perform (const Action& action, AudioPluginAudioProcessorEditor& editor, FakeAudioDeviceType& type)
+{
+    for (int i = 0; i < action.times; ++i)
+    {
+        switch (action.step)
+        {
+            case Step::check:   editor.applyPinnedOutputDevice(); break;
+            case Step::status:  editor.logAudioOutputStatus(); break;
+            case Step::gap:     editor.resumeAfterGap (10000); break;
+            case Step::plugIn:  type.outputs.add (action.device); break;
+            case Step::unplug:  type.outputs.removeString (action.device); break;
+        }
+    }
+}
+
+juce::String prefsAttribute (const juce::String& name)
+{
+    juce::ChildProcess xmllint;
+    const auto file = AudioPluginAudioProcessor::getGlobalPrefsFile().getFullPathName();
+    if (! xmllint.start (juce::StringArray { "xmllint", "--xpath", "string(/SonolumePrefs/@" + name + ")", file }))
+        return "(xmllint did not start)";
+    return xmllint.readAllProcessOutput().trim();
+}
+} // namespace
+
+TEST (EditorOutputPin, KeepsTheOutputOnThePinnedDeviceAndLogsEachStep)
+{
+    const auto failed = [] (const char* device) { return "Audio output: FAILED to open \"" + juce::String (device) + "\": Device busy"; };
+    const Row rows[] = {
+        { "an absent pin follows the default and returns when its device does",
+          { "Speakers", "Headphones" }, 1, {}, "USB DAC", false, "Speakers", {},
+          { { Step::check }, { Step::check }, { Step::plugIn, "USB DAC" }, { Step::check }, { Step::status } },
+          { "Audio output: Speakers -> Headphones (system default, di=1, 2 outputs)",
+            "Audio output: Headphones -> USB DAC (pinned, di=-1, 3 outputs)",
+            "Audio output: USB DAC @ 48000 Hz, 512 samples [pinned: USB DAC]" },
+          "USB DAC" },
+        { "an input device in the setup is dropped, even on the right output",
+          { "Speakers" }, 0, {}, "", false, "Speakers", "Mic",
+          { { Step::check }, { Step::check } },
+          { "Audio output: Speakers -> Speakers (system default, di=0, 1 outputs)" }, "" },
+        { "no default output: the first name, with di=-1",
+          { "Speakers", "Headphones" }, -1, {}, "", false, {}, {},
+          { { Step::check } },
+          { "Audio output: (none) -> Speakers (system default, di=-1, 2 outputs)" }, "" },
+        { "a failing device is tried until five attempts left nothing open, then after a gap or for a new name",
+          { "Speakers", "USB DAC" }, 0, { "USB DAC" }, "USB DAC", false, "Speakers", {},
+          { { Step::check, "", 8 }, { Step::gap }, { Step::check, "", 2 }, { Step::unplug, "USB DAC" }, { Step::check } },
+          { "Audio output: Speakers -> USB DAC (pinned, di=-1, 2 outputs)", failed ("USB DAC"),
+            "Audio output: (none) -> USB DAC (pinned, di=-1, 2 outputs)", failed ("USB DAC"),
+            "Audio output: (none) -> USB DAC (pinned, di=-1, 2 outputs)", failed ("USB DAC"),
+            "Audio output: (none) -> USB DAC (pinned, di=-1, 2 outputs)", failed ("USB DAC"),
+            "Audio output: (none) -> USB DAC (pinned, di=-1, 2 outputs)", failed ("USB DAC"),
+            "Audio output: (none) -> USB DAC (pinned, di=-1, 2 outputs)", failed ("USB DAC"),
+            "Audio output: (none) -> USB DAC (pinned, di=-1, 2 outputs)", failed ("USB DAC"),
+            "Audio output: (none) -> USB DAC (pinned, di=-1, 2 outputs)", failed ("USB DAC"),
+            "Audio output: (none) -> Speakers (system default, di=0, 1 outputs)" },
+          "USB DAC" },
+        { "adoption of the open device, once",
+          { "Speakers", "Headphones" }, 1, {}, "", true, "Speakers", {},
+          { { Step::check, "", 3 }, { Step::status } },
+          { adoptedSpeakers, "Audio output: Speakers @ 48000 Hz, 512 samples [pinned: Speakers]" }, "Speakers" },
+        { "adoption waits until a device is named",
+          { "Speakers" }, 0, {}, "", true, {}, {},
+          { { Step::check }, { Step::check } },
+          { "Audio output: (none) -> Speakers (system default, di=0, 1 outputs)", adoptedSpeakers }, "Speakers" },
+        { "status with no device open",
+          { "Speakers" }, 0, {}, "", false, {}, {},
+          { { Step::status } }, { "Audio output: (no device open) [following the system default]" }, "" },
+        { "status following the default",
+          { "Speakers" }, 0, {}, "", false, "Speakers", {},
+          { { Step::status } }, { "Audio output: Speakers @ 48000 Hz, 512 samples [following the system default]" }, "" },
+        { "the plug-in leaves the host's device alone",
+          { "Speakers" }, 0, {}, "Headphones", true, "Speakers", {},
+          { { Step::check, "", 3 }, { Step::status }, { Step::gap }, { Step::check } }, {}, "Headphones", true },
+    };
+
+    for (const auto& row : rows)
+    {
+        WrapperDevices devices (row.outputs);
+        auto& type = devices.type();
+        type.defaultOutput = row.defaultOutput;
+        type.failing = row.failing;
+        type.inputs = { "Mic" };
+        if (row.openOutput.isNotEmpty())
+        {
+            ASSERT_TRUE (devices.audio.open (row.openOutput, row.openInput).isEmpty()) << row.name;
+        }
+        if (row.plugIn)
+            standaloneDeviceManagerHook = nullptr;
+
+        EditorHarness harness (row.plugIn ? plugin : standalone);
+        auto& processor = *harness.processor;
+        processor.audioOutputDevicePin = row.pin;
+        processor.adoptOutputPinPending = row.adoptPending;
+
+        const LogWatch log;
+        for (const auto& action : row.actions)
+            perform (action, *harness.editor, type);
+
+        EXPECT_EQ (log.newLinesStartingWith ("Audio output: "), row.expectedLines)
+            << row.name << "\n" << log.newLines().joinIntoString ("\n");
+        EXPECT_EQ (processor.audioOutputDevicePin, row.expectedPin) << row.name;
+    }
+}
+
+TEST (EditorOutputPin, DropsTheInputDeviceAndUsesTheDefaultChannelsOfTheOutput)
+{
+    WrapperDevices devices ({ "Speakers" });
+    devices.type().inputs = { "Mic" };
+    ASSERT_TRUE (devices.audio.open ("Speakers", "Mic").isEmpty());
+    EditorHarness harness (standalone);
+
+    EXPECT_TRUE (harness.editor->applyPinnedOutputDevice());
+    const auto setup = devices.audio.manager.getAudioDeviceSetup();
+    EXPECT_TRUE (setup.inputDeviceName.isEmpty());
+    EXPECT_TRUE (setup.inputChannels.isZero());
+    EXPECT_EQ (setup.outputDeviceName, "Speakers");
+    ASSERT_NE (devices.audio.manager.getCurrentAudioDevice(), nullptr);
+    EXPECT_FALSE (harness.editor->applyPinnedOutputDevice());
+}
+
+TEST (EditorOutputPin, AdoptsTheOpenDeviceWhenThePreferencesHadNoPinAndSavesIt)
+{
+    AudioPluginAudioProcessor::getGlobalPrefsFile().replaceWithText ("<SonolumePrefs glowEnabled=\"1\"/>");
+    WrapperDevices devices ({ "Speakers", "Headphones" });
+    devices.type().defaultOutput = 1;
+    ASSERT_TRUE (devices.audio.open ("Speakers").isEmpty());
+
+    EditorHarness harness (standalone);
+    ASSERT_TRUE (harness.processor->adoptOutputPinPending);
+    const LogWatch log;
+    harness.tick (200);
+
+    EXPECT_EQ (log.newLinesStartingWith ("Audio output: adopted "), juce::StringArray (adoptedSpeakers));
+    EXPECT_EQ (log.newLinesStartingWith ("Audio output: Speakers @"),
+               juce::StringArray ("Audio output: Speakers @ 48000 Hz, 512 samples [pinned: Speakers]"));
+    EXPECT_EQ (prefsAttribute ("audioOutputDevicePin"), "Speakers");
+    EXPECT_EQ (devices.audio.manager.getAudioDeviceSetup().outputDeviceName, "Speakers") << "the user was not moved";
+}
+
+TEST (EditorOutputPin, APinChosenBeforeTheAdoptionIsSaved)
+{
+    AudioPluginAudioProcessor::getGlobalPrefsFile().replaceWithText ("<SonolumePrefs/>");
+    WrapperDevices devices ({ "Speakers", "Headphones" });
+    EditorHarness harness (standalone);
+    ASSERT_TRUE (harness.processor->adoptOutputPinPending);
+
+    harness.editor->setPinnedOutputDevice ("Headphones");
+    EXPECT_EQ (prefsAttribute ("audioOutputDevicePin"), "Headphones");
+    EXPECT_FALSE (harness.processor->adoptOutputPinPending);
+    EXPECT_EQ (devices.audio.manager.getAudioDeviceSetup().outputDeviceName, "Headphones");
+    EXPECT_EQ (harness.editor->audioButton.getButtonText(), "Headphones");
+}
+
+TEST (EditorOutputPin, ANewPinIsTriedAtOnceEvenAfterTheLastOneGaveUp)
+{
+    WrapperDevices devices ({ "Speakers", "USB DAC" });
+    devices.type().failing = { "USB DAC" };
+    EditorHarness harness (standalone);
+    auto& editor = *harness.editor;
+    editor.setPinnedOutputDevice ("USB DAC");
+    for (int i = 0; i < 6; ++i)
+        editor.applyPinnedOutputDevice();
+
+    const LogWatch log;
+    EXPECT_FALSE (editor.applyPinnedOutputDevice()) << "given up";
+    devices.type().failing.clear();
+    editor.setPinnedOutputDevice ("USB DAC");
+    EXPECT_EQ (log.newLinesStartingWith ("Audio output: "),
+               juce::StringArray ("Audio output: (none) -> USB DAC (pinned, di=-1, 2 outputs)"));
+    EXPECT_NE (devices.audio.manager.getCurrentAudioDevice(), nullptr);
+}

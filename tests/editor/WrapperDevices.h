@@ -1,0 +1,42 @@
+#pragma once
+#include "engine/processor/StandaloneDeviceManagerHook.h"
+#include "tests/engine/devices/FakeAudioDevices.h"
+#include "tests/engine/devices/FakeMidiDevices.h"
+
+// The standalone wrapper's devices as the editor finds them: the hook hands out a device manager
+// with the fake audio type, and the fake MIDI devices are installed. Make it before the editor,
+// so that it outlives it; one at a time.
+struct WrapperDevices
+{
+    explicit WrapperDevices (const juce::StringArray& outputNames = {}) : audio (outputNames)
+    {
+        midi.install();
+        current() = &audio.manager;
+        standaloneDeviceManagerHook = [] { return current(); };
+    }
+
+    ~WrapperDevices()
+    {
+        standaloneDeviceManagerHook = nullptr;
+        current() = nullptr;
+    }
+
+    FakeAudioDeviceType& type() const { return *audio.type; }
+
+    /** Whether the manager has the MIDI input enabled. */
+    bool midiEnabled (const juce::String& identifier) const
+    {
+        const auto found = midi.managerEnabled.find (identifier);
+        return found != midi.managerEnabled.end() && found->second;
+    }
+
+    FakeMidiDevices midi;
+    FakeAudioDevices audio;
+
+private:
+    static juce::AudioDeviceManager*& current()
+    {
+        static juce::AudioDeviceManager* manager = nullptr;
+        return manager;
+    }
+};

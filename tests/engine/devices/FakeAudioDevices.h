@@ -1,0 +1,95 @@
+#pragma once
+#include <juce_audio_devices/juce_audio_devices.h>
+
+// Audio devices for tests: a device type "Test" whose devices open without hardware (or refuse
+// to), never call back, and come and go as the test edits its lists; and a real
+// juce::AudioDeviceManager that holds only that type, as the standalone wrapper's would.
+class FakeAudioDevice final : public juce::AudioIODevice
+{
+public:
+    FakeAudioDevice (const juce::String& deviceName, juce::String errorOnOpen)
+        : AudioIODevice (deviceName, "Test"), openError (std::move (errorOnOpen)) {}
+
+    juce::StringArray getOutputChannelNames() override { return { "Left", "Right" }; }
+    juce::StringArray getInputChannelNames() override { return { "In 1", "In 2" }; }
+    juce::Array<double> getAvailableSampleRates() override { return { 48000.0 }; }
+    juce::Array<int> getAvailableBufferSizes() override { return { 512 }; }
+    int getDefaultBufferSize() override { return 512; }
+
+    juce::String open (const juce::BigInteger&, const juce::BigInteger&, double, int) override
+    {
+        opened = openError.isEmpty();
+        return openError;
+    }
+    void close() override { opened = false; }
+    bool isOpen() override { return opened; }
+    void start (juce::AudioIODeviceCallback*) override {}
+    void stop() override {}
+    bool isPlaying() override { return false; }
+    juce::String getLastError() override { return {}; }
+    int getCurrentBufferSizeSamples() override { return 512; }
+    double getCurrentSampleRate() override { return 48000.0; }
+    int getCurrentBitDepth() override { return 32; }
+    juce::BigInteger getActiveOutputChannels() const override { return 3; }
+    juce::BigInteger getActiveInputChannels() const override { return 0; }
+    int getOutputLatencyInSamples() override { return 0; }
+    int getInputLatencyInSamples() override { return 0; }
+
+private:
+    juce::String openError;
+    bool opened = false;
+};
+
+class FakeAudioDeviceType final : public juce::AudioIODeviceType
+{
+public:
+    FakeAudioDeviceType() : AudioIODeviceType ("Test") {}
+
+    void scanForDevices() override { ++scans; }
+    juce::StringArray getDeviceNames (bool wantInputNames) const override { return wantInputNames ? inputs : outputs; }
+    int getDefaultDeviceIndex (bool forInput) const override { return forInput ? 0 : defaultOutput; }
+    int getIndexOfDevice (juce::AudioIODevice* device, bool asInput) const override
+    {
+        return device != nullptr ? (asInput ? inputs : outputs).indexOf (device->getName()) : -1;
+    }
+    bool hasSeparateInputsAndOutputs() const override { return true; }
+
+    juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String& inputName) override
+    {
+        const auto name = outputName.isNotEmpty() ? outputName : inputName;
+        if (! outputs.contains (name) && ! inputs.contains (name))
+            return nullptr;
+        ++devicesCreated;
+        return new FakeAudioDevice (name, failing.contains (name) ? "Device busy" : "");
+    }
+
+    juce::StringArray outputs, inputs;
+    /** What the type reports as its default output; -1 for none. */
+    int defaultOutput = 0;
+    /** Devices that are listed but fail to open with "Device busy". */
+    juce::StringArray failing;
+    int scans = 0, devicesCreated = 0;
+};
+
+struct FakeAudioDevices
+{
+    explicit FakeAudioDevices (const juce::StringArray& outputNames)
+    {
+        auto fake = std::make_unique<FakeAudioDeviceType>();
+        fake->outputs = outputNames;
+        type = fake.get();
+        manager.addAudioDeviceType (std::move (fake));
+    }
+
+    /** Opens the devices as a saved setup would, without asking the program; returns the error. */
+    juce::String open (const juce::String& output, const juce::String& input = {})
+    {
+        juce::AudioDeviceManager::AudioDeviceSetup setup;
+        setup.outputDeviceName = output;
+        setup.inputDeviceName = input;
+        return manager.setAudioDeviceSetup (setup, false);
+    }
+
+    juce::AudioDeviceManager manager;
+    FakeAudioDeviceType* type = nullptr;
+};
