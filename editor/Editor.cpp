@@ -20,6 +20,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     juce::LookAndFeel::setDefaultLookAndFeel (&sharedWindowLookAndFeel());
     setLookAndFeel (&lookAndFeel);
     setOpaque (true);
+    setUpStatusBar();
 
     // The host may resize the view; the window has no corner resizer.
     setResizable (true, false);

@@ -22,6 +22,8 @@ void AudioPluginAudioProcessorEditor::timerCallback()
         watchAudioCallback();
     saveLayoutWhenDue();
     followRecordingState();
+    updateStatusBar();
+    followMetronomeTempo();
     if (standalone)
         hideWrapperOptionsButton();
     logBridgeStatistics();

@@ -14,6 +14,8 @@ void AudioPluginAudioProcessorEditor::resized()
 {
     uiScale = chromeScales[juce::jlimit (0, 2, uiSize)];
     topBarArea = getLocalBounds().withHeight (juce::jmin (getHeight(), topBarHeight));
+    auto belowTopBar = getLocalBounds().withTrimmedTop (topBarArea.getHeight());
+    layOutStatusBar (belowTopBar);
     persistResize();
 }
 

@@ -150,7 +150,8 @@ TEST (Realtime, ProcessBlockNeverAllocatesAfterPrepare)
     }
     player.events.updateMatchedPairs();
     player.lengthSeconds = 0.5;
-    player.loop = true;
+    player.fileLoaded = true;
+    player.looping = true;
     player.playing = true;
 
     const SourceThread desktop (bridge, 1, 441, 44100.0);
