@@ -39,6 +39,14 @@ juce::File outputFolder()
     return folder;
 }
 
+bool savePicture (const juce::Image& image, const juce::String& fileName)
+{
+    const auto file = outputFolder().getChildFile (fileName);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
 void setWrapperForNextProcessor (juce::AudioProcessor::WrapperType wrapper)
 {
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = wrapper;

@@ -12,6 +12,9 @@ void useTemporaryHome();
 /** The folder where tests leave screenshots and images for a person to look at. */
 juce::File outputFolder();
 
+/** Writes the image as a PNG of that name into the output folder, in place of an older one. */
+bool savePicture (const juce::Image& image, const juce::String& fileName);
+
 /** Makes the next processor believe it was created by the given JUCE wrapper. */
 void setWrapperForNextProcessor (juce::AudioProcessor::WrapperType wrapper);
 

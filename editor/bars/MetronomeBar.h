@@ -16,7 +16,7 @@ int nearestUnitIndex (int v);
 // whose dots alternate with the beat. Numbers change by vertical drags, the wheel or typing.
 // Reads and writes the metronome directly and polls it every 33 ms. Message thread only.
 class MetronomeBar : public juce::Component,
-                     private juce::Timer
+                     public juce::Timer
 {
 public:
     explicit MetronomeBar (Metronome& metronomeToControl);
@@ -65,8 +65,10 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-private:
+    /** The 33 ms poll: repaints when a watched value changed. */
     void timerCallback() override;
+
+private:
 
     juce::Font labelFont() const;
     juce::Font valueFont (float size) const;

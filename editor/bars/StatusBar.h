@@ -14,7 +14,7 @@ class MidiFilePlayer;
 // the metronome and transport bars, the "Saved to" notice and the key readout, with the player's
 // seek strip along its top edge. Narrow bars drop whole parts. Message thread only.
 class StatusBar : public juce::Component,
-                  private juce::Timer
+                  public juce::Timer
 {
 public:
     StatusBar();
@@ -103,8 +103,10 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-private:
+    /** Ends the "Saved to" notice. */
     void timerCallback() override;
+
+private:
 
     juce::Rectangle<int> computeSeekStrip() const;
     void layOutCompact (juce::Rectangle<int> content);

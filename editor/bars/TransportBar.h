@@ -10,7 +10,7 @@ juce::String formatMinutesSeconds (double seconds);
 // The MIDI file player's small transport: play/pause, position and length, and a loop toggle.
 // Reads and writes the player's flags and polls them every 33 ms. Message thread only.
 class TransportBar : public juce::Component,
-                     private juce::Timer
+                     public juce::Timer
 {
 public:
     explicit TransportBar (MidiFilePlayer& playerToControl);
@@ -47,8 +47,10 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-private:
+    /** The 33 ms poll: repaints when a watched value changed. */
     void timerCallback() override;
+
+private:
 
     juce::Font timeFont (const Metrics& metrics) const;
     juce::Font loopFont (const Metrics& metrics) const;

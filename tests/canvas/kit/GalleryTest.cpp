@@ -288,11 +288,7 @@ void writeGallery (int mode, const char* fileName)
     {
         Gallery gallery (lookAndFeel);
         const auto image = canvastest::paintComponent (gallery);
-        const auto file = testsupport::outputFolder().getChildFile (fileName);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+        ASSERT_TRUE (testsupport::savePicture (image, fileName));
     }
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     EXPECT_GT (testsupport::outputFolder().getChildFile (fileName).getSize(), 10000);
