@@ -31,6 +31,18 @@ const juce::String keyLabel { "Key" };
 // Menu ids: the format menu's note is disabled, so only 1..3 come back.
 constexpr int audioFormatId = 1, videoFormatId = 2, midiFormatId = 3, formatNoteId = 4;
 
+/** Stores the value; false when it was there already. */
+template <typename Value>
+bool store (Value& member, Value value)
+{
+    if (member == value)
+        return false;
+    member = value;
+    return true;
+}
+
+juce::String grabLabel (int seconds) { return "Grab " + juce::String (seconds) + " s"; }
+
 /** A part laid out from the left: it takes what it asks for within the room, then a gap. */
 struct Cursor
 {
@@ -68,7 +80,7 @@ StatusBar::StatusBar()
     };
     recordControl.onFormatClick = [this] { showRecordFormatMenu(); };
 
-    grabButton.setButtonText ("Grab " + juce::String (clipSeconds) + " s");
+    grabButton.setButtonText (grabLabel (clipSeconds));
     grabButton.setStyle (3);
     grabButton.setIcon (clipIcon);
     grabButton.setDashedBorder();
@@ -138,72 +150,55 @@ void StatusBar::attachMetronome (Metronome* metronomeToShow)
 
 void StatusBar::setItemVisible (int item, bool visible)
 {
-    if (! juce::isPositiveAndBelow (item, (int) numItems) || itemVisible[(size_t) item] == visible)
-        return;
-    itemVisible[(size_t) item] = visible;
-    resized();
-    repaint();
+    if (juce::isPositiveAndBelow (item, (int) numItems) && store (itemVisible[(size_t) item], visible))
+        resized();
 }
 
 void StatusBar::setRecording (bool isRecording)
 {
-    if (recording == isRecording)
+    if (! store (recording, isRecording))
         return;
-    recording = isRecording;
     recordControl.setRecording (recording);
     resized();
 }
 
 void StatusBar::setRecordFormat (int format)
 {
-    if (recordFormat == format)
+    if (! store (recordFormat, format))
         return;
-    recordFormat = format;
     recordControl.setFormat (format);
     resized();
 }
 
 void StatusBar::setSustain (bool on)
 {
-    if (sustainOn == on)
-        return;
-    sustainOn = on;
-    sustainButton.setStyle (on ? 2 : 3);
+    if (store (sustainOn, on))
+        sustainButton.setStyle (on ? 2 : 3);
 }
 
 void StatusBar::setClipSeconds (int seconds)
 {
-    if (clipSeconds == seconds)
+    if (! store (clipSeconds, seconds))
         return;
-    clipSeconds = seconds;
-    grabButton.setButtonText ("Grab " + juce::String (seconds) + " s");
+    grabButton.setButtonText (grabLabel (seconds));
     resized();
 }
 
 void StatusBar::setKeyIndex (int index)
 {
-    if (keyIndex == index)
-        return;
-    keyIndex = index;
-    resized();
-    repaint();
+    if (store (keyIndex, index))
+        resized();
 }
 
 void StatusBar::setNoteNaming (int scheme)
 {
-    if (noteNaming == scheme)
-        return;
-    noteNaming = scheme;
-    resized();
-    repaint();
+    if (store (noteNaming, scheme))
+        resized();
 }
 
 void StatusBar::setMidiActivity (bool lit)
 {
-    if (midiActive == lit)
-        return;
-    midiActive = lit;
-    if (itemVisible[midiInItem])
+    if (store (midiActive, lit) && itemVisible[midiInItem])
         repaint (midiLampArea.expanded (4));
 }
 
@@ -215,10 +210,8 @@ void StatusBar::setElapsedSeconds (int seconds)
 
 void StatusBar::setPlayerLoaded (bool loaded)
 {
-    if (playerLoaded == loaded)
-        return;
-    playerLoaded = loaded;
-    resized();
+    if (store (playerLoaded, loaded))
+        resized();
 }
 
 double StatusBar::seekFraction() const

@@ -15,14 +15,7 @@ TEST (BarsThreads, TheBarsAndTheAudioThreadShareOnlyAtomics)
 
     // A looping file of a few notes and the metronome running, set up before the audio starts.
     auto& player = processor->midiFilePlayer;
-    for (int i = 0; i < 8; ++i)
-    {
-        player.events.addEvent (juce::MidiMessage::noteOn (1, 48 + i, 0.7f), 0.05 * i);
-        player.events.addEvent (juce::MidiMessage::noteOff (1, 48 + i), 0.05 * i + 0.04);
-    }
-    player.events.updateMatchedPairs();
-    player.lengthSeconds = 0.45;
-    player.fileLoaded = true;
+    testsupport::loadNoteRun (player, 8, 0.45);
     player.barTimes = std::make_shared<std::vector<float>> (std::vector<float> { 0.0f, 0.15f, 0.3f });
     player.looping = true;
     player.playing = true;
