@@ -21,6 +21,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     setLookAndFeel (&lookAndFeel);
     setOpaque (true);
     initialiseSourceControls();
+    setUpStatusBar();
 
     // The host may resize the view; the window has no corner resizer.
     setResizable (true, false);

@@ -5,6 +5,7 @@
 #include "canvas/kit/OndelaLookAndFeel.h"
 #include "canvas/kit/SegmentedControl.h"
 #include "editor/EditorClock.h"
+#include "editor/bars/StatusBar.h"
 #include "engine/devices/MidiInputHousekeeping.h"
 #include "engine/devices/OutputDevicePin.h"
 #include "engine/theory/NoteSnapshot.h"
@@ -157,6 +158,31 @@ private:
     bool firstTickDone = false;
     int pinCheckTicks = 30;     // so that the checks run on ticks 1, 31, 91, 151, ...
     int midiTicks = 0;
+
+    //==============================================================================
+    // The status bar: its wiring, the key it shows, its place at the bottom and what the
+    // heartbeat mirrors into it (EditorStatus.cpp).
+public:
+    /** Makes the key (-1 none) program-wide: the processor's setting and the status bar. */
+    void setGlobalKey (int keyIndex);
+
+    StatusBar& getStatusBar() noexcept { return statusBar; }
+
+private:
+    void setUpStatusBar();
+    void setSustainEnabled (bool on);
+    /** Takes the status bar's strip off the bottom of the area while it is shown. */
+    void layOutStatusBar (juce::Rectangle<int>& area);
+    void updateStatusBar();
+    void followMetronomeTempo();
+    int shownRecordFormat() const;
+
+    StatusBar statusBar;
+    juce::uint32 recordingStart = 0;
+    int lastClipSeconds = -1;
+    juce::uint32 lastNoteEventCount = 0;
+    int activityTicks = 0;
+    double lastMetronomeTempo = -1.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
 };

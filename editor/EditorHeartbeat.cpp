@@ -25,6 +25,8 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     }
     saveLayoutWhenDue();
     followRecordingState();
+    updateStatusBar();
+    followMetronomeTempo();
     if (standalone)
     {
         hideWrapperOptionsButton();

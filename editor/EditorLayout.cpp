@@ -28,6 +28,8 @@ void AudioPluginAudioProcessorEditor::resized()
     uiScale = chromeScales[juce::jlimit (0, 2, uiSize)];
     topBarArea = getLocalBounds().withHeight (juce::jmin (getHeight(), topBarHeight));
     layoutSourceControls (getWidth() - rightMargin - groupGap);
+    auto belowTopBar = getLocalBounds().withTrimmedTop (topBarArea.getHeight());
+    layOutStatusBar (belowTopBar);
     persistResize();
 }
 

@@ -48,3 +48,27 @@ void MidiFilePlayer::seekIndexToPosition()
                                          [] (const auto* holder, double time) { return holder->message.getTimeStamp() < time; });
     nextEventIndex = (int) std::distance (events.begin(), found);
 }
+
+bool MidiFilePlayer::takeSeekRequest (double& targetSeconds)
+{
+    if (! seekRequested.exchange (false, std::memory_order_acquire))
+        return false;
+    targetSeconds = juce::jmax (0.0, seekTargetSeconds.load (std::memory_order_relaxed));
+    return true;
+}
+
+bool MidiFilePlayer::setPlaying (bool shouldPlay)
+{
+    if (playing.exchange (shouldPlay) == shouldPlay)
+        return false;
+    if (! shouldPlay)
+        releaseNotesRequested = true;
+    ++transportChangeCount;
+    return true;
+}
+
+void MidiFilePlayer::requestSeek (double seconds)
+{
+    seekTargetSeconds.store (juce::jmax (0.0, seconds), std::memory_order_relaxed);
+    seekRequested.store (true, std::memory_order_release);
+}

@@ -39,6 +39,26 @@ juce::File outputFolder()
     return folder;
 }
 
+bool savePicture (const juce::Image& image, const juce::String& fileName)
+{
+    const auto file = outputFolder().getChildFile (fileName);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+void loadNoteRun (MidiFilePlayer& player, int count, double lengthSeconds)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        player.events.addEvent (juce::MidiMessage::noteOn (1, 40 + i, 0.6f), 0.05 * i);
+        player.events.addEvent (juce::MidiMessage::noteOff (1, 40 + i), 0.05 * i + 0.03);
+    }
+    player.events.updateMatchedPairs();
+    player.lengthSeconds = lengthSeconds;
+    player.fileLoaded = true;
+}
+
 void setWrapperForNextProcessor (juce::AudioProcessor::WrapperType wrapper)
 {
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = wrapper;

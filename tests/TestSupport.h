@@ -2,6 +2,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class AudioPluginAudioProcessor;
+class MidiFilePlayer;
 
 // Helpers shared by the test programs.
 namespace testsupport
@@ -11,6 +12,13 @@ void useTemporaryHome();
 
 /** The folder where tests leave screenshots and images for a person to look at. */
 juce::File outputFolder();
+
+/** Writes the image as a PNG of that name into the output folder, in place of an older one. */
+bool savePicture (const juce::Image& image, const juce::String& fileName);
+
+/** Loads a file of `count` notes into the player as if processing were suspended: note 40 + i
+    at 0.05 i s, each 30 ms long, in a file of the given length. */
+void loadNoteRun (MidiFilePlayer& player, int count, double lengthSeconds);
 
 /** Makes the next processor believe it was created by the given JUCE wrapper. */
 void setWrapperForNextProcessor (juce::AudioProcessor::WrapperType wrapper);

@@ -15,14 +15,6 @@ float textWidthIn (const juce::Font& font, const juce::String& text)
     glyphs.addLineOfText (font, text, 0.0f, 0.0f);
     return glyphs.getBoundingBox (0, -1, true).getWidth();
 }
-
-// Perceived brightness of the accent decides between dark and white text on it.
-juce::Colour textOnAccent (juce::Colour accent)
-{
-    const auto r = accent.getFloatRed(), g = accent.getFloatGreen(), b = accent.getFloatBlue();
-    const auto brightness = std::sqrt (0.241f * r * r + 0.691f * g * g + 0.068f * b * b);
-    return brightness > 0.72f ? juce::Colour (0xFF16161A) : juce::Colours::white;
-}
 } // namespace
 
 IconTextButton::IconTextButton (const juce::String& buttonName)

@@ -106,3 +106,10 @@ juce::Colour withAlpha (juce::uint32 rgb, juce::uint8 alpha)
 {
     return juce::Colour ((rgb & 0x00FFFFFFu) | ((juce::uint32) alpha << 24));
 }
+
+juce::Colour textOnAccent (juce::Colour accent)
+{
+    const auto r = accent.getFloatRed(), g = accent.getFloatGreen(), b = accent.getFloatBlue();
+    const auto brightness = std::sqrt (0.241f * r * r + 0.691f * g * g + 0.068f * b * b);
+    return brightness > 0.72f ? juce::Colour (0xFF16161A) : juce::Colours::white;
+}

@@ -24,6 +24,10 @@ void applyTheme (int mode, juce::Colour accent);
 /** True when the last applyTheme chose the light palette. */
 bool isLightTheme();
 
+/** Dark text (0xFF16161A) on an accent whose perceived brightness
+    sqrt (0.241 r^2 + 0.691 g^2 + 0.068 b^2) is above 0.72, else white. */
+juce::Colour textOnAccent (juce::Colour accent);
+
 /** The low 24 bits of rgb with the given alpha byte. */
 juce::Colour withAlpha (juce::uint32 rgb, juce::uint8 alpha);
 

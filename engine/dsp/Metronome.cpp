@@ -32,8 +32,8 @@ void Metronome::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     lastBpm = bpm;
-    lastDenominator = denominator;
-    samplesPerBeat = 60.0 / bpm * sampleRate * (4.0 / denominator);
+    lastDenominator = juce::jmax (1, denominator.load());
+    samplesPerBeat = 60.0 / lastBpm * sampleRate * (4.0 / lastDenominator);
     beatPhase = subPhase = 0.0;
     subCount = beatIndex = barCount = clickRemaining = 0;
 }
@@ -69,11 +69,11 @@ void Metronome::process (juce::AudioBuffer<float>& clickBuffer, juce::AudioPlayH
     clickBuffer.clear(); // a no-op when the buffer is still marked clear
 
     const bool restarted = consumeResetRequest();
-    const int beatsPerBar = juce::jmax (1, numerator);
-    const int noteValue = juce::jmax (1, denominator);
+    const int beatsPerBar = juce::jmax (1, numerator.load());
+    const int noteValue = juce::jmax (1, denominator.load());
 
     if (! followHost (clickBuffer, playHead, numSamples, beatsPerBar, noteValue))
-        runOwnClock (clickBuffer, numSamples, beatsPerBar, noteValue, juce::jmax (1, subdivision), restarted);
+        runOwnClock (clickBuffer, numSamples, beatsPerBar, noteValue, juce::jmax (1, subdivision.load()), restarted);
 }
 
 bool Metronome::followHost (juce::AudioBuffer<float>& clickBuffer, juce::AudioPlayHead* playHead, int numSamples,
@@ -126,8 +126,9 @@ bool Metronome::followHost (juce::AudioBuffer<float>& clickBuffer, juce::AudioPl
 void Metronome::runOwnClock (juce::AudioBuffer<float>& clickBuffer, int numSamples, int beatsPerBar, int noteValue,
                              int clicksPerBeat, bool restarted)
 {
+    const double tempo = bpm;
     followingHost = false;
-    shownBpm = bpm;
+    shownBpm = tempo;
 
     if (! running)
     {
@@ -136,13 +137,13 @@ void Metronome::runOwnClock (juce::AudioBuffer<float>& clickBuffer, int numSampl
         return;
     }
 
-    if (std::abs (bpm - lastBpm) > 1.0e-6 || noteValue != lastDenominator)
+    if (std::abs (tempo - lastBpm) > 1.0e-6 || noteValue != lastDenominator)
     {
         // A new tempo keeps the part of the beat already played.
         const double played = samplesPerBeat > 0.0 ? beatPhase / samplesPerBeat : 0.0;
-        samplesPerBeat = 60.0 / bpm * sampleRate * (4.0 / noteValue);
+        samplesPerBeat = 60.0 / tempo * sampleRate * (4.0 / noteValue);
         beatPhase = samplesPerBeat * played;
-        lastBpm = bpm;
+        lastBpm = tempo;
         lastDenominator = noteValue;
     }
 
@@ -189,8 +190,8 @@ void Metronome::runOwnClock (juce::AudioBuffer<float>& clickBuffer, int numSampl
 
 void Metronome::triggerClick (int sampleOffset, bool accented, bool isSubdivision)
 {
-    const auto& row = clickSounds[(size_t) juce::jlimit (0, (int) clickSounds.size() - 1, sound)];
     clickWaveform = sound;
+    const auto& row = clickSounds[(size_t) juce::jlimit (0, (int) clickSounds.size() - 1, clickWaveform)];
     clickStart = sampleOffset;
 
     const bool useAccent = accent && accented;
@@ -234,12 +235,13 @@ void Metronome::renderClicks (juce::AudioBuffer<float>& clickBuffer, int numSamp
     const int end = juce::jmin (numSamples, clickBuffer.getNumSamples());
 
     const double omega = clickFrequency / sampleRate * juce::MathConstants<double>::twoPi;
+    const double level = (double) clickGain * volume;
 
     // A click longer than the rest of the block goes on at the start of the next one.
     for (; i < end && clickRemaining > 0; ++i)
     {
         const double envelope = (double) clickRemaining / juce::jmax (1, clickLength);
-        const auto value = (float) (clickWaveAt (clickPhase) * clickGain * envelope * volume);
+        const auto value = (float) (clickWaveAt (clickPhase) * level * envelope);
         clickPhase += omega;
 
         for (int channel = 0; channel < clickBuffer.getNumChannels(); ++channel)
@@ -279,6 +281,7 @@ std::optional<double> Metronome::tapTempo (double nowMs)
     if (meanMs < 1.0)
         return std::nullopt;
 
-    bpm = juce::jlimit (20.0, 400.0, 60000.0 / meanMs);
-    return bpm;
+    const auto tempo = juce::jlimit (20.0, 400.0, 60000.0 / meanMs);
+    bpm = tempo;
+    return tempo;
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
 #include <optional>
 
 // Beat clock and click synth. The audio thread runs process() once per block; the message thread
@@ -35,24 +37,25 @@ public:
     std::optional<double> tapTempo (double nowMs);
 
     //==============================================================================
-    // Settings, written by the message thread within their ranges.
-    double bpm = 120.0;
-    int numerator = 4;
-    int denominator = 4;
-    int subdivision = 1;
-    int sound = 0;
-    float volume = 0.7f;
-    bool accent = true;
-    bool audible = true;
-    bool inCapture = false;
-    bool hostSync = true;
+    // Settings, written by the message thread within their ranges and read by the audio thread
+    // at every block.
+    std::atomic<double> bpm { 120.0 };
+    std::atomic<int> numerator { 4 };
+    std::atomic<int> denominator { 4 };
+    std::atomic<int> subdivision { 1 };
+    std::atomic<int> sound { 0 };
+    std::atomic<float> volume { 0.7f };
+    std::atomic<bool> accent { true };
+    std::atomic<bool> audible { true };
+    std::atomic<bool> inCapture { false };
+    std::atomic<bool> hostSync { true };
 
-    // Published to the user interface.
-    int beat = 0;
-    int bar = 0;
-    float fraction = 0.0f;
-    double shownBpm = 120.0;
-    bool followingHost = false;
+    // Published by the audio thread for the user interface.
+    std::atomic<int> beat { 0 };
+    std::atomic<int> bar { 0 };
+    std::atomic<float> fraction { 0.0f };
+    std::atomic<double> shownBpm { 120.0 };
+    std::atomic<bool> followingHost { false };
     std::atomic<int> beatCounter { 0 };
 
     std::atomic<bool> resetRequested { false };

@@ -123,9 +123,8 @@ void AudioPluginAudioProcessor::sizeWorkBuffers (double sampleRate, int maximumB
 
 void AudioPluginAudioProcessor::releaseResources()
 {
-    if (midiFilePlayer.playing)
-        ++midiFilePlayer.changeCounter;
-    midiFilePlayer.stopRequested = true;
+    midiFilePlayer.setPlaying (false);
+    midiFilePlayer.releaseNotesRequested = true;
     midiFilePlayer.prepareToPlay (currentSampleRate);
 
     externalInstrument->releaseResources();

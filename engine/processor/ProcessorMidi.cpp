@@ -59,20 +59,20 @@ bool AudioPluginAudioProcessor::mergeFilePlayer (juce::MidiBuffer& midi, int num
 void AudioPluginAudioProcessor::schedulePlayer (int numSamples)
 {
     auto& player = midiFilePlayer;
-    if (player.seekRequested.exchange (false))
+    if (double target = 0.0; player.takeSeekRequest (target))
     {
         player.releaseHeldNotes (playerMidi, 0);
-        player.position = juce::jmax (0.0, player.seekTarget.load());
+        player.position = target;
         player.seekIndexToPosition();
-        ++player.changeCounter;
+        ++player.transportChangeCount;
     }
 
-    if (player.stopRequested.exchange (false))
+    if (player.releaseNotesRequested.exchange (false))
         player.releaseHeldNotes (playerMidi, 0);
 
-    if (player.hasFile() && player.playing)
+    if (player.fileLoaded && player.lengthSeconds > 0.0 && player.playing)
     {
-        const auto scale = player.tempoScale;
+        const double scale = player.tempoScale;
         const auto length = player.lengthSeconds;
         const auto blockSeconds = numSamples / player.sampleRate * scale;
         const auto start = player.position;
@@ -84,9 +84,9 @@ void AudioPluginAudioProcessor::schedulePlayer (int numSamples)
         {
             const auto offset = juce::jlimit (0, numSamples - 1, (int) ((length - start) * player.sampleRate / juce::jmax (scale, 1e-9)));
             player.releaseHeldNotes (playerMidi, offset);
-            ++player.changeCounter;
+            ++player.transportChangeCount;
 
-            if (player.loop)
+            if (player.looping)
             {
                 player.position = 0.0;
                 player.seekIndexToPosition();
@@ -106,7 +106,7 @@ void AudioPluginAudioProcessor::schedulePlayer (int numSamples)
         }
     }
 
-    player.publishedPosition = player.position;
+    player.positionSeconds = player.position;
 }
 
 void AudioPluginAudioProcessor::recordMidiTake (const juce::MidiBuffer& midi, bool hasPlayerEvents, int numSamples)

@@ -94,8 +94,8 @@ void writeFrameStates (int mode, juce::uint32 accent, const juce::String& name)
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     {
         FrameStates states;
-        ASSERT_TRUE (canvastest::writePng (canvastest::paintComponent (states), name + ".png"));
-        ASSERT_TRUE (canvastest::writePng (paintAtDoubleSize (states), name + "@2x.png"));
+        ASSERT_TRUE (testsupport::savePicture (canvastest::paintComponent (states), name + ".png"));
+        ASSERT_TRUE (testsupport::savePicture (paintAtDoubleSize (states), name + "@2x.png"));
     }
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }

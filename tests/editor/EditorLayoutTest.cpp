@@ -20,14 +20,6 @@ int wordmarkPixels (const juce::Image& image)
                 ++count;
     return count;
 }
-
-void savePicture (const juce::Image& image, const juce::String& name)
-{
-    const auto file = testsupport::outputFolder().getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
-}
 } // namespace
 
 TEST (EditorLayout, OpensAt1100By740WithinItsSizeLimits)
@@ -79,7 +71,7 @@ TEST (EditorLayout, DrawsTheTopBarAtEveryWidthAndTheWordmarkFrom620)
         EXPECT_EQ (wordmarkPixels (image) > 20, c.wordmark) << "width " << w << ": " << wordmarkPixels (image) << " pixels";
 
         if (w == 619 || w == 1100)
-            savePicture (image.getClippedImage ({ 0, 0, w, 60 }), "editor-top-bar-" + juce::String (w) + ".png");
+            testsupport::savePicture (image.getClippedImage ({ 0, 0, w, 60 }), "editor-top-bar-" + juce::String (w) + ".png");
     }
 }
 

@@ -143,14 +143,8 @@ TEST (Realtime, ProcessBlockNeverAllocatesAfterPrepare)
     processor->midiTakeRecorder.recording = true;
 
     auto& player = processor->midiFilePlayer;
-    for (int i = 0; i < 8; ++i)
-    {
-        player.events.addEvent (juce::MidiMessage::noteOn (1, 40 + i, 0.6f), 0.05 * i);
-        player.events.addEvent (juce::MidiMessage::noteOff (1, 40 + i), 0.05 * i + 0.03);
-    }
-    player.events.updateMatchedPairs();
-    player.lengthSeconds = 0.5;
-    player.loop = true;
+    testsupport::loadNoteRun (player, 8, 0.5);
+    player.looping = true;
     player.playing = true;
 
     const SourceThread desktop (bridge, 1, 441, 44100.0);

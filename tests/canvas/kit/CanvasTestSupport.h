@@ -37,17 +37,6 @@ inline juce::Image paintComponent (juce::Component& component, juce::Colour back
     return image;
 }
 
-/** Writes the image as a PNG into the test output folder, replacing an older one. */
-inline ::testing::AssertionResult writePng (const juce::Image& image, const juce::String& fileName)
-{
-    const auto file = testsupport::outputFolder().getChildFile (fileName);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
-        return ::testing::AssertionFailure() << "could not write " << file.getFullPathName();
-    return ::testing::AssertionSuccess();
-}
-
 /** A mouse release at x, y on the component. */
 inline juce::MouseEvent mouseUpAt (juce::Component& component, float x, float y)
 {

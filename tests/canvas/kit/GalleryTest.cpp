@@ -287,7 +287,8 @@ void writeGallery (int mode, const char* fileName)
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     {
         Gallery gallery (lookAndFeel);
-        ASSERT_TRUE (canvastest::writePng (canvastest::paintComponent (gallery), fileName));
+        const auto image = canvastest::paintComponent (gallery);
+        ASSERT_TRUE (testsupport::savePicture (image, fileName));
     }
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     EXPECT_GT (testsupport::outputFolder().getChildFile (fileName).getSize(), 10000);

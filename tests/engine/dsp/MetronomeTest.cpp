@@ -383,6 +383,7 @@ TEST (Metronome, TapTempoAveragesTheLastFewIntervals)
         { "5 s apart never gives a tempo", { 1000, 6000, 11000 }, { 0, 0, 0 } },
         { "a gap of exactly 2 s still counts", { 1000, 3000 }, { 0, 30 } },
         { "a longer gap starts over", { 1000, 1400, 3401, 3901 }, { 0, 150, 0, 120 } },
+        { "a 2.5 s pause starts over and keeps the tempo", { 1000, 1500, 4000 }, { 0, 120, 0 } },
         { "a running mean over four intervals", { 1000, 1500, 2000, 2500, 3000, 3250 }, { 0, 120, 120, 120, 120, 60000.0 / 450 } },
     };
 
@@ -390,6 +391,7 @@ TEST (Metronome, TapTempoAveragesTheLastFewIntervals)
     {
         SCOPED_TRACE (row.name);
         Metronome metronome;
+        double lastTempo = metronome.bpm;
         for (size_t i = 0; i < row.tapsMs.size(); ++i)
         {
             const auto tempo = metronome.tapTempo (row.tapsMs[i]);
@@ -397,8 +399,9 @@ TEST (Metronome, TapTempoAveragesTheLastFewIntervals)
             if (tempo.has_value())
             {
                 EXPECT_NEAR (*tempo, row.tempos[i], 1.0e-9) << "tap " << i;
-                EXPECT_EQ (metronome.bpm, *tempo);
+                lastTempo = *tempo;
             }
+            EXPECT_EQ (metronome.bpm, lastTempo) << "tap " << i;
         }
     }
 }

@@ -281,6 +281,7 @@ protected:
         for (const auto& [time, message] : events)
             player.events.addEvent (message, time);
         player.lengthSeconds = length;
+        player.fileLoaded = true;
         player.seekIndexToPosition();
         player.playing = true;
     }
@@ -316,8 +317,8 @@ TEST_F (FilePlayerBlocks, ReleasesItsNotesAtTheEndOfTheFileThenStopsOrLoops)
         prepare (standalone);
         load ({ { 0.0, M::noteOn (1, 60, (juce::uint8) 80) } }, 0.005); // 240 samples at 48 kHz
         auto& player = processor->midiFilePlayer;
-        player.loop = loop;
-        const auto changes = player.changeCounter.load();
+        player.looping = loop;
+        const auto changes = player.transportChangeCount.load();
 
         const auto events = eventsOf (run ({}));
         auto expected = std::vector<std::string> { eventText (0, M::noteOn (1, 60, (juce::uint8) 80)),
@@ -327,8 +328,8 @@ TEST_F (FilePlayerBlocks, ReleasesItsNotesAtTheEndOfTheFileThenStopsOrLoops)
 
         EXPECT_EQ (events, expected) << loop;
         EXPECT_EQ (player.playing.load(), loop);
-        EXPECT_EQ (player.changeCounter.load(), changes + 1);
-        EXPECT_DOUBLE_EQ (player.publishedPosition.load(), 0.005);
+        EXPECT_EQ (player.transportChangeCount.load(), changes + 1);
+        EXPECT_DOUBLE_EQ (player.positionSeconds.load(), 0.005);
     }
 }
 

@@ -90,7 +90,7 @@ void changeEverySetting (AudioPluginAudioProcessor& p)
     p.metronome.inCapture = true;
     p.metronome.hostSync = false;
     p.midiFilePlayer.tempoScale = 1.5;
-    p.midiFilePlayer.loop = true;
+    p.midiFilePlayer.looping = true;
     p.midiFilePlayer.trackMute = 5;
     p.midiFilePlayer.trackSolo = 3;
     p.midiFilePlayer.muteChannel10 = false;

@@ -1,0 +1,14 @@
+#pragma once
+#include <juce_graphics/juce_graphics.h>
+
+// Text widths measured from the laid-out glyphs, and the eliding that keeps a path's end, for the
+// bars, toasts and option pages that size their parts from their text. Message thread only.
+
+/** The rounded width of the union of the glyphs' boxes (advance by the font's height) laid
+    out on one line; glyphs without a positive width and height add nothing. 0 for an empty
+    text. */
+int measureTextWidth (const juce::Font& font, const juce::String& text);
+
+/** The text when maxWidth is 0 or less or the text fits; otherwise "…" followed by as much of
+    the text's end as fits (at least one character). */
+juce::String elideFromStart (const juce::String& text, const juce::Font& font, int maxWidth);

@@ -1,0 +1,152 @@
+#pragma once
+#include "canvas/kit/IconTextButton.h"
+#include "capture/controls/GrabClipButton.h"
+#include "capture/controls/RecordControl.h"
+#include "editor/bars/MetronomeBar.h"
+#include "editor/bars/TransportBar.h"
+
+#include <array>
+
+class Metronome;
+class MidiFilePlayer;
+
+// The strip along the bottom of the editor: record control, Grab, Sustain, the MIDI-input lamp,
+// the metronome and transport bars, the "Saved to" notice and the key readout, with the player's
+// seek strip along its top edge. Narrow bars drop whole parts. Message thread only.
+class StatusBar : public juce::Component,
+                  public juce::Timer
+{
+public:
+    StatusBar();
+    ~StatusBar() override;
+
+    //==============================================================================
+    /** The seven parts that can be switched off, by their item number. */
+    enum Item { recordItem = 0, grabItem, sustainItem, midiInItem, keyItem, metronomeItem, playerItem, numItems };
+
+    /** Each makes its bar on the first call only; null does nothing. */
+    void attachPlayer (MidiFilePlayer* playerToShow);
+    void attachMetronome (Metronome* metronomeToShow);
+
+    // Each setter returns at once when the value is unchanged.
+    void setItemVisible (int item, bool visible);
+    void setRecording (bool isRecording);
+    void setRecordFormat (int format);
+    void setVideoAvailable (bool available) noexcept { videoAvailable = available; }
+    void setSustain (bool on);
+    void setClipSeconds (int seconds);
+    void setKeyIndex (int index);
+    void setNoteNaming (int scheme);
+    /** Repaints only the lamp, grown by 4 px. */
+    void setMidiActivity (bool lit);
+    void setElapsedSeconds (int seconds);
+    void setPlayerLoaded (bool loaded);
+    /** Repaints only the strip, and only when the played width changed by a whole pixel. */
+    void updateSeekProgress();
+
+    /** "Saved to " + the path (+ " +n stems" for extra files) for 8000 ms. */
+    void showSavedFile (const juce::File& file, int extraFiles);
+
+    /** Moves the player to the time under x on the strip (clamped to the file). */
+    void seekToX (int x);
+
+    /** The menus the record control's arrow and the key readout open. */
+    juce::PopupMenu makeRecordFormatMenu() const;
+    juce::PopupMenu makeKeyMenu() const;
+    void handleRecordFormatMenuResult (int result);
+    void handleKeyMenuResult (int result);
+
+    /** The key in words, as the readout shows it ("A minor"). */
+    juce::String getKeyName() const;
+
+    //==============================================================================
+    // What the layout and the state give, for the editor and for tests.
+    bool isItemVisible (int item) const noexcept { return juce::isPositiveAndBelow (item, (int) numItems) && itemVisible[(size_t) item]; }
+    bool isSustainOn() const noexcept { return sustainOn; }
+    bool isMidiActive() const noexcept { return midiActive; }
+    bool isPlayerLoaded() const noexcept { return playerLoaded; }
+    int getKeyIndex() const noexcept { return keyIndex; }
+    int getRecordFormat() const noexcept { return recordFormat; }
+    const juce::String& getSavedNotice() const noexcept { return savedNotice; }
+    const juce::String& getShownNotice() const noexcept { return shownNotice; }
+    juce::Rectangle<int> getSeekStrip() const noexcept { return seekStrip; }
+    juce::Rectangle<int> getMidiLampArea() const noexcept { return midiLampArea; }
+    juce::Rectangle<int> getKeyArea() const noexcept { return keyArea; }
+    juce::Rectangle<int> getNoticeArea() const noexcept { return noticeArea; }
+    int getSeparatorX() const noexcept { return separatorX; }
+
+    RecordControl& getRecordControl() noexcept { return recordControl; }
+    GrabClipButton& getGrabButton() noexcept { return grabButton; }
+    IconTextButton& getSustainButton() noexcept { return sustainButton; }
+    IconTextButton& getRevealButton() noexcept { return revealButton; }
+    MetronomeBar* getMetronomeBar() const noexcept { return metronomeBar.get(); }
+    TransportBar* getTransportBar() const noexcept { return transportBar.get(); }
+
+    /** Time the "Saved to" notice stays up. */
+    static constexpr int noticeMs = 8000;
+
+    //==============================================================================
+    std::function<void()> onRecordClicked;
+    std::function<void (int format)> onRecordFormatChanged;
+    /** Writes a clip now; returns the clip and then one file per stem, or nothing. */
+    std::function<juce::Array<juce::File>()> onGrabClip;
+    std::function<void (juce::Array<juce::File> files)> onClipSaved;
+    /** The argument is the opposite of the shown state; the state follows setSustain. */
+    std::function<void (bool on)> onSustainToggled;
+    std::function<void (int keyIndex)> onKeyChosen;
+
+    //==============================================================================
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void lookAndFeelChanged() override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** Ends the "Saved to" notice. */
+    void timerCallback() override;
+
+private:
+
+    juce::Rectangle<int> computeSeekStrip() const;
+    void layOutCompact (juce::Rectangle<int> content);
+    bool layOutSavedNotice (juce::Rectangle<int> area);
+    void grabClip();
+    void showRecordFormatMenu();
+    void showKeyMenu();
+    double seekFraction() const;
+
+    void paintSeekStrip (juce::Graphics& g);
+    void paintLamp (juce::Graphics& g);
+    void paintKey (juce::Graphics& g);
+
+    //==============================================================================
+    RecordControl recordControl;
+    GrabClipButton grabButton { "Grab" };
+    IconTextButton sustainButton { "Sustain" };
+    IconTextButton revealButton { "Go" };
+    std::unique_ptr<MetronomeBar> metronomeBar;
+    std::unique_ptr<TransportBar> transportBar;
+    MidiFilePlayer* player = nullptr;
+
+    bool recording = false;
+    int recordFormat = 0;
+    bool videoAvailable = false;
+    bool sustainOn = false;
+    bool midiActive = false;
+    int clipSeconds = 15;
+    int keyIndex = 0;
+    int noteNaming = 0;
+    std::array<bool, numItems> itemVisible { true, true, true, true, true, true, true };
+    bool playerLoaded = false;
+
+    juce::Rectangle<int> seekStrip;
+    bool seeking = false;
+    int lastProgressPixel = -1;
+
+    juce::String savedNotice, shownNotice, savedFile;
+    juce::Rectangle<int> midiLampArea, keyArea, noticeArea;
+    int separatorX = -1;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StatusBar)
+};

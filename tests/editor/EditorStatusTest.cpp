@@ -1,0 +1,158 @@
+#include "tests/editor/EditorHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
+constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+} // namespace
+
+TEST (EditorStatus, TheStatusBarTakesTheBottom48PixelsWhileItIsShown)
+{
+    EditorHarness harness (plugin);
+    auto& bar = harness.editor->getStatusBar();
+    EXPECT_TRUE (bar.isVisible());
+    EXPECT_EQ (bar.getBounds(), juce::Rectangle<int> (0, 740 - 48, 1100, 48));
+
+    harness.editor->setSize (700, 300);
+    EXPECT_EQ (bar.getBounds(), juce::Rectangle<int> (0, 252, 700, 48));
+
+    harness.processor->statusBarVisible = false;
+    harness.editor->resized();
+    EXPECT_FALSE (bar.isVisible());
+}
+
+TEST (EditorStatus, TheBarStartsFromTheSettings)
+{
+    struct Case { juce::AudioProcessor::WrapperType wrapper; int storedFormat; int shownFormat; bool video; };
+    for (const auto& c : { Case { plugin, 1, 0, false }, Case { standalone, 1, 1, true }, Case { plugin, 2, 2, false } })
+    {
+        auto processor = testsupport::makeProcessor (c.wrapper);
+        processor->recordFormat = c.storedFormat;
+        processor->statusBarItems[3] = false;
+        processor->sustainEnabled = true;
+        processor->noteNames = 1;
+        processor->globalKeyIndex = 21;
+        processor->recorder->recClipSeconds = 30.7;
+        AudioPluginAudioProcessorEditor editor (*processor);
+        editor.stopTimer();
+
+        const auto name = juce::AudioProcessor::getWrapperTypeDescription (c.wrapper) + juce::String (" storing ") + juce::String (c.storedFormat);
+        auto& bar = editor.getStatusBar();
+        EXPECT_EQ (bar.getRecordFormat(), c.shownFormat) << name;
+        EXPECT_EQ (processor->recordFormat, c.storedFormat) << name << ": only the display changes";
+        const auto video = bar.makeRecordFormatMenu();
+        for (juce::PopupMenu::MenuItemIterator it (video); it.next();)
+            if (it.getItem().itemID == 2)
+                EXPECT_EQ (it.getItem().isEnabled, c.video) << name;
+        EXPECT_FALSE (bar.isItemVisible (3)) << name;
+        EXPECT_TRUE (bar.isItemVisible (4)) << name;
+        EXPECT_TRUE (bar.isSustainOn()) << name;
+        EXPECT_EQ (bar.getKeyName(), "La minor") << name;
+        EXPECT_EQ (bar.getGrabButton().getButtonText(), "Grab 30 s") << name;
+        EXPECT_NE (bar.getMetronomeBar(), nullptr) << name;
+        EXPECT_NE (bar.getTransportBar(), nullptr) << name;
+    }
+}
+
+TEST (EditorStatus, ANegativeKeyBecomesTheFirstRow)
+{
+    auto processor = testsupport::makeProcessor (plugin);
+    processor->globalKeyIndex = -1;
+    AudioPluginAudioProcessorEditor editor (*processor);
+    editor.stopTimer();
+    EXPECT_EQ (processor->globalKeyIndex, 0);
+    EXPECT_EQ (editor.getStatusBar().getKeyName(), "C major");
+}
+
+TEST (EditorStatus, TheKeyAndSustainChosenInTheBarBecomeTheProgramsSettings)
+{
+    EditorHarness harness (plugin);
+    auto& bar = harness.editor->getStatusBar();
+
+    bar.handleKeyMenuResult (22);
+    EXPECT_EQ (harness.processor->globalKeyIndex, 21);
+    EXPECT_EQ (bar.getKeyName(), "A minor");
+
+    harness.editor->setGlobalKey (-1);
+    EXPECT_EQ (harness.processor->globalKeyIndex, -1);
+    EXPECT_EQ (bar.getKeyName(), "C major") << "no key reads as the first row";
+
+    bar.getSustainButton().onClick();
+    EXPECT_TRUE (harness.processor->sustainEnabled.load());
+    EXPECT_TRUE (bar.isSustainOn());
+
+    // A change made elsewhere reaches the bar on the next tick.
+    harness.processor->sustainEnabled = false;
+    harness.tick();
+    EXPECT_FALSE (bar.isSustainOn());
+}
+
+TEST (EditorStatus, OneNoteOnLightsTheLampForEightTicks)
+{
+    EditorHarness harness (plugin);
+    auto& bar = harness.editor->getStatusBar();
+    harness.tick (3);
+    EXPECT_FALSE (bar.isMidiActive());
+
+    ++harness.processor->midiInActivity;
+    std::vector<bool> lit;
+    for (int i = 0; i < 10; ++i)
+    {
+        harness.tick();
+        lit.push_back (bar.isMidiActive());
+    }
+    EXPECT_EQ (lit, (std::vector<bool> { true, true, true, true, true, true, true, true, false, false }));
+}
+
+TEST (EditorStatus, TheHeartbeatMirrorsTakesClipLengthAndThePlayer)
+{
+    EditorHarness harness (standalone);
+    auto& bar = harness.editor->getStatusBar();
+    auto& processor = *harness.processor;
+
+    processor.midiTakeRecorder.recording = true;
+    harness.tick();
+    EXPECT_TRUE (bar.getRecordControl().isRecording());
+    harness.counterMs += 74000;
+    harness.tick();
+    EXPECT_EQ (bar.getRecordControl().getTagText(), "01:14");
+    processor.midiTakeRecorder.recording = false;
+    harness.tick();
+    EXPECT_FALSE (bar.getRecordControl().isRecording());
+
+    processor.recorder->recClipSeconds = 45.0;
+    processor.recordFormat = 2;
+    harness.tick();
+    EXPECT_EQ (bar.getGrabButton().getButtonText(), "Grab 45 s");
+    EXPECT_EQ (bar.getRecordFormat(), 2);
+
+    EXPECT_TRUE (bar.getSeekStrip().isEmpty());
+    processor.midiFilePlayer.lengthSeconds = 60.0;
+    processor.midiFilePlayer.fileLoaded = true;
+    harness.tick();
+    EXPECT_TRUE (bar.isPlayerLoaded());
+    EXPECT_FALSE (bar.getSeekStrip().isEmpty());
+    EXPECT_TRUE (bar.getTransportBar()->isVisible());
+}
+
+TEST (EditorStatus, TheFilePlaysAtTheMetronomesTempo)
+{
+    EditorHarness harness (plugin);
+    auto& processor = *harness.processor;
+    processor.midiFilePlayer.fileTempoBpm = 100.0;
+    harness.tick();
+
+    processor.metronome.bpm = 150.0;
+    harness.tick();
+    EXPECT_DOUBLE_EQ (processor.midiFilePlayer.tempoScale.load(), 1.5);
+
+    // A scale set in between stays until the tempo moves again.
+    processor.midiFilePlayer.tempoScale = 1.0;
+    harness.tick (2);
+    EXPECT_DOUBLE_EQ (processor.midiFilePlayer.tempoScale.load(), 1.0);
+    processor.metronome.bpm = 50.0;
+    harness.tick();
+    EXPECT_DOUBLE_EQ (processor.midiFilePlayer.tempoScale.load(), 0.5);
+}

@@ -1,0 +1,91 @@
+#include "editor/bars/StatusBar.h"
+#include "engine/processor/Processor.h"
+#include "tests/editor/bars/BarsTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+// The bars on the message thread against processBlock on its own thread: run under
+// ThreadSanitizer, every value they share must be handed over without a race.
+TEST (BarsThreads, TheBarsAndTheAudioThreadShareOnlyAtomics)
+{
+    barstest::useTheme (0);
+    auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    processor->prepareToPlay (48000.0, 256);
+
+    // A looping file of a few notes and the metronome running, set up before the audio starts.
+    auto& player = processor->midiFilePlayer;
+    testsupport::loadNoteRun (player, 8, 0.45);
+    player.barTimes = std::make_shared<std::vector<float>> (std::vector<float> { 0.0f, 0.15f, 0.3f });
+    player.looping = true;
+    player.playing = true;
+    processor->metronome.setRunning (true);
+
+    StatusBar bar;
+    bar.attachMetronome (&processor->metronome);
+    bar.attachPlayer (&player);
+    bar.setPlayerLoaded (true);
+    bar.setSize (1100, 48);
+    auto& metronomeBar = *bar.getMetronomeBar();
+    auto& transportBar = *bar.getTransportBar();
+    ASSERT_TRUE (metronomeBar.isVisible() && transportBar.isVisible());
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&]
+                       {
+                           juce::AudioBuffer<float> buffer (2, 256);
+                           juce::MidiBuffer midi;
+                           while (! stop)
+                           {
+                               buffer.clear();
+                               midi.clear();
+                               processor->processBlock (buffer, midi);
+                               ++blocks;
+                               std::this_thread::yield();
+                           }
+                       });
+
+    const auto centreOf = [] (juce::Rectangle<int> area) { return area.getCentre(); };
+    juce::Random random (7);
+    const auto end = juce::Time::getMillisecondCounter() + 2000;
+    int round = 0;
+    while (juce::Time::getMillisecondCounter() < end || blocks < 50)
+    {
+        ++round;
+        bar.seekToX (random.nextInt (1100));
+        const auto strip = centreOf (bar.getSeekStrip());
+        bar.mouseDown (barstest::mouseEvent (bar, strip, strip));
+        bar.mouseUp (barstest::mouseEvent (bar, strip, strip));
+
+        const auto at = transportBar.getPlayArea().getCentre();
+        transportBar.mouseUp (barstest::mouseEvent (transportBar, at, at));
+        if (round % 3 == 0)
+        {
+            const auto loop = transportBar.getLoopArea().getCentre();
+            transportBar.mouseUp (barstest::mouseEvent (transportBar, loop, loop));
+        }
+
+        barstest::wheel (metronomeBar, centreOf (metronomeBar.getArea (MetronomeBar::bpmArea)), round % 2 == 0 ? 1.0f : -1.0f);
+        barstest::drag (metronomeBar, centreOf (metronomeBar.getArea (MetronomeBar::beatsArea)), 0, round % 2 == 0 ? -16 : 16);
+        barstest::wheel (metronomeBar, centreOf (metronomeBar.getArea (MetronomeBar::unitArea)), round % 4 < 2 ? 1.0f : -1.0f);
+        if (round % 10 == 0)
+            barstest::click (metronomeBar, centreOf (metronomeBar.getArea (MetronomeBar::playArea)));
+        if (round % 7 == 0)
+        {
+            metronomeBar.beginEdit (1);
+            metronomeBar.getValueEditor().setText (juce::String (90 + round % 60), false);
+            metronomeBar.commitEdit();
+        }
+
+        metronomeBar.timerCallback();
+        transportBar.timerCallback();
+        bar.updateSeekProgress();
+        canvastest::paintComponent (bar);
+    }
+
+    stop = true;
+    audio.join();
+    EXPECT_GT (blocks.load(), 50);
+    EXPECT_GT (round, 10);
+}
