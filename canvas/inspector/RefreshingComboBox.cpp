@@ -1,0 +1,8 @@
+#include "canvas/inspector/RefreshingComboBox.h"
+
+void RefreshingComboBox::showPopup()
+{
+    if (onBeforePopup)
+        onBeforePopup();
+    juce::ComboBox::showPopup();
+}
