@@ -19,6 +19,12 @@ public:
         read once per voice and block by the audio thread. */
     std::atomic<float> gain { 0.7f };
 
+protected:
+    /** JUCE's stealing rules, without the heap: JUCE 7.0.5 frees and regrows its list of
+        candidates at every steal, on the audio thread. */
+    juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* sound, int midiChannel,
+                                              int midiNoteNumber) const override;
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OndelaSynth)
 };

@@ -1,3 +1,4 @@
+#include "instruments/synth/OndelaSound.h"
 #include "instruments/synth/OndelaSynth.h"
 #include "instruments/synth/OndelaVoice.h"
 
@@ -135,6 +136,35 @@ TEST_F (Synth, ThirteenthNoteTakesAVoice)
     for (int i = 0; i < 12; ++i)
         stillPlaying += voicePlaying (60 + i) != nullptr ? 1 : 0;
     EXPECT_EQ (stillPlaying, 11);
+}
+
+TEST_F (Synth, StealsTheVoiceThatJuceWouldSteal)
+{
+    // JUCE's own Synthesiser with the same voices plays the same random performance.
+    juce::Synthesiser reference;
+    for (int i = 0; i < OndelaSynth::numVoices; ++i)
+        reference.addVoice (new OndelaVoice (synth));
+    reference.addSound (new OndelaSound());
+    reference.setCurrentPlaybackSampleRate (rate);
+
+    juce::Random random (7);
+    juce::AudioBuffer<float> scratch (2, 2400);
+    for (int step = 0; step < 2000; ++step)
+    {
+        juce::MidiBuffer midi;
+        const auto note = 40 + random.nextInt (40);
+        const auto kind = random.nextInt (10);
+        midi.addEvent (kind < 6 ? M::noteOn (1, note, 0.8f)
+                       : kind < 9 ? M::noteOff (1, note)
+                                  : M::controllerEvent (1, 64, random.nextBool() ? 127 : 0), 0);
+        const auto frames = random.nextInt (2400);
+        for (auto* s : { (juce::Synthesiser*) &synth, &reference })
+            s->renderNextBlock (scratch, midi, 0, frames);
+
+        for (int v = 0; v < OndelaSynth::numVoices; ++v)
+            ASSERT_EQ (synth.getVoice (v)->getCurrentlyPlayingNote(), reference.getVoice (v)->getCurrentlyPlayingNote())
+                << "voice " << v << " after step " << step;
+    }
 }
 
 TEST_F (Synth, PitchBendAndControllersChangeNothing)
