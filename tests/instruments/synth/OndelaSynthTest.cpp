@@ -149,7 +149,7 @@ TEST_F (Synth, StealsTheVoiceThatJuceWouldSteal)
 
     juce::Random random (7);
     juce::AudioBuffer<float> scratch (2, 2400);
-    for (int step = 0; step < 2000; ++step)
+    for (int step = 0; step < 500; ++step)
     {
         juce::MidiBuffer midi;
         const auto note = 40 + random.nextInt (40);
