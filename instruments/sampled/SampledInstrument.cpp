@@ -7,11 +7,7 @@ constexpr int playerVoices = 128;
 constexpr int allSoundOffController = 120, allNotesOffController = 123;
 } // namespace
 
-SampledInstrument::SampledInstrument()
-{
-    const juce::ScopedLock sl (lock);
-    prepare();
-}
+SampledInstrument::SampledInstrument() = default;
 
 SampledInstrument::~SampledInstrument()
 {

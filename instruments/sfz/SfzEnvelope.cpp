@@ -55,11 +55,7 @@ void SfzEnvelope::enter (Stage next) noexcept
             return;
 
         case Stage::attack:
-            if (attackSamples < 1)
-                return enter (Stage::hold);
-            samplesLeft = attackSamples;
-            step = 1.0f / (float) attackSamples;
-            return;
+            return ramp (attackSamples, 1.0f, Stage::hold);
 
         case Stage::hold:
             level = 1.0f;
@@ -69,21 +65,21 @@ void SfzEnvelope::enter (Stage next) noexcept
             return;
 
         case Stage::decay:
-            if (decaySamples < 1)
-                return enter (Stage::sustain);
-            samplesLeft = decaySamples;
-            step = (sustainLevel - 1.0f) / (float) decaySamples;
-            return;
+            return ramp (decaySamples, sustainLevel, Stage::sustain);
 
         case Stage::sustain:
             level = sustainLevel;
             return;
 
         case Stage::release:
-            if (releaseSamples < 1)
-                return enter (Stage::idle);
-            samplesLeft = releaseSamples;
-            step = -level / (float) releaseSamples;
-            return;
+            return ramp (releaseSamples, 0.0f, Stage::idle);
     }
+}
+
+void SfzEnvelope::ramp (int samples, float target, Stage instead) noexcept
+{
+    if (samples < 1)
+        return enter (instead);
+    samplesLeft = samples;
+    step = (target - level) / (float) samples;
 }

@@ -26,6 +26,9 @@ private:
 
     /** Enters the stage, skipping the stages that last no sample. */
     void enter (Stage next) noexcept;
+    /** A straight line from the level to the target over the samples, or the other stage when
+        there are none. */
+    void ramp (int samples, float target, Stage instead) noexcept;
 
     Stage stage = Stage::idle;
     float level = 0.0f, sustainLevel = 1.0f, step = 0.0f;

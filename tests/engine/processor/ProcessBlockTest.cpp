@@ -75,29 +75,7 @@ protected:
     juce::AudioBuffer<float> audio;
 };
 
-/** Holds a lock from another thread until destroyed. */
-struct LockHolder
-{
-    explicit LockHolder (juce::CriticalSection& lock)
-        : thread ([this, &lock]
-                  {
-                      const juce::ScopedLock sl (lock);
-                      locked.signal();
-                      release.wait();
-                  })
-    {
-        locked.wait();
-    }
-
-    ~LockHolder()
-    {
-        release.signal();
-        thread.join();
-    }
-
-    juce::WaitableEvent locked, release;
-    std::thread thread;
-};
+using testsupport::LockHolder;
 } // namespace
 
 //==============================================================================

@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
-// Waiting on the loading thread and the message queue, and holding the instrument's lock from
-// another thread, for the sampled instrument's tests.
+// Waiting on the loading thread and the message queue, and instruments on disk, for the sampled
+// instrument's tests.
 namespace sampledtest
 {
 /** Runs the message loop until the condition holds; false after ten seconds. */
@@ -32,31 +30,7 @@ inline void deliverPostedMessages()
     ASSERT_TRUE (waitFor ([delivered] { return *delivered; }));
 }
 
-/** Holds a lock from another thread, as a load does, until destroyed. */
-class LockHolder
-{
-public:
-    explicit LockHolder (juce::CriticalSection& lockToHold)
-        : thread ([this, &lockToHold]
-                  {
-                      const juce::ScopedLock sl (lockToHold);
-                      held.signal();
-                      release.wait();
-                  })
-    {
-        held.wait();
-    }
-
-    ~LockHolder()
-    {
-        release.signal();
-        thread.join();
-    }
-
-private:
-    juce::WaitableEvent held, release;
-    std::thread thread;
-};
+using testsupport::LockHolder;
 
 /** An instrument of one region over the whole keyboard, centred on c4: a stereo sine of 300 Hz
     on the left and 500 Hz on the right. */

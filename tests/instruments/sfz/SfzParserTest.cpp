@@ -27,43 +27,35 @@ TEST (SfzParser, RegionsStartFromTheirGroupAndGlobal)
                                           "<global>\n"
                                           "<region>sample=plain.ogg ampeg_sustain=150\n",
                                           "piano.sfz");
-    ASSERT_EQ (result.regions.size(), 4u) << result.warnings.joinIntoString ("\n");
     EXPECT_TRUE (result.warnings.isEmpty()) << result.warnings.joinIntoString ("\n");
 
-    const auto& a = result.regions[0];
-    EXPECT_EQ (a.samplePath, "Samples/Soft/A 4 soft.wav");
-    EXPECT_EQ (a.loKey, 69);
-    EXPECT_EQ (a.hiKey, 69);
-    EXPECT_EQ (a.keyCenter, 69);
-    EXPECT_EQ (a.loVel, 1);
-    EXPECT_EQ (a.hiVel, 64);
-    EXPECT_FLOAT_EQ (a.tuneCents, 5.0f);
-    EXPECT_FLOAT_EQ (a.volumeDb, -3.0f);
-    EXPECT_FLOAT_EQ (a.release, 0.4f);
-    EXPECT_FLOAT_EQ (a.pan, 10.0f);
+    const auto describe = [] (const SfzRegion& r)
+    {
+        return (r.samplePath + " | keys " + juce::String (r.loKey) + "-" + juce::String (r.hiKey) + " centre "
+                + juce::String (r.keyCenter) + " | velocities " + juce::String (r.loVel) + "-" + juce::String (r.hiVel)
+                + " | rand " + juce::String (r.loRand) + "-" + juce::String (r.hiRand) + " | seq "
+                + juce::String (r.seqPosition) + "/" + juce::String (r.seqLength) + " | tune " + juce::String (r.tuneCents)
+                + " transpose " + juce::String (r.transpose) + " | volume " + juce::String (r.volumeDb) + " pan "
+                + juce::String (r.pan) + " | release " + juce::String (r.release) + " sustain " + juce::String (r.sustain))
+            .toStdString();
+    };
+    const std::vector<std::string> expected {
+        "Samples/Soft/A 4 soft.wav | keys 69-69 centre 69 | velocities 1-64 | rand 0-1 | seq 1/1 | tune 5 transpose 0 "
+        "| volume -3 pan 10 | release 0.4 sustain 100",
+        "Samples/Soft/C#5 soft.wav | keys 70-74 centre 73 | velocities 1-64 | rand 0-1 | seq 1/1 | tune 5 transpose 0 "
+        "| volume -6 pan 10 | release 0.4 sustain 100",
+        // a new group starts from the global opcodes
+        "Samples/Soft/x.flac | keys 0-127 centre 60 | velocities 65-127 | rand 0.25-1 | seq 2/2 | tune 0 transpose -12 "
+        "| volume -3 pan 10 | release 0.4 sustain 100",
+        // a new global starts afresh; the sustain is clamped
+        "Samples/Soft/plain.ogg | keys 0-127 centre 60 | velocities 1-127 | rand 0-1 | seq 1/1 | tune 0 transpose 0 "
+        "| volume 0 pan 0 | release 0 sustain 100",
+    };
 
-    const auto& b = result.regions[1];
-    EXPECT_EQ (b.samplePath, "Samples/Soft/C#5 soft.wav");
-    EXPECT_EQ (b.loKey, 70);
-    EXPECT_EQ (b.hiKey, 74);
-    EXPECT_EQ (b.keyCenter, 73);
-    EXPECT_FLOAT_EQ (b.volumeDb, -6.0f);
-
-    const auto& c = result.regions[2];
-    EXPECT_EQ (c.samplePath, "Samples/Soft/x.flac");
-    EXPECT_EQ (c.loVel, 65);
-    EXPECT_EQ (c.hiVel, 127) << "a new group starts from the global opcodes";
-    EXPECT_FLOAT_EQ (c.tuneCents, 0.0f);
-    EXPECT_EQ (c.transpose, -12);
-    EXPECT_EQ (c.seqLength, 2);
-    EXPECT_EQ (c.seqPosition, 2);
-    EXPECT_FLOAT_EQ (c.loRand, 0.25f);
-    EXPECT_FLOAT_EQ (c.volumeDb, -3.0f);
-
-    const auto& d = result.regions[3];
-    EXPECT_EQ (d.samplePath, "Samples/Soft/plain.ogg");
-    EXPECT_FLOAT_EQ (d.volumeDb, 0.0f) << "a new global starts afresh";
-    EXPECT_FLOAT_EQ (d.sustain, 100.0f) << "clamped";
+    std::vector<std::string> regions;
+    for (const auto& region : result.regions)
+        regions.push_back (describe (region));
+    EXPECT_EQ (regions, expected);
 }
 
 TEST (SfzParser, SurvivesBrokenText)
