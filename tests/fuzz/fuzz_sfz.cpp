@@ -14,7 +14,6 @@ SfzPlayer* player = nullptr;
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    static const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("sfz-fuzz");
     folder.createDirectory();
 

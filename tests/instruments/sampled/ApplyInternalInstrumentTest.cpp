@@ -10,6 +10,8 @@ namespace
 class ApplyInternalInstrument : public ::testing::Test
 {
 protected:
+    void SetUp() override { getDataFolder().getChildFile ("Instruments").deleteRecursively(); }
+
     static juce::File install (const juce::String& relativePath)
     {
         return writeInstrument (getDataFolder().getChildFile ("Instruments").getChildFile (relativePath));
@@ -80,13 +82,17 @@ TEST_F (ApplyInternalInstrument, PrepareLoadsTheChosenInstrumentAndSynthUnloadsI
     EXPECT_FALSE (processor->sampledInstrument->isLoaded());
     EXPECT_FALSE (isSampled (playedFrequency())) << "the synth plays at once";
 
-    for (const auto* id : { "pianet", "nonsense", "" })
+    // Each chosen while cp80 loads again: the load finishes but nothing plays.
+    for (const auto* id : { "synth", "pianet", "nonsense", "" })
     {
         processor->setInternalInstrument ("cp80");
         processor->setInternalInstrument (id);
-        EXPECT_FALSE (processor->sampledInstrument->isLoaded()) << "'" << id << "' is not installed";
-        EXPECT_FALSE (processor->sampledInstrument->isLoading()) << id;
+        EXPECT_FALSE (processor->sampledInstrument->isLoaded()) << "'" << id << "'";
+        EXPECT_FALSE (processor->sampledInstrument->isLoading()) << "'" << id << "'";
     }
+    ASSERT_TRUE (waitFor ([this] { return settled(); }));
+    EXPECT_FALSE (processor->sampledInstrument->isLoaded());
+    EXPECT_FALSE (isSampled (playedFrequency()));
 }
 
 TEST_F (ApplyInternalInstrument, ChoosingTheSameInstrumentAgainStartsNoSecondLoad)
