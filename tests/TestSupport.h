@@ -1,6 +1,8 @@
 #pragma once
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <thread>
+
 class AudioPluginAudioProcessor;
 class MidiFilePlayer;
 
@@ -34,4 +36,30 @@ void runMessageLoop (int milliseconds);
 
 /** The whole log file of this test process. */
 juce::String readLog();
+
+/** Holds a lock from another thread, as a busy loader or preparation would, until destroyed. */
+class LockHolder
+{
+public:
+    explicit LockHolder (juce::CriticalSection& lock)
+        : thread ([this, &lock]
+                  {
+                      const juce::ScopedLock sl (lock);
+                      locked.signal();
+                      release.wait();
+                  })
+    {
+        locked.wait();
+    }
+
+    ~LockHolder()
+    {
+        release.signal();
+        thread.join();
+    }
+
+private:
+    juce::WaitableEvent locked, release;
+    std::thread thread;
+};
 } // namespace testsupport

@@ -59,7 +59,7 @@ void AudioPluginAudioProcessor::playSoundSource (juce::AudioBuffer<float>& buffe
 
     if (source == internalInstrumentSource)
     {
-        if (sampledInstrument->render (buffer, sampledReleases.midiFor (midi), synth.gain))
+        if (sampledInstrument->render (buffer, sampledReleases.midiFor (midi), synth.gain.load (std::memory_order_relaxed)))
         {
             sampledReleases.clear();
             missed (synthReleases, true);

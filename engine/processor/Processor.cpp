@@ -92,10 +92,8 @@ void AudioPluginAudioProcessor::prepareToPlay (double sampleRate, int maximumBlo
         openInputDevice (true);
 
     synth.setCurrentPlaybackSampleRate (sampleRate);
-    sampledInstrument->sampleRate = sampleRate;
-    sampledInstrument->blockSize = maximumBlockSize;
-    if (const juce::ScopedTryLock sl (sampledInstrument->lock); sl.isLocked())
-        sampledInstrument->prepare();
+    sampledInstrument->setPlayConfig (sampleRate, maximumBlockSize);
+    applyInternalInstrument();
 
     externalInstrument->prepareToPlay (sampleRate, maximumBlockSize);
     hardwareMidiOut.prepare (sampleRate);

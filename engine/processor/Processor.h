@@ -21,8 +21,8 @@
 #include "instruments/ExternalInstrument.h"
 #include "instruments/HardwareMidiOut.h"
 #include "instruments/MidiFilePlayer.h"
-#include "instruments/OndelaSynth.h"
-#include "instruments/SampledInstrument.h"
+#include "instruments/sampled/SampledInstrument.h"
+#include "instruments/synth/OndelaSynth.h"
 
 // The system's audio processor: owns everything that must live as long as the audio (note state,
 // sound sources, recorders, settings). Constructed, prepared and destroyed on the message thread
@@ -149,6 +149,10 @@ public:
     static juce::File checkSavedPath (const juce::String& path);
 
     void setInternalInstrument (const juce::String& id);
+    /** Loads the sampled instrument that internalInstrument names when its file is found (not
+        again while it is loaded or loading), else unloads it so that the synth plays. Runs from
+        setInternalInstrument and prepareToPlay, and when a layout's settings are applied. */
+    void applyInternalInstrument();
     /** Makes the player's speed follow the metronome when the loaded file has a tempo. */
     void syncPlayerTempoToMetronome();
 

@@ -2,6 +2,7 @@
 #include "engine/processor/Processor.h"
 #include "engine/settings/SettingTables.h"
 #include "engine/settings/XmlReading.h"
+#include "instruments/sampled/InternalInstruments.h"
 
 // The processor state: every setting of this instance as one "SonolumeState" element, which the
 // host keeps with its project and the standalone wrapper in its settings file. Message thread
@@ -102,6 +103,23 @@ juce::File AudioPluginAudioProcessor::checkSavedPath (const juce::String& path)
 void AudioPluginAudioProcessor::setInternalInstrument (const juce::String& id)
 {
     internalInstrument.set (id);
+    applyInternalInstrument();
+}
+
+void AudioPluginAudioProcessor::applyInternalInstrument()
+{
+    const auto id = internalInstrument.get();
+    for (const auto& entry : listInternalInstruments (internalInstrumentRoots()))
+    {
+        if (entry.id != id || entry.sfzFile == juce::File())
+            continue;
+
+        auto& sampled = *sampledInstrument;
+        if (! ((sampled.isLoaded() || sampled.isLoading()) && sampled.getCurrentId() == id))
+            sampled.load (entry.id, entry.sfzFile);
+        return;
+    }
+    sampledInstrument->unload();
 }
 
 void AudioPluginAudioProcessor::syncPlayerTempoToMetronome()

@@ -75,7 +75,7 @@ constexpr SettingAttribute state[] = {
       [] (P& p, const var& v) { p.soundSource.store ((int) v); } },
     // clamped to what the volume control offers, so that a foreign state cannot blast the output
     { "synthVolume", real, firstPass, 0.7, 0.0, 1.0,
-      [] (const P& p) -> var { return (double) p.synth.gain; },
+      [] (const P& p) -> var { return (double) p.synth.gain.load(); },
       [] (P& p, const var& v) { p.synth.gain = (float) v; } },
     { "internalInstrument", text, firstPass, current, anyLow, anyHigh,
       [] (const P& p) -> var { return p.internalInstrument.get(); },

@@ -1,4 +1,5 @@
 #include "engine/processor/Processor.h"
+#include "tests/SampleFixtures.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -189,4 +190,65 @@ TEST (Realtime, ProcessBlockNeverAllocatesAfterPrepare)
     EXPECT_GT (processor->scopeBuffer.getSampleRate(), 0.0);
     EXPECT_GT (bridge.getSourceStats (1).cushion, 0) << "the desktop source played";
     EXPECT_GT (bridge.getSourceStats (2).cushion, 0) << "the input source played";
+}
+
+TEST (Realtime, BothInstrumentsPlayTenVoicesWithoutAllocating)
+{
+    auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    processor->prepareToPlay (48000.0, 512);
+
+    // Layers, round robin, bend, pedal and release all take part.
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("piano");
+    testsupport::writeSine (folder.getChildFile ("a.wav"), 220.0, 44100.0, 3.0);
+    testsupport::writeStereoSine (folder.getChildFile ("b.wav"), 330.0, 331.0, 48000.0, 3.0);
+    const auto sfz = testsupport::writeText (folder.getChildFile ("piano.sfz"),
+                                             "<global> ampeg_release=0.3 ampeg_attack=0.005\n"
+                                             "<group> seq_length=2\n"
+                                             "<region> seq_position=1 sample=a.wav pitch_keycenter=57\n"
+                                             "<region> seq_position=2 sample=b.wav pitch_keycenter=64 pan=20\n"
+                                             "<group> lorand=0 hirand=0.5 volume=-12\n"
+                                             "<region> sample=a.wav pitch_keycenter=45 tune=7\n");
+    auto& sampled = *processor->sampledInstrument;
+    sampled.load ("piano", sfz);
+    while (! sampled.isLoadThreadIdle())
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    ASSERT_TRUE (sampled.isLoaded());
+
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (65536);
+    const auto play = [&] (int blocks)
+    {
+        float loudest = 0.0f;
+        for (int block = 0; block < blocks; ++block)
+        {
+            midi.clear();
+            if (block % 60 == 0)
+                for (int voice = 0; voice < 10; ++voice)
+                {
+                    midi.addEvent (juce::MidiMessage::noteOff (1, 48 + 3 * voice), voice);
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 48 + 3 * voice, 0.9f), 20 + voice);
+                }
+            midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192 + (block % 32) * 64), 256);
+            if (block % 16 == 8)
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, (block / 16) % 2 == 0 ? 127 : 0), 100);
+
+            {
+                const ScopedCounting counting;
+                processor->processBlock (audio, midi);
+            }
+            loudest = juce::jmax (loudest, audio.getMagnitude (0, 512));
+        }
+        return loudest;
+    };
+
+    countedCalls = 0;
+    EXPECT_GT (play (300), 0.1f) << "the sampled instrument played";
+    EXPECT_TRUE (sampled.isLoaded());
+    EXPECT_EQ (countedCalls.load(), 0) << "allocations or releases while the sampled instrument played";
+
+    sampled.unload();
+    countedCalls = 0;
+    EXPECT_GT (play (300), 0.1f) << "the synth played";
+    EXPECT_EQ (countedCalls.load(), 0) << "allocations or releases while the synth played";
 }

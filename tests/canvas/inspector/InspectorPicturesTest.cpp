@@ -49,6 +49,6 @@ TEST (InspectorPictures, DarkAndLight)
         EXPECT_EQ (image.getWidth(), 400);
         EXPECT_EQ (image.getHeight(), 24 + 260 + 5 * 32 + 70 + 166 + 40) << "stack, open block with five rows, header and footer";
         EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (200, 60), theme().cardBackground, 2)) << name;
-        EXPECT_TRUE (canvastest::writePng (image, name));
+        EXPECT_TRUE (testsupport::savePicture (image, name));
     }
 }

@@ -75,29 +75,7 @@ protected:
     juce::AudioBuffer<float> audio;
 };
 
-/** Holds a lock from another thread until destroyed. */
-struct LockHolder
-{
-    explicit LockHolder (juce::CriticalSection& lock)
-        : thread ([this, &lock]
-                  {
-                      const juce::ScopedLock sl (lock);
-                      locked.signal();
-                      release.wait();
-                  })
-    {
-        locked.wait();
-    }
-
-    ~LockHolder()
-    {
-        release.signal();
-        thread.join();
-    }
-
-    juce::WaitableEvent locked, release;
-    std::thread thread;
-};
+using testsupport::LockHolder;
 } // namespace
 
 //==============================================================================
@@ -392,22 +370,6 @@ public:
 
     std::vector<std::vector<std::string>> blocks;
 };
-
-struct AnySound : juce::SynthesiserSound
-{
-    bool appliesToNote (int) override { return true; }
-    bool appliesToChannel (int) override { return true; }
-};
-
-struct SilentVoice : juce::SynthesiserVoice
-{
-    bool canPlaySound (juce::SynthesiserSound*) override { return true; }
-    void startNote (int, float, juce::SynthesiserSound*, int) override {}
-    void stopNote (float, bool) override { clearCurrentNote(); }
-    void pitchWheelMoved (int) override {}
-    void controllerMoved (int, int) override {}
-    void renderNextBlock (juce::AudioBuffer<float>&, int, int) override {}
-};
 } // namespace
 
 TEST_F (ProcessBlock, HostedPluginGetsTheReleasesItMissedWhileBusy)
@@ -438,17 +400,23 @@ TEST_F (ProcessBlock, HostedPluginGetsTheReleasesItMissedWhileBusy)
 TEST_F (ProcessBlock, SynthVoicesStartedBeforeASourceChangeAreReleasedWhenItPlaysAgain)
 {
     prepare();
-    auto* voice = processor->synth.addVoice (new SilentVoice());
-    processor->synth.addSound (new AnySound());
+    const auto keyDownInSynth = [this] (int note)
+    {
+        for (int i = 0; i < processor->synth.getNumVoices(); ++i)
+            if (const auto* voice = processor->synth.getVoice (i); voice->getCurrentlyPlayingNote() == note && voice->isKeyDown())
+                return true;
+        return false;
+    };
 
     run ({ M::noteOn (1, 60, 0.5f) });
-    ASSERT_EQ (voice->getCurrentlyPlayingNote(), 60);
+    ASSERT_TRUE (keyDownInSynth (60));
 
     processor->soundSource = 2;
     run ({ M::noteOff (1, 60) });
+    ASSERT_TRUE (keyDownInSynth (60)) << "the synth did not get that block";
     processor->soundSource = 0;
     run ({});
-    EXPECT_EQ (voice->getCurrentlyPlayingNote(), -1);
+    EXPECT_FALSE (keyDownInSynth (60));
 }
 
 //==============================================================================

@@ -1,0 +1,183 @@
+#include "instruments/sampled/SampledInstrument.h"
+#include "engine/realtime/MidiBytes.h"
+
+namespace
+{
+constexpr int playerVoices = 128;
+constexpr int allSoundOffController = 120, allNotesOffController = 123;
+} // namespace
+
+SampledInstrument::SampledInstrument() = default;
+
+SampledInstrument::~SampledInstrument()
+{
+    // A load still running finds itself superseded and is waited for; queued ones never start.
+    ++generation;
+    masterReference.clear();
+    loadPool.removeAllJobs (true, -1);
+}
+
+//==============================================================================
+void SampledInstrument::load (const juce::String& id, const juce::File& sfzFile)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    loaded.store (false, std::memory_order_relaxed);
+    loading.store (true, std::memory_order_relaxed);
+    currentId.set (id);
+    const auto loadGeneration = ++generation;
+
+    // The weak reference is made here, on the message thread; the job only carries it.
+    loadPool.addJob ([this, loadGeneration, id, path = sfzFile.getFullPathName(),
+                      self = juce::WeakReference<SampledInstrument> (this)]
+                     { runLoad (loadGeneration, id, path, self); });
+}
+
+void SampledInstrument::runLoad (int loadGeneration, const juce::String& id, const juce::String& path,
+                                 const juce::WeakReference<SampledInstrument>& self)
+{
+    if (generation.load() != loadGeneration)
+        return;
+
+    bool success = false;
+    {
+        const juce::ScopedLock sl (lock);
+        if (generation.load() != loadGeneration)
+            return;
+        prepare();
+        success = player->loadSfzFile (path);
+        prepare();
+    }
+
+    if (generation.load() != loadGeneration)
+        return;
+    if (onLoadChecked != nullptr)
+        onLoadChecked();
+
+    // An unload between the check and these stores moves the generation on, so the instrument
+    // does not play even though loaded is set.
+    loadedGeneration.store (loadGeneration);
+    loaded.store (success, std::memory_order_relaxed);
+    loading.store (false, std::memory_order_relaxed);
+
+    juce::MessageManager::callAsync ([self, loadGeneration, id, success]
+    {
+        if (auto* instrument = self.get())
+            if (instrument->generation.load() == loadGeneration && instrument->onLoadFinished != nullptr)
+                instrument->onLoadFinished (id, success);
+    });
+}
+
+void SampledInstrument::unload()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    loaded.store (false, std::memory_order_relaxed);
+    loading.store (false, std::memory_order_relaxed);
+    ++generation;
+    currentId.set ({});
+}
+
+bool SampledInstrument::isLoaded() const noexcept
+{
+    return loaded.load (std::memory_order_relaxed) && loadedGeneration.load() == generation.load();
+}
+
+void SampledInstrument::setPlayConfig (double newSampleRate, int newBlockSize)
+{
+    sampleRate = newSampleRate;
+    blockSize = newBlockSize;
+
+    if (const juce::ScopedTryLock sl (lock); sl.isLocked())
+    {
+        prepare();
+        return;
+    }
+
+    // A load holds the lock (or a block is rendering): the loading thread applies the new
+    // configuration after it, before anything else it does.
+    loadPool.addJob ([this]
+    {
+        const juce::ScopedLock sl (lock);
+        prepare();
+    });
+}
+
+void SampledInstrument::prepare()
+{
+    const auto rate = sampleRate.load();
+    const auto frames = juce::jmax (1, blockSize.load());
+    player->setSampleRate (rate);
+    player->setSamplesPerBlock (frames);
+    player->setNumVoices (playerVoices);
+
+    if (scratch.getNumSamples() < frames)
+        scratch.setSize (2, frames);
+
+    reverb.setSampleRate (rate);
+    reverb.reset();
+    lastReverbWet = -1.0f;
+}
+
+//==============================================================================
+bool SampledInstrument::render (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi, float gain)
+{
+    if (! isLoaded())
+        return false;
+
+    const juce::ScopedTryLock sl (lock);
+    const auto numSamples = output.getNumSamples();
+    if (! sl.isLocked() || scratch.getNumSamples() < numSamples || output.getNumChannels() < 1)
+        return false;
+
+    handOver (midi);
+    player->renderBlock (scratch.getArrayOfWritePointers(), numSamples);
+    addReverb (numSamples);
+
+    for (int c = 0; c < output.getNumChannels(); ++c)
+        output.addFrom (c, 0, scratch, juce::jmin (c, 1), 0, numSamples, gain);
+    return true;
+}
+
+void SampledInstrument::handOver (const juce::MidiBuffer& midi)
+{
+    // Raw bytes: a long message would allocate as a juce::MidiMessage. The channel is ignored.
+    for (const auto event : midi)
+    {
+        const auto* data = event.data;
+        const auto size = event.numBytes;
+        const auto delay = event.samplePosition;
+        const auto status = size >= 3 ? data[0] & 0xf0 : 0;
+        const auto first = size >= 3 ? data[1] & 0x7f : 0, second = size >= 3 ? data[2] & 0x7f : 0;
+
+        if (midibytes::isNoteOn (data, size))
+            player->noteOn (first, second, delay);
+        else if (midibytes::isNoteOff (data, size))
+            player->noteOff (first, second, delay);
+        else if (midibytes::isController (data, size, allSoundOffController)
+                 || midibytes::isController (data, size, allNotesOffController))
+            player->allSoundOff (delay);
+        else if (status == 0xb0)
+            player->cc (first, second, delay);
+        else if (status == 0xe0)
+            player->pitchWheel (second * 128 + first - 8192, delay);
+    }
+}
+
+void SampledInstrument::addReverb (int numSamples)
+{
+    if (reverbWet <= 0.001f)
+        return;
+
+    if (reverbWet != lastReverbWet)
+    {
+        juce::Reverb::Parameters parameters;
+        parameters.roomSize = 0.45f;
+        parameters.damping = 0.5f;
+        parameters.wetLevel = reverbWet;
+        parameters.dryLevel = 1.0f;
+        parameters.width = 1.0f;
+        parameters.freezeMode = 0.0f;
+        reverb.setParameters (parameters);
+        lastReverbWet = reverbWet;
+    }
+    reverb.processStereo (scratch.getWritePointer (0), scratch.getWritePointer (1), numSamples);
+}

@@ -1,0 +1,234 @@
+#include "tests/instruments/sampled/SampledTestSupport.h"
+
+using namespace sampledtest;
+using M = juce::MidiMessage;
+
+namespace
+{
+class Sampled : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        instrument = makeInstrument();
+        writeInstrument (sfzFile);
+    }
+
+    std::unique_ptr<SampledInstrument> makeInstrument()
+    {
+        auto made = std::make_unique<SampledInstrument>();
+        made->setPlayConfig (48000.0, 512);
+        made->onLoadFinished = [this] (const juce::String& id, bool success)
+        {
+            reports.push_back (id.toStdString() + (success ? " loaded" : " failed"));
+        };
+        return made;
+    }
+
+    void loadAndWait (SampledInstrument& which, const juce::String& id = "piano")
+    {
+        which.load (id, sfzFile);
+        ASSERT_TRUE (waitFor ([&which] { return which.isLoadThreadIdle(); }));
+        ASSERT_TRUE (which.isLoaded());
+    }
+
+    /** Everything the loading thread does and posts is over. */
+    void settle()
+    {
+        ASSERT_TRUE (waitFor ([this] { return instrument->isLoadThreadIdle(); }));
+        deliverPostedMessages();
+    }
+
+    /** A block with the events at their frames, and whether the instrument rendered it. */
+    static bool render (SampledInstrument& which, juce::AudioBuffer<float>& audio,
+                        std::initializer_list<std::pair<int, M>> events = {})
+    {
+        audio.clear();
+        juce::MidiBuffer midi;
+        for (const auto& [frame, message] : events)
+            midi.addEvent (message, frame);
+        return which.render (audio, midi, 1.0f);
+    }
+
+    const juce::File sfzFile = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("piano/piano.sfz");
+    std::vector<std::string> reports;
+    std::unique_ptr<SampledInstrument> instrument;
+    juce::AudioBuffer<float> out { 2, 512 };
+};
+} // namespace
+
+TEST_F (Sampled, LoadsInTheBackgroundThenPlaysAndReportsOnce)
+{
+    EXPECT_FALSE (render (*instrument, out, { { 0, M::noteOn (1, 60, 1.0f) } })) << "nothing loaded: the synth plays";
+
+    instrument->load ("piano", sfzFile);
+    EXPECT_TRUE (instrument->isLoading());
+    EXPECT_EQ (instrument->getCurrentId(), "piano");
+    settle();
+
+    EXPECT_TRUE (instrument->isLoaded());
+    EXPECT_FALSE (instrument->isLoading());
+    EXPECT_EQ (reports, (std::vector<std::string> { "piano loaded" }));
+    ASSERT_TRUE (render (*instrument, out, { { 0, M::noteOn (1, 60, 1.0f) } }));
+    EXPECT_GT (out.getMagnitude (0, 0, 512), 0.1f);
+}
+
+TEST_F (Sampled, AFailedLoadIsReportedAndTheSynthPlaysOn)
+{
+    instrument->load ("broken", sfzFile.getSiblingFile ("missing.sfz"));
+    settle();
+
+    EXPECT_EQ (reports, (std::vector<std::string> { "broken failed" }));
+    EXPECT_FALSE (instrument->isLoaded());
+    EXPECT_FALSE (instrument->isLoading());
+    EXPECT_EQ (instrument->getCurrentId(), "broken");
+    EXPECT_FALSE (render (*instrument, out, { { 0, M::noteOn (1, 60, 1.0f) } }));
+}
+
+TEST_F (Sampled, ASupersededLoadIsNeverReported)
+{
+    {
+        const LockHolder busy (instrument->lock);
+        instrument->load ("first", sfzFile);
+        instrument->load ("second", sfzFile);
+    }
+    settle();
+
+    EXPECT_EQ (reports, (std::vector<std::string> { "second loaded" }));
+    EXPECT_EQ (instrument->getCurrentId(), "second");
+    EXPECT_TRUE (instrument->isLoaded());
+}
+
+TEST_F (Sampled, UnloadDuringALoadLeavesTheInstrumentUnloaded)
+{
+    {
+        const LockHolder busy (instrument->lock);
+        instrument->load ("piano", sfzFile);
+        instrument->unload();
+    }
+    settle();
+
+    EXPECT_TRUE (reports.empty());
+    EXPECT_FALSE (instrument->isLoaded());
+    EXPECT_FALSE (instrument->isLoading());
+    EXPECT_EQ (instrument->getCurrentId(), "");
+    EXPECT_FALSE (render (*instrument, out, { { 0, M::noteOn (1, 60, 1.0f) } }));
+}
+
+TEST_F (Sampled, UnloadBetweenTheLoadsCheckAndItsStoreStillWins)
+{
+    juce::WaitableEvent checked, resume;
+    instrument->onLoadChecked = [&]
+    {
+        checked.signal();
+        resume.wait();
+    };
+
+    instrument->load ("piano", sfzFile);
+    ASSERT_TRUE (checked.wait (10000));
+    instrument->unload();
+    resume.signal();
+    settle();
+
+    EXPECT_FALSE (instrument->isLoaded()) << "the button says Synth, so the synth must play";
+    EXPECT_FALSE (render (*instrument, out, { { 0, M::noteOn (1, 60, 1.0f) } }));
+    EXPECT_TRUE (reports.empty());
+}
+
+TEST_F (Sampled, BusyLockOrLongBlockLeavesTheBlockToTheSynth)
+{
+    loadAndWait (*instrument);
+    juce::AudioBuffer<float> longBlock (2, 4096);
+    EXPECT_FALSE (render (*instrument, longBlock)) << "longer than the prepared block";
+
+    {
+        const LockHolder busy (instrument->lock);
+        EXPECT_FALSE (render (*instrument, out));
+        instrument->setPlayConfig (48000.0, 4096);
+        EXPECT_FALSE (render (*instrument, longBlock));
+    }
+    settle();
+    EXPECT_TRUE (render (*instrument, longBlock)) << "the new block size was applied once the lock was free";
+
+    juce::AudioBuffer<float> noChannels (0, 512);
+    EXPECT_FALSE (render (*instrument, noChannels));
+}
+
+TEST_F (Sampled, AllSoundAndAllNotesOffSilenceEveryVoiceAtOnce)
+{
+    for (const auto controller : { 120, 123 })
+    {
+        auto fresh = makeInstrument();
+        loadAndWait (*fresh);
+        render (*fresh, out, { { 0, M::noteOn (1, 60, 1.0f) }, { 0, M::noteOn (1, 64, 1.0f) } });
+        render (*fresh, out, { { 256, M::controllerEvent (1, controller, 0) } });
+
+        const auto before = out.getMagnitude (0, 0, 256);
+        const auto after = out.getMagnitude (0, 300, 212);
+        EXPECT_GT (before, 0.5f) << "controller " << controller;
+        EXPECT_LT (after, 0.1f * before) << "controller " << controller << ": only the reverb's tail is left";
+    }
+}
+
+TEST_F (Sampled, ProgramChangeChangesNothing)
+{
+    auto other = makeInstrument();
+    loadAndWait (*instrument);
+    loadAndWait (*other);
+
+    juce::AudioBuffer<float> changed (2, 512);
+    for (int block = 0; block < 8; ++block)
+    {
+        if (block == 0)
+        {
+            render (*instrument, out, { { 0, M::noteOn (1, 60, 0.8f) } });
+            render (*other, changed, { { 0, M::noteOn (1, 60, 0.8f) }, { 100, M::programChange (1, 5) } });
+        }
+        else
+        {
+            render (*instrument, out);
+            render (*other, changed, { { 7 * block, M::programChange (1, block) } });
+        }
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ (out.getSample (0, i), changed.getSample (0, i)) << "block " << block << ", frame " << i;
+    }
+}
+
+TEST_F (Sampled, StereoReachesOneTwoOrThreeOutputs)
+{
+    // The same events into one, two and three channels; a fresh instrument for each.
+    const auto renderInto = [this] (int channels)
+    {
+        auto fresh = makeInstrument();
+        loadAndWait (*fresh);
+        juce::AudioBuffer<float> audio (channels, 512);
+        render (*fresh, audio, { { 0, M::noteOn (1, 60, 1.0f) } });
+        render (*fresh, audio);
+        return audio;
+    };
+    const auto mono = renderInto (1), stereo = renderInto (2), three = renderInto (3);
+
+    const auto same = [] (const juce::AudioBuffer<float>& a, int ca, const juce::AudioBuffer<float>& b, int cb)
+    {
+        for (int i = 0; i < 512; ++i)
+            if (a.getSample (ca, i) != b.getSample (cb, i))
+                return false;
+        return true;
+    };
+    EXPECT_FALSE (same (stereo, 0, stereo, 1)) << "left and right differ";
+    EXPECT_TRUE (same (mono, 0, stereo, 0)) << "mono gets the left";
+    EXPECT_TRUE (same (three, 0, stereo, 0));
+    EXPECT_TRUE (same (three, 1, stereo, 1));
+    EXPECT_TRUE (same (three, 2, stereo, 1)) << "a third channel gets the right again";
+}
+
+TEST_F (Sampled, DestroyedDuringALoadWaitsAndReportsNothing)
+{
+    juce::WaitableEvent checked;
+    instrument->onLoadChecked = [&checked] { checked.signal(); };
+    instrument->load ("piano", sfzFile);
+    ASSERT_TRUE (checked.wait (10000));
+    instrument.reset();
+    deliverPostedMessages();
+    EXPECT_TRUE (reports.empty());
+}
