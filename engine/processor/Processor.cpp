@@ -82,6 +82,7 @@ void AudioPluginAudioProcessor::prepareToPlay (double sampleRate, int maximumBlo
 
     playerMidi.ensureSize (8192);
     hostMidiCopy.ensureSize (8192);
+    panicMidi.ensureSize (panicMidiRoom);
     keyboardInjectMidi.ensureSize (2048);
     for (auto* releases : { &synthReleases, &sampledReleases, &externalReleases })
         releases->prepare (8192);

@@ -228,6 +228,9 @@ public:
     juce::MidiBuffer playerMidi;
     /** The host's MIDI out of a block with player events, rebuilt without them. */
     juce::MidiBuffer hostMidiCopy;
+    /** A panic's releases, with the block's events after them; room for panicMidiRoom bytes. */
+    juce::MidiBuffer panicMidi;
+    static constexpr int panicMidiRoom = 65536;
     std::atomic<bool> playerInMidiTakes { false };
     std::atomic<bool> playerSendToPluginOut { false };
     bool playerSyncMetronomeTempo = true;

@@ -9,21 +9,33 @@ void AudioPluginAudioProcessor::releaseAllOnPanic (juce::MidiBuffer& midi)
     if (! panicRequested.exchange (false))
         return;
 
+    // The releases go before the block's own events at sample 0, so that a note played in the
+    // block that follows a preparation (which raises a panic) still sounds.
+    panicMidi.clear();
     juce::uint32 released = 0;
     for (int note = 0; note < 128; ++note)
     {
         if (keyDown[note] == 0 && sustained[note] == 0 && injectedToKeyboard[note] == 0)
             continue;
         for (int channel = 0; channel < 16; ++channel)
-            midibytes::addNoteOff (midi, channel, note, 0);
+            midibytes::addNoteOff (panicMidi, channel, note, 0);
         ++released;
     }
 
     for (int channel = 0; channel < 16; ++channel)
     {
-        midibytes::addController (midi, channel, 64, 0, 0);
-        midibytes::addController (midi, channel, 123, 0, 0);
+        midibytes::addController (panicMidi, channel, 64, 0, 0);
+        midibytes::addController (panicMidi, channel, 123, 0, 0);
     }
+
+    // The block's buffer grows by the releases either way; the reserved room must also hold its
+    // events, or they come first rather than cost an allocation here.
+    if (panicMidi.data.size() + midi.data.size() <= panicMidiRoom)
+    {
+        panicMidi.addEvents (midi, 0, -1, 0);
+        midi.clear();
+    }
+    midi.addEvents (panicMidi, 0, -1, 0);
 
     sustainPedalDown = false;
     std::fill (std::begin (keyDown), std::end (keyDown), 0);
