@@ -1,0 +1,114 @@
+#pragma once
+#include "canvas/editing/EditBar.h"
+#include "canvas/kit/EmbeddedFonts.h"
+#include "canvas/kit/OndelaLookAndFeel.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
+
+// The edit bar's controls found the way a person sees them, by kind and order, and a record of
+// every callback the bar made.
+namespace editbartest
+{
+struct Parts
+{
+    std::vector<EditBar::ToolButton*> tools;
+    IconTextButton *tidyUp = nullptr, *snap = nullptr, *addWidget = nullptr, *ratio = nullptr;
+    juce::Label *arrangeLabel = nullptr, *gridLabel = nullptr, *gridValue = nullptr, *ratioLabel = nullptr,
+                *sizeLabel = nullptr, *times = nullptr;
+    juce::Slider* grid = nullptr;
+    EditBar::NumberField *width = nullptr, *height = nullptr;
+};
+
+inline Parts partsOf (EditBar& bar)
+{
+    Parts parts;
+    std::vector<IconTextButton*> buttons;
+    std::vector<juce::Label*> labels;
+    std::vector<EditBar::NumberField*> fields;
+    for (auto* child : bar.getChildren())
+    {
+        if (auto* tool = dynamic_cast<EditBar::ToolButton*> (child))
+            parts.tools.push_back (tool);
+        else if (auto* button = dynamic_cast<IconTextButton*> (child))
+            buttons.push_back (button);
+        else if (auto* label = dynamic_cast<juce::Label*> (child))
+            labels.push_back (label);
+        else if (auto* field = dynamic_cast<EditBar::NumberField*> (child))
+            fields.push_back (field);
+        else if (auto* slider = dynamic_cast<juce::Slider*> (child))
+            parts.grid = slider;
+    }
+    if (buttons.size() == 4)
+    {
+        parts.tidyUp = buttons[0];
+        parts.snap = buttons[1];
+        parts.addWidget = buttons[2];
+        parts.ratio = buttons[3];
+    }
+    if (labels.size() == 6)
+    {
+        parts.arrangeLabel = labels[0];
+        parts.gridLabel = labels[1];
+        parts.gridValue = labels[2];
+        parts.ratioLabel = labels[3];
+        parts.sizeLabel = labels[4];
+        parts.times = labels[5];
+    }
+    if (fields.size() == 2)
+    {
+        parts.width = fields[0];
+        parts.height = fields[1];
+    }
+    return parts;
+}
+
+/** Every callback of the bar, written down as "name args" in order. */
+struct Recorder
+{
+    explicit Recorder (EditBar& bar)
+    {
+        bar.onAlign = [this] (int mode) { calls.add ("align " + juce::String (mode)); };
+        bar.onDistribute = [this] (int axis) { calls.add ("distribute " + juce::String (axis)); };
+        bar.onTidyUp = [this] { calls.add ("tidyUp"); };
+        bar.onSnapChanged = [this] (bool on) { calls.add (on ? "snap on" : "snap off"); };
+        bar.onGridChanged = [this] (int pixels) { calls.add ("grid " + juce::String (pixels)); };
+        bar.onAddWidget = [this] { calls.add ("addWidget"); };
+        bar.onRatioChanged = [this] (double ratio) { calls.add ("ratio " + juce::String (ratio, 4)); };
+        bar.onSizeChanged = [this] (int w, int h) { calls.add ("size " + juce::String (w) + "x" + juce::String (h)); };
+    }
+
+    /** The calls since the last take, joined by "; ". */
+    juce::String take()
+    {
+        const auto text = calls.joinIntoString ("; ");
+        calls.clear();
+        return text;
+    }
+
+    juce::StringArray calls;
+};
+
+/** Dark theme, the program's look-and-feel as the default, the embedded fonts. */
+class Look
+{
+public:
+    explicit Look (int themeMode = 0)
+    {
+        canvastest::resetLook();
+        applyTheme (themeMode, juce::Colour (0xFFFF5B5B));
+        ensureEmbeddedFontsLoaded();
+        lookAndFeel.refreshColours();
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    }
+
+    ~Look() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+
+private:
+    OndelaLookAndFeel lookAndFeel;
+};
+
+/** The flags the editor passes for its width. */
+inline void setEditorFlags (EditBar& bar, int editorWidth)
+{
+    bar.setLayoutFlags (editorWidth > 919, editorWidth >= 620, editorWidth > 919, true);
+}
+} // namespace editbartest
