@@ -1,5 +1,6 @@
 #include "canvas/window/CanvasBackdrop.h"
 #include "canvas/window/WindowPresence.h"
+#include "canvas/window/WindowStacking.h"
 
 namespace
 {
@@ -114,5 +115,5 @@ void CanvasBackdrop::stayBehindTarget()
     // Windows stack as a whole: a target inside a window puts the backdrop behind that window.
     if (target != nullptr && target->isVisible())
         if (auto* window = target->getTopLevelComponent(); window->isOnDesktop())
-            toBehind (window);
+            placeBehind (*this, *window);
 }

@@ -1,5 +1,6 @@
 #include "canvas/window/FloatingControls.h"
 #include "canvas/window/WindowPresence.h"
+#include "canvas/window/WindowStacking.h"
 
 namespace
 {
@@ -79,11 +80,22 @@ void FloatingControls::timerCallback()
             setVisible (false);
     }
     if (inFront)
+    {
         reposition();
+        keepAboveTarget();
+    }
 }
 
 void FloatingControls::bringToFrontQuietly()
 {
     setVisible (true);
     toFront (false);
+    keepAboveTarget();
+}
+
+void FloatingControls::keepAboveTarget()
+{
+    // Always on top, also where the window manager raises the target's window over them.
+    if (target != nullptr)
+        keepAbove (*this, *target->getTopLevelComponent());
 }

@@ -29,6 +29,7 @@ public:
 private:
     void timerCallback() override;
     void bringToFrontQuietly();
+    void keepAboveTarget();
 
     //==============================================================================
     IconTextButton button { juce::String() };

@@ -1,5 +1,5 @@
 #include "tests/canvas/editing/EditBarTestSupport.h"
-#include "tests/canvas/AwaitMessages.h"
+#include "tests/canvas/window/OwnDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@ using canvastest::await;
 
 namespace
 {
-// The bar in a window of its own, as in the editor, so that its fields can take the keyboard focus.
-class EditBarWindow : public ::testing::Test
+// The bar in a window, as in the editor, so that its fields can take the keyboard focus. The tests
+// run on a display of their own, where no other test takes the focus away.
+struct BarInWindow
 {
-protected:
-    EditBarWindow()
+    BarInWindow()
     {
         testsupport::prepareDisplayForWindows();
         window.setBounds (40, 40, 1100, 44);
@@ -26,7 +26,7 @@ protected:
         EXPECT_TRUE (await ([&] { window.toFront (true); return juce::Process::isForegroundProcess(); }));
     }
 
-    ~EditBarWindow() override
+    ~BarInWindow()
     {
         // Closed menus are deleted by a message: they go before the look-and-feel they use.
         juce::PopupMenu::dismissAllActiveMenus();
@@ -92,42 +92,58 @@ const juce::KeyPress enter (juce::KeyPress::returnKey);
 const juce::KeyPress escape (juce::KeyPress::escapeKey);
 } // namespace
 
-TEST_F (EditBarWindow, AnIncomingSizeLeavesTheFieldBeingTypedIn)
+TEST (EditBarWindow, AnIncomingSizeLeavesTheFieldBeingTypedIn)
 {
-    typeInto (*parts.width, "12");
-    bar.setShownSize (1300, 800);
-    EXPECT_EQ (parts.width->getText(), "12");
-    EXPECT_EQ (parts.height->getText(), "800");
-    EXPECT_EQ (recorder.take(), "");
+    if (! owndisplay::runsScenarioHere())
+        return;
+    BarInWindow f;
+
+    f.typeInto (*f.parts.width, "12");
+    f.bar.setShownSize (1300, 800);
+    EXPECT_EQ (f.parts.width->getText(), "12");
+    EXPECT_EQ (f.parts.height->getText(), "800");
+    EXPECT_EQ (f.recorder.take(), "");
 }
 
-TEST_F (EditBarWindow, ReturnCommitsAndTheFocusLossThatFollowsCommitsTheSameSize)
+TEST (EditBarWindow, ReturnCommitsAndTheFocusLossThatFollowsCommitsTheSameSize)
 {
-    typeInto (*parts.width, "1280");
-    parts.width->keyPressed (enter);
-    EXPECT_TRUE (await ([&] { return recorder.calls.size() == 2; }));
-    EXPECT_FALSE (parts.width->hasKeyboardFocus (true));
-    EXPECT_EQ (recorder.take(), "size 1280x740; size 1280x740");
+    if (! owndisplay::runsScenarioHere())
+        return;
+    BarInWindow f;
+
+    f.typeInto (*f.parts.width, "1280");
+    f.parts.width->keyPressed (enter);
+    EXPECT_TRUE (await ([&] { return f.recorder.calls.size() == 2; }));
+    EXPECT_FALSE (f.parts.width->hasKeyboardFocus (true));
+    EXPECT_EQ (f.recorder.take(), "size 1280x740; size 1280x740");
 
     // Leaving a field commits what it holds.
-    typeInto (*parts.height, "50");
-    parts.width->grabKeyboardFocus();
-    EXPECT_TRUE (await ([&] { return recorder.calls.size() == 1; }));
-    EXPECT_EQ (recorder.take(), "size 1280x200");
+    f.typeInto (*f.parts.height, "50");
+    f.parts.width->grabKeyboardFocus();
+    EXPECT_TRUE (await ([&] { return f.recorder.calls.size() == 1; }));
+    EXPECT_EQ (f.recorder.take(), "size 1280x200");
 }
 
-TEST_F (EditBarWindow, EscapeRestoresTheShownSizeAndTheFocusLossCommitsIt)
+TEST (EditBarWindow, EscapeRestoresTheShownSizeAndTheFocusLossCommitsIt)
 {
-    typeInto (*parts.width, "1234");
-    bar.setShownSize (1300, 800);
-    parts.width->keyPressed (escape);
-    EXPECT_TRUE (await ([&] { return recorder.calls.size() == 1; }));
-    EXPECT_EQ (parts.width->getText() + "x" + parts.height->getText(), "1300x800");
-    EXPECT_EQ (recorder.take(), "size 1300x800");
+    if (! owndisplay::runsScenarioHere())
+        return;
+    BarInWindow f;
+
+    f.typeInto (*f.parts.width, "1234");
+    f.bar.setShownSize (1300, 800);
+    f.parts.width->keyPressed (escape);
+    EXPECT_TRUE (await ([&] { return f.recorder.calls.size() == 1; }));
+    EXPECT_EQ (f.parts.width->getText() + "x" + f.parts.height->getText(), "1300x800");
+    EXPECT_EQ (f.recorder.take(), "size 1300x800");
 }
 
-TEST_F (EditBarWindow, TheRatioMenuLocksAPresetAndIgnoresTheLockedOneAndADismissal)
+TEST (EditBarWindow, TheRatioMenuLocksAPresetAndIgnoresTheLockedOneAndADismissal)
 {
+    if (! owndisplay::runsScenarioHere())
+        return;
+    BarInWindow f;
+
     struct Case { const char* choice; const char* shownItems; const char* calls; const char* label; };
     const Case cases[] = {
         { "4:3", "[Free]|16:9|9:16|1:1|4:5|4:3", "ratio 1.3333", "4:3" },
@@ -140,32 +156,36 @@ TEST_F (EditBarWindow, TheRatioMenuLocksAPresetAndIgnoresTheLockedOneAndADismiss
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String ("choosing \"") + c.choice + "\"");
-        EXPECT_EQ (openRatioMenu (bar), c.shownItems);
-        ASSERT_TRUE (choose (c.choice));
+        EXPECT_EQ (f.openRatioMenu (f.bar), c.shownItems);
+        ASSERT_TRUE (f.choose (c.choice));
         // The answer comes as a message; an ignored one is awaited a little.
         const bool called = c.calls[0] != 0;
-        EXPECT_EQ (await ([&] { return ! recorder.calls.isEmpty(); }, called ? 5000 : 200), called);
-        EXPECT_EQ (recorder.take(), c.calls);
-        EXPECT_EQ (parts.ratio->getButtonText(), c.label);
+        EXPECT_EQ (await ([&] { return ! f.recorder.calls.isEmpty(); }, called ? 5000 : 200), called);
+        EXPECT_EQ (f.recorder.take(), c.calls);
+        EXPECT_EQ (f.parts.ratio->getButtonText(), c.label);
     }
 
     // A ratio that is no preset ticks nothing.
-    bar.setLockedRatio (1.5);
-    EXPECT_EQ (openRatioMenu (bar), "Free|16:9|9:16|1:1|4:5|4:3");
-    ASSERT_TRUE (choose (""));
+    f.bar.setLockedRatio (1.5);
+    EXPECT_EQ (f.openRatioMenu (f.bar), "Free|16:9|9:16|1:1|4:5|4:3");
+    ASSERT_TRUE (f.choose (""));
 }
 
-TEST_F (EditBarWindow, AMenuAnsweredAfterItsBarIsGoneIsDropped)
+TEST (EditBarWindow, AMenuAnsweredAfterItsBarIsGoneIsDropped)
 {
+    if (! owndisplay::runsScenarioHere())
+        return;
+    BarInWindow f;
+
     auto doomed = std::make_unique<EditBar>();
-    window.addAndMakeVisible (*doomed);
-    doomed->setBounds (window.getLocalBounds());
+    f.window.addAndMakeVisible (*doomed);
+    doomed->setBounds (f.window.getLocalBounds());
     int calls = 0;
     doomed->onRatioChanged = [&] (double) { ++calls; };
 
-    EXPECT_EQ (openRatioMenu (*doomed), "[Free]|16:9|9:16|1:1|4:5|4:3");
+    EXPECT_EQ (f.openRatioMenu (*doomed), "[Free]|16:9|9:16|1:1|4:5|4:3");
     doomed.reset();
-    EXPECT_TRUE (choose ("16:9"));
+    EXPECT_TRUE (f.choose ("16:9"));
     testsupport::runMessageLoop (100);
     EXPECT_EQ (calls, 0);
 }

@@ -1,7 +1,7 @@
 #include "canvas/kit/Theme.h"
 #include "canvas/window/CanvasBackdrop.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
-#include "tests/canvas/AwaitMessages.h"
+#include "tests/canvas/window/OwnDisplay.h"
 #include "tests/canvas/window/TargetWindow.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,9 @@ TEST (CanvasBackdrop, PaintsAnOpaqueCheckerboardOfFourteenPixelSquaresInTheColou
 
 TEST (CanvasBackdrop, RepaintsForANewColourOnly)
 {
-    testsupport::prepareDisplayForWindows();
+    // On a display of its own, where no other test's window exposes it.
+    if (! owndisplay::runsScenarioHere())
+        return;
     TargetWindow window ({ 60, 60, 200, 150 });
     CountingBackdrop backdrop;
     backdrop.setColour (0xFF203040);

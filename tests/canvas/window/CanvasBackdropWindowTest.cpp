@@ -37,6 +37,7 @@ TEST (CanvasBackdropWindow, FollowsItsTargetAndKeepsItsPlaceWhileTheTargetIsMini
 
     TargetWindow window ({ 100, 120, 400, 300 });
     ASSERT_TRUE (awaitManaged (window));
+    ASSERT_TRUE (await ([&] { return window.paints > 0; }));
     const auto id = windowIdOf (window);
     CanvasBackdrop backdrop;
     backdrop.setTarget (&window);
@@ -71,4 +72,29 @@ TEST (CanvasBackdropWindow, FollowsItsTargetAndKeepsItsPlaceWhileTheTargetIsMini
     EXPECT_TRUE (await ([&] { return ! window.getPeer()->isMinimised() && backdrop.getBounds() == window.getScreenBounds(); }))
         << backdrop.getBounds().toString() << " / " << window.getScreenBounds().toString();
     EXPECT_EQ (geometryOf (backdrop.getBounds()), geometryOf (window.getScreenBounds()));
+}
+
+TEST (CanvasBackdropWindow, IsPushedBackBehindItsTargetWithinASecond)
+{
+    if (! runsScenarioHere())
+        return;
+
+    TargetWindow window ({ 100, 120, 400, 300 });
+    ASSERT_TRUE (awaitManaged (window));
+    ASSERT_TRUE (await ([&] { return window.paints > 0; }));
+    CanvasBackdrop backdrop;
+    backdrop.setTarget (&window);
+    const auto frame = topLevelWindowOf (window), own = topLevelWindowOf (backdrop);
+    const auto behind = [&]
+    {
+        const auto order = windowsFromTheTop();
+        const auto place = std::find (order.begin(), order.end(), own);
+        return place != order.begin() && place != order.end() && *(place - 1) == frame;
+    };
+    EXPECT_TRUE (awaitWithTicks (behind, 1500));
+
+    // Raised by someone else over its target, it goes back on its next repair, within a second.
+    runTool ({ "xdotool", "windowraise", windowIdOf (backdrop) });
+    ASSERT_FALSE (behind());
+    EXPECT_TRUE (awaitWithTicks (behind, 1500));
 }

@@ -15,6 +15,7 @@ TEST (FloatingControlsWindow, ShowOnlyWhileThisProgramIsInFrontAndStopWhenTheTar
 
     TargetWindow window ({ 100, 120, 600, 400 });
     ASSERT_TRUE (awaitManaged (window));
+    ASSERT_TRUE (await ([&] { return window.paints > 0; }));
     const auto id = windowIdOf (window);
     const auto other = runTool ({ "xdotool", "search", "--sync", "--name", "^another program$" }).trim().upToFirstOccurrenceOf ("\n", false, false);
     ASSERT_TRUE (other.isNotEmpty());
@@ -42,6 +43,17 @@ TEST (FloatingControlsWindow, ShowOnlyWhileThisProgramIsInFrontAndStopWhenTheTar
     EXPECT_FALSE (isThisProcessInFront());
     focus (id);
     EXPECT_TRUE (await ([&] { return controls.isVisible(); }));
+
+    // Always on top: the target's window raised over them, they come back above it.
+    const auto frame = topLevelWindowOf (window), own = topLevelWindowOf (controls);
+    const auto above = [&]
+    {
+        const auto order = windowsFromTheTop();
+        return std::find (order.begin(), order.end(), own) < std::find (order.begin(), order.end(), frame);
+    };
+    EXPECT_TRUE (above());
+    runTool ({ "xdotool", "windowraise", id });
+    EXPECT_TRUE (awaitWithTicks (above, 1000));
 
     // They follow the area while they are shown.
     window.setTopLeftPosition (200, 150);

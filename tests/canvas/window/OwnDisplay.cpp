@@ -210,4 +210,40 @@ bool awaitManaged (const juce::Component& component)
     const auto id = windowIdOf (component);
     return await ([&] { return runTool ({ "xprop", "-id", id, "WM_STATE" }).contains ("window state"); });
 }
+
+std::vector<juce::int64> windowsFromTheTop()
+{
+    std::vector<juce::int64> windows;
+    for (const auto& line : juce::StringArray::fromLines (runTool ({ "xwininfo", "-root", "-children" })))
+        if (const auto child = line.trim(); child.startsWith ("0x"))
+            windows.push_back (child.upToFirstOccurrenceOf (" ", false, false).getHexValue64());
+    return windows;
+}
+
+juce::int64 topLevelWindowOf (const juce::Component& component)
+{
+    auto id = "0x" + juce::String::toHexString (windowIdOf (component).getLargeIntValue());
+    for (int depth = 0; depth < 8; ++depth)
+    {
+        const auto parentLine = runTool ({ "xwininfo", "-tree", "-id", id })
+                                    .fromFirstOccurrenceOf ("Parent window id: ", false, false)
+                                    .upToFirstOccurrenceOf ("\n", false, false);
+        if (parentLine.isEmpty() || parentLine.contains ("(the root window)"))
+            break;
+        id = parentLine.upToFirstOccurrenceOf (" ", false, false);
+    }
+    return id.getHexValue64();
+}
+
+bool awaitWithTicks (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        testsupport::runMessageLoop (100);
+    }
+    return true;
+}
 } // namespace owndisplay

@@ -1,7 +1,9 @@
 #pragma once
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// A plain window of the program, like the editor's, for the windows that follow one.
+// A plain window of the program, like the editor's, for the windows that follow one. It counts its
+// paints: JUCE sets a new window's bounds once more at its first paint, so a test that moves the
+// window from outside awaits that paint first.
 struct TargetWindow : public juce::Component
 {
     explicit TargetWindow (juce::Rectangle<int> screenBounds)
@@ -13,5 +15,11 @@ struct TargetWindow : public juce::Component
         setVisible (true);
     }
 
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xFF30506A)); }
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        g.fillAll (juce::Colour (0xFF30506A));
+    }
+
+    int paints = 0;
 };
