@@ -18,6 +18,15 @@ struct Parts
     EditBar::NumberField *width = nullptr, *height = nullptr;
 };
 
+/** The found components into the named places, when there are exactly as many. */
+template <typename ComponentType>
+void assignInOrder (const std::vector<ComponentType*>& found, std::initializer_list<ComponentType**> places)
+{
+    if (found.size() == places.size())
+        for (size_t i = 0; auto* place : places)
+            *place = found[i++];
+}
+
 inline Parts partsOf (EditBar& bar)
 {
     Parts parts;
@@ -37,27 +46,9 @@ inline Parts partsOf (EditBar& bar)
         else if (auto* slider = dynamic_cast<juce::Slider*> (child))
             parts.grid = slider;
     }
-    if (buttons.size() == 4)
-    {
-        parts.tidyUp = buttons[0];
-        parts.snap = buttons[1];
-        parts.addWidget = buttons[2];
-        parts.ratio = buttons[3];
-    }
-    if (labels.size() == 6)
-    {
-        parts.arrangeLabel = labels[0];
-        parts.gridLabel = labels[1];
-        parts.gridValue = labels[2];
-        parts.ratioLabel = labels[3];
-        parts.sizeLabel = labels[4];
-        parts.times = labels[5];
-    }
-    if (fields.size() == 2)
-    {
-        parts.width = fields[0];
-        parts.height = fields[1];
-    }
+    assignInOrder (buttons, { &parts.tidyUp, &parts.snap, &parts.addWidget, &parts.ratio });
+    assignInOrder (labels, { &parts.arrangeLabel, &parts.gridLabel, &parts.gridValue, &parts.ratioLabel, &parts.sizeLabel, &parts.times });
+    assignInOrder (fields, { &parts.width, &parts.height });
     return parts;
 }
 

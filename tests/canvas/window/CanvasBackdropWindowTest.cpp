@@ -36,8 +36,7 @@ TEST (CanvasBackdropWindow, FollowsItsTargetAndKeepsItsPlaceWhileTheTargetIsMini
         return;
 
     TargetWindow window ({ 100, 120, 400, 300 });
-    ASSERT_TRUE (awaitManaged (window));
-    ASSERT_TRUE (await ([&] { return window.paints > 0; }));
+    ASSERT_TRUE (window.awaitSettled());
     const auto id = windowIdOf (window);
     CanvasBackdrop backdrop;
     backdrop.setTarget (&window);
@@ -80,8 +79,7 @@ TEST (CanvasBackdropWindow, IsPushedBackBehindItsTargetWithinASecond)
         return;
 
     TargetWindow window ({ 100, 120, 400, 300 });
-    ASSERT_TRUE (awaitManaged (window));
-    ASSERT_TRUE (await ([&] { return window.paints > 0; }));
+    ASSERT_TRUE (window.awaitSettled());
     CanvasBackdrop backdrop;
     backdrop.setTarget (&window);
     const auto frame = topLevelWindowOf (window), own = topLevelWindowOf (backdrop);
@@ -91,10 +89,10 @@ TEST (CanvasBackdropWindow, IsPushedBackBehindItsTargetWithinASecond)
         const auto place = std::find (order.begin(), order.end(), own);
         return place != order.begin() && place != order.end() && *(place - 1) == frame;
     };
-    EXPECT_TRUE (awaitWithTicks (behind, 1500));
+    EXPECT_TRUE (await (behind, 1500, 100));
 
     // Raised by someone else over its target, it goes back on its next repair, within a second.
     runTool ({ "xdotool", "windowraise", windowIdOf (backdrop) });
     ASSERT_FALSE (behind());
-    EXPECT_TRUE (awaitWithTicks (behind, 1500));
+    EXPECT_TRUE (await (behind, 1500, 100));
 }

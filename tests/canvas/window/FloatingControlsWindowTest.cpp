@@ -14,8 +14,7 @@ TEST (FloatingControlsWindow, ShowOnlyWhileThisProgramIsInFrontAndStopWhenTheTar
         return;
 
     TargetWindow window ({ 100, 120, 600, 400 });
-    ASSERT_TRUE (awaitManaged (window));
-    ASSERT_TRUE (await ([&] { return window.paints > 0; }));
+    ASSERT_TRUE (window.awaitSettled());
     const auto id = windowIdOf (window);
     const auto other = runTool ({ "xdotool", "search", "--sync", "--name", "^another program$" }).trim().upToFirstOccurrenceOf ("\n", false, false);
     ASSERT_TRUE (other.isNotEmpty());
@@ -53,7 +52,7 @@ TEST (FloatingControlsWindow, ShowOnlyWhileThisProgramIsInFrontAndStopWhenTheTar
     };
     EXPECT_TRUE (above());
     runTool ({ "xdotool", "windowraise", id });
-    EXPECT_TRUE (awaitWithTicks (above, 1000));
+    EXPECT_TRUE (await (above, 1000, 100));
 
     // They follow the area while they are shown.
     window.setTopLeftPosition (200, 150);

@@ -235,15 +235,5 @@ juce::int64 topLevelWindowOf (const juce::Component& component)
     return id.getHexValue64();
 }
 
-bool awaitWithTicks (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        testsupport::runMessageLoop (100);
-    }
-    return true;
-}
+
 } // namespace owndisplay

@@ -40,8 +40,4 @@ std::vector<juce::int64> windowsFromTheTop();
 /** The root window's child that holds the component's window: the window manager's frame around
     it, or the window itself. */
 juce::int64 topLevelWindowOf (const juce::Component& component);
-
-/** Like await, but checks only every 100 ms, so that a condition that runs X tools leaves the
-    message loop (and the timers of the windows under test) time to run. */
-bool awaitWithTicks (const std::function<bool()>& condition, int timeoutMs);
 } // namespace owndisplay
