@@ -265,9 +265,9 @@ TEST (RatioPresets, MatchWithinRoundingOfTheLargerMagnitude)
         { sixteenNinths, std::nextafter (sixteenNinths, 2.0), true },
         { sixteenNinths, sixteenNinths + 1.0e-12, false },
         { 0.0, 0.0, true },
-        { 0.0, std::numeric_limits<double>::min(), true },
+        { 0.0, std::numeric_limits<double>::min(), true },                // at most, not under
         { 0.0, 1.0e-300, false },
-        { -sixteenNinths, std::nextafter (-sixteenNinths, -2.0), true }, // JUCE 7's own test fails this one
+        { -sixteenNinths, std::nextafter (-sixteenNinths, -2.0), true }, // JUCE 7's approximatelyEqual says no
         { 4.0 / 3.0, 1024.0 / 768.0, true },
     };
     for (const auto& c : cases)
