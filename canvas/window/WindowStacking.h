@@ -1,0 +1,13 @@
+#pragma once
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The stacking order of the program's own desktop windows. On X11 this restacks the top-level
+// windows (the window manager's frames) itself: JUCE 7's toBehind there stacks the two windows
+// the other way round, and its toFront asks the window manager, which leaves windows it does not
+// manage (JUCE's temporary windows) where they are. Message thread only.
+
+/** Puts a desktop window directly behind another. Does nothing while either has no native window. */
+void placeBehind (juce::Component& window, juce::Component& other);
+
+/** Raises a shown desktop window to the top when the other window lies above it. */
+void keepAbove (juce::Component& window, juce::Component& other);
