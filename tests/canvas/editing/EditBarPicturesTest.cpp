@@ -28,7 +28,7 @@ void writeBars (int themeMode, const char* themeName)
         setEditorFlags (bar, c.width);
 
         const auto image = canvastest::paintComponent (bar);
-        EXPECT_TRUE (canvastest::writePng (image, juce::String ("edit-bar-") + juce::String (c.width) + "-" + themeName + ".png"));
+        EXPECT_TRUE (testsupport::savePicture (image, juce::String ("edit-bar-") + juce::String (c.width) + "-" + themeName + ".png"));
         EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (2, 20), theme().barBackground, 1)) << c.width;
         EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (2, 43), theme().barBackground.overlaidWith (theme().separator), 1)) << c.width;
         for (int y = 0; y < image.getHeight(); ++y)

@@ -158,7 +158,7 @@ TEST_F (WidgetPaletteTest, PaintsInBothThemes)
             WidgetPalette shown;
             shown.setSize (210, shown.getPreferredHeight());
             const auto image = canvastest::paintComponent (shown);
-            EXPECT_TRUE (canvastest::writePng (image, c.name));
+            EXPECT_TRUE (testsupport::savePicture (image, c.name));
 
             EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0) << "rounded corner";
             EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (100, 660), theme().cardBackground, 1)) << c.name;

@@ -44,7 +44,7 @@ TEST (CanvasBackdrop, PaintsAnOpaqueCheckerboardOfFourteenPixelSquaresInTheColou
         CanvasBackdrop backdrop;
         backdrop.setColour (rgb.withAlpha ((juce::uint8) c.alpha).getARGB());
         const auto image = paintBackdrop (backdrop, 130, 90);
-        EXPECT_TRUE (canvastest::writePng (image, c.name));
+        EXPECT_TRUE (testsupport::savePicture (image, c.name));
 
         const auto dark = rgb.darker (0.055f);
         struct Pixel { int x, y; bool darkSquare; };
