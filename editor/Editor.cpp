@@ -26,6 +26,11 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     setSize (wantedContentSize.x, wantedContentSize.y);
     setResizeLimits (minimumWidth, minimumHeight, maximumSize, maximumSize);
 
+    // The plug-in's window goes before its instance does.
+    addChildComponent (pluginButton);
+    audioProcessor.externalInstrument->onBeforeUnload = [this] { pluginWindow.reset(); };
+    refreshPluginList();
+
     // The standalone window settles only once it has been configured.
     windowSettled = ! audioProcessor.isStandalone();
     constructed = true;

@@ -1,5 +1,6 @@
 #include "engine/processor/Processor.h"
 #include "tests/TestSupport.h"
+#include "tests/instruments/hosting/HostingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -195,4 +196,58 @@ TEST (Realtime, ProcessBlockNeverAllocatesAfterPrepare)
     EXPECT_GT (processor->scopeBuffer.getSampleRate(), 0.0);
     EXPECT_GT (bridge.getSourceStats (1).cushion, 0) << "the desktop source played";
     EXPECT_GT (bridge.getSourceStats (2).cushion, 0) << "the input source played";
+}
+
+TEST (Realtime, HostedInstrumentBlocksNeverAllocate)
+{
+    auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    processor->prepareToPlay (48000.0, 512);
+    processor->soundSource = 1;
+    auto& hosted = *processor->externalInstrument;
+
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (65536);
+
+    // Mono, stereo, four and eight outputs in a stereo block, then a block while the lock is busy.
+    for (const auto outputs : { 1, 2, 4, 8 })
+    {
+        hostingtest::FakeBehaviour behaviour;
+        behaviour.outputs = outputs;
+        hosted.installInstance (std::make_unique<hostingtest::FakeInstance> ("Fake", behaviour));
+
+        countedCalls = 0;
+        for (int block = 0; block < 100; ++block)
+        {
+            midi.clear();
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48 + block % 24, 0.8f), block % 512);
+            const ScopedCounting counting;
+            processor->processBlock (audio, midi);
+        }
+        EXPECT_EQ (countedCalls.load(), 0) << outputs << " outputs";
+        EXPECT_FLOAT_EQ (audio.getSample (1, 100), outputs == 1 ? 0.1f : 0.2f) << outputs << " outputs";
+    }
+
+    std::atomic<bool> held { false }, release { false };
+    std::thread holder ([&]
+                        {
+                            const juce::ScopedLock sl (hosted.instanceLock);
+                            held = true;
+                            while (! release)
+                                std::this_thread::yield();
+                        });
+    while (! held)
+        std::this_thread::yield();
+
+    countedCalls = 0;
+    for (int block = 0; block < 20; ++block)
+    {
+        midi.clear();
+        midi.addEvent (juce::MidiMessage::noteOff (1, 48 + block % 24), block);
+        const ScopedCounting counting;
+        processor->processBlock (audio, midi);
+    }
+    release = true;
+    holder.join();
+    EXPECT_EQ (countedCalls.load(), 0) << "while the lock was busy";
 }

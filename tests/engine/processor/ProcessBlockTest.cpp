@@ -414,12 +414,12 @@ TEST_F (ProcessBlock, HostedPluginGetsTheReleasesItMissedWhileBusy)
     prepare();
     auto plugin = std::make_unique<RecordingPlugin>();
     auto& blocks = plugin->blocks;
-    processor->externalInstrument->setInstance (std::move (plugin));
+    processor->externalInstrument->installInstance (std::move (plugin));
     processor->soundSource = 1;
 
     run ({ M::noteOn (1, 60, (juce::uint8) 100) });
     {
-        const LockHolder busy (processor->externalInstrument->lock);
+        const LockHolder busy (processor->externalInstrument->instanceLock);
         run ({ at (7, M::noteOff (1, 60)), at (8, M::controllerEvent (1, 64, 0)) });
     }
     ASSERT_EQ (blocks.size(), 1u) << "the busy block never reached the plug-in";

@@ -1,0 +1,100 @@
+#include "tests/instruments/hosting/HostingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace hostingtest;
+
+namespace
+{
+/** A buffer of the width, every sample 0.9. */
+juce::AudioBuffer<float> filled (int channels, int frames)
+{
+    juce::AudioBuffer<float> buffer (channels, frames);
+    for (int channel = 0; channel < channels; ++channel)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 0.9f, frames);
+    return buffer;
+}
+
+/** The value of each channel when constant, else NaN. */
+std::vector<float> channelValues (const juce::AudioBuffer<float>& buffer)
+{
+    std::vector<float> values;
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        const auto range = buffer.findMinMax (channel, 0, buffer.getNumSamples());
+        values.push_back (range.getLength() == 0.0f ? range.getStart() : std::nanf (""));
+    }
+    return values;
+}
+} // namespace
+
+TEST (HostedAudio, BlocksAreFittedToThePluginsOutputs)
+{
+    const struct
+    {
+        int outputs, blockChannels;
+        std::vector<float> expected;
+    } cases[] {
+        { 2, 2, { 0.1f, 0.2f } },                        // the block itself
+        { 1, 2, { 0.1f, 0.1f } },                        // mono on both channels
+        { 4, 2, { 0.1f, 0.2f } },                        // the first two of four
+        { 2, 1, { 0.1f } },
+        { 4, 6, { 0.1f, 0.2f, 0.3f, 0.4f, 0.0f, 0.0f } },
+        { 10, 2, { 0.1f, 0.2f } },                       // wider than the prepared scratch space
+    };
+
+    for (const auto& c : cases)
+    {
+        HostedInstrument hosted;
+        hosted.instrument->prepareToPlay (48000.0, 256);
+        FakeBehaviour behaviour;
+        behaviour.outputs = c.outputs;
+        ASSERT_TRUE (hosted.loadAndWait (hosted.addFake ("Fitted", behaviour)));
+        EXPECT_EQ (hosted.instrument->pluginChannels, c.outputs);
+
+        auto buffer = filled (c.blockChannels, 256);
+        juce::MidiBuffer midi;
+        EXPECT_TRUE (hosted.instrument->processBlock (buffer, midi)) << c.outputs << " in " << c.blockChannels;
+        EXPECT_EQ (channelValues (buffer), c.expected) << c.outputs << " in " << c.blockChannels;
+    }
+}
+
+TEST (HostedAudio, SkippedBlocksAreLeftAsTheyWere)
+{
+    HostedInstrument hosted;
+    auto& instrument = *hosted.instrument;
+    instrument.prepareToPlay (48000.0, 256);
+    juce::MidiBuffer midi;
+    const std::vector<float> untouched { 0.9f, 0.9f };
+
+    auto buffer = filled (2, 256);
+    EXPECT_FALSE (instrument.processBlock (buffer, midi)) << "nothing installed";
+    EXPECT_EQ (channelValues (buffer), untouched);
+
+    ASSERT_TRUE (hosted.loadAndWait (hosted.addFake ("Busy")));
+    {
+        std::atomic<bool> held { false }, release { false };
+        std::thread holder ([&]
+                            {
+                                const juce::ScopedLock sl (instrument.instanceLock);
+                                held = true;
+                                while (! release)
+                                    std::this_thread::yield();
+                            });
+        while (! held)
+            std::this_thread::yield();
+        EXPECT_FALSE (instrument.processBlock (buffer, midi)) << "lock busy";
+        release = true;
+        holder.join();
+    }
+    EXPECT_EQ (channelValues (buffer), untouched);
+
+    auto longer = filled (2, 257);
+    EXPECT_FALSE (instrument.processBlock (longer, midi)) << "longer than prepared";
+    EXPECT_EQ (channelValues (longer), untouched);
+
+    EXPECT_TRUE (instrument.processBlock (buffer, midi));
+    EXPECT_EQ (channelValues (buffer), (std::vector<float> { 0.1f, 0.2f }));
+}
