@@ -1,6 +1,8 @@
 #pragma once
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <thread>
+
 class AudioPluginAudioProcessor;
 
 // Helpers shared by the test programs.
@@ -26,4 +28,28 @@ void runMessageLoop (int milliseconds);
 
 /** The whole log file of this test process. */
 juce::String readLog();
+
+/** Holds a lock from another thread until destroyed. */
+struct LockHolder
+{
+    explicit LockHolder (juce::CriticalSection& lock)
+        : thread ([this, &lock]
+                  {
+                      const juce::ScopedLock sl (lock);
+                      locked.signal();
+                      release.wait();
+                  })
+    {
+        locked.wait();
+    }
+
+    ~LockHolder()
+    {
+        release.signal();
+        thread.join();
+    }
+
+    juce::WaitableEvent locked, release;
+    std::thread thread;
+};
 } // namespace testsupport

@@ -1,13 +1,24 @@
 #include "instruments/hosting/PluginStateText.h"
 
+#include <array>
+#include <string_view>
+
 namespace
 {
 constexpr char alphabet[] = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
 constexpr int maxCountDigits = 12;
 
+constexpr auto inAlphabet = []
+{
+    std::array<bool, 128> table {};
+    for (const auto c : std::string_view (alphabet))
+        table[(size_t) c] = true;
+    return table;
+}();
+
 bool isInAlphabet (juce::juce_wchar c)
 {
-    return c != 0 && c < 128 && std::strchr (alphabet, (int) c) != nullptr;
+    return c >= 0 && c < 128 && inAlphabet[(size_t) c];
 }
 } // namespace
 

@@ -38,6 +38,16 @@ struct EditorWithFixtures
         return runUntil ([this, name] { return hosted().getPluginName() == name; });
     }
 
+    /** The synth loaded with its window open, and a fresh list of the fixtures' calls. */
+    bool openTheSynthsWindow()
+    {
+        if (! load (synth))
+            return false;
+        editor().openPluginEditor();
+        calls.deleteFile();
+        return editor().pluginWindow != nullptr;
+    }
+
     EditorHarness harness { juce::AudioProcessor::wrapperType_VST3 };
     juce::PluginDescription synth, effect;
     juce::File calls;
@@ -149,10 +159,7 @@ TEST (EditorPlugins, LoadingAnotherPluginClosesTheWindowBeforeTheOldOneIsRelease
 {
     EditorWithFixtures fixtures;
     auto& editor = fixtures.editor();
-    ASSERT_TRUE (fixtures.load (fixtures.synth));
-    editor.openPluginEditor();
-    ASSERT_NE (editor.pluginWindow, nullptr);
-    fixtures.calls.deleteFile();
+    ASSERT_TRUE (fixtures.openTheSynthsWindow());
 
     fixtures.hosted().loadPlugin (fixtures.effect);
     EXPECT_EQ (editor.pluginWindow, nullptr);
@@ -174,12 +181,9 @@ TEST (EditorPlugins, ARestoreFromAnotherThreadClosesTheWindowOnTheMessageThread)
 {
     EditorWithFixtures fixtures;
     auto& editor = fixtures.editor();
-    ASSERT_TRUE (fixtures.load (fixtures.synth));
-    editor.openPluginEditor();
-    ASSERT_NE (editor.pluginWindow, nullptr);
+    ASSERT_TRUE (fixtures.openTheSynthsWindow());
     const auto element = fixtures.hosted().createStateXml();
     const auto generation = fixtures.hosted().generation.load();
-    fixtures.calls.deleteFile();
 
     std::thread host ([&] { fixtures.harness.processor->restoreExternalInstrument (*element); });
     host.join();

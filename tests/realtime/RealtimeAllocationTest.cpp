@@ -228,17 +228,7 @@ TEST (Realtime, HostedInstrumentBlocksNeverAllocate)
         EXPECT_FLOAT_EQ (audio.getSample (1, 100), outputs == 1 ? 0.1f : 0.2f) << outputs << " outputs";
     }
 
-    std::atomic<bool> held { false }, release { false };
-    std::thread holder ([&]
-                        {
-                            const juce::ScopedLock sl (hosted.instanceLock);
-                            held = true;
-                            while (! release)
-                                std::this_thread::yield();
-                        });
-    while (! held)
-        std::this_thread::yield();
-
+    const testsupport::LockHolder busy (hosted.instanceLock);
     countedCalls = 0;
     for (int block = 0; block < 20; ++block)
     {
@@ -247,7 +237,5 @@ TEST (Realtime, HostedInstrumentBlocksNeverAllocate)
         const ScopedCounting counting;
         processor->processBlock (audio, midi);
     }
-    release = true;
-    holder.join();
     EXPECT_EQ (countedCalls.load(), 0) << "while the lock was busy";
 }

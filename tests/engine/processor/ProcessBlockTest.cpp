@@ -1,5 +1,6 @@
 #include "engine/processor/Processor.h"
 #include "tests/TestSupport.h"
+#include "tests/instruments/hosting/HostingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -75,29 +76,7 @@ protected:
     juce::AudioBuffer<float> audio;
 };
 
-/** Holds a lock from another thread until destroyed. */
-struct LockHolder
-{
-    explicit LockHolder (juce::CriticalSection& lock)
-        : thread ([this, &lock]
-                  {
-                      const juce::ScopedLock sl (lock);
-                      locked.signal();
-                      release.wait();
-                  })
-    {
-        locked.wait();
-    }
-
-    ~LockHolder()
-    {
-        release.signal();
-        thread.join();
-    }
-
-    juce::WaitableEvent locked, release;
-    std::thread thread;
-};
+using testsupport::LockHolder;
 } // namespace
 
 //==============================================================================
@@ -363,35 +342,6 @@ TEST_F (FilePlayerBlocks, MidiTakeRecordsOnItsOwnClockAndLeavesThePlayerOut)
 //==============================================================================
 namespace
 {
-/** A hosted instrument that only notes the MIDI of each block it processes. */
-class RecordingPlugin : public juce::AudioPluginInstance
-{
-public:
-    RecordingPlugin() : AudioPluginInstance (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo())) {}
-
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer& midi) override { blocks.push_back (eventsOf (midi)); }
-    using AudioPluginInstance::processBlock;
-
-    void fillInPluginDescription (juce::PluginDescription& description) const override { description.name = getName(); }
-    const juce::String getName() const override { return "Recording"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return true; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    std::vector<std::vector<std::string>> blocks;
-};
-
 struct AnySound : juce::SynthesiserSound
 {
     bool appliesToNote (int) override { return true; }
@@ -412,9 +362,11 @@ struct SilentVoice : juce::SynthesiserVoice
 TEST_F (ProcessBlock, HostedPluginGetsTheReleasesItMissedWhileBusy)
 {
     prepare();
-    auto plugin = std::make_unique<RecordingPlugin>();
-    auto& blocks = plugin->blocks;
-    processor->externalInstrument->installInstance (std::move (plugin));
+    // A hosted instrument that notes the MIDI of each block it processes.
+    std::vector<std::vector<std::string>> blocks;
+    hostingtest::FakeBehaviour recording;
+    recording.onMidi = [&blocks] (const juce::MidiBuffer& midi) { blocks.push_back (eventsOf (midi)); };
+    processor->externalInstrument->installInstance (std::make_unique<hostingtest::FakeInstance> ("Recording", recording));
     processor->soundSource = 1;
 
     run ({ M::noteOn (1, 60, (juce::uint8) 100) });

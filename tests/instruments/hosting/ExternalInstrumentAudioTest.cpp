@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 using namespace hostingtest;
 
 namespace
@@ -75,19 +73,8 @@ TEST (HostedAudio, SkippedBlocksAreLeftAsTheyWere)
 
     ASSERT_TRUE (hosted.loadAndWait (hosted.addFake ("Busy")));
     {
-        std::atomic<bool> held { false }, release { false };
-        std::thread holder ([&]
-                            {
-                                const juce::ScopedLock sl (instrument.instanceLock);
-                                held = true;
-                                while (! release)
-                                    std::this_thread::yield();
-                            });
-        while (! held)
-            std::this_thread::yield();
+        const testsupport::LockHolder busy (instrument.instanceLock);
         EXPECT_FALSE (instrument.processBlock (buffer, midi)) << "lock busy";
-        release = true;
-        holder.join();
     }
     EXPECT_EQ (channelValues (buffer), untouched);
 

@@ -9,6 +9,14 @@ using namespace hostingtest;
 
 namespace
 {
+/** An instance that its format hands over in a later message. */
+FakeBehaviour answeringLater()
+{
+    FakeBehaviour behaviour;
+    behaviour.answerLater = true;
+    return behaviour;
+}
+
 juce::String marker()
 {
     juce::String name;
@@ -183,20 +191,22 @@ TEST (HostedLoad, FailuresAreLoggedReportedAndLeaveNoInstanceNorMarker)
     {
         const char* name;
         bool restoring;
-        FakeBehaviour behaviour;
+        const char* createError;
+        bool FakeBehaviour::* throws;
         const char* logLine;
         const char* message;
     } cases[] {
-        { "load, creation fails", false, { "No such plug-in" }, "Failed to load plugin: No such plug-in", "No such plug-in" },
-        { "restore, creation fails", true, { "No such plug-in" }, "Failed to restore plugin: No such plug-in", "No such plug-in" },
-        { "load, bus layout throws", false, { {}, false, true }, "Plugin threw an exception during prepareToPlay",
+        { "load, creation fails", false, "No such plug-in", nullptr, "Failed to load plugin: No such plug-in", "No such plug-in" },
+        { "restore, creation fails", true, "No such plug-in", nullptr, "Failed to restore plugin: No such plug-in", "No such plug-in" },
+        { "load, bus layout throws", false, "", &FakeBehaviour::throwOnBuses, "Plugin threw an exception during prepareToPlay",
           "Plugin crashed during preparation" },
-        { "load, prepareToPlay throws", false, { {}, false, false, true }, "Plugin threw an exception during prepareToPlay",
+        { "load, prepareToPlay throws", false, "", &FakeBehaviour::throwOnPrepare, "Plugin threw an exception during prepareToPlay",
           "Plugin crashed during preparation" },
-        { "restore, state throws", true, { {}, true }, "Plugin threw during restore/prepare", "Plugin crashed during state restoration" },
-        { "restore, bus layout throws", true, { {}, false, true }, "Plugin threw during restore/prepare",
+        { "restore, state throws", true, "", &FakeBehaviour::throwOnState, "Plugin threw during restore/prepare",
           "Plugin crashed during state restoration" },
-        { "restore, prepareToPlay throws", true, { {}, false, false, true }, "Plugin threw during restore/prepare",
+        { "restore, bus layout throws", true, "", &FakeBehaviour::throwOnBuses, "Plugin threw during restore/prepare",
+          "Plugin crashed during state restoration" },
+        { "restore, prepareToPlay throws", true, "", &FakeBehaviour::throwOnPrepare, "Plugin threw during restore/prepare",
           "Plugin crashed during state restoration" },
     };
 
@@ -206,7 +216,11 @@ TEST (HostedLoad, FailuresAreLoggedReportedAndLeaveNoInstanceNorMarker)
         hosted.addFake ("Playing");
         ASSERT_TRUE (hosted.loadAndWait (fakeDescription ("Playing")));
 
-        const auto description = hosted.addFake ("Faulty", c.behaviour);
+        FakeBehaviour faulty;
+        faulty.createError = c.createError;
+        if (c.throws != nullptr)
+            faulty.*c.throws = true;
+        const auto description = hosted.addFake ("Faulty", faulty);
         const auto log = testsupport::readLog().length();
         if (c.restoring)
             hosted.instrument->restoreFromXml (*savedElement (description, "3.ZZZZ"), 48000.0, 512);
@@ -228,7 +242,7 @@ TEST (HostedLoad, FailuresAreLoggedReportedAndLeaveNoInstanceNorMarker)
 TEST (HostedLoad, AStaleResultIsDeletedAndTakesOnlyItsOwnMarker)
 {
     HostedInstrument hosted;
-    hosted.addFake ("Slow", { {}, false, false, false, 2, true });
+    hosted.addFake ("Slow", answeringLater());
 
     // Unloaded before it arrived: the marker still names it and goes with it.
     hosted.instrument->loadPlugin (fakeDescription ("Slow"));
@@ -244,7 +258,7 @@ TEST (HostedLoad, AStaleResultIsDeletedAndTakesOnlyItsOwnMarker)
 TEST (HostedLoad, TheSamePluginAskedForTwiceIsNotTakenForACrash)
 {
     HostedInstrument hosted;
-    const auto description = hosted.addFake ("Twice", { {}, false, false, false, 2, true });
+    const auto description = hosted.addFake ("Twice", answeringLater());
 
     hosted.instrument->restoreFromXml (*savedElement (description, {}), 48000.0, 512);
     hosted.instrument->restoreFromXml (*savedElement (description, {}), 48000.0, 512);
@@ -261,7 +275,7 @@ TEST (HostedLoad, TheSamePluginAskedForTwiceIsNotTakenForACrash)
 TEST (HostedLoad, ResultsArrivingAfterTheInstrumentIsGoneAreOnlyDeleted)
 {
     auto hosted = std::make_unique<HostedInstrument>();
-    hosted->addFake ("Late", { {}, false, false, false, 2, true });
+    hosted->addFake ("Late", answeringLater());
     hosted->instrument->loadPlugin (fakeDescription ("Late"));
     ASSERT_TRUE (runUntil ([&] { return hosted->fakes->requests == 1; }));
 

@@ -95,6 +95,8 @@ struct FakeBehaviour
     bool answerLater = false;
     /** Counts blocks that came with another channel count than the instance's own. */
     std::atomic<int>* wrongWidthBlocks = nullptr;
+    /** Sees the MIDI of every block. */
+    std::function<void (const juce::MidiBuffer&)> onMidi;
 };
 
 /** An instance that writes 0.1 × (channel + 1) into each channel of every block. */
@@ -137,8 +139,10 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override { destData = stateToSave; }
 
     using AudioPluginInstance::processBlock;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
     {
+        if (behaviour.onMidi)
+            behaviour.onMidi (midi);
         if (behaviour.wrongWidthBlocks != nullptr && buffer.getNumChannels() != behaviour.outputs)
             ++*behaviour.wrongWidthBlocks;
         for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
