@@ -26,7 +26,8 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     setSize (wantedContentSize.x, wantedContentSize.y);
     setResizeLimits (minimumWidth, minimumHeight, maximumSize, maximumSize);
 
-    // The plug-in's window goes before its instance does.
+    // The hosted plug-in's button (placed with the sound-source controls) and its window, which
+    // goes before its instance does.
     addChildComponent (pluginButton);
     audioProcessor.externalInstrument->onBeforeUnload = [this] { pluginWindow.reset(); };
     refreshPluginList();

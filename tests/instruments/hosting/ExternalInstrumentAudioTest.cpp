@@ -85,3 +85,31 @@ TEST (HostedAudio, SkippedBlocksAreLeftAsTheyWere)
     EXPECT_TRUE (instrument.processBlock (buffer, midi));
     EXPECT_EQ (channelValues (buffer), (std::vector<float> { 0.1f, 0.2f }));
 }
+
+TEST (HostedAudio, FixtureVariantsSoundOnTheBlocksChannels)
+{
+    const auto stereo = describe (installFixture (FIXTURE_SYNTH_BUNDLE, "FixtureSynth"));
+    const struct
+    {
+        const char* copy;
+        int outputs;
+    } cases[] { { "FixtureSynthMono", 1 }, { "FixtureSynthQuad", 4 } };
+
+    for (const auto& c : cases)
+    {
+        HostedInstrument hosted;
+        hosted.instrument->prepareToPlay (48000.0, 512);
+        ASSERT_TRUE (hosted.loadAndWait (movedTo (stereo, installFixture (FIXTURE_SYNTH_BUNDLE, c.copy)))) << c.copy;
+        EXPECT_EQ (hosted.instrument->pluginChannels, c.outputs) << c.copy;
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 69, 0.8f), 0);
+        ASSERT_TRUE (hosted.instrument->processBlock (buffer, midi)) << c.copy;
+
+        // A sine on every output of the plug-in, so both channels of the block carry it.
+        EXPECT_GT (buffer.getMagnitude (0, 0, 512), 0.05f) << c.copy;
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ (buffer.getSample (1, i), buffer.getSample (0, i)) << c.copy << " sample " << i;
+    }
+}
