@@ -255,3 +255,17 @@ TEST (HostedRestore, ABlockedRestoreLeavesThePlayingPluginAndKeepsTheSavedElemen
     ASSERT_TRUE (hosted.loadAndWait (hosted.addFake ("Chosen")));
     EXPECT_EQ (hosted.instrument->createStateXml()->getChildByName ("PLUGIN")->getStringAttribute ("name"), "Chosen");
 }
+
+TEST (HostedRestore, APluginThatThrowsWhileSavingIsSavedWithoutItsState)
+{
+    HostedInstrument hosted;
+    FakeBehaviour throwing;
+    throwing.throwOnSave = true;
+    ASSERT_TRUE (hosted.loadAndWait (hosted.addFake ("Fragile", throwing)));
+
+    const auto element = hosted.instrument->createStateXml();
+    ASSERT_NE (element->getChildByName ("PLUGIN"), nullptr);
+    EXPECT_EQ (element->getChildByName ("PLUGIN")->getStringAttribute ("name"), "Fragile");
+    EXPECT_FALSE (element->hasAttribute ("pluginState"));
+    EXPECT_TRUE (testsupport::readLog().contains ("Saving the state of 'Fragile' failed: the plug-in threw -- saving it without state"));
+}

@@ -90,6 +90,7 @@ struct FakeBehaviour
     bool throwOnState = false;
     bool throwOnBuses = false;
     bool throwOnPrepare = false;
+    bool throwOnSave = false;
     int outputs = 2;
     /** The format answers in a later message, as a format on its own thread would. */
     bool answerLater = false;
@@ -136,7 +137,12 @@ public:
         ++stateCalls;
     }
 
-    void getStateInformation (juce::MemoryBlock& destData) override { destData = stateToSave; }
+    void getStateInformation (juce::MemoryBlock& destData) override
+    {
+        if (behaviour.throwOnSave)
+            throw std::runtime_error ("save");
+        destData = stateToSave;
+    }
 
     using AudioPluginInstance::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
