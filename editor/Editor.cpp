@@ -28,6 +28,12 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     setSize (wantedContentSize.x, wantedContentSize.y);
     setResizeLimits (minimumWidth, minimumHeight, maximumSize, maximumSize);
 
+    // The hosted plug-in's button (placed with the sound-source controls) and its window, which
+    // goes before its instance does.
+    addChildComponent (pluginButton);
+    audioProcessor.externalInstrument->onBeforeUnload = [this] { pluginWindow.reset(); };
+    refreshPluginList();
+
     // The standalone window settles only once it has been configured.
     windowSettled = ! audioProcessor.isStandalone();
     constructed = true;

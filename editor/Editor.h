@@ -9,6 +9,7 @@
 #include "engine/devices/MidiInputHousekeeping.h"
 #include "engine/devices/OutputDevicePin.h"
 #include "engine/theory/NoteSnapshot.h"
+#include "instruments/hosting/HostedPluginWindow.h"
 
 class AudioPluginAudioProcessor;
 
@@ -37,6 +38,22 @@ public:
 
     /** The clocks the heartbeat and the layout deadline read; tests replace them. */
     EditorClock clock;
+
+    //==============================================================================
+    // The hosted plug-in: the instruments to offer, the button that names the loaded one and the
+    // window of its own editor (EditorPlugins.cpp).
+
+    /** Opens the loaded plug-in's editor in its window, or brings the open window to the front;
+        nothing without a plug-in that has an editor. */
+    void openPluginEditor();
+
+    /** Rereads the instruments to offer and names the loaded plug-in on the button. */
+    void refreshPluginList();
+
+    IconTextButton pluginButton { "pluginButton" };
+    juce::Array<juce::PluginDescription> pluginList;
+    /** Deleted before the instance that made its editor is removed or replaced. */
+    std::unique_ptr<HostedPluginWindow> pluginWindow;
 
     //==============================================================================
     void paint (juce::Graphics& g) override;

@@ -13,6 +13,8 @@ AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
             showShutdownPanel (window->getScreenBounds());
 
     stopTimer();
+    audioProcessor.externalInstrument->onBeforeUnload = nullptr;
+    pluginWindow.reset();
     setLookAndFeel (nullptr);
 
     logLine ("shutdown: editor teardown done");

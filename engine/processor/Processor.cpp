@@ -99,7 +99,12 @@ void AudioPluginAudioProcessor::prepareToPlay (double sampleRate, int maximumBlo
     externalInstrument->prepareToPlay (sampleRate, maximumBlockSize);
     hardwareMidiOut.prepare (sampleRate);
 
-    prepared = true;
+    {
+        const juce::ScopedLock sl (pendingExternalInstrumentLock);
+        prepared = true;
+    }
+    restoreExternalInstrument();
+
     if (hardwareMidiOutId.isNotEmpty())
         hardwareMidiOut.openDevice (hardwareMidiOutId);
 }

@@ -18,7 +18,7 @@
 #include "engine/realtime/RealtimePrimitives.h"
 #include "engine/realtime/ScopeBuffer.h"
 #include "engine/support/ShutdownTimer.h"
-#include "instruments/ExternalInstrument.h"
+#include "instruments/hosting/ExternalInstrument.h"
 #include "instruments/HardwareMidiOut.h"
 #include "instruments/MidiFilePlayer.h"
 #include "instruments/sampled/SampledInstrument.h"
@@ -156,6 +156,13 @@ public:
     /** Makes the player's speed follow the metronome when the loaded file has a tempo. */
     void syncPlayerTempoToMetronome();
 
+    /** Any thread: keeps a copy of an "ExternalInstrument" element (in place of one not yet
+        restored), then restores it as below. */
+    void restoreExternalInstrument (const juce::XmlElement& element);
+    /** Any thread: once prepared, hands the kept element to the hosted instrument, on the message
+        thread (posted there from other threads), and forgets it. */
+    void restoreExternalInstrument();
+
     /** The preferences file in the data folder, which is created when missing. */
     static juce::File getGlobalPrefsFile();
     void loadGlobalPrefs();
@@ -292,8 +299,10 @@ public:
     std::unique_ptr<LiveOutput> liveOutput;
 
     AtomicString internalInstrument { "cp80" };
-    /** The last hosted instrument read from a state, kept until it is restored. */
+    /** The last hosted instrument read from a state, kept until it is restored; it, and the
+        prepared flag that lets it go, are guarded by the lock. */
     std::unique_ptr<juce::XmlElement> pendingExternalInstrumentState;
+    juce::CriticalSection pendingExternalInstrumentLock;
 
     std::atomic<bool> panicRequested { false };
     std::atomic<juce::uint32> panicReleasedCount { 0 };

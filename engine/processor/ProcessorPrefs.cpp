@@ -24,15 +24,7 @@ void AudioPluginAudioProcessor::loadGlobalPrefs()
         return;
     }
 
-    // Parsed from its text, so that the file cannot make the parser open other files.
-    juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
-        return;
-    const auto* text = static_cast<const char*> (bytes.getData());
-    if (! isSafeToParse (text, bytes.getSize()))
-        return;
-
-    const auto xml = juce::XmlDocument (juce::String::fromUTF8 (text, (int) bytes.getSize())).getDocumentElement();
+    const auto xml = parseXmlFile (file);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("SonolumePrefs"))
         return;
 

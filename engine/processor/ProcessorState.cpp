@@ -84,7 +84,9 @@ void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeI
     restorePlayerFile (*xml, *this);
 
     if (const auto* instrument = findChildIgnoringCase (*xml, "ExternalInstrument"))
-        pendingExternalInstrumentState = std::make_unique<juce::XmlElement> (*instrument);
+        restoreExternalInstrument (*instrument);
+    else
+        restoreExternalInstrument();
 
     applyRecordTracks();
 }

@@ -27,3 +27,16 @@ bool isSafeToParse (const char* text, size_t numBytes)
             return view.find ("<?", at) == std::string_view::npos;
     return true;
 }
+
+std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
+        return nullptr;
+
+    const auto* text = static_cast<const char*> (bytes.getData());
+    if (! isSafeToParse (text, bytes.getSize()))
+        return nullptr;
+
+    return juce::XmlDocument (juce::String::fromUTF8 (text, (int) bytes.getSize())).getDocumentElement();
+}

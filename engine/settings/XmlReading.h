@@ -11,3 +11,7 @@ const juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, j
     element (the parser never returns when text follows it). Files written by the program are
     valid UTF-8 and hold no instruction after the declaration. */
 bool isSafeToParse (const char* text, size_t numBytes);
+
+/** The root element of a file written as UTF-8 XML; null when the file is missing, unreadable or
+    not safe to parse. Parsed from its text, so that the file cannot make the parser open others. */
+std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file);

@@ -1,6 +1,7 @@
 #include "engine/processor/Processor.h"
 #include "tests/SampleFixtures.h"
 #include "tests/TestSupport.h"
+#include "tests/instruments/hosting/HostingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -251,4 +252,46 @@ TEST (Realtime, BothInstrumentsPlayTenVoicesWithoutAllocating)
     countedCalls = 0;
     EXPECT_GT (play (300), 0.1f) << "the synth played";
     EXPECT_EQ (countedCalls.load(), 0) << "allocations or releases while the synth played";
+}
+
+TEST (Realtime, HostedInstrumentBlocksNeverAllocate)
+{
+    auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    processor->prepareToPlay (48000.0, 512);
+    processor->soundSource = 1;
+    auto& hosted = *processor->externalInstrument;
+
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (65536);
+
+    // Mono, stereo, four and eight outputs in a stereo block, then a block while the lock is busy.
+    for (const auto outputs : { 1, 2, 4, 8 })
+    {
+        hostingtest::FakeBehaviour behaviour;
+        behaviour.outputs = outputs;
+        hosted.installInstance (std::make_unique<hostingtest::FakeInstance> ("Fake", behaviour));
+
+        countedCalls = 0;
+        for (int block = 0; block < 100; ++block)
+        {
+            midi.clear();
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48 + block % 24, 0.8f), block % 512);
+            const ScopedCounting counting;
+            processor->processBlock (audio, midi);
+        }
+        EXPECT_EQ (countedCalls.load(), 0) << outputs << " outputs";
+        EXPECT_FLOAT_EQ (audio.getSample (1, 100), outputs == 1 ? 0.1f : 0.2f) << outputs << " outputs";
+    }
+
+    const testsupport::LockHolder busy (hosted.instanceLock);
+    countedCalls = 0;
+    for (int block = 0; block < 20; ++block)
+    {
+        midi.clear();
+        midi.addEvent (juce::MidiMessage::noteOff (1, 48 + block % 24), block);
+        const ScopedCounting counting;
+        processor->processBlock (audio, midi);
+    }
+    EXPECT_EQ (countedCalls.load(), 0) << "while the lock was busy";
 }

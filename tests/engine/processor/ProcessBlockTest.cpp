@@ -1,5 +1,6 @@
 #include "engine/processor/Processor.h"
 #include "tests/TestSupport.h"
+#include "tests/instruments/hosting/HostingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -340,49 +341,19 @@ TEST_F (FilePlayerBlocks, MidiTakeRecordsOnItsOwnClockAndLeavesThePlayerOut)
 }
 
 //==============================================================================
-namespace
-{
-/** A hosted instrument that only notes the MIDI of each block it processes. */
-class RecordingPlugin : public juce::AudioPluginInstance
-{
-public:
-    RecordingPlugin() : AudioPluginInstance (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo())) {}
-
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer& midi) override { blocks.push_back (eventsOf (midi)); }
-    using AudioPluginInstance::processBlock;
-
-    void fillInPluginDescription (juce::PluginDescription& description) const override { description.name = getName(); }
-    const juce::String getName() const override { return "Recording"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return true; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    std::vector<std::vector<std::string>> blocks;
-};
-} // namespace
-
 TEST_F (ProcessBlock, HostedPluginGetsTheReleasesItMissedWhileBusy)
 {
     prepare();
-    auto plugin = std::make_unique<RecordingPlugin>();
-    auto& blocks = plugin->blocks;
-    processor->externalInstrument->setInstance (std::move (plugin));
+    // A hosted instrument that notes the MIDI of each block it processes.
+    std::vector<std::vector<std::string>> blocks;
+    hostingtest::FakeBehaviour recording;
+    recording.onMidi = [&blocks] (const juce::MidiBuffer& midi) { blocks.push_back (eventsOf (midi)); };
+    processor->externalInstrument->installInstance (std::make_unique<hostingtest::FakeInstance> ("Recording", recording));
     processor->soundSource = 1;
 
     run ({ M::noteOn (1, 60, (juce::uint8) 100) });
     {
-        const LockHolder busy (processor->externalInstrument->lock);
+        const LockHolder busy (processor->externalInstrument->instanceLock);
         run ({ at (7, M::noteOff (1, 60)), at (8, M::controllerEvent (1, 64, 0)) });
     }
     ASSERT_EQ (blocks.size(), 1u) << "the busy block never reached the plug-in";
