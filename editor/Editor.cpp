@@ -21,6 +21,14 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     setLookAndFeel (&lookAndFeel);
     setOpaque (true);
 
+    // The layout hooks exist before the first layout opens; opening it marks nothing as modified.
+    createCanvas();
+    pluginMode = audioProcessor.soundSource == AudioPluginAudioProcessor::hostedPluginSource ? 1 : 0;
+    openStartupLayout();
+    canvas->appColourMap = audioProcessor.vizColorMap;
+    setGlobalKey (audioProcessor.globalKeyIndex >= 0 ? audioProcessor.globalKeyIndex
+                                                     : juce::jmax (canvas->findKeyOverride(), 0));
+
     // The host may resize the view; the window has no corner resizer.
     setResizable (true, false);
     setSize (wantedContentSize.x, wantedContentSize.y);

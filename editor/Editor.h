@@ -1,6 +1,7 @@
 #pragma once
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "canvas/WidgetCanvas.h"
 #include "canvas/kit/OndelaLookAndFeel.h"
 #include "editor/EditorClock.h"
 #include "engine/theory/NoteSnapshot.h"
@@ -90,6 +91,63 @@ private:
     juce::Point<int> lastPersistedSize;
     bool resizeSuppressed = false;
     bool constructed = false;
+
+public:
+    //==============================================================================
+    // Canvas and layouts: the canvas this editor owns, the editor's part of every layout (look,
+    // source choices, window size and, in the standalone program, the audio sources with the
+    // hosted instrument) and the editor's size.
+
+    WidgetCanvas* getCanvas() const noexcept { return canvas.get(); }
+
+    /** The canvas's hook for writing a layout: the look, source and window keys on the root and,
+        in the standalone program, an "Audio" element (with the hosted instrument for a file). */
+    void writeLayoutSettings (juce::XmlElement& root, bool includeInstrument);
+    /** The canvas's hook for reading a layout: takes those keys, then puts the look into effect. */
+    void applyLayoutSettings (const juce::XmlElement& root);
+    /** Opens at a layout's window size, except a size on the minimum-size floor, which was a
+        clamp and not a choice. */
+    void restoreLayoutWindowSize (int width, int height);
+
+    /** After a theme, accent or font change: the look-and-feels take the palette again, and the
+        editor is laid out and repainted. */
+    void refreshLook();
+    /** The program's key (-1 none), for the processor and every widget. */
+    void setGlobalKey (int keyIndex);
+
+    struct SizeLimits
+    {
+        int minWidth, minHeight, maxWidth, maxHeight;
+    };
+    /** 460 x 300 up to the user area of the editor's display, but at least 1920 x 1080. */
+    SizeLimits getSizeLimits() const;
+    /** Sizes the content: the standalone window with its borders, or the editor itself. */
+    void setContentSize (int width, int height, bool keepCentre);
+    /** What the window around the editor adds above it and at its sides; 0 without a window. */
+    int getTitleBarHeight() const;
+    int getSideBorder() const;
+    /** Stores the locked content ratio, width over height (0 free). */
+    void setAspectLock (double ratio, bool applyNow);
+    double getAspectRatio() const noexcept { return aspectRatio; }
+
+    const juce::String& getActiveLayoutName() const noexcept { return activeLayoutName; }
+    /** The size the editor opens at, or was last given by a layout. */
+    juce::Point<int> getRestoredSize() const noexcept { return wantedContentSize; }
+
+private:
+    void createCanvas();
+    void openStartupLayout();
+    void applyAudioSettings (const juce::XmlElement& audio);
+    void placeCanvas (juce::Rectangle<int> area);
+
+    juce::String noteFont;      // empty follows the interface font
+    double aspectRatio = 0.0;
+    juce::String activeLayoutName;
+    juce::Point<int> lastKnownSize { 1100, 740 };
+    // Stand-ins until the source selectors: the source tab (0 MIDI, 1 AUD, 2 PLUG, 3 FILE while a
+    // file is loaded), the last tab other than FILE, and the instrument (0 INT, 1 EXT).
+    int sourceMode = 2, savedSourceMode = 2, pluginMode = 1;
+    std::unique_ptr<WidgetCanvas> canvas;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
 };

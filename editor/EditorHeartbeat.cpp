@@ -21,6 +21,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     if (standalone)
         watchAudioCallback();
     saveLayoutWhenDue();
+    canvas->tickWidgets();
     followRecordingState();
     if (standalone)
         hideWrapperOptionsButton();
@@ -90,8 +91,11 @@ void AudioPluginAudioProcessorEditor::restartStalledAudioDevice()
 
 void AudioPluginAudioProcessorEditor::saveLayoutWhenDue()
 {
-    if (autosaveDeadline != 0 && clock.millisecondCounter() >= autosaveDeadline)
-        autosaveDeadline = 0;
+    if (autosaveDeadline == 0 || clock.millisecondCounter() < autosaveDeadline)
+        return;
+
+    autosaveDeadline = 0;
+    canvas->saveWorkingLayout();
 }
 
 void AudioPluginAudioProcessorEditor::hideWrapperOptionsButton()
@@ -130,4 +134,5 @@ void AudioPluginAudioProcessorEditor::publishGlobalNotes()
     lastSounding = sounding;
     lastHeld = held;
     globalSnapshot = NoteSnapshot::fromNotes (std::move (sounding), std::move (held));
+    canvas->pushNotes (globalSnapshot);
 }

@@ -14,7 +14,18 @@ void AudioPluginAudioProcessorEditor::resized()
 {
     uiScale = chromeScales[juce::jlimit (0, 2, uiSize)];
     topBarArea = getLocalBounds().withHeight (juce::jmin (getHeight(), topBarHeight));
+    placeCanvas (getLocalBounds().withTrimmedTop (topBarArea.getHeight()));
     persistResize();
+}
+
+void AudioPluginAudioProcessorEditor::placeCanvas (juce::Rectangle<int> area)
+{
+    if (canvas == nullptr)
+        return;
+
+    canvas->setBounds (area);
+    canvas->layoutWidth = getWidth();
+    canvas->layoutHeight = getHeight();
 }
 
 void AudioPluginAudioProcessorEditor::persistResize()
