@@ -10,7 +10,17 @@ juce::String layoutText (const juce::XmlElement& root)
 
 std::unique_ptr<juce::XmlElement> parseLayoutText (const char* utf8, size_t numBytes)
 {
-    if (utf8 == nullptr || ! isSafeToParse (utf8, numBytes))
+    if (utf8 == nullptr)
+        return {};
+
+    // a byte-order mark that another editor may have added is not part of the text
+    if (numBytes >= 3 && juce::CharPointer_UTF8::isByteOrderMark (utf8))
+    {
+        utf8 += 3;
+        numBytes -= 3;
+    }
+
+    if (! isSafeToParse (utf8, numBytes))
         return {};
     return juce::XmlDocument::parse (juce::String::fromUTF8 (utf8, (int) juce::jmin (numBytes, (size_t) std::numeric_limits<int>::max())));
 }

@@ -252,9 +252,10 @@ TEST_F (EditorLayoutSettings, ALayoutSizeOnTheMinimumFloorOpensAtAChosenSizeInst
         EXPECT_EQ (juce::Point<int> (editor.getWidth(), editor.getHeight()), c.opened) << "the plug-in's editor takes it at once";
         EXPECT_EQ (countNewLines (log, "Layout resolution "), c.logLine != nullptr ? 1 : 0);
         if (c.logLine != nullptr)
+        {
             EXPECT_TRUE (log.newText().contains (c.logLine)) << log.newText();
-        if (c.logLine != nullptr)
             EXPECT_TRUE (editor.isLayoutSavePending()) << "the corrected size is written back";
+        }
     }
 }
 

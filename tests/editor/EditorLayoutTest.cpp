@@ -32,6 +32,7 @@ void savePicture (const juce::Image& image, const juce::String& name)
 
 TEST (EditorLayout, OpensAt1100By740WithinItsSizeLimits)
 {
+    useNoLayouts();
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
     EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 1100, 740));

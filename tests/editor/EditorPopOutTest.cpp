@@ -1,7 +1,6 @@
 #include "engine/support/Log.h"
 #include "tests/editor/EditorHarness.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 // Closing the editor while widgets are popped out: the windows go with it, and nothing is left
@@ -17,17 +16,8 @@ int popOutWindows()
     return count;
 }
 
-int occurrences (const juce::String& text, const juce::String& part)
-{
-    int found = 0;
-    for (int i = text.indexOf (part); i >= 0; i = text.indexOf (i + 1, part))
-        ++found;
-    return found;
-}
-
-// Runs in a child process, which then shuts JUCE down and exits, so that JUCE's leak detector
-// reports what is left as static objects go.
-[[noreturn]] void closeTheEditorThenExit (int widgetsToPopOut)
+// Run in a child process by leakReportsAtExit.
+void closeTheEditor (int widgetsToPopOut)
 {
     ensureLogging();
     testsupport::prepareDisplayForWindows();
@@ -48,17 +38,11 @@ int occurrences (const juce::String& text, const juce::String& part)
             std::exit (4);
         testsupport::runMessageLoop (50);
     }
-    juce::shutdownJuce_GUI();
-    std::exit (0);
 }
 
 int leakReportsAtExit (int widgetsToPopOut)
 {
-    const auto start = testsupport::readLog().length();
-    std::string errorOutput;
-    EXPECT_EXIT (closeTheEditorThenExit (widgetsToPopOut), testing::ExitedWithCode (0),
-                 testing::Truly ([&] (const std::string& text) { errorOutput = text; return true; }));
-    return occurrences (testsupport::readLog().substring (start) + juce::String (errorOutput), "juce_LeakedObjectDetector.h");
+    return testsupport::leakReportsAtExit ([widgetsToPopOut] { closeTheEditor (widgetsToPopOut); });
 }
 } // namespace
 

@@ -89,7 +89,9 @@ TEST_F (LayoutFile, AWidgetElementIsReadWithItsDefaultsAndUnknownKindsAreSkipped
         EXPECT_TRUE (lines.isEmpty()) << lines.joinIntoString ("\n");
         ASSERT_EQ (canvas.getFrames().size(), c.added ? 1 : 0);
         if (c.added)
+        {
             EXPECT_EQ (juce::Rectangle<float> (frame (0).gx, frame (0).gy, frame (0).gw, frame (0).gh), c.cells);
+        }
     }
 }
 
@@ -124,9 +126,13 @@ TEST_F (LayoutFile, TheCommonWidgetSettingsAreReadWithinTheirLimits)
         EXPECT_EQ (widget.getNoteNames(), c.noteNames);
         EXPECT_EQ (widget.getFontFamily(), c.font);
         if (c.uid != nullptr)
+        {
             EXPECT_EQ (widget.uid, c.uid);
+        }
         else
+        {
             EXPECT_EQ (widget.uid.length(), 36);
+        }
     }
 }
 

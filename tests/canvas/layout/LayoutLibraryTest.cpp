@@ -324,6 +324,12 @@ TEST_F (LayoutLibrary, TheWorkingLayoutCountsOnlyWithAWidget)
     canvas.clear();
     EXPECT_TRUE (canvas.loadWorkingLayout());
     EXPECT_EQ (canvas.getFrames().size(), 1);
+
+    // as another text editor may save it: with a byte-order mark
+    const char withMark[] = "\xef\xbb\xbf<SonolumeLayout><Widget type=\"spectrum\"/></SonolumeLayout>";
+    widgetLayoutPath().replaceWithData (withMark, sizeof (withMark) - 1);
+    EXPECT_TRUE (canvas.loadWorkingLayout());
+    EXPECT_EQ (frame (0).kind, "spectrum");
 }
 
 TEST_F (LayoutLibrary, AnUnreadableWorkingLayoutIsKeptAsideUnderAFreeName)
