@@ -3,8 +3,9 @@
 
 namespace
 {
-// Far beyond any screen, and small enough that sums of a few never overflow an int.
-constexpr float pixelLimit = (float) (1 << 24);
+// Far beyond any screen, and small enough that JUCE's edge tables, which work in 1/256 px, never
+// overflow an int while painting such a frame.
+constexpr float pixelLimit = (float) (1 << 20);
 constexpr float gridDotSize = 1.9f;
 constexpr int minimumGridStep = 8;
 

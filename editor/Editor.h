@@ -143,7 +143,6 @@ private:
     juce::String noteFont;      // empty follows the interface font
     double aspectRatio = 0.0;
     juce::String activeLayoutName;
-    juce::Point<int> lastKnownSize { 1100, 740 };
     // Stand-ins until the source selectors: the source tab (0 MIDI, 1 AUD, 2 PLUG, 3 FILE while a
     // file is loaded), the last tab other than FILE, and the instrument (0 INT, 1 EXT).
     int sourceMode = 2, savedSourceMode = 2, pluginMode = 1;

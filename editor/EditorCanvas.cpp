@@ -66,7 +66,7 @@ int limitSize (double value, int minimum, int maximum)
 void AudioPluginAudioProcessorEditor::createCanvas()
 {
     canvas = std::make_unique<WidgetCanvas> (
-        [this, services = WidgetServices::of (audioProcessor, [this] { if (canvas != nullptr) canvas->repaint(); })]
+        [services = WidgetServices::of (audioProcessor, [this] { if (canvas != nullptr) canvas->repaint(); })]
         (const juce::String& kind) { return createWidget (kind, services); });
     addAndMakeVisible (*canvas);
 
@@ -224,7 +224,7 @@ void AudioPluginAudioProcessorEditor::restoreLayoutWindowSize (int width, int he
         }
     }
 
-    wantedContentSize = lastKnownSize = size;
+    wantedContentSize = size;
     if (constructed)
         setContentSize (size.x, size.y, false);
 }

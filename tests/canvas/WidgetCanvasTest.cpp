@@ -41,7 +41,7 @@ TEST_F (WidgetCanvasTest, CellsBecomePixelsWithHalfTheGutterInsetOnEachSide)
         // a zero-sized canvas gives zero-sized frames
         { 0, 0, 0, 3, 2, 4, 4, { 0, 0, 0, 0 } },
         // a cell far off the grid stays far off, but in range
-        { 1200, 800, 0, 1.0e30f, -1.0e30f, 1.0e30f, 2, { 1 << 24, -(1 << 24), 1 << 24, 200 } },
+        { 1200, 800, 0, 1.0e30f, -1.0e30f, 1.0e30f, 2, { 1 << 20, -(1 << 20), 1 << 20, 200 } },
         { 1200, 800, 0, -2, -1, -3, 1, { -200, -100, 0, 100 } },
     };
 
