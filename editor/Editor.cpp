@@ -23,6 +23,14 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     initialiseSourceControls();
     setUpStatusBar();
 
+    // The layout hooks exist before the first layout opens; opening it marks nothing as modified.
+    createCanvas();
+    openStartupLayout();
+    canvas->appColourMap = audioProcessor.vizColorMap;
+    setGlobalKey (audioProcessor.globalKeyIndex >= 0 ? audioProcessor.globalKeyIndex
+                                                     : juce::jmax (canvas->findKeyOverride(), 0));
+    refreshSourceControls();
+
     // The host may resize the view; the window has no corner resizer.
     setResizable (true, false);
     setSize (wantedContentSize.x, wantedContentSize.y);

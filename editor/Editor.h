@@ -1,6 +1,7 @@
 #pragma once
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "canvas/WidgetCanvas.h"
 #include "canvas/kit/IconTextButton.h"
 #include "canvas/kit/OndelaLookAndFeel.h"
 #include "canvas/kit/SegmentedControl.h"
@@ -180,7 +181,8 @@ private:
     // The status bar: its wiring, the key it shows, its place at the bottom and what the
     // heartbeat mirrors into it (EditorStatus.cpp).
 public:
-    /** Makes the key (-1 none) program-wide: the processor's setting and the status bar. */
+    /** Makes the key (-1 none) program-wide: the processor's setting, the status bar and every
+        widget. */
     void setGlobalKey (int keyIndex);
 
     StatusBar& getStatusBar() noexcept { return statusBar; }
@@ -200,6 +202,56 @@ private:
     juce::uint32 lastNoteEventCount = 0;
     int activityTicks = 0;
     double lastMetronomeTempo = -1.0;
+
+    //==============================================================================
+    // Canvas and layouts: the canvas this editor owns, the editor's part of every layout (look,
+    // source choices, window size and, in the standalone program, the audio sources with the
+    // hosted instrument) and the editor's size.
+public:
+    WidgetCanvas* getCanvas() const noexcept { return canvas.get(); }
+
+    /** The canvas's hook for writing a layout: the look, source and window keys on the root and,
+        in the standalone program, an "Audio" element (with the hosted instrument for a file). */
+    void writeLayoutSettings (juce::XmlElement& root, bool includeInstrument);
+    /** The canvas's hook for reading a layout: takes those keys, then puts the look into effect. */
+    void applyLayoutSettings (const juce::XmlElement& root);
+    /** Opens at a layout's window size, except a size on the minimum-size floor, which was a
+        clamp and not a choice. */
+    void restoreLayoutWindowSize (int width, int height);
+
+    /** After a theme, accent or font change: the look-and-feels take the palette again, and the
+        editor is laid out and repainted. */
+    void refreshLook();
+
+    struct SizeLimits
+    {
+        int minWidth, minHeight, maxWidth, maxHeight;
+    };
+    /** 460 x 300 up to the user area of the editor's display, but at least 1920 x 1080. */
+    SizeLimits getSizeLimits() const;
+    /** Sizes the content: the standalone window with its borders, or the editor itself. */
+    void setContentSize (int width, int height, bool keepCentre);
+    /** What the window around the editor adds above it and at its sides; 0 without a window. */
+    int getTitleBarHeight() const;
+    int getSideBorder() const;
+    /** Stores the locked content ratio, width over height (0 free). */
+    void setAspectLock (double ratio, bool applyNow);
+    double getAspectRatio() const noexcept { return aspectRatio; }
+
+    const juce::String& getActiveLayoutName() const noexcept { return activeLayoutName; }
+    /** The size the editor opens at, or was last given by a layout. */
+    juce::Point<int> getRestoredSize() const noexcept { return wantedContentSize; }
+
+private:
+    void createCanvas();
+    void openStartupLayout();
+    void applyAudioSettings (const juce::XmlElement& audio);
+    void placeCanvas (juce::Rectangle<int> area);
+
+    juce::String noteFont;      // empty follows the interface font
+    double aspectRatio = 0.0;
+    juce::String activeLayoutName;
+    std::unique_ptr<WidgetCanvas> canvas;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
 };

@@ -24,6 +24,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
         watchAudioCallback();
     }
     saveLayoutWhenDue();
+    canvas->tickWidgets();
     followRecordingState();
     updateStatusBar();
     followMetronomeTempo();
@@ -87,8 +88,11 @@ void AudioPluginAudioProcessorEditor::restartStalledAudioDevice()
 
 void AudioPluginAudioProcessorEditor::saveLayoutWhenDue()
 {
-    if (autosaveDeadline != 0 && clock.millisecondCounter() >= autosaveDeadline)
-        autosaveDeadline = 0;
+    if (autosaveDeadline == 0 || clock.millisecondCounter() < autosaveDeadline)
+        return;
+
+    autosaveDeadline = 0;
+    canvas->saveWorkingLayout();
 }
 
 void AudioPluginAudioProcessorEditor::hideWrapperOptionsButton()
@@ -127,4 +131,5 @@ void AudioPluginAudioProcessorEditor::publishGlobalNotes()
     lastSounding = sounding;
     lastHeld = held;
     globalSnapshot = NoteSnapshot::fromNotes (std::move (sounding), std::move (held));
+    canvas->pushNotes (globalSnapshot);
 }

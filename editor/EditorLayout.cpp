@@ -30,7 +30,18 @@ void AudioPluginAudioProcessorEditor::resized()
     layoutSourceControls (getWidth() - rightMargin - groupGap);
     auto belowTopBar = getLocalBounds().withTrimmedTop (topBarArea.getHeight());
     layOutStatusBar (belowTopBar);
+    placeCanvas (belowTopBar);
     persistResize();
+}
+
+void AudioPluginAudioProcessorEditor::placeCanvas (juce::Rectangle<int> area)
+{
+    if (canvas == nullptr)
+        return;
+
+    canvas->setBounds (area);
+    canvas->layoutWidth = getWidth();
+    canvas->layoutHeight = getHeight();
 }
 
 void AudioPluginAudioProcessorEditor::persistResize()

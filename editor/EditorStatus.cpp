@@ -15,9 +15,6 @@ void AudioPluginAudioProcessorEditor::setUpStatusBar()
     statusBar.onSustainToggled = [this] (bool on) { setSustainEnabled (on); };
     statusBar.onKeyChosen = [this] (int key) { setGlobalKey (key); };
 
-    // A program without a key shows the first row of the key table.
-    setGlobalKey (juce::jmax (0, audioProcessor.globalKeyIndex));
-
     statusBar.attachMetronome (&audioProcessor.metronome);
     statusBar.attachPlayer (&audioProcessor.midiFilePlayer);
     statusBar.setPlayerLoaded (audioProcessor.midiFilePlayer.fileLoaded);
@@ -37,13 +34,6 @@ int AudioPluginAudioProcessorEditor::shownRecordFormat() const
     // Only the standalone program records video.
     const auto format = audioProcessor.recordFormat;
     return format == 1 && ! audioProcessor.isStandalone() ? 0 : format;
-}
-
-void AudioPluginAudioProcessorEditor::setGlobalKey (int keyIndex)
-{
-    JUCE_ASSERT_MESSAGE_THREAD
-    audioProcessor.globalKeyIndex = keyIndex;
-    statusBar.setKeyIndex (keyIndex);
 }
 
 void AudioPluginAudioProcessorEditor::setSustainEnabled (bool on)

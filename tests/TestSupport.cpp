@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace juce
@@ -103,5 +104,27 @@ void runMessageLoop (int milliseconds)
 juce::String readLog()
 {
     return getDataFolder().getChildFile ("Sonolume.log").loadFileAsString();
+}
+
+int occurrences (const juce::String& text, const juce::String& part)
+{
+    int found = 0;
+    for (int i = text.indexOf (part); i >= 0; i = text.indexOf (i + 1, part))
+        ++found;
+    return found;
+}
+
+int leakReportsAtExit (const std::function<void()>& work)
+{
+    const auto start = readLog().length();
+    std::string errorOutput;
+    EXPECT_EXIT ({
+                     work();
+                     juce::shutdownJuce_GUI();
+                     std::exit (0);
+                 },
+                 testing::ExitedWithCode (0),
+                 testing::Truly ([&] (const std::string& text) { errorOutput = text; return true; }));
+    return occurrences (readLog().substring (start) + juce::String (errorOutput), "juce_LeakedObjectDetector.h");
 }
 } // namespace testsupport

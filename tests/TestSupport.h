@@ -62,4 +62,12 @@ private:
     juce::WaitableEvent locked, release;
     std::thread thread;
 };
+
+/** How often the part occurs in the text. */
+int occurrences (const juce::String& text, const juce::String& part);
+
+/** Runs the work in a child process, which then shuts JUCE down and exits, so that JUCE's leak
+    detector reports what is left as static objects go; the number of its reports, which go into
+    the log while the logger lives and to the error output after it has gone. */
+int leakReportsAtExit (const std::function<void()>& work);
 } // namespace testsupport

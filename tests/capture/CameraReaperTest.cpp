@@ -33,14 +33,6 @@ pid_t findThread (const juce::String& name)
     return 0;
 }
 
-int occurrences (const juce::String& text, const juce::String& part)
-{
-    int found = 0;
-    for (int i = text.indexOf (part); i >= 0; i = text.indexOf (i + 1, part))
-        ++found;
-    return found;
-}
-
 enum class Ending
 {
     noCameras,
@@ -48,9 +40,8 @@ enum class Ending
     oneCaptureLeaked
 };
 
-// Runs in a child process, which then shuts JUCE down and exits, so that JUCE's leak detector
-// reports what is left as static objects go.
-[[noreturn]] void useCamerasThenExit (Ending ending)
+// Run in a child process by leakReportsAtExit.
+void useCameras (Ending ending)
 {
     ensureLogging();
     {
@@ -74,21 +65,11 @@ enum class Ending
         if (ending == Ending::oneCaptureLeaked)
             createCameraCapture().release();
     }
-    juce::shutdownJuce_GUI();
-    std::exit (0);
 }
 
-// JUCE logs a leak as an assertion in its leak detector: into the log while the logger lives,
-// to the error output after it has gone.
 int leakReportsAtExit (Ending ending)
 {
-    const auto start = testsupport::readLog().length();
-    std::string errorOutput;
-    EXPECT_EXIT (useCamerasThenExit (ending), testing::ExitedWithCode (0),
-                 testing::Truly ([&] (const std::string& text) { errorOutput = text; return true; }));
-
-    const auto reports = testsupport::readLog().substring (start) + juce::String (errorOutput);
-    return occurrences (reports, "juce_LeakedObjectDetector.h");
+    return testsupport::leakReportsAtExit ([ending] { useCameras (ending); });
 }
 } // namespace
 

@@ -1,7 +1,20 @@
 #pragma once
+#include "canvas/layout/LayoutLibrary.h"
+#include "canvas/layout/LayoutText.h"
 #include "editor/Editor.h"
 #include "engine/processor/Processor.h"
 #include "tests/TestSupport.h"
+
+/** Leaves the data folder with nothing for a new editor to open (no working layout, an empty
+    library that is not seeded again), so that it opens the built-in arrangement at 1100 x 740
+    and keeps the processor's look. */
+inline void useNoLayouts()
+{
+    widgetLayoutPath().deleteFile();
+    presetsFolder().deleteRecursively();
+    defaultPresetPath().deleteFile();
+    writeTextFile (factorySeedMarkerPath(), "1");
+}
 
 // An editor whose heartbeat the test drives, tick by tick, on clocks that the test sets.
 struct EditorHarness

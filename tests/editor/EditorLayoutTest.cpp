@@ -24,6 +24,7 @@ int wordmarkPixels (const juce::Image& image)
 
 TEST (EditorLayout, OpensAt1100By740WithinItsSizeLimits)
 {
+    useNoLayouts();
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
     EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 1100, 740));

@@ -8,6 +8,7 @@
 
 TEST (EditorLook, TakesTheProcessorsLookSettingsBeforeItPaints)
 {
+    useNoLayouts();
     auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
     processor->themeMode = 1;
     processor->accentColour = juce::Colour (0xff12ab34);

@@ -45,6 +45,7 @@ TEST (EditorSourceControls, StartsOnThePlugInTabWithTheInstrumentChoiceOfTheSoun
     struct Case { int soundSource; int pluginMode; int soundSourceAfter; };
     for (const auto& c : { Case { 0, 0, 0 }, Case { 1, 1, 1 }, Case { 2, 0, 0 } })
     {
+        useNoLayouts(); // a layout's own instrument choice would win
         auto processor = testsupport::makeProcessor (plugin);
         processor->soundSource = c.soundSource;
         AudioPluginAudioProcessorEditor editor (*processor);

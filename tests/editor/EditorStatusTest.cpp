@@ -10,6 +10,7 @@ constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
 
 TEST (EditorStatus, TheStatusBarTakesTheBottom48PixelsWhileItIsShown)
 {
+    useNoLayouts();
     EditorHarness harness (plugin);
     auto& bar = harness.editor->getStatusBar();
     EXPECT_TRUE (bar.isVisible());

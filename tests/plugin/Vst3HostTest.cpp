@@ -24,14 +24,6 @@ std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (juce::PluginDescript
     return instance;
 }
 
-int occurrences (const juce::String& text, const juce::String& part)
-{
-    int found = 0;
-    for (int i = text.indexOf (part); i >= 0; i = text.indexOf (i + 1, part))
-        ++found;
-    return found;
-}
-
 // Opens the plug-in's view in a window on the screen, as a host does, and closes it again.
 void openAndCloseEditor (juce::AudioPluginInstance& instance)
 {
@@ -151,10 +143,10 @@ TEST (Vst3Bundle, OpensAndClosesItsEditorTenTimesWithoutLeaksOrLateCallbacks)
     EXPECT_EXIT (openAndCloseEditorThenExit (10), testing::ExitedWithCode (0), "");
     const auto withEditor = testsupport::readLog().substring (start + baseline.length());
 
-    EXPECT_EQ (occurrences (baseline, "shutdown: editor teardown begin"), 0) << baseline;
-    EXPECT_EQ (occurrences (withEditor, "shutdown: editor teardown begin"), 10) << withEditor;
-    EXPECT_EQ (occurrences (withEditor, "shutdown: editor teardown done"), 10) << withEditor;
-    EXPECT_EQ (occurrences (withEditor, leakReport), occurrences (baseline, leakReport))
+    EXPECT_EQ (testsupport::occurrences (baseline, "shutdown: editor teardown begin"), 0) << baseline;
+    EXPECT_EQ (testsupport::occurrences (withEditor, "shutdown: editor teardown begin"), 10) << withEditor;
+    EXPECT_EQ (testsupport::occurrences (withEditor, "shutdown: editor teardown done"), 10) << withEditor;
+    EXPECT_EQ (testsupport::occurrences (withEditor, leakReport), testsupport::occurrences (baseline, leakReport))
         << "without the editor:\n" << baseline << "\nwith it:\n" << withEditor;
 }
 

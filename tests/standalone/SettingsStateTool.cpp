@@ -16,9 +16,10 @@ struct Setting
     const char* value;
 };
 
-// None of these is also a global preference, which would win over the state when it is read.
-constexpr std::array<Setting, 5> changedSettings { { { "themeMode", "1" },
-                                                     { "accentColour", "4278255360" },
+// None of these is also a global preference, which would win over the state when it is read, or
+// a layout setting, which the layout that the editor opens at start would set.
+constexpr std::array<Setting, 5> changedSettings { { { "metroNum", "7" },
+                                                     { "videoFps", "30" },
                                                      { "sustainEnabled", "1" },
                                                      { "recClipSeconds", "42" },
                                                      { "metroBpm", "93" } } };

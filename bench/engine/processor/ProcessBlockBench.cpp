@@ -1,37 +1,21 @@
+#include "bench/BenchSupport.h"
 #include "engine/processor/Processor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 
 // One processBlock at 48 kHz / 512 frames with ten held notes, two bridge sources and four record
 // tracks (the instruments are silent). "realtimeFraction" is the block's processing time over its
 // real time of 10.67 ms; the aim is below 0.01.
 namespace
 {
-/** Keeps the processor's log out of the real home folder. */
-struct TemporaryHome
-{
-    TemporaryHome()
-    {
-        char pattern[] = "/tmp/sonolume-bench-XXXXXX";
-        folder = juce::File (juce::String (mkdtemp (pattern)));
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~TemporaryHome() { folder.deleteRecursively(); }
-
-    juce::File folder;
-};
-
 void processBlockAt48kHz (benchmark::State& state)
 {
     constexpr double rate = 48000.0;
     constexpr int blockSize = 512;
 
-    const TemporaryHome home;
+    const benchsupport::TemporaryHome home;
     const juce::ScopedJuceInitialiser_GUI juce;
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_VST3;
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);

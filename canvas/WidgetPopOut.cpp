@@ -1,0 +1,85 @@
+#include "canvas/WidgetPopOut.h"
+#include "canvas/VizWidget.h"
+#include "canvas/kit/Theme.h"
+
+namespace
+{
+constexpr int margin = 8;
+constexpr float maxDisplayWidth = 0.92f, maxDisplayHeight = 0.85f;
+constexpr int minimumWidth = 200, minimumHeight = 120;
+
+juce::Point<int> contentSize (int width, int height)
+{
+    auto size = juce::Point<int> (width, height) + juce::Point<int> (2 * margin, 2 * margin);
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+    {
+        const auto area = display->userArea;
+        size.x = juce::jmin (size.x, juce::roundToInt ((float) area.getWidth() * maxDisplayWidth));
+        size.y = juce::jmin (size.y, juce::roundToInt ((float) area.getHeight() * maxDisplayHeight));
+    }
+    return { juce::jmax (size.x, minimumWidth), juce::jmax (size.y, minimumHeight) };
+}
+} // namespace
+
+WidgetPopOut::WidgetPopOut (const juce::String& title, juce::Component& widget, int width, int height)
+    : DocumentWindow (title, theme().appBackground, closeButton, true)
+{
+    setUsingNativeTitleBar (true);
+    holder.show (widget);
+
+    const auto size = contentSize (width, height);
+    holder.setSize (size.x, size.y);
+    setContentNonOwned (&holder, true);
+
+    setResizable (true, false);
+    centreWithSize (getWidth(), getHeight());
+    setVisible (true);
+}
+
+WidgetPopOut::~WidgetPopOut()
+{
+    clearContentComponent();
+}
+
+void WidgetPopOut::closeButtonPressed()
+{
+    if (onClose)
+        juce::MessageManager::callAsync (onClose);
+}
+
+//==============================================================================
+void WidgetPopOut::Holder::show (juce::Component& widget)
+{
+    shown = &widget;
+    addAndMakeVisible (widget);
+    resized();
+}
+
+juce::Component* WidgetPopOut::Holder::getShown() const noexcept
+{
+    return shown != nullptr && shown->getParentComponent() == this ? shown.getComponent() : nullptr;
+}
+
+void WidgetPopOut::Holder::paint (juce::Graphics& g)
+{
+    // everything the widget draws glows by its own choice, as on its frame
+    if (const auto* widget = dynamic_cast<const VizWidget*> (getShown()))
+    {
+        const auto glow = widget->getEffectiveGlow();
+        beginGlowOverride (glow.enabled, glow.amount);
+        glowOverridden = true;
+    }
+    g.fillAll (theme().appBackground);
+}
+
+void WidgetPopOut::Holder::paintOverChildren (juce::Graphics&)
+{
+    if (std::exchange (glowOverridden, false))
+        endGlowOverride();
+}
+
+void WidgetPopOut::Holder::resized()
+{
+    if (auto* widget = getShown())
+        widget->setBounds (margin, margin, juce::jmax (getWidth() - 2 * margin, 0), juce::jmax (getHeight() - 2 * margin, 0));
+}

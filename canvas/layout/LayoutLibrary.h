@@ -1,0 +1,43 @@
+#pragma once
+#include <juce_core/juce_core.h>
+
+// The files of the layouts in the data folder that the program and every plug-in instance share:
+// the working layout "layout.xml", the library of named layouts under "presets", the names of the
+// active and the default layout, and the marker of the factory layouts' seeding. Each path is
+// created on demand; nothing here reports a failure, and the last writer wins. Message thread.
+
+juce::File widgetLayoutPath();
+juce::File activePresetPath();
+juce::File defaultPresetPath();
+juce::File factorySeedMarkerPath();
+juce::File presetsFolder();
+
+/** The library file of a name: its legal file name plus ".xml", not trimmed. */
+juce::File presetFile (const juce::String& name);
+
+/** The legal file name of a name, trimmed; what presetExists and savePreset go by. */
+juce::String trimmedPresetFileName (const juce::String& name);
+
+juce::String readActivePresetName();
+juce::String readDefaultPresetName();
+
+/** Trimmed; an empty name deletes the file. */
+void writeActivePresetName (const juce::String& name);
+void writeDefaultPresetName (const juce::String& name);
+
+/** False for a name that is empty as a trimmed legal file name. */
+bool presetExists (const juce::String& name);
+
+/** The names of the ".xml" files directly in "presets", sorted ignoring case. */
+juce::StringArray listPresetNames();
+
+/** Deletes the layout's file, and the default and active names when they name it. */
+void deletePreset (const juce::String& name);
+
+/** Once per data folder: writes every factory layout whose name the library lacks, without its
+    per-user keys and sources, and makes "Wide Layout" the default when none is set. */
+void seedFactoryPresets();
+
+/** Renames an unreadable working layout to "layout.unreadable.xml" (numbered when that is taken),
+    so that nothing overwrites it, and logs what it did. */
+void keepUnreadableWorkingLayout();
