@@ -41,15 +41,6 @@ constexpr int appSource = 0, desktopSource = 1, inputSource = 2;
 constexpr int allTracks = 15;
 constexpr double maximumSourceGain = 1.5;   // what the source controls and the state allow
 
-/** Stands in for the hosted instrument's own layout state until it can restore one: while none is
-    loaded, the state read from a layout goes back out unchanged. */
-std::unique_ptr<juce::XmlElement> instrumentStateForLayout (const AudioPluginAudioProcessor& processor)
-{
-    if (! processor.externalInstrument->isLoaded() && processor.pendingExternalInstrumentState != nullptr)
-        return std::make_unique<juce::XmlElement> (*processor.pendingExternalInstrumentState);
-    return processor.externalInstrument->createStateXml();
-}
-
 juce::String colourText (juce::Colour colour)
 {
     return juce::String (colour.getARGB());
@@ -105,7 +96,7 @@ void AudioPluginAudioProcessorEditor::writeLayoutSettings (juce::XmlElement& roo
         audio->setAttribute ("synthVolume", (double) p.synth.gain);
         audio->setAttribute ("inputMono", (int) p.inputMono);
         if (includeInstrument)
-            audio->addChildElement (instrumentStateForLayout (p).release());
+            audio->addChildElement (p.createExternalInstrumentXml().release());
     }
 
     root.setAttribute ("themeMode", p.themeMode);
@@ -185,9 +176,8 @@ void AudioPluginAudioProcessorEditor::applyAudioSettings (const juce::XmlElement
     p.inputMeterTap->mono = p.inputMono;
     p.audioBridge.setEnabled (appSource, readLayoutFlag (audio, layoutSources[appSource].on, true));
 
-    // no restore yet: the state is kept as it was read
     if (const auto* instrument = findChildIgnoringCase (audio, "ExternalInstrument"))
-        p.pendingExternalInstrumentState = std::make_unique<juce::XmlElement> (*instrument);
+        p.restoreExternalInstrument (*instrument);
 
     p.setDesktopCaptureEnabled (readLayoutFlag (audio, layoutSources[desktopSource].on, false));
     p.openInputDevice (readLayoutFlag (audio, layoutSources[inputSource].on, false));

@@ -162,6 +162,8 @@ public:
     /** Any thread: once prepared, hands the kept element to the hosted instrument, on the message
         thread (posted there from other threads), and forgets it. */
     void restoreExternalInstrument();
+    /** Any thread: the "ExternalInstrument" element to save, the kept one while it waits. */
+    std::unique_ptr<juce::XmlElement> createExternalInstrumentXml() const;
 
     /** The preferences file in the data folder, which is created when missing. */
     static juce::File getGlobalPrefsFile();
@@ -302,7 +304,7 @@ public:
     /** The last hosted instrument read from a state, kept until it is restored; it, and the
         prepared flag that lets it go, are guarded by the lock. */
     std::unique_ptr<juce::XmlElement> pendingExternalInstrumentState;
-    juce::CriticalSection pendingExternalInstrumentLock;
+    mutable juce::CriticalSection pendingExternalInstrumentLock;
 
     std::atomic<bool> panicRequested { false };
     std::atomic<juce::uint32> panicReleasedCount { 0 };

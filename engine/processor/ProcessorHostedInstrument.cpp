@@ -42,3 +42,14 @@ void AudioPluginAudioProcessor::restoreExternalInstrument()
                                              restore (*alive);
                                      });
 }
+
+std::unique_ptr<juce::XmlElement> AudioPluginAudioProcessor::createExternalInstrumentXml() const
+{
+    // An element not yet handed over (the processor is not prepared yet) is what a save must keep.
+    {
+        const juce::ScopedLock sl (pendingExternalInstrumentLock);
+        if (pendingExternalInstrumentState != nullptr)
+            return std::make_unique<juce::XmlElement> (*pendingExternalInstrumentState);
+    }
+    return externalInstrument->createStateXml();
+}

@@ -55,7 +55,7 @@ void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 
     // The standalone program keeps its hosted instrument with the layout instead.
     if (! isStandalone())
-        if (auto instrument = externalInstrument->createStateXml())
+        if (auto instrument = createExternalInstrumentXml())
             root.addChildElement (instrument.release());
 
     copyXmlToBinary (root, destData);

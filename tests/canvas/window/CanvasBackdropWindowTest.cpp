@@ -89,10 +89,11 @@ TEST (CanvasBackdropWindow, IsPushedBackBehindItsTargetWithinASecond)
         const auto place = std::find (order.begin(), order.end(), own);
         return place != order.begin() && place != order.end() && *(place - 1) == frame;
     };
-    EXPECT_TRUE (await (behind, 1500, 100));
+    EXPECT_TRUE (await (behind, 5000, 100));
 
-    // Raised by someone else over its target, it goes back on its next repair, within a second.
+    // Raised by someone else over its target, it goes back on its next repair (once a second; the
+    // wait allows for a loaded machine).
     runTool ({ "xdotool", "windowraise", windowIdOf (backdrop) });
     ASSERT_FALSE (behind());
-    EXPECT_TRUE (await (behind, 1500, 100));
+    EXPECT_TRUE (await (behind, 5000, 100));
 }

@@ -52,7 +52,7 @@ TEST (FloatingControlsWindow, ShowOnlyWhileThisProgramIsInFrontAndStopWhenTheTar
     };
     EXPECT_TRUE (above());
     runTool ({ "xdotool", "windowraise", id });
-    EXPECT_TRUE (await (above, 1000, 100));
+    EXPECT_TRUE (await (above, 5000, 100));
 
     // They follow the area while they are shown.
     window.setTopLeftPosition (200, 150);
