@@ -84,6 +84,11 @@ TEST (HostedRestore, AProjectStateBringsThePluginBackWithItsStateOncePrepared)
     EXPECT_FALSE (calls.exists());
     EXPECT_NE (processor->pendingExternalInstrumentState, nullptr);
 
+    // A host that saves the project before the device runs keeps the instrument.
+    const auto savedEarly = statetest::stateXmlOf (*processor);
+    ASSERT_NE (hostedElementOf (*savedEarly), nullptr);
+    EXPECT_TRUE (hostedElementOf (*savedEarly)->isEquivalentTo (element, false));
+
     processor->prepareToPlay (44100.0, 256);
     EXPECT_EQ (processor->pendingExternalInstrumentState, nullptr);
     ASSERT_TRUE (runUntil ([&] { return instrument.hasPlugin(); }));
