@@ -22,6 +22,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     setOpaque (true);
     initialiseSourceControls();
     setUpStatusBar();
+    setUpOverlays();
 
     // The host may resize the view; the window has no corner resizer.
     setResizable (true, false);

@@ -33,6 +33,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
         reconcileMidiInputsWhenDue();
     }
     logBridgeStatistics();
+    showPendingPermissionNotice();
     publishGlobalNotes();
 }
 

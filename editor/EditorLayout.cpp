@@ -30,6 +30,7 @@ void AudioPluginAudioProcessorEditor::resized()
     layoutSourceControls (getWidth() - rightMargin - groupGap);
     auto belowTopBar = getLocalBounds().withTrimmedTop (topBarArea.getHeight());
     layOutStatusBar (belowTopBar);
+    layOutOverlays (belowTopBar);
     persistResize();
 }
 
