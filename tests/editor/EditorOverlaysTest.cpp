@@ -38,6 +38,24 @@ juce::String themeName (int mode)
 {
     return mode == 0 ? "dark" : "light";
 }
+
+/** A standalone editor in the dark (0) or light (1) theme, which it takes from its processor. */
+struct ThemedEditor
+{
+    explicit ThemedEditor (int mode) : processor (makeProcessor (mode)), editor (*processor) {}
+
+    static std::unique_ptr<AudioPluginAudioProcessor> makeProcessor (int mode)
+    {
+        canvastest::resetLook();
+        ensureEmbeddedFontsLoaded();
+        auto made = testsupport::makeProcessor (standalone);
+        made->themeMode = mode;
+        return made;
+    }
+
+    std::unique_ptr<AudioPluginAudioProcessor> processor;
+    AudioPluginAudioProcessorEditor editor;
+};
 } // namespace
 
 TEST (EditorOverlays, BothDeliverablesOwnTheCardAndTheOverlayAsHiddenChildren)
@@ -154,25 +172,28 @@ TEST (EditorOverlays, ClicksOnTheToastReachWhatLiesBeneath)
 //==============================================================================
 TEST (EditorOverlays, PermissionNoticesInTheCard)
 {
-    const juce::String restart (" Enable it, then restart Sonolume.");
-    struct Case { int kind; bool settingsPages; const char* title; const char* message; const char* primary; const char* secondary; };
-    const Case cases[] = {
-        { Notice::microphoneNotice, true, "Sonolume can't use the microphone",
+    struct Texts { int kind; const char* title; const char* message; };
+    const Texts texts[] = {
+        { Notice::microphoneNotice, "Sonolume can't use the microphone",
           "Sonolume needs microphone access to meter and record from an audio input. Your system hasn't granted it, so "
-          "the input source stayed off.", "Open Settings", "Not now" },
-        { Notice::desktopAudioNotice, true, "Sonolume can't capture desktop audio",
+          "the input source stayed off. Enable it, then restart Sonolume." },
+        { Notice::desktopAudioNotice, "Sonolume can't capture desktop audio",
           "Capturing what other apps are playing needs system audio-recording permission. Your system hasn't granted it, "
-          "so the Desktop source stayed off.", "Open Settings", "Not now" },
-        { Notice::screenRecordingNotice, true, "Sonolume can't record video",
+          "so the Desktop source stayed off. Enable it, then restart Sonolume." },
+        { Notice::screenRecordingNotice, "Sonolume can't record video",
           "Recording the Sonolume window needs screen-recording permission. Your system hasn't granted it, so the take "
-          "didn't start.", "OK", "Dismiss" },
+          "didn't start. Enable it, then restart Sonolume." },
+    };
+
+    struct Case { int kind; bool settingsPages; const char* primary; const char* secondary; };
+    const Case cases[] = {
+        { Notice::microphoneNotice, true, "Open Settings", "Not now" },
+        { Notice::desktopAudioNotice, true, "Open Settings", "Not now" },
+        { Notice::screenRecordingNotice, true, "OK", "Dismiss" },
         // Linux has no settings pages: no button offers to open one.
-        { Notice::microphoneNotice, false, "Sonolume can't use the microphone",
-          "Sonolume needs microphone access to meter and record from an audio input. Your system hasn't granted it, so "
-          "the input source stayed off.", "OK", "Dismiss" },
-        { Notice::desktopAudioNotice, false, "Sonolume can't capture desktop audio",
-          "Capturing what other apps are playing needs system audio-recording permission. Your system hasn't granted it, "
-          "so the Desktop source stayed off.", "OK", "Dismiss" },
+        { Notice::microphoneNotice, false, "OK", "Dismiss" },
+        { Notice::desktopAudioNotice, false, "OK", "Dismiss" },
+        { Notice::screenRecordingNotice, false, "OK", "Dismiss" },
     };
     for (const auto& c : cases)
     {
@@ -185,12 +206,13 @@ TEST (EditorOverlays, PermissionNoticesInTheCard)
 
         editor.showPermissionNotice (c.kind);
         auto& dialog = editor.promptDialog;
+        const auto& text = texts[c.kind - 1];
         const auto label = juce::String (c.kind) + (c.settingsPages ? " with pages" : " without");
         ASSERT_TRUE (dialog.isVisible()) << label;
         EXPECT_TRUE (dialog.isNoticeShown()) << label;
         EXPECT_EQ (dialog.getBounds(), editor.getLocalBounds()) << label;
-        EXPECT_EQ (dialog.titleLabel.getText(), c.title) << label;
-        EXPECT_EQ (dialog.messageLabel.getText(), c.message + restart) << label;
+        EXPECT_EQ (dialog.titleLabel.getText(), text.title) << label;
+        EXPECT_EQ (dialog.messageLabel.getText(), text.message) << label;
         EXPECT_EQ (dialog.confirmButton.getButtonText(), c.primary) << label;
         EXPECT_EQ (dialog.cancelButton.getButtonText(), c.secondary) << label;
 
@@ -254,13 +276,10 @@ TEST (EditorOverlays, TheHeartbeatShowsOneWaitingNoticeOnceTheCardIsFree)
 //==============================================================================
 TEST (EditorOverlays, PicturesOfThePromptInTextAndNoticeMode)
 {
-    ensureEmbeddedFontsLoaded();
     for (const auto mode : { 0, 1 })
     {
-        canvastest::resetLook();
-        auto processor = testsupport::makeProcessor (standalone);
-        processor->themeMode = mode;
-        AudioPluginAudioProcessorEditor editor (*processor);
+        ThemedEditor themed (mode);
+        auto& editor = themed.editor;
         ASSERT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 1100, 740));
         auto& dialog = editor.promptDialog;
 
@@ -289,13 +308,10 @@ TEST (EditorOverlays, PicturesOfThePromptInTextAndNoticeMode)
 
 TEST (EditorOverlays, PictureOfAStandaloneEditorWithAToastOverItsCanvas)
 {
-    ensureEmbeddedFontsLoaded();
     for (const auto mode : { 0, 1 })
     {
-        canvastest::resetLook();
-        auto processor = testsupport::makeProcessor (standalone);
-        processor->themeMode = mode;
-        AudioPluginAudioProcessorEditor editor (*processor);
+        ThemedEditor themed (mode);
+        auto& editor = themed.editor;
         editor.recordOverlay.showToast ("Released 3 stuck notes", 3000);
         const auto image = canvastest::paintComponent (editor);
         EXPECT_TRUE (testsupport::savePicture (image, "editor-toast-" + themeName (mode) + ".png"));

@@ -16,6 +16,21 @@ juce::ComponentAnimator& animator()
     return juce::Desktop::getInstance().getAnimator();
 }
 
+/** A toast on the screen whose time is up: a picture of it is fading. */
+struct FadingToast
+{
+    FadingToast()
+    {
+        host.addChildComponent (toast);
+        toast.setBounds (300, 12, 200, 44);
+        toast.show ("Saved", 3000);
+        toast.timerCallback();
+    }
+
+    canvastest::DesktopHost host;
+    Toast toast;
+};
+
 class ToastTest : public ::testing::Test
 {
 protected:
@@ -75,13 +90,9 @@ TEST_F (ToastTest, HidesWhenItsTimeIsUpAndKeepsItsText)
 
 TEST_F (ToastTest, AShowDuringTheFadeCancelsItAtFullOpacity)
 {
-    canvastest::DesktopHost host;
-    Toast toast;
-    host.addChildComponent (toast);
-    toast.setBounds (300, 12, 200, 44);
-
-    toast.show ("Saved", 3000);
-    toast.timerCallback();
+    FadingToast fading;
+    auto& toast = fading.toast;
+    auto& host = fading.host;
     EXPECT_FALSE (toast.isVisible());
     EXPECT_TRUE (animator().isAnimating (&toast)) << "a picture of the toast fades";
     EXPECT_EQ (host.getNumChildComponents(), 2) << "the toast and the picture that fades";
@@ -96,13 +107,9 @@ TEST_F (ToastTest, AShowDuringTheFadeCancelsItAtFullOpacity)
 
 TEST_F (ToastTest, TheNextShowAfterAFinishedFadeIsFullyOpaque)
 {
-    canvastest::DesktopHost host;
-    Toast toast;
-    host.addChildComponent (toast);
-    toast.setBounds (300, 12, 200, 44);
-
-    toast.show ("Saved", 3000);
-    toast.timerCallback();
+    FadingToast fading;
+    auto& toast = fading.toast;
+    auto& host = fading.host;
     ASSERT_TRUE (canvastest::await ([&] { return ! animator().isAnimating (&toast); }, 3000));
     EXPECT_EQ (toast.getAlpha(), 0.0f) << "the animator leaves the faded toast transparent";
     EXPECT_EQ (host.getNumChildComponents(), 1);
