@@ -22,6 +22,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     setOpaque (true);
     initialiseSourceControls();
     setUpStatusBar();
+    setUpOverlays();
 
     // The layout hooks exist before the first layout opens; opening it marks nothing as modified.
     createCanvas();

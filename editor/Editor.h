@@ -5,8 +5,10 @@
 #include "canvas/kit/IconTextButton.h"
 #include "canvas/kit/OndelaLookAndFeel.h"
 #include "canvas/kit/SegmentedControl.h"
+#include "capture/controls/RecordOverlay.h"
 #include "editor/EditorClock.h"
 #include "editor/bars/StatusBar.h"
+#include "editor/dialogs/PromptDialog.h"
 #include "engine/devices/MidiInputHousekeeping.h"
 #include "engine/devices/OutputDevicePin.h"
 #include "engine/theory/NoteSnapshot.h"
@@ -252,6 +254,27 @@ private:
     double aspectRatio = 0.0;
     juce::String activeLayoutName;
     std::unique_ptr<WidgetCanvas> canvas;
+
+    //==============================================================================
+    // The overlays: the prompt card, given the whole editor, and the record overlay over the
+    // canvas, which carries the toast; the permission notices shown in the card (EditorOverlays.cpp).
+public:
+    /** Explains a refused permission (the processor's notice kinds 1 to 3) in the prompt card;
+        other kinds do nothing. */
+    void showPermissionNotice (int kind);
+
+    /** Opens a system settings page by its address. Empty where the system has no such pages
+        (Linux): the notices then offer no "Open Settings". Tests set a fake. */
+    std::function<void (const juce::String& address)> openSettingsPage;
+
+    PromptDialog promptDialog;
+    RecordOverlay recordOverlay;
+
+private:
+    void setUpOverlays();
+    void layOutOverlays (juce::Rectangle<int> canvasArea);
+    /** Heartbeat step: a notice waiting in the processor, once the card is free. */
+    void showPendingPermissionNotice();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
 };

@@ -34,6 +34,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
         reconcileMidiInputsWhenDue();
     }
     logBridgeStatistics();
+    showPendingPermissionNotice();
     publishGlobalNotes();
 }
 

@@ -31,6 +31,7 @@ void AudioPluginAudioProcessorEditor::resized()
     auto belowTopBar = getLocalBounds().withTrimmedTop (topBarArea.getHeight());
     layOutStatusBar (belowTopBar);
     placeCanvas (belowTopBar);
+    layOutOverlays (belowTopBar);
     persistResize();
 }
 

@@ -1,0 +1,243 @@
+#include "editor/dialogs/PromptDialog.h"
+#include "canvas/kit/Fonts.h"
+#include "canvas/kit/Theme.h"
+
+namespace
+{
+constexpr juce::uint32 scrimColour = 0xC8000000;      // the same in both themes
+constexpr int cardHeight = 200, cardMinimumWidth = 240, cardMaximumWidth = 420, cardSideRoom = 64;
+constexpr float cardRadius = 10.0f;
+constexpr int innerMargin = 24;
+constexpr int buttonWidth = 96, buttonGap = 10;
+
+// Rows of the card, from its top: y and height.
+constexpr int titleY = 22, titleHeight = 26;
+constexpr int messageY = 54, messageHeight = 20;
+constexpr int fieldY = 90, fieldHeight = 38;
+constexpr int buttonsY = 142, buttonsHeight = 34;
+constexpr int noticeMessageHeight = fieldY + fieldHeight - messageY;   // a notice's text takes the field's room too
+
+bool hasNoModifiers (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    return ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown());
+}
+
+void setButtonText (IconTextButton& button, const juce::String& text)
+{
+    if (button.getButtonText() != text)
+        button.setButtonText (text);
+}
+} // namespace
+
+PromptDialog::PromptDialog()
+{
+    setWantsKeyboardFocus (true);
+    setVisible (false);
+
+    for (auto* label : { &titleLabel, &messageLabel })
+    {
+        label->setLookAndFeel (&labelLook);
+        label->setJustificationType (juce::Justification::centred);
+    }
+    textField.setJustification (juce::Justification::centredLeft);
+    textField.setIndents (10, 8);
+    textField.onReturnKey = [this] { confirm(); };
+    textField.onEscapeKey = [this] { cancel(); };
+
+    cancelButton.setStyle (3);
+    confirmButton.setStyle (0);
+    cancelButton.onClick = [this] { cancel(); };
+    confirmButton.onClick = [this] { confirm(); };
+
+    for (auto* child : std::initializer_list<juce::Component*> { &titleLabel, &messageLabel, &textField, &cancelButton, &confirmButton })
+        addAndMakeVisible (child);
+    applyLook();
+}
+
+//==============================================================================
+void PromptDialog::showTextPrompt (const juce::String& title, const juce::String& message,
+                                   const juce::String& initialText, const juce::String& confirmText)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    noticeMode = false;
+    primaryAction = nullptr;
+    secondaryAction = nullptr;
+    titleLabel.setText (title, juce::dontSendNotification);
+    messageLabel.setText (message, juce::dontSendNotification);
+    setButtonText (confirmButton, confirmText);
+    setButtonText (cancelButton, "Cancel");
+    textField.setText (initialText, false);
+    textField.setVisible (true);
+    showCard();
+
+    focusTextField();
+
+    // The window may take the focus back once this returns.
+    juce::MessageManager::callAsync ([dialog = SafePointer (this)]
+    {
+        if (dialog != nullptr && dialog->isShowing() && dialog->textField.isVisible())
+            dialog->focusTextField();
+    });
+}
+
+void PromptDialog::focusTextField()
+{
+    // Only a component on the screen can take the focus.
+    if (textField.isShowing())
+        textField.grabKeyboardFocus();
+    textField.selectAll();
+}
+
+void PromptDialog::showNotice (const juce::String& title, const juce::String& message,
+                               const juce::String& primaryText, std::function<void()> newPrimaryAction,
+                               const juce::String& secondaryText, std::function<void()> newSecondaryAction)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    noticeMode = true;
+    primaryAction = std::move (newPrimaryAction);
+    secondaryAction = std::move (newSecondaryAction);
+    titleLabel.setText (title, juce::dontSendNotification);
+    messageLabel.setText (message, juce::dontSendNotification);
+    setButtonText (confirmButton, primaryText);
+    setButtonText (cancelButton, secondaryText);
+    textField.setVisible (false);
+    showCard();
+}
+
+void PromptDialog::showCard()
+{
+    applyLook();
+    setVisible (true);
+    toFront (true);
+    resized();
+}
+
+void PromptDialog::confirm()
+{
+    if (noticeMode)
+    {
+        const auto action = primaryAction;
+        setVisible (false);
+        if (action)
+            action();
+        return;
+    }
+
+    const auto text = textField.getText().trim();
+    const auto submit = onSubmit;
+    setVisible (false);
+    if (submit)
+        submit (text);
+}
+
+void PromptDialog::cancel()
+{
+    const auto action = noticeMode ? secondaryAction : onCancel;
+    setVisible (false);
+    if (action)
+        action();
+}
+
+//==============================================================================
+juce::Rectangle<int> PromptDialog::getCardBounds() const
+{
+    const auto width = juce::jlimit (cardMinimumWidth, cardMaximumWidth, getWidth() - cardSideRoom);
+    return { (getWidth() - width) / 2, (getHeight() - cardHeight) / 2, width, cardHeight };
+}
+
+void PromptDialog::mouseDown (const juce::MouseEvent& e)
+{
+    if (! getCardBounds().contains (e.getPosition()))
+        cancel();
+}
+
+void PromptDialog::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (scrimColour));
+
+    const auto card = getCardBounds().toFloat();
+    g.setColour (theme().popupBackground);
+    g.fillRoundedRectangle (card, cardRadius);
+    g.setColour (theme().panelBorder);
+    g.drawRoundedRectangle (card.reduced (0.5f), cardRadius, 1.0f);
+}
+
+bool PromptDialog::keyPressed (const juce::KeyPress& key)
+{
+    if (! hasNoModifiers (key))
+        return false;
+
+    if (key.isKeyCode (juce::KeyPress::escapeKey))
+    {
+        cancel();
+        return true;
+    }
+    if (key.isKeyCode (juce::KeyPress::returnKey))
+    {
+        confirm();
+        return true;
+    }
+    return false;
+}
+
+void PromptDialog::resized()
+{
+    const auto card = getCardBounds();
+    const auto x = card.getX() + innerMargin;
+    const auto width = juce::jmax (0, card.getWidth() - 2 * innerMargin);
+
+    titleLabel.setBounds (x, card.getY() + titleY, width, titleHeight);
+    messageLabel.setBounds (x, card.getY() + messageY, width, noticeMode ? noticeMessageHeight : messageHeight);
+    textField.setBounds (x, card.getY() + fieldY, width, fieldHeight);
+
+    // Both buttons 96 px wide, or wider for a longer text, within the card's inner width.
+    const auto confirmWidth = juce::jmin (width, juce::jmax (buttonWidth, confirmButton.getIdealWidth()));
+    const auto confirmX = x + width - confirmWidth;
+    confirmButton.setBounds (confirmX, card.getY() + buttonsY, confirmWidth, buttonsHeight);
+
+    const auto gap = juce::jmin (buttonGap, width - confirmWidth);
+    const auto room = width - confirmWidth - gap;
+    const auto cancelWidth = juce::jmin (room, juce::jmax (buttonWidth, cancelButton.getIdealWidth()));
+    cancelButton.setBounds (confirmX - gap - cancelWidth, card.getY() + buttonsY, cancelWidth, buttonsHeight);
+}
+
+void PromptDialog::LabelLook::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    juce::AttributedString text;
+    text.append (label.getText(), label.getFont(), label.findColour (juce::Label::textColourId));
+    text.setJustification (label.getJustificationType());
+    text.setWordWrap (juce::AttributedString::byWord);
+
+    const auto area = label.getLocalBounds().toFloat();
+    juce::TextLayout layout;
+    layout.createLayout (text, area.getWidth());
+    layout.draw (g, area);
+}
+
+void PromptDialog::lookAndFeelChanged()
+{
+    applyLook();
+}
+
+void PromptDialog::applyLook()
+{
+    const auto& palette = theme();
+    titleLabel.setColour (juce::Label::textColourId, palette.textPrimary);
+    messageLabel.setColour (juce::Label::textColourId, palette.textSecondary);
+
+    textField.setColour (juce::TextEditor::backgroundColourId, palette.fieldBackground);
+    textField.setColour (juce::TextEditor::outlineColourId, palette.fieldBorder);
+    textField.setColour (juce::TextEditor::focusedOutlineColourId, palette.accent);
+    textField.setColour (juce::TextEditor::textColourId, palette.textPrimary);
+    textField.setColour (juce::TextEditor::highlightColourId, withAlpha (palette.accent.getARGB(), 0x55));
+    textField.setColour (juce::TextEditor::highlightedTextColourId, palette.textPrimary);
+    textField.setColour (juce::CaretComponent::caretColourId, palette.textPrimary);
+
+    // setFont only reaches text typed later; the family may have changed with the look.
+    const auto fieldFont = getInterfaceFont (14.0f, 400);
+    textField.setFont (fieldFont);
+    textField.applyFontToAllText (fieldFont);
+    titleLabel.setFont (getInterfaceFont (17.0f, 600));
+    messageLabel.setFont (getInterfaceFont (13.0f, 400));
+}

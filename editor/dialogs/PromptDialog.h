@@ -1,0 +1,74 @@
+#pragma once
+#include "canvas/kit/IconTextButton.h"
+
+// The editor's own card over a dimmed window: it asks for a text (a layout's name) or, in notice
+// mode, shows a notice with two buttons. Return confirms, Escape or a click beside the card
+// cancels. Message thread only.
+class PromptDialog : public juce::Component
+{
+public:
+    PromptDialog();
+
+    //==============================================================================
+    /** Asks for a text: the field holds initialText, all of it selected, and the confirm button
+        reads confirmText. The caller sets onSubmit (and onCancel) first. */
+    void showTextPrompt (const juce::String& title, const juce::String& message,
+                         const juce::String& initialText, const juce::String& confirmText);
+
+    /** A notice without a text field: the primary button stands where the confirm button does,
+        the secondary where Cancel does. Either hides the card, then runs its action when set;
+        Return acts as the primary, Escape and a click beside the card as the secondary. */
+    void showNotice (const juce::String& title, const juce::String& message,
+                     const juce::String& primaryText, std::function<void()> primaryAction,
+                     const juce::String& secondaryText, std::function<void()> secondaryAction);
+
+    /** Hides the card, then hands the trimmed text to onSubmit (or runs the notice's primary
+        action). The callback is copied first, so it may show the next prompt. */
+    void confirm();
+
+    /** Hides the card, then calls onCancel (or runs the notice's secondary action). */
+    void cancel();
+
+    /** The card: W - 64 wide within 240..420, 200 high, centred (it may overflow a small dialog). */
+    juce::Rectangle<int> getCardBounds() const;
+
+    bool isNoticeShown() const noexcept { return noticeMode; }
+
+    /** Called with the trimmed text, which may be empty: judging it is the caller's business. */
+    std::function<void (const juce::String& text)> onSubmit;
+    std::function<void()> onCancel;
+
+    //==============================================================================
+    void mouseDown (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+    void lookAndFeelChanged() override;
+
+private:
+    /** Draws the card's labels in their own fonts (the window's look gives every label one
+        weight), a notice's message wrapped at the full width with each line centred. */
+    struct LabelLook : public juce::LookAndFeel_V4
+    {
+        void drawLabel (juce::Graphics& g, juce::Label& label) override;
+    };
+    LabelLook labelLook;
+
+public:
+    //==============================================================================
+    // The children, for the owner's focus handling and the tests.
+    juce::Label titleLabel, messageLabel;
+    juce::TextEditor textField;
+    IconTextButton cancelButton { "Cancel" }, confirmButton { "Save" };
+
+private:
+    void showCard();
+    void focusTextField();
+    /** Colours and fonts from the theme and the interface family in force. */
+    void applyLook();
+
+    bool noticeMode = false;
+    std::function<void()> primaryAction, secondaryAction;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PromptDialog)
+};
