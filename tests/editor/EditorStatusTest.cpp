@@ -45,8 +45,10 @@ TEST (EditorStatus, TheBarStartsFromTheSettings)
         EXPECT_EQ (processor->recordFormat, c.storedFormat) << name << ": only the display changes";
         const auto video = bar.makeRecordFormatMenu();
         for (juce::PopupMenu::MenuItemIterator it (video); it.next();)
+        {
             if (it.getItem().itemID == 2)
                 EXPECT_EQ (it.getItem().isEnabled, c.video) << name;
+        }
         EXPECT_FALSE (bar.isItemVisible (3)) << name;
         EXPECT_TRUE (bar.isItemVisible (4)) << name;
         EXPECT_TRUE (bar.isSustainOn()) << name;

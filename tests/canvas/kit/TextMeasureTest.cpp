@@ -62,11 +62,15 @@ TEST_F (TextMeasureTest, ElidingKeepsTheEndOfALongPath)
         EXPECT_TRUE (row.text.endsWith (kept)) << shown;
         EXPECT_GE (kept.length(), 1);
         if (kept.length() >= 2)
+        {
             EXPECT_LE (measureTextWidth (font, shown), row.maxWidth) << shown;
+        }
 
         // One more character of the path would not have fitted.
         const auto longer = row.text.substring (row.text.length() - kept.length() - 1);
         if (kept.length() < row.text.length())
+        {
             EXPECT_GT (measureTextWidth (font, ellipsis + longer), row.maxWidth) << shown;
+        }
     }
 }

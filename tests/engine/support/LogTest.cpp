@@ -93,12 +93,16 @@ namespace
     *reinterpret_cast<volatile int*> (nowhere) = 1;
 }
 
+// Meant to recurse for ever: it overflows the stack on purpose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
 [[gnu::noinline]] int recurseForever (int depth)
 {
     volatile char frame[1024];
     frame[0] = (char) depth;
     return recurseForever (depth + 1) + frame[0];
 }
+#pragma GCC diagnostic pop
 
 struct CrashCase
 {
