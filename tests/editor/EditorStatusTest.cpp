@@ -47,7 +47,9 @@ TEST (EditorStatus, TheBarStartsFromTheSettings)
         for (juce::PopupMenu::MenuItemIterator it (video); it.next();)
         {
             if (it.getItem().itemID == 2)
+            {
                 EXPECT_EQ (it.getItem().isEnabled, c.video) << name;
+            }
         }
         EXPECT_FALSE (bar.isItemVisible (3)) << name;
         EXPECT_TRUE (bar.isItemVisible (4)) << name;
