@@ -46,6 +46,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     // The standalone window settles only once it has been configured.
     windowSettled = ! audioProcessor.isStandalone();
     constructed = true;
+    setUpUpdateChecks();
     startTimer (heartbeatMs);
 }
 
