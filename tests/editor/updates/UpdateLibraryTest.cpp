@@ -33,6 +33,19 @@ struct StandIn
     mutable int seen = 0;
 };
 
+/** What the stand-in records of a set-up with the test server. */
+juce::String setUpCallsText()
+{
+    return "set_appcast_url(https://" + testHost + "/appcast-win.xml)\n"
+           "set_eddsa_public_key(" + validKey + ")\n"
+           "set_automatic_check_for_updates(1)\n"
+           "set_update_check_interval(21600)\n"
+           "set_did_find_update_callback()\n"
+           "set_did_not_find_update_callback()\n"
+           "set_error_callback()\n"
+           "init()\n";
+}
+
 int hookCalls[3] {};
 void foundHook() { ++hookCalls[0]; }
 void noUpdateHook() { ++hookCalls[1]; }
@@ -46,7 +59,7 @@ TEST (UpdateLibrary, BindsEveryFunctionAndPassesItsArguments)
     const StandIn standIn;
     ASSERT_NE (standIn.calls, nullptr);
 
-    backend->setFeedAddress ("https://updates.example.org/appcast-win.xml");
+    backend->setFeedAddress (("https://" + testHost + "/appcast-win.xml").toRawUTF8());
     backend->setPublicKey (validKey.toRawUTF8());
     backend->setAutomaticChecks (1);
     backend->setCheckInterval (21600);
@@ -56,16 +69,7 @@ TEST (UpdateLibrary, BindsEveryFunctionAndPassesItsArguments)
     backend->init();
     backend->checkWithUi();
     backend->cleanup();
-    EXPECT_EQ (standIn.takeCalls(), "set_appcast_url(https://updates.example.org/appcast-win.xml)\n"
-                                    "set_eddsa_public_key(" + validKey + ")\n"
-                                    "set_automatic_check_for_updates(1)\n"
-                                    "set_update_check_interval(21600)\n"
-                                    "set_did_find_update_callback()\n"
-                                    "set_did_not_find_update_callback()\n"
-                                    "set_error_callback()\n"
-                                    "init()\n"
-                                    "check_update_with_ui()\n"
-                                    "cleanup()\n");
+    EXPECT_EQ (standIn.takeCalls(), setUpCallsText() + "check_update_with_ui()\ncleanup()\n");
 
     // Each hook reached the library as itself.
     for (int which = 0; which < 3; ++which)
@@ -100,14 +104,7 @@ TEST (UpdateLibrary, TheUpdaterDrivesTheLoadedLibraryAndHearsItsAnswers)
         updater.onUpdateFound = [&found] { ++found; };
         updater.initialise();
         EXPECT_TRUE (updater.isInitialised());
-        EXPECT_EQ (standIn.takeCalls(), "set_appcast_url(https://updates.example.org/appcast-win.xml)\n"
-                                        "set_eddsa_public_key(" + validKey + ")\n"
-                                        "set_automatic_check_for_updates(1)\n"
-                                        "set_update_check_interval(21600)\n"
-                                        "set_did_find_update_callback()\n"
-                                        "set_did_not_find_update_callback()\n"
-                                        "set_error_callback()\n"
-                                        "init()\n");
+        EXPECT_EQ (standIn.takeCalls(), setUpCallsText());
 
         std::thread library ([&standIn] { standIn.fire (0); });
         library.join();
