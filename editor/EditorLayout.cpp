@@ -12,6 +12,7 @@ using TopBarMetrics::compactWidth;
 constexpr float chromeScales[] = { 0.9f, 1.0f, 1.1f };
 constexpr int rightMargin = 12, groupGap = 7, buttonGap = 6;
 constexpr int frameIcon = 14, downloadIcon = 18;
+constexpr int sourceTabsRoom = 97, narrowSourceTabsRoom = 253;    // what the layout button leaves them
 
 juce::Font wordmarkFont()
 {
@@ -61,7 +62,7 @@ int AudioPluginAudioProcessorEditor::layOutLayoutButtons (int rightEdge)
     layoutButton.setIconOnly (compact);
     layoutButton.setIcon (compact ? frameIcon : 0);
     const auto wanted = juce::jmax (layoutButton.getIdealWidth(), compact ? 40 : 110);
-    const auto available = juce::jmax (40, edge - rightMargin - wordmarkWidth() - (narrow ? 253 : 97));
+    const auto available = juce::jmax (40, edge - 12 - wordmarkWidth() - (narrow ? narrowSourceTabsRoom : sourceTabsRoom));
     place (layoutButton, juce::jmin (wanted, available));
     return edge;
 }
