@@ -28,6 +28,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     createCanvas();
     openStartupLayout();
     canvas->appColourMap = audioProcessor.vizColorMap;
+    setUpLayoutCommands();
     setGlobalKey (audioProcessor.globalKeyIndex >= 0 ? audioProcessor.globalKeyIndex
                                                      : juce::jmax (canvas->findKeyOverride(), 0));
     refreshSourceControls();
@@ -68,9 +69,5 @@ void AudioPluginAudioProcessorEditor::scheduleLayoutSave()
 void AudioPluginAudioProcessorEditor::markLayoutModified()
 {
     scheduleLayoutSave();
-    if (! layoutModified)
-    {
-        layoutModified = true;
-        repaint();
-    }
+    setLayoutModified (true);
 }
