@@ -47,6 +47,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     // The standalone window settles only once it has been configured.
     windowSettled = ! audioProcessor.isStandalone();
     constructed = true;
+    setUpUpdateChecks();
     startTimer (heartbeatMs);
 }
 

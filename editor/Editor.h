@@ -317,5 +317,21 @@ private:
     void deleteActiveLayout();
     void reportLayoutFailure (const juce::String& text);
 
+    //==============================================================================
+    // Update checks: the first standalone editor sets up the processor's update library, whose
+    // answers arrive through its callbacks (EditorUpdates.cpp).
+public:
+    /** A check with the update library's own windows; without the library, a toast says so. */
+    void checkForUpdates();
+
+    bool isUpdateNoticeShown() const noexcept { return updateNoticeShown; }
+
+private:
+    void setUpUpdateChecks();
+    void disconnectUpdateCallbacks();
+    void showUpdateNotice();
+
+    bool updateNoticeShown = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
 };

@@ -8,7 +8,7 @@
 #include "capture/LiveOutput.h"
 #include "capture/MidiPerformanceRecorder.h"
 #include "capture/VideoRecorder.h"
-#include "editor/AutoUpdater.h"
+#include "editor/updates/AutoUpdater.h"
 #include "engine/realtime/AtomicString.h"
 #include "engine/realtime/AudioBridge.h"
 #include "engine/realtime/DeferredReleases.h"
@@ -176,6 +176,7 @@ public:
 
     //==============================================================================
     // Members in construction order; the reverse is the teardown order.
+    /** Set up by the first standalone editor; outlives every editor. */
     AutoUpdater autoUpdater;
     juce::MidiKeyboardState keyboardState;
 
