@@ -223,9 +223,7 @@ VizWidget* WidgetCanvas::findWidgetByUid (const juce::String& uid)
 void WidgetCanvas::requestLayout()
 {
     layoutFrames();
-    saveWorkingLayout();
-    if (onLayoutChanged)
-        onLayoutChanged();
+    saveAndReport();
 }
 
 //==============================================================================

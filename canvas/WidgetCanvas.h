@@ -263,6 +263,8 @@ private:
     void deleteFrame (WidgetFrame* frame);
     /** The text of an undo entry: the layout without the hosted instrument. */
     juce::String currentLayoutText() const;
+    /** Undo or redo: the layout now goes onto one list, the newest text of the other is loaded. */
+    void stepThroughHistory (juce::StringArray& from, juce::StringArray& to);
     /** Loads an undo entry (nothing when it does not parse), then saves and reports. */
     void restoreLayoutText (const juce::String& text);
     /** Saves, then tells the owner. */

@@ -51,6 +51,93 @@ struct Candidates
 
     std::vector<GuideCandidate> vertical, horizontal;
 };
+
+/** Snaps the probes to the lines, adding the guide drawn when one was in reach; the offset. */
+float snapProbes (std::vector<GuideLine>& guides, const std::vector<GuideCandidate>& lines, bool vertical,
+                  std::initializer_list<float> probes)
+{
+    const auto result = snapAxis (lines, vertical, probes);
+    if (result.guide.has_value())
+        guides.push_back (*result.guide);
+    return result.offset;
+}
+
+/** One axis of a resize: the dragged low or high edge snaps to the lines, then the size matches
+    each other frame's within reach in turn; the edge not dragged stays. */
+void resizeAxis (float& start, float& size, bool lowDragged, bool highDragged, const std::vector<GuideCandidate>& lines,
+                 bool vertical, const juce::Array<WidgetFrame*>& others, float FloatBounds::*side, std::vector<GuideLine>& guides)
+{
+    if (! lowDragged && ! highDragged)
+        return;
+
+    const auto end0 = start + size;
+    if (lowDragged)
+    {
+        start += snapProbes (guides, lines, vertical, { start });
+        size = std::max (end0 - start, 0.0f);
+    }
+    if (highDragged)
+    {
+        auto end = start + size;
+        end += snapProbes (guides, lines, vertical, { end });
+        start = std::min (end, start);
+        size = end - start;
+    }
+
+    for (const auto* other : others)
+    {
+        const auto otherSize = FloatBounds (other->getBounds()).*side;
+        if (std::abs (size - otherSize) <= snapTolerance)
+        {
+            if (! highDragged)
+                start += size - otherSize;
+            size = otherSize;
+        }
+    }
+}
+
+/** Centres a moved frame between its nearest neighbours on the left and right that share some of
+    its height, when its gaps to them differ by at most 12 px, and marks both gaps. */
+void centreBetweenNeighbours (FloatBounds& d, const juce::Array<WidgetFrame*>& others, std::vector<SpacingMark>& marks)
+{
+    const WidgetFrame* leftNeighbour = nullptr;
+    const WidgetFrame* rightNeighbour = nullptr;
+    auto leftGap = noGap, rightGap = noGap;
+    for (const auto* other : others)
+    {
+        const FloatBounds f (other->getBounds());
+        if (! (f.bottom() > d.top && d.bottom() > f.top))
+            continue;
+
+        if (f.right() <= d.left + snapTolerance)
+        {
+            if (const auto gap = d.left - f.right(); leftNeighbour == nullptr || gap < leftGap)
+            {
+                leftNeighbour = other;
+                leftGap = gap;
+            }
+        }
+        else if (f.left >= d.right() - snapTolerance)
+        {
+            if (const auto gap = f.left - d.right(); rightNeighbour == nullptr || gap < rightGap)
+            {
+                rightNeighbour = other;
+                rightGap = gap;
+            }
+        }
+    }
+
+    if (leftNeighbour == nullptr || rightNeighbour == nullptr || leftGap >= noGap || rightGap >= noGap
+        || std::abs (leftGap - rightGap) > equalGapTolerance)
+        return;
+
+    const auto gapStart = (float) leftNeighbour->getRight();
+    const auto gapEnd = (float) rightNeighbour->getX();
+    d.left = (gapStart + gapEnd - d.width) / 2.0f;
+    const auto middle = d.top + d.height / 2.0f;
+    marks.push_back (spacingMarkBetween (gapStart, d.left, middle));
+    marks.push_back (spacingMarkBetween (d.right(), gapEnd, middle));
+}
 } // namespace
 
 void WidgetCanvas::snapFrame (WidgetFrame& dragged)
@@ -82,103 +169,18 @@ void WidgetCanvas::snapFrame (WidgetFrame& dragged)
     FloatBounds d (dragged.getBounds());
     const Candidates candidates (getLocalBounds(), d, others);
 
-    const auto snap = [this] (const std::vector<GuideCandidate>& lines, bool vertical, std::initializer_list<float> probes)
-    {
-        const auto result = snapAxis (lines, vertical, probes);
-        if (result.guide.has_value())
-            guides.push_back (*result.guide);
-        return result.offset;
-    };
-
     if (zone == 0)
     {
-        d.left += snap (candidates.vertical, true, { d.left, d.left + d.width / 2.0f, d.right() });
-        d.top += snap (candidates.horizontal, false, { d.top, d.top + d.height / 2.0f, d.bottom() });
-
-        // equal gaps to the nearest neighbours on the left and right that share some height
-        const WidgetFrame* leftNeighbour = nullptr;
-        const WidgetFrame* rightNeighbour = nullptr;
-        auto leftGap = noGap, rightGap = noGap;
-        for (const auto* other : others)
-        {
-            const FloatBounds f (other->getBounds());
-            if (! (f.bottom() > d.top && d.bottom() > f.top))
-                continue;
-
-            if (f.right() <= d.left + snapTolerance)
-            {
-                if (const auto gap = d.left - f.right(); leftNeighbour == nullptr || gap < leftGap)
-                {
-                    leftNeighbour = other;
-                    leftGap = gap;
-                }
-            }
-            else if (f.left >= d.right() - snapTolerance)
-            {
-                if (const auto gap = f.left - d.right(); rightNeighbour == nullptr || gap < rightGap)
-                {
-                    rightNeighbour = other;
-                    rightGap = gap;
-                }
-            }
-        }
-
-        if (leftNeighbour != nullptr && rightNeighbour != nullptr && leftGap < noGap && rightGap < noGap
-            && std::abs (leftGap - rightGap) <= equalGapTolerance)
-        {
-            const auto gapStart = (float) leftNeighbour->getRight();
-            const auto gapEnd = (float) rightNeighbour->getX();
-            d.left = (gapStart + gapEnd - d.width) / 2.0f;
-            const auto middle = d.top + d.height / 2.0f;
-            spacingMarks.push_back (spacingMarkBetween (gapStart, d.left, middle));
-            spacingMarks.push_back (spacingMarkBetween (d.right(), gapEnd, middle));
-        }
+        d.left += snapProbes (guides, candidates.vertical, true, { d.left, d.left + d.width / 2.0f, d.right() });
+        d.top += snapProbes (guides, candidates.horizontal, false, { d.top, d.top + d.height / 2.0f, d.bottom() });
+        centreBetweenNeighbours (d, others, spacingMarks);
     }
     else
     {
-        const auto right0 = d.right(), bottom0 = d.bottom();
-        if ((zone & leftEdge) != 0)
-        {
-            d.left += snap (candidates.vertical, true, { d.left });
-            d.width = std::max (right0 - d.left, 0.0f);
-        }
-        if ((zone & rightEdge) != 0)
-        {
-            auto right = d.right();
-            right += snap (candidates.vertical, true, { right });
-            d.left = std::min (right, d.left);
-            d.width = right - d.left;
-        }
-        if ((zone & topEdge) != 0)
-        {
-            d.top += snap (candidates.horizontal, false, { d.top });
-            d.height = std::max (bottom0 - d.top, 0.0f);
-        }
-        if ((zone & bottomEdge) != 0)
-        {
-            auto bottom = d.bottom();
-            bottom += snap (candidates.horizontal, false, { bottom });
-            d.top = std::min (bottom, d.top);
-            d.height = bottom - d.top;
-        }
-
-        // equal sizes: the dragged edge moves, the opposite one stays
-        for (const auto* other : others)
-        {
-            const FloatBounds f (other->getBounds());
-            if ((zone & (leftEdge | rightEdge)) != 0 && std::abs (d.width - f.width) <= snapTolerance)
-            {
-                if ((zone & rightEdge) == 0)
-                    d.left += d.width - f.width;
-                d.width = f.width;
-            }
-            if ((zone & (topEdge | bottomEdge)) != 0 && std::abs (d.height - f.height) <= snapTolerance)
-            {
-                if ((zone & bottomEdge) == 0)
-                    d.top += d.height - f.height;
-                d.height = f.height;
-            }
-        }
+        resizeAxis (d.left, d.width, (zone & leftEdge) != 0, (zone & rightEdge) != 0, candidates.vertical, true, others,
+                    &FloatBounds::width, guides);
+        resizeAxis (d.top, d.height, (zone & topEdge) != 0, (zone & bottomEdge) != 0, candidates.horizontal, false, others,
+                    &FloatBounds::height, guides);
     }
 
     dragged.setBounds (juce::roundToInt (d.left), juce::roundToInt (d.top), juce::roundToInt (d.width), juce::roundToInt (d.height));

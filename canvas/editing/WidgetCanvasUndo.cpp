@@ -50,23 +50,23 @@ void WidgetCanvas::endGesture()
 
 void WidgetCanvas::undo()
 {
-    if (undoStack.isEmpty())
-        return;
-
-    redoStack.add (currentLayoutText());
-    const auto text = undoStack[undoStack.size() - 1];
-    undoStack.remove (undoStack.size() - 1);
-    restoreLayoutText (text);
+    stepThroughHistory (undoStack, redoStack);
 }
 
 void WidgetCanvas::redo()
 {
-    if (redoStack.isEmpty())
+    stepThroughHistory (redoStack, undoStack);
+}
+
+void WidgetCanvas::stepThroughHistory (juce::StringArray& from, juce::StringArray& to)
+{
+    // only moving texts between the lists, so neither ever exceeds the limit that a push keeps
+    if (from.isEmpty())
         return;
 
-    undoStack.add (currentLayoutText());
-    const auto text = redoStack[redoStack.size() - 1];
-    redoStack.remove (redoStack.size() - 1);
+    to.add (currentLayoutText());
+    const auto text = from[from.size() - 1];
+    from.remove (from.size() - 1);
     restoreLayoutText (text);
 }
 

@@ -2,19 +2,27 @@
 #include "canvas/WidgetKinds.h"
 #include "widgets/PlaceholderWidget.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-// Reads arbitrary bytes as up to 200 frames' cells (any floats: not numbers, infinities, huge
-// values) and runs the arrange commands that sort or move every frame, then undoes them. Nothing
-// may crash, overflow or read out of bounds.
+// Reads arbitrary bytes as up to 200 frames' cells (any floats the layout reader can give: huge
+// values and infinities, but a number where the text was not one) and runs the arrange commands
+// that sort or move every frame, then undoes them. Nothing may crash, overflow or read out of
+// bounds.
 
 namespace
 {
 std::unique_ptr<WidgetCanvas> canvas;
 constexpr size_t bytesPerFrame = 4 * sizeof (float);
 constexpr size_t maximumFrames = 200;
+
+/** What the layout reader makes of a value: a text that is not a number reads as the default. */
+float asRead (float value, float fallback)
+{
+    return std::isnan (value) ? fallback : value;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
@@ -27,6 +35,11 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
                                              });
     canvas->setBounds (0, 0, 320, 200);
     canvas->setEditMode (true);
+
+    // Widgets start timers, which make JUCE's list of objects deleted at shutdown; made now, that
+    // list outlives the clean-up below, which runs before it goes at exit.
+    canvas->addWidget ("keyBadge", 0.0f, 0.0f, 2.0f, 1.0f, {});
+    canvas->clear();
     std::atexit ([]
     {
         canvas.reset();
@@ -44,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     {
         float cells[4];
         std::memcpy (cells, data + i * bytesPerFrame, sizeof (cells));
-        canvas->addWidget (kinds[i % kinds.size()].id, cells[0], cells[1], cells[2], cells[3], {});
+        canvas->addWidget (kinds[i % kinds.size()].id, asRead (cells[0], 0.0f), asRead (cells[1], 0.0f),
+                           asRead (cells[2], 2.0f), asRead (cells[3], 1.0f), {});
     }
 
     canvas->tidyUp();
@@ -52,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     canvas->distribute (1);
     canvas->selectAll();
     canvas->alignSelection (1);
-    canvas->reorderSelection (0);
-    for (int i = 0; i < 4; ++i)
+    canvas->reorderFrame (canvas->getFrames().getFirst(), 0);
+    for (int i = 0; i < 5; ++i)
         canvas->undo();
     return 0;
 }
