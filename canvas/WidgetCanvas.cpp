@@ -6,7 +6,8 @@ namespace
 // Far beyond any screen, and small enough that JUCE's edge tables, which work in 1/256 px, never
 // overflow an int while painting such a frame.
 constexpr float pixelLimit = (float) (1 << 20);
-constexpr float gridDotSize = 1.9f;
+constexpr float gridDotRadius = 1.9f / 2.0f;
+constexpr float gridDotPixelCoverage = juce::MathConstants<float>::pi * gridDotRadius * gridDotRadius / 4.0f;
 constexpr int minimumGridStep = 8;
 
 int toPixels (float value)
@@ -59,13 +60,11 @@ VizWidget* WidgetCanvas::addWidget (const juce::String& kind, float gx, float gy
     frame->gw = gw;
     frame->gh = gh;
 
-    frame->onPopOut = [this] (WidgetFrame& f) { popOut (&f); };
-    frame->onBringBack = [this] (WidgetFrame& f) { popBack (&f); };
+    wireFrame (*frame);
 
     frame->setEditMode (editMode);
     addAndMakeVisible (frame);
-    const auto bounds = cellsToPixels (gx, gy, gw, gh);
-    frame->setBounds (bounds.withSize (juce::jmax (bounds.getWidth(), 0), juce::jmax (bounds.getHeight(), 0)));
+    frame->setBounds (framePixels (*frame, 0));
 
     if (appColourMap >= 0)
         added->applyColourMap (appColourMap);
@@ -93,13 +92,18 @@ void WidgetCanvas::layoutFrames()
         }
     }
 
-    const auto half = gutter / 2;
     for (auto* frame : frames)
-    {
-        const auto cell = cellsToPixels (frame->gx, frame->gy, frame->gw, frame->gh);
-        frame->setBounds (cell.getX() + half, cell.getY() + half,
-                          juce::jmax (cell.getWidth() - 2 * half, 0), juce::jmax (cell.getHeight() - 2 * half, 0));
-    }
+        frame->setBounds (framePixels (*frame, gutter / 2));
+}
+
+juce::Rectangle<int> WidgetCanvas::framePixels (const WidgetFrame& frame, int inset) const
+{
+    // No frame needs more pixels than the canvas has: a broken layout's huge cells would otherwise
+    // make a widget that paints through an image ask for hundreds of megabytes.
+    const auto cell = cellsToPixels (frame.gx, frame.gy, frame.gw, frame.gh);
+    return { cell.getX() + inset, cell.getY() + inset,
+             juce::jlimit (0, getWidth(), cell.getWidth() - 2 * inset),
+             juce::jlimit (0, getHeight(), cell.getHeight() - 2 * inset) };
 }
 
 juce::Rectangle<int> WidgetCanvas::cellsToPixels (float gx, float gy, float gw, float gh) const
@@ -219,9 +223,7 @@ VizWidget* WidgetCanvas::findWidgetByUid (const juce::String& uid)
 void WidgetCanvas::requestLayout()
 {
     layoutFrames();
-    saveWorkingLayout();
-    if (onLayoutChanged)
-        onLayoutChanged();
+    saveAndReport();
 }
 
 //==============================================================================
@@ -231,11 +233,24 @@ void WidgetCanvas::paint (juce::Graphics& g)
     if (! editMode)
         return;
 
-    g.setColour (theme().textPrimary.withAlpha ((juce::uint8) 71));
+    // A dot is a disc 1.9 px across centred on a pixel corner, so it covers the same quarter of
+    // each of the four pixels around that corner: filling those pixels at that coverage looks the
+    // same as filling the disc and costs a small fraction of it.
+    g.setColour (theme().textPrimary.withAlpha ((juce::uint8) 71).withMultipliedAlpha (gridDotPixelCoverage));
     const auto step = juce::jmax (gridSize, minimumGridStep);
-    for (int y = step; y < getHeight(); y += step)
-        for (int x = step; x < getWidth(); x += step)
-            g.fillEllipse ((float) x - gridDotSize / 2, (float) y - gridDotSize / 2, gridDotSize, gridDotSize);
+    const auto clip = g.getClipBounds();
+    const auto firstAtOrAfter = [step] (int edge) { return juce::jmax (step, (juce::jmax (edge, 0) + step - 1) / step * step); };
+    const auto lastX = juce::jmin (getWidth() - 1, clip.getRight());
+    const auto lastY = juce::jmin (getHeight() - 1, clip.getBottom());
+    for (auto y = firstAtOrAfter (clip.getY()); y <= lastY; y += step)
+        for (auto x = firstAtOrAfter (clip.getX()); x <= lastX; x += step)
+            g.fillRect (x - 1, y - 1, 2, 2);
+}
+
+void WidgetCanvas::paintOverChildren (juce::Graphics& g)
+{
+    if (editMode)
+        paintDragFeedback (g, guides, spacingMarks);
 }
 
 void WidgetCanvas::resized()

@@ -2,12 +2,15 @@
 #include "canvas/CanvasHost.h"
 #include "canvas/WidgetFrame.h"
 #include "canvas/WidgetPopOut.h"
+#include "canvas/editing/DragGuides.h"
 
 // The editor's content area: a grid of cols x rows cells holding the frames, each placed in cells
 // (fractions allowed) and owning one widget. It makes widgets through the factory it is given,
-// keeps the frames' pixel bounds in step with the grid, pops widgets out into windows, writes and
-// reads layouts and tells its owner what happens through callbacks. Message thread only.
+// keeps the frames' pixel bounds in step with the grid, runs edit mode (selection, drags with grid
+// snap or guides, arrange commands, undo), pops widgets out into windows, writes and reads layouts
+// and tells its owner what happens through callbacks. Message thread only.
 class WidgetCanvas : public juce::Component,
+                     private juce::Timer,
                      public CanvasHost
 {
 public:
@@ -45,8 +48,8 @@ public:
                           const juce::String& fontFamily);
 
     /** Anchored frames take their anchor's columns; then every frame takes its cells' pixels,
-        inset by half the gutter on each side. */
-    void layoutFrames();
+        inset by half the gutter on each side and never larger than the canvas. */
+    virtual void layoutFrames();
 
     /** Cells to canvas pixels, each value rounded on its own (and kept within a pixel range that
         cannot overflow, whatever a layout says). */
@@ -60,11 +63,48 @@ public:
     int getCols() const noexcept { return cols; }
     int getRows() const noexcept { return rows; }
     int getGutter() const noexcept { return gutter; }
+    int getGridSize() const noexcept { return gridSize; }
+    bool isSnapEnabled() const noexcept { return snapEnabled; }
     bool isInEditMode() const noexcept { return editMode; }
+
+    //==============================================================================
+    // Edit mode and the selection.
+
+    /** Every frame takes the mode; leaving it empties the selection; then onEditModeChanged. */
+    void setEditMode (bool shouldEdit);
+    /** Grid snap on release; off, a drag snaps live to guides instead. Only stored. */
+    void setSnapEnabled (bool shouldSnap) noexcept { snapEnabled = shouldSnap; }
+    /** The snap grid's step, 8 to 48 px. */
+    void setGridSize (int pixels);
+
+    /** A press on a frame (or null for none): Shift or Ctrl toggles it, a plain press selects it
+        alone unless it is already selected (keeping a group for a group move); then the gesture
+        starts. */
+    void handleFrameClick (WidgetFrame* frame, juce::ModifierKeys mods);
+    void selectOnly (WidgetFrame* frame);
+    void toggleSelection (WidgetFrame* frame);
+    void clearSelection();
+    void selectAll();
 
     /** Gives every frame its selected flag and gear, then reports the one selected widget, or
         that none (or several) are selected. */
     void selectionChanged();
+
+    //==============================================================================
+    // Drags: the frames' gestures as the canvas answers them.
+
+    /** Every selected frame remembers its pixel bounds and cells at the start of a gesture. */
+    void captureGestureStart();
+    /** After each drag step: followers take the frame's columns; with grid snap off (and no Ctrl)
+        the frame snaps to guides, equal gaps or equal sizes, and a group moves along. */
+    void snapFrame (WidgetFrame& dragged);
+    /** On release after a drag: the frame's cells from its pixels (on the snap grid when snap is
+        on), a group following by as many cells; then layout, save, undo entry and report. */
+    void frameBoundsChanged (WidgetFrame& dragged);
+
+    /** What the latest drag step showed. */
+    const std::vector<GuideLine>& getGuides() const noexcept { return guides; }
+    const std::vector<SpacingMark>& getSpacingMarks() const noexcept { return spacingMarks; }
 
     //==============================================================================
     // Operations that reach every widget, in frame order.
@@ -84,7 +124,45 @@ public:
     bool anyPoppedOut() const noexcept { return ! popOuts.isEmpty(); }
 
     //==============================================================================
-    // Commands: no undo step is taken for any of these.
+    // Commands. Each runs its steps in one order: undo snapshot, change, layout, save, report;
+    // which steps a command takes is said with it. The three steps that are methods of their own
+    // (pushUndoSnapshot, layoutFrames, saveWorkingLayout) are virtual, so that the order can be
+    // watched.
+
+    /** A widget of a registered kind, centred at its default size with the kind's saved defaults,
+        selected alone. Snapshot; no layout, save or report: the owner marks the change. */
+    void addWidgetOfKind (const juce::String& kind);
+    /** A copy of every selected frame one cell down and right, on top and not selected, with the
+        source's settings, glow and MIDI input. Snapshot, save, report. */
+    void duplicateSelection();
+    /** Deletes the selected frames (bringing popped-out widgets back first). Snapshot, save, report. */
+    void deleteSelection();
+    /** Deletes one frame of this canvas. Snapshot, save, report. */
+    void removeFrame (WidgetFrame* frame);
+    /** Every frame into a balanced grid of slots, in reading order. Snapshot, layout, save, report. */
+    void tidyUp();
+    /** Every frame evenly along one axis (0 x, 1 y; another axis does nothing), in their order
+        along it. Snapshot, layout, save, report. */
+    void distribute (int axis);
+    /** The selected frames against the canvas: 0 left, 1 centred, else right. Snapshot, layout,
+        save, report. */
+    void alignSelection (int mode);
+    /** Stacking: 0 to the front, 1 forward, 2 backward, 3 to the back; nothing for another code or
+        no change. Snapshot, save, report, repaint. */
+    void reorderFrame (WidgetFrame* frame, int code);
+    /** reorderFrame for each selected frame, front ones first when moving forward. */
+    void reorderSelection (int code);
+
+    /** With exactly one frame selected: its widget's setting, then save and report; no snapshot. */
+    void setWidgetFont (const juce::String& family);
+    void setWidgetGlow (int mode, float amount);
+    void setWidgetNoteNames (int scheme);
+    void setWidgetMidiDevice (const juce::String& identifier, const juce::String& name);
+    /** With exactly one frame selected: its settings, less what belongs to it alone, go to
+        onSaveWidgetDefaults. */
+    void saveSelectionAsDefaults();
+
+    // No undo step is taken for the commands from here on.
 
     /** Brings every widget back, empties the selection and deletes every frame; saves nothing. */
     void clear();
@@ -99,6 +177,29 @@ public:
     void popBack (WidgetFrame* frame);
     void bringAllBack();
 
+    /** The frame's menu at a point in canvas pixels: pop out or back, the stacking moves and the
+        frames behind the point; opened asynchronously. */
+    void showFrameMenu (WidgetFrame& frame, juce::Point<int> point);
+    /** The menu that showFrameMenu opens. */
+    juce::PopupMenu createFrameMenu (WidgetFrame& frame, juce::Point<int> point) const;
+    /** What the menu's item does; nothing for 0 or a frame no longer on the canvas. */
+    void frameMenuItemChosen (WidgetFrame* frame, juce::Point<int> point, int itemId);
+
+    //==============================================================================
+    // Undo: every entry is a whole layout text without the hosted instrument.
+
+    /** Records the layout as it is before a change; at most 50 entries; empties redo. */
+    virtual void pushUndoSnapshot();
+    /** The layout at a frame press, recorded at the release only when the gesture changed it. */
+    void beginGesture();
+    void endGesture();
+    void undo();
+    void redo();
+
+    /** The layout texts, oldest first. */
+    const juce::StringArray& getUndoStack() const noexcept { return undoStack; }
+    const juce::StringArray& getRedoStack() const noexcept { return redoStack; }
+
     //==============================================================================
     // Layouts.
 
@@ -112,7 +213,7 @@ public:
 
     /** Writes the canvas to "layout.xml"; skipped while a layout is being read, whose file already
         holds what the reading ends with. */
-    void saveWorkingLayout();
+    virtual void saveWorkingLayout();
     /** Opens "layout.xml"; true only when the canvas then holds a frame. A file that is there but
         does not parse is renamed aside first, so that nothing overwrites it. */
     bool loadWorkingLayout();
@@ -137,20 +238,56 @@ public:
     VizWidget* findWidgetByUid (const juce::String& uid) override;
     void requestLayout() override;
 
+    /** Outside edit mode a press held on the bare canvas enters edit mode; in edit mode a press
+        there empties the selection. */
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+
     void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
 
 private:
+    /** The long press. */
+    void timerCallback() override;
+
+    /** The frame's nine gestures, answered by the canvas. */
+    void wireFrame (WidgetFrame& frame);
+    /** A release without a drag. */
+    void frameClicked();
+    /** The frame's pixels for its cells, inset on each side and no larger than the canvas. */
+    juce::Rectangle<int> framePixels (const WidgetFrame& frame, int inset) const;
+    /** The frames other than this one whose bounds hold the point, from the front. */
+    juce::Array<WidgetFrame*> framesBehind (const WidgetFrame& frame, juce::Point<int> point) const;
+    /** Brings the frame's widget back if it is out, then deletes the frame. */
+    void deleteFrame (WidgetFrame* frame);
+    /** The text of an undo entry: the layout without the hosted instrument. */
+    juce::String currentLayoutText() const;
+    /** Undo or redo: the layout now goes onto one list, the newest text of the other is loaded. */
+    void stepThroughHistory (juce::StringArray& from, juce::StringArray& to);
+    /** Loads an undo entry (nothing when it does not parse), then saves and reports. */
+    void restoreLayoutText (const juce::String& text);
+    /** Saves, then tells the owner. */
+    void saveAndReport();
+
     //==============================================================================
     juce::OwnedArray<WidgetFrame> frames;
     juce::OwnedArray<WidgetPopOut> popOuts;
     juce::Array<WidgetFrame*> selection;
+    juce::StringArray undoStack, redoStack;
+    juce::String gestureBaseline;
+    bool gestureActive = false;
 
     int cols = 12, rows = 8;
+    bool snapEnabled = true;
     int gridSize = 24;
     int gutter = 0;
+    std::vector<GuideLine> guides;
+    std::vector<SpacingMark> spacingMarks;
     int appKeyIndex = 0;
     bool editMode = false;
+    bool longPressPending = false;
     bool readingLayout = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WidgetCanvas)

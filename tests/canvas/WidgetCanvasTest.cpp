@@ -41,8 +41,13 @@ TEST_F (WidgetCanvasTest, CellsBecomePixelsWithHalfTheGutterInsetOnEachSide)
         // a zero-sized canvas gives zero-sized frames
         { 0, 0, 0, 3, 2, 4, 4, { 0, 0, 0, 0 } },
         // a cell far off the grid stays far off, but in range
-        { 1200, 800, 0, 1.0e30f, -1.0e30f, 1.0e30f, 2, { 1 << 20, -(1 << 20), 1 << 20, 200 } },
+        { 1200, 800, 0, 1.0e30f, -1.0e30f, 2, 2, { 1 << 20, -(1 << 20), 200, 200 } },
         { 1200, 800, 0, -2, -1, -3, 1, { -200, -100, 0, 100 } },
+        // no frame is larger than the canvas, however large its cells
+        { 1200, 800, 0, 1, 1, 1.0e30f, 1.0e30f, { 100, 100, 1200, 800 } },
+        { 1200, 800, 0, -6, 2, 24, 9, { -600, 200, 1200, 800 } },
+        { 1200, 800, 10, 0, 0, 13, 9, { 5, 5, 1200, 800 } },
+        { 1200, 800, 10, 0, 0, 12, 8, { 5, 5, 1190, 790 } },
     };
 
     for (const auto& c : cases)
@@ -66,6 +71,10 @@ TEST_F (WidgetCanvasTest, ANewFrameTakesItsCellsWithoutTheGutterUntilTheNextLayo
     EXPECT_EQ (bounds (frame (0)), juce::Rectangle<int> (100, 100, 200, 300));
     canvas.layoutFrames();
     EXPECT_EQ (bounds (frame (0)), juce::Rectangle<int> (105, 105, 190, 290));
+
+    // no larger than the canvas either
+    add ("keyboard", 0, 1, 1.0e30f, 3);
+    EXPECT_EQ (bounds (frame (1)), juce::Rectangle<int> (0, 100, 1200, 300));
 }
 
 TEST_F (WidgetCanvasTest, TheGutterIsKeptWithinZeroToTwentyFourPixels)
