@@ -3,6 +3,7 @@
 #include "tests/TestSupport.h"
 #include "widgets/PlaceholderWidget.h"
 #include "widgets/WidgetFactory.h"
+#include "widgets/keyboard/KeyboardWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ TEST (WidgetFactory, EveryRegisteredKindYieldsAWidgetAndNothingElseDoes)
         const auto widget = createWidget (kind.id, s.services);
         EXPECT_NE (widget, nullptr) << kind.id;
     }
+
+    EXPECT_NE (dynamic_cast<KeyboardWidget*> (createWidget ("keyboard", s.services).get()), nullptr);
 
     for (const auto* text : { "", "Keyboard", "keyboard ", "Camera", "sequencer" })
         EXPECT_EQ (createWidget (text, s.services), nullptr) << "\"" << text << "\"";
