@@ -141,7 +141,8 @@ private:
 class WidgetHarness
 {
 public:
-    explicit WidgetHarness (const juce::String& kind, const Look& look = {})
+    explicit WidgetHarness (const juce::String& kind, const Look& lookToUse = {})
+        : look (lookToUse)
     {
         applyLook (look);
         widgetPointer = createWidget (kind, services.get());
@@ -199,7 +200,7 @@ public:
     }
 
     /** The widget painted over the background with the software renderer, under its own glow as
-        its frame sets it. An empty widget paints into a 1 x 1 image. */
+        its frame sets it, with the harness's look. An empty widget paints into a 1 x 1 image. */
     juce::Image paint (juce::Colour background = juce::Colours::transparentBlack)
     {
         juce::Image image (juce::Image::ARGB, juce::jmax (1, widgetPointer->getWidth()), juce::jmax (1, widgetPointer->getHeight()),
@@ -210,14 +211,17 @@ public:
         return image;
     }
 
-    /** The same into a context of the caller's, for benchmarks that reuse one image. */
+    /** The same into a context of the caller's, for benchmarks that reuse one image. Applies the
+        harness's look first, so that harnesses with different looks can be used side by side. */
     void paintInto (juce::Graphics& g)
     {
+        applyLook (look);
         const auto glow = widgetPointer->getEffectiveGlow();
         const ScopedGlowOverride frameGlow (glow.enabled, glow.amount);
         widgetPointer->paintEntireComponent (g, false);
     }
 
+    Look look;
     FakeServices services;
 
 private:

@@ -334,6 +334,12 @@ void OndelaKeyboardComponent::mouseUp (const juce::MouseEvent& event)
     refreshLitKeys();
 }
 
+void OndelaKeyboardComponent::resized()
+{
+    blackKeyShadows.clear();
+    juce::MidiKeyboardComponent::resized();
+}
+
 void OndelaKeyboardComponent::timerCallback()
 {
     juce::MidiKeyboardComponent::timerCallback();

@@ -120,6 +120,8 @@ public:
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
+    /** Also after a new key width or range: the black keys' shadows are made again. */
+    void resized() override;
 
     /** Key starts and ends on whole pixels. */
     juce::Range<float> getKeyPosition (int midiNoteNumber, float keyWidth) const override;
@@ -182,7 +184,7 @@ private:
     LitKeys lastLitKeys, refreshedLitKeys;
     int lastHoverNote = -1;
     Tick tick;
-    DropShadow blackKeyShadow { { juce::Colours::black, 7, { 0, 2 }, 0 } };
+    std::map<std::pair<float, float>, DropShadow> blackKeyShadows;   // by key size
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OndelaKeyboardComponent)
 };

@@ -21,7 +21,8 @@ juce::Rectangle<int> innerPixels (juce::Rectangle<float> area)
                                                      (int) std::floor (area.getRight()), (int) std::floor (area.getBottom()));
 }
 
-/** Takes the inside of a key body out of the clip: above the round corners and between them. */
+/** Takes the inside of a key body out of the clip: above the round corners and between them. The
+    two pieces meet on one whole-pixel row, so that no row across the key is left to the glow. */
 void excludeBody (juce::RectangleList<int>& clip, juce::Rectangle<float> body, float radius)
 {
     const auto r = juce::jmin (radius, body.getWidth() / 2.0f, body.getHeight() / 2.0f);
@@ -30,8 +31,10 @@ void excludeBody (juce::RectangleList<int>& clip, juce::Rectangle<float> body, f
         clip.subtract (innerPixels (body));
         return;
     }
-    clip.subtract (innerPixels (body.withTrimmedBottom (r)));
-    clip.subtract (innerPixels (body.withTrimmedTop (body.getHeight() - r).reduced (r, 0.0f)));
+    const auto seam = (int) std::floor (body.getBottom() - r);
+    const auto inside = innerPixels (body);
+    clip.subtract (inside.withBottom (juce::jmax (inside.getY(), seam)));
+    clip.subtract (innerPixels (body.reduced (r, 0.0f)).withTop (juce::jmax (inside.getY(), seam)));
 }
 } // namespace
 

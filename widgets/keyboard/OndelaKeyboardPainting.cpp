@@ -91,12 +91,8 @@ void OndelaKeyboardComponent::paintNeon (juce::Graphics& g, const LitKeys& lit)
 void OndelaKeyboardComponent::paintBlackKeyPass (juce::Graphics& g, bool withShadows, bool glowOn)
 {
     const auto whiteWidth = getKeyWidth();
-    if (withShadows)
-    {
-        blackKeyShadow.setRadius (0, juce::jmax (2, roundToEven (0.3f * whiteWidth)));
-        blackKeyShadow.setOffset (0, { 0, juce::jmax (1, roundToEven (0.08f * whiteWidth)) });
-        blackKeyShadow.setColour (0, juce::Colour (blackKeyShadowColour));
-    }
+    const auto radius = juce::jmax (2, roundToEven (0.3f * whiteWidth));
+    const juce::Point<int> offset { 0, juce::jmax (1, roundToEven (0.08f * whiteWidth)) };
 
     for (int note = getRangeStart(); note <= getRangeEnd(); ++note)
     {
@@ -114,9 +110,20 @@ void OndelaKeyboardComponent::paintBlackKeyPass (juce::Graphics& g, bool withSha
         const auto area = getRectangleForKey (note);
         if (withShadows && ! (glowOn && down))
         {
+            // Keys of one size share a shadow, whose blurred image then serves them all: drawn at
+            // the key's origin, the outline is the same to the last bit for each of them.
+            auto& shadow = blackKeyShadows.try_emplace ({ area.getWidth(), area.getHeight() },
+                                                        DropShadow { { juce::Colour (blackKeyShadowColour), radius, offset, 0 } })
+                               .first->second;
+            shadow.setRadius (0, radius);
+            shadow.setOffset (0, offset);
+            shadow.setColour (0, juce::Colour (blackKeyShadowColour));
+
             juce::Path outline;
-            addKeyOutline (outline, area, skin.blackCorner);
-            blackKeyShadow.render (g, outline);
+            addKeyOutline (outline, area.withPosition (0.0f, 0.0f), skin.blackCorner);
+            const juce::Graphics::ScopedSaveState saved (g);
+            g.addTransform (juce::AffineTransform::translation (area.getPosition()));
+            shadow.render (g, outline);
         }
         paintBlackKeyBody (g, note, area, down, over);
     }
