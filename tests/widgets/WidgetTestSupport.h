@@ -25,4 +25,15 @@ inline int countPixels (const juce::Image& image, juce::Rectangle<int> area, con
             count += test (image.getPixelAt (x, y)) ? 1 : 0;
     return count;
 }
+
+/** How many pixels of the area differ between two pictures of one size. */
+inline int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    int count = 0;
+    area = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return count;
+}
 } // namespace widgettest

@@ -1,3 +1,4 @@
+#include "tests/canvas/kit/DesktopHost.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/keyboard/KeyboardWidget.h"
@@ -172,14 +173,7 @@ TEST (KeyboardPictures, TheGlowShowsAroundLitKeysAndNeverOverThem)
         keyboard->play ({ 61, 76 }, { 61, 76 });   // too far apart for one's glow to reach the other
     const auto without = faint.harness.paint();
     const auto with = bright.harness.paint();
-    const auto differing = [&] (juce::Rectangle<int> area)
-    {
-        int count = 0;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                count += with.getPixelAt (x, y) != without.getPixelAt (x, y) ? 1 : 0;
-        return count;
-    };
+    const auto differing = [&] (juce::Rectangle<int> area) { return differingPixels (with, without, area); };
 
     for (const int note : { 61, 76 })
     {
@@ -205,6 +199,77 @@ TEST (KeyboardPictures, TheGlowShowsAroundLitKeysAndNeverOverThem)
         // while the key's surroundings do light up
         EXPECT_GT (differing ({ (int) key.getRight() + 1, (int) key.getBottom() - 12, 3, 8 }), 0) << note;
     }
+}
+
+TEST (KeyboardPictures, EdgesAreTheBackgroundAtTheirOpacityAndNeonHasNone)
+{
+    LitKeyboard plain ({ .glow = false }), edged ({ .glow = false });
+    edged.widget().setKeyEdge (1.0f);
+    const auto without = plain.harness.paint();
+    const auto with = edged.harness.paint();
+
+    // the line on C4's left edge, low on the key
+    const auto c4 = edged.keys().getRectangleForKey (60);
+    const auto y = (int) (c4.getBottom() * 0.8f);
+    EXPECT_EQ (with.getPixelAt ((int) c4.getX(), y), juce::Colour (0xFF0A0A0C));
+    EXPECT_NE (without.getPixelAt ((int) c4.getX(), y), juce::Colour (0xFF0A0A0C));
+    EXPECT_EQ (with.getPixelAt ((int) c4.getCentreX(), y), without.getPixelAt ((int) c4.getCentreX(), y));
+
+    LitKeyboard neon ({ .glow = false });
+    neon.widget().setStyle ("Neon");
+    neon.widget().setKeyEdge (1.0f);
+    neon.widget().setShowOctaves (false);
+    const auto image = neon.harness.paint();
+    EXPECT_EQ (countPixels (image, image.getBounds(), [] (juce::Colour c) { return c.getAlpha() != 0; }), 0);
+}
+
+TEST (KeyboardPictures, TheHoveredKeyIsTintedWithTheAccent)
+{
+    LitKeyboard plain ({ .glow = false }), hovered ({ .glow = false });
+    canvastest::DesktopHost host (1100, 120);
+    host.addAndMakeVisible (hovered.widget());
+    const auto at = hovered.probe (64);
+    const auto now = juce::Time::getCurrentTime();
+    const auto position = (at - hovered.keys().getPosition()).toFloat();
+    hovered.keys().mouseMove ({ juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                &hovered.keys(), &hovered.keys(), now, position, now, 0, false });
+    ASSERT_EQ (hovered.keys().getHoverNote(), 64);
+
+    const auto expected = plain.harness.paint().getPixelAt (at.x, at.y).overlaidWith (juce::Colour (0x33FF5B5B));
+    EXPECT_TRUE (canvastest::coloursNear (hovered.harness.paint().getPixelAt (at.x, at.y), expected, 2));
+}
+
+TEST (KeyboardPictures, LabelsTooWideForBlackKeysGoOnWhiteKeysOnlyAndTooNarrowKeysGetNone)
+{
+    // degree labels are sized by "bVII": at a key width of 15 px that fits white keys only
+    struct Picture
+    {
+        juce::Image image;
+        juce::Rectangle<int> blackKey, whiteKey;   // C#4 and E4, lit
+    };
+    const auto paintLabels = [] (int width, bool labelled)
+    {
+        LitKeyboard keyboard ({ .glow = false }, width, 120);
+        keyboard.widget().setRange (48, 72);
+        keyboard.widget().setShowNoteNames (labelled);
+        keyboard.widget().setLabelPlacement (1);
+        keyboard.widget().setNoteLabelMode (1);
+        keyboard.play ({ 61, 64 }, { 61, 64 });
+        return Picture { keyboard.harness.paint(), keyboard.keys().getRectangleForKey (61).getSmallestIntegerContainer(),
+                         keyboard.keys().getRectangleForKey (64).getSmallestIntegerContainer() };
+    };
+
+    const auto labelled = paintLabels (15 * 15 + 1, true), plain = paintLabels (15 * 15 + 1, false);
+    EXPECT_EQ (differingPixels (labelled.image, plain.image, labelled.blackKey), 0) << "no label on the black key";
+    EXPECT_GT (differingPixels (labelled.image, plain.image, labelled.whiteKey), 0) << "a label on the white key";
+
+    // wider keys label both
+    const auto wide = paintLabels (15 * 19 + 1, true), widePlain = paintLabels (15 * 19 + 1, false);
+    EXPECT_GT (differingPixels (wide.image, widePlain.image, wide.blackKey), 0);
+
+    // at 6 px a key, even white keys are too narrow for 8 px text
+    const auto narrowLabelled = paintLabels (15 * 6 + 1, true), narrowPlain = paintLabels (15 * 6 + 1, false);
+    EXPECT_EQ (differingPixels (narrowLabelled.image, narrowPlain.image, narrowLabelled.image.getBounds()), 0);
 }
 
 TEST (KeyboardPictures, EveryStandardSizePaintsAndTheKeysFillTheWidthLessOnePixel)
