@@ -1,6 +1,7 @@
 #include "canvas/WidgetKinds.h"
 #include "engine/processor/Processor.h"
 #include "tests/TestSupport.h"
+#include "tests/widgets/WidgetHarness.h"
 #include "widgets/PlaceholderWidget.h"
 #include "widgets/WidgetFactory.h"
 #include "widgets/keyboard/KeyboardWidget.h"
@@ -12,10 +13,8 @@ namespace
 // The processor's objects without a processor: the factory only hands them on.
 struct Services
 {
-    juce::MidiKeyboardState keyboardState;
-    Metronome metronome;
-    ScopeBuffer scopeBuffer;
-    WidgetServices services { keyboardState, metronome, scopeBuffer, [] { return false; }, [] (bool) {}, [] (int) { return 100; } };
+    widgettest::FakeServices fakes;
+    WidgetServices services = fakes.get();
 };
 } // namespace
 

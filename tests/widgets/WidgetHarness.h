@@ -31,6 +31,10 @@
         const auto image = h.paint();                    // software renderer, the widget's own glow
         auto& keyboard = h.as<KeyboardWidget>();
 
+    The look (theme, accent, glow, naming) is process-wide: the harness applies its own when it is
+    made and again before every paint, so harnesses with different looks can be compared; the key
+    is the widget's own.
+
     Sizes every widget must paint at: standardSizes (kind) gives 0 x 0, the minimum (the kind's
     minimum cells on the smallest editor's canvas) and the default (default cells on the default
     editor's canvas), in pixels, through the canvas's own cell rule.
@@ -43,7 +47,9 @@
     of a visible component (the component owns the counter; painting still works).
 
     Pictures: tests write theirs with testsupport::savePicture, named after the kind and what they
-    show, one for each theme (the tests' WidgetTestSupport.h has savePicturesInBothThemes).
+    show, one for each theme. WidgetTestSupport.h (tests only) adds savePicturesInBothThemes,
+    countPixels and differingPixels; SettingsRows.h reads and works a widget's settings stack by
+    its captions.
 */
 namespace widgettest
 {
