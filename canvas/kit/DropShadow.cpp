@@ -49,20 +49,20 @@ void DropShadow::setSpread (int index, int spread)
     }
 }
 
-void DropShadow::render (juce::Graphics& g, const juce::Path& path)
+juce::Rectangle<float> DropShadow::render (juce::Graphics& g, const juce::Path& path)
 {
-    renderShape (g, path, std::nullopt);
+    return renderShape (g, path, std::nullopt);
 }
 
-void DropShadow::render (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& stroke)
+juce::Rectangle<float> DropShadow::render (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& stroke)
 {
-    renderShape (g, path, stroke);
+    return renderShape (g, path, stroke);
 }
 
-void DropShadow::renderShape (juce::Graphics& g, const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke)
+juce::Rectangle<float> DropShadow::renderShape (juce::Graphics& g, const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke)
 {
     if (path.isEmpty() || layers.empty())
-        return;
+        return {};
 
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto origin = (path.getBounds().getTopLeft() * scale).toInt();
@@ -81,6 +81,7 @@ void DropShadow::renderShape (juce::Graphics& g, const juce::Path& path, const s
 
     const juce::Graphics::ScopedSaveState state (g);
     g.setOpacity (1.0f);
+    juce::Rectangle<float> drawn;
     for (auto& layer : layers)
     {
         if (layer.settings.colour.isTransparent())
@@ -92,7 +93,11 @@ void DropShadow::renderShape (juce::Graphics& g, const juce::Path& path, const s
 
         const auto topLeft = (origin + layer.maskOrigin).toFloat() / scale + layer.settings.offset.toFloat();
         g.drawImageTransformed (layer.tinted, juce::AffineTransform::scale (1.0f / scale).translated (topLeft));
+
+        const juce::Rectangle<float> area { topLeft.x, topLeft.y, (float) layer.tinted.getWidth() / scale, (float) layer.tinted.getHeight() / scale };
+        drawn = drawn.isEmpty() ? area : drawn.getUnion (area);
     }
+    return drawn;
 }
 
 // A premultiplied colour image blends much faster than a mask filled with a colour.

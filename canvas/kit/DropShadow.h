@@ -37,11 +37,12 @@ public:
     bool hasCachedMask (int index) const { return layers[(size_t) index].mask.isValid(); }
 
     //==============================================================================
-    /** Draws the shadow of the filled path. */
-    void render (juce::Graphics& g, const juce::Path& path);
+    /** Draws the shadow of the filled path; returns the area its layers' images covered, in g's
+        coordinates (empty when nothing was drawn). */
+    juce::Rectangle<float> render (juce::Graphics& g, const juce::Path& path);
 
-    /** Draws the shadow of the path stroked with that stroke type. */
-    void render (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& stroke);
+    /** Draws the shadow of the path stroked with that stroke type; returns the area as above. */
+    juce::Rectangle<float> render (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& stroke);
 
 private:
     struct Layer
@@ -52,7 +53,7 @@ private:
         juce::Image tinted;          // the mask in the layer's colour, empty after a colour change
     };
 
-    void renderShape (juce::Graphics& g, const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke);
+    juce::Rectangle<float> renderShape (juce::Graphics& g, const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke);
     void buildMask (Layer& layer) const;
     static void tint (Layer& layer);
 

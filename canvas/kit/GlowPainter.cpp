@@ -76,10 +76,7 @@ void GlowPainter::draw (juce::Graphics& g, const juce::Path& path, const std::op
 {
     const auto renderShadow = [&] (juce::Graphics& target)
     {
-        if (stroke.has_value())
-            shadow.render (target, path, *stroke);
-        else
-            shadow.render (target, path);
+        return stroke.has_value() ? shadow.render (target, path, *stroke) : shadow.render (target, path);
     };
 
     if (fadeWidth < 1 || area.getWidth() < 1 || area.getHeight() < 1)
@@ -94,32 +91,52 @@ void GlowPainter::draw (juce::Graphics& g, const juce::Path& path, const std::op
     if (width < 1 || height < 1)
         return;
 
+    // Outside what the last draw touched the image is still clear.
     if (cachedImage.getWidth() == width && cachedImage.getHeight() == height)
-        cachedImage.clear (cachedImage.getBounds());
+        cachedImage.clear (touched);
     else
         cachedImage = juce::Image (juce::Image::ARGB, width, height, true, juce::NativeImageType());
 
+    const auto toImage = juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (scale);
+    juce::Rectangle<float> drawn;
     {
         juce::Graphics ig (cachedImage);
-        ig.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (scale));
-        renderShadow (ig);
+        ig.addTransform (toImage);
+        drawn = renderShadow (ig);
     }
-    fadeEdges (cachedImage, juce::roundToInt ((float) fadeWidth * scale));
+    // a pixel more on each side for what smoothing spreads at a fractional scale
+    touched = drawn.transformedBy (toImage).getSmallestIntegerContainer().expanded (1).getIntersection (cachedImage.getBounds());
+    fadeEdges (cachedImage, juce::roundToInt ((float) fadeWidth * scale), touched);
 
-    if (! g.getClipBounds().isEmpty())
+    if (touched.isEmpty() || g.getClipBounds().isEmpty())
+        return;
+
+    const juce::Graphics::ScopedSaveState state (g);
+    g.setOpacity (1.0f);
+    if (juce::approximatelyEqual (scale, std::round (scale)))
     {
-        const juce::Graphics::ScopedSaveState state (g);
-        g.setOpacity (1.0f);
+        // whole physical pixels: the touched part alone lands exactly where it lies in the image
+        const auto offset = area.getPosition().toFloat() + touched.getPosition().toFloat() / scale;
+        g.drawImageTransformed (cachedImage.getClippedImage (touched), juce::AffineTransform::scale (1.0f / scale).translated (offset));
+    }
+    else
+    {
         g.drawImageTransformed (cachedImage, juce::AffineTransform::scale (1.0f / scale).translated (area.getPosition().toFloat()));
     }
 }
 
 void GlowPainter::fadeEdges (juce::Image& image, int fadeWidth)
 {
+    fadeEdges (image, fadeWidth, image.getBounds());
+}
+
+void GlowPainter::fadeEdges (juce::Image& image, int fadeWidth, juce::Rectangle<int> within)
+{
     const int width = image.getWidth();
     const int height = image.getHeight();
     const int fade = juce::jmin (fadeWidth, width / 2, height / 2);
-    if (fade < 1)
+    within = within.getIntersection (image.getBounds());
+    if (fade < 1 || within.isEmpty())
         return;
 
     std::vector<juce::uint32> factors ((size_t) fade);
@@ -137,10 +154,10 @@ void GlowPainter::fadeEdges (juce::Image& image, int fadeWidth)
             p[c] = (juce::uint8) (((juce::uint32) p[c] * factors[(size_t) d]) >> 8);
     };
 
-    for (int y = 0; y < height; ++y)
+    for (int y = within.getY(); y < within.getBottom(); ++y)
     {
         const int rowDistance = juce::jmin (y, height - 1 - y);
-        for (int x = 0; x < width; ++x)
+        for (int x = within.getX(); x < within.getRight(); ++x)
         {
             const int d = juce::jmin (rowDistance, x, width - 1 - x);
             if (d < fade)

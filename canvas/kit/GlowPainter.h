@@ -3,7 +3,9 @@
 
 // The soft coloured glow that widgets draw under their bright elements: a three-layer drop shadow
 // (wide faint halo to tight bright core) in one of six styles, rendered into a cached image of the
-// widget's area whose edges fade out. Each glowing element keeps its own. Message thread only.
+// widget's area whose edges fade out. Only the part of that image the shadow reaches is cleared,
+// faded and drawn, so a small glow in a large widget costs little. Each glowing element keeps its
+// own. Message thread only.
 class GlowPainter
 {
 public:
@@ -30,11 +32,15 @@ public:
     /** Fades the image's border of that width towards transparent with a smoothstep. */
     static void fadeEdges (juce::Image& image, int fadeWidth);
 
+    /** The same for the pixels within that part of the image only. */
+    static void fadeEdges (juce::Image& image, int fadeWidth, juce::Rectangle<int> within);
+
 private:
     int style = 0;
     juce::Rectangle<int> area;
     int fadeWidth = 0;
     juce::Image cachedImage;
+    juce::Rectangle<int> touched;   // the part of the image the last draw put any light into
     DropShadow shadow;
 };
 

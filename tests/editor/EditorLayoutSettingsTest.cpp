@@ -29,7 +29,9 @@ juce::String layoutWithEverythingChanged (bool withAudio)
              { "type", "keyboard" }, { "gx", "1.25" }, { "gy", "6.028241157531738" }, { "gw", "17.5" }, { "gh", "2.5" },
              { "font", "IBM Plex Sans" }, { "uid", "3f1c2a70-1b9e-4c1d-8e55-0a6c1d2e3f40" }, { "glowMode", "0" },
              { "glowAmount", "1.5" }, { "noteNames", "2" }, { "midiDeviceId", "keys-1" }, { "midiDeviceName", "Stage Keys" },
-             { "kbLow", "48" }, { "kbHigh", "84" }, { "kbStyle", "Graphite" } })
+             { "kbLow", "48" }, { "kbHigh", "84" }, { "kbStyle", "Graphite" }, { "kbKeyColor", "3" }, { "kbShowSustain", "1" },
+             { "kbShowNoteNames", "0" }, { "kbNoteLabelMode", "1" }, { "kbLabelPlacement", "1" }, { "kbShowOctaves", "0" },
+             { "kbKeyEdge", "0.35" }, { "kbSustainFade", "1" } })
         keyboard->setAttribute (key, value);
     auto* chord = root.createNewChildElement ("Widget");
     for (const auto& [key, value] : std::initializer_list<std::pair<const char*, const char*>> {

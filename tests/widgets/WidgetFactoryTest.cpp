@@ -1,8 +1,10 @@
 #include "canvas/WidgetKinds.h"
 #include "engine/processor/Processor.h"
 #include "tests/TestSupport.h"
+#include "tests/widgets/WidgetHarness.h"
 #include "widgets/PlaceholderWidget.h"
 #include "widgets/WidgetFactory.h"
+#include "widgets/keyboard/KeyboardWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +13,8 @@ namespace
 // The processor's objects without a processor: the factory only hands them on.
 struct Services
 {
-    juce::MidiKeyboardState keyboardState;
-    Metronome metronome;
-    ScopeBuffer scopeBuffer;
-    WidgetServices services { keyboardState, metronome, scopeBuffer, [] { return false; }, [] (bool) {}, [] (int) { return 100; } };
+    widgettest::FakeServices fakes;
+    WidgetServices services = fakes.get();
 };
 } // namespace
 
@@ -26,6 +26,8 @@ TEST (WidgetFactory, EveryRegisteredKindYieldsAWidgetAndNothingElseDoes)
         const auto widget = createWidget (kind.id, s.services);
         EXPECT_NE (widget, nullptr) << kind.id;
     }
+
+    EXPECT_NE (dynamic_cast<KeyboardWidget*> (createWidget ("keyboard", s.services).get()), nullptr);
 
     for (const auto* text : { "", "Keyboard", "keyboard ", "Camera", "sequencer" })
         EXPECT_EQ (createWidget (text, s.services), nullptr) << "\"" << text << "\"";

@@ -49,6 +49,21 @@ void glowPainterDraw (benchmark::State& state, bool newShapeEachFrame)
 void BM_GlowPainterSameShape (benchmark::State& state) { glowPainterDraw (state, false); }
 void BM_GlowPainterNewShape (benchmark::State& state) { glowPainterDraw (state, true); }
 
+// A small glowing element (a 40 px dot) in a full-screen widget's area: only its own part of the
+// area's image is cleared, faded and drawn.
+void BM_GlowPainterSmallShapeInFullScreenArea (benchmark::State& state)
+{
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    GlowPainter painter;
+    painter.setArea ({ 0, 0, 1920, 1080 }, 16);
+    painter.configure (juce::Colour (0xFF3DA5FF), 16.0f, 1.0f);
+    juce::Path dot;
+    dot.addEllipse (900.0f, 500.0f, 40.0f, 40.0f);
+    for (auto _ : state)
+        painter.draw (g, dot);
+}
+
 void BM_StrokeGlowPasses (benchmark::State& state)
 {
     auto image = canvas();
@@ -77,6 +92,7 @@ void BM_DropShadowNewShape (benchmark::State& state) { dropShadow (state, true);
 
 BENCHMARK (BM_GlowPainterSameShape)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_GlowPainterNewShape)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_GlowPainterSmallShapeInFullScreenArea)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_StrokeGlowPasses)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_DropShadowSameShape)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_DropShadowNewShape)->Unit (benchmark::kMicrosecond);

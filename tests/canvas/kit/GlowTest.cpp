@@ -192,6 +192,76 @@ TEST_F (Glow, APainterGlowsAroundThePathAndFadesAtItsAreasEdges)
     }
 }
 
+TEST_F (Glow, APainterWithAnAreaDrawsWhatTheWholeFadedImageWould)
+{
+    // The painter clears, fades and draws only what its shadow touched; frame after frame its
+    // picture must be that of the whole image, cleared, drawn, faded and drawn over the canvas.
+    struct Frame { const char* what; juce::Path path; bool stroked; juce::Colour colour; float radius; };
+    const auto wave = []
+    {
+        juce::Path path;
+        path.startNewSubPath (20.0f, 120.0f);
+        for (float x = 20.0f; x <= 180.0f; x += 4.0f)
+            path.lineTo (x, 100.0f + 30.0f * std::sin (x * 0.07f));
+        return path;
+    }();
+    const Frame frames[] = {
+        { "large", square (30.0f, 30.0f, 140.0f), false, juce::Colours::white, 20.0f },
+        { "small, after the large one", square (90.0f, 90.0f, 12.0f), false, juce::Colours::white, 20.0f },
+        { "at the area's edge", square (4.0f, 100.0f, 30.0f), false, juce::Colour (0xFF3DA5FF), 16.0f },
+        { "partly outside the area", square (170.0f, -20.0f, 60.0f), false, juce::Colour (0xFF3DA5FF), 16.0f },
+        { "a stroke", wave, true, juce::Colour (0xFFFF5B5B), 12.0f },
+        { "wholly outside the area", square (400.0f, 400.0f, 20.0f), false, juce::Colours::white, 20.0f },
+        { "small again", square (60.0f, 140.0f, 10.0f), false, juce::Colours::white, 8.0f },
+    };
+    const juce::Rectangle<int> area { 10, 10, 200, 180 };
+    constexpr int fade = 12;
+
+    for (const float scale : { 1.0f, 2.0f, 1.5f })
+    {
+        const auto canvasFor = [&]
+        {
+            auto image = canvastest::blankImage (juce::roundToInt (230 * scale), juce::roundToInt (210 * scale), juce::Colour (0xFF202024));
+            return image;
+        };
+
+        GlowPainter painter;
+        painter.setArea (area, fade);
+        for (const auto& frame : frames)
+        {
+            auto actual = canvasFor();
+            {
+                juce::Graphics g (actual);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                painter.configure (frame.colour, frame.radius, 1.0f);
+                painter.draw (g, frame.path, frame.stroked ? std::optional (juce::PathStrokeType (3.0f)) : std::nullopt);
+            }
+
+            auto expected = canvasFor();
+            {
+                GlowPainter direct;
+                direct.configure (frame.colour, frame.radius, 1.0f);
+                auto whole = canvastest::blankImage (juce::roundToInt ((float) area.getWidth() * scale), juce::roundToInt ((float) area.getHeight() * scale));
+                {
+                    juce::Graphics ig (whole);
+                    ig.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (scale));
+                    direct.draw (ig, frame.path, frame.stroked ? std::optional (juce::PathStrokeType (3.0f)) : std::nullopt);
+                }
+                GlowPainter::fadeEdges (whole, juce::roundToInt ((float) fade * scale));
+                juce::Graphics g (expected);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                g.drawImageTransformed (whole, juce::AffineTransform::scale (1.0f / scale).translated (area.getPosition().toFloat()));
+            }
+
+            int differing = 0;
+            for (int y = 0; y < actual.getHeight(); ++y)
+                for (int x = 0; x < actual.getWidth(); ++x)
+                    differing += actual.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+            EXPECT_EQ (differing, 0) << frame.what << ", scale " << scale;
+        }
+    }
+}
+
 TEST_F (Glow, NothingGlowsWhenSwitchedOffOrEmpty)
 {
     struct Case { const char* what; bool enabled; juce::Path path; float radius; float strength; };

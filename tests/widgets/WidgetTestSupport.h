@@ -1,0 +1,39 @@
+#pragma once
+#include "tests/TestSupport.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
+#include "tests/widgets/WidgetHarness.h"
+
+#include <gtest/gtest.h>
+
+// What the widget tests share besides the harness: pictures in both themes and pixel counts.
+namespace widgettest
+{
+/** Paints once per theme and writes <name>-dark.png and <name>-light.png into the test output. */
+inline void savePicturesInBothThemes (const juce::String& name, const std::function<juce::Image (bool light)>& paint)
+{
+    for (const bool light : { false, true })
+        EXPECT_TRUE (testsupport::savePicture (paint (light), name + (light ? "-light.png" : "-dark.png"))) << name;
+}
+
+/** How many pixels of the area satisfy the test. */
+inline int countPixels (const juce::Image& image, juce::Rectangle<int> area, const std::function<bool (juce::Colour)>& test)
+{
+    int count = 0;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += test (image.getPixelAt (x, y)) ? 1 : 0;
+    return count;
+}
+
+/** How many pixels of the area differ between two pictures of one size. */
+inline int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    int count = 0;
+    area = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return count;
+}
+} // namespace widgettest

@@ -1,0 +1,8 @@
+#include "widgets/common/WidgetBackdrop.h"
+#include "canvas/kit/Theme.h"
+
+void fillWidgetBackdrop (juce::Graphics& g, juce::Rectangle<float> area)
+{
+    g.setColour (theme().controlBackground.withAlpha ((juce::uint8) 89));
+    g.fillRoundedRectangle (area, 4.0f);
+}

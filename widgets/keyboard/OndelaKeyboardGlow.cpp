@@ -1,0 +1,87 @@
+#include "canvas/kit/GlowSetting.h"
+#include "widgets/keyboard/OndelaKeyboardComponent.h"
+
+// The glow around lit keys: one glow renderer per colour and pedal state, kept between paints,
+// drawn around the keys and never over them.
+
+namespace
+{
+constexpr float sustainedGlowStrength = 0.42f;
+
+/** Sustained-only keys sort after the others, then by colour. */
+juce::uint64 glowKey (const OndelaKeyboardComponent::LitKey& key)
+{
+    return ((juce::uint64) (key.sustainedOnly ? 1 : 0) << 32) | (juce::uint64) key.colour.getARGB();
+}
+
+/** The largest whole-pixel rectangle inside the area. */
+juce::Rectangle<int> innerPixels (juce::Rectangle<float> area)
+{
+    return juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (area.getX()), (int) std::ceil (area.getY()),
+                                                     (int) std::floor (area.getRight()), (int) std::floor (area.getBottom()));
+}
+
+/** Takes the inside of a key body out of the clip: above the round corners and between them. The
+    two pieces meet on one whole-pixel row, so that no row across the key is left to the glow. */
+void excludeBody (juce::RectangleList<int>& clip, juce::Rectangle<float> body, float radius)
+{
+    const auto r = juce::jmin (radius, body.getWidth() / 2.0f, body.getHeight() / 2.0f);
+    if (r <= 0.5f)
+    {
+        clip.subtract (innerPixels (body));
+        return;
+    }
+    const auto seam = (int) std::floor (body.getBottom() - r);
+    const auto inside = innerPixels (body);
+    clip.subtract (inside.withBottom (juce::jmax (inside.getY(), seam)));
+    clip.subtract (innerPixels (body.reduced (r, 0.0f)).withTop (juce::jmax (inside.getY(), seam)));
+}
+} // namespace
+
+void OndelaKeyboardComponent::paintGlow (juce::Graphics& g, const LitKeys& lit, bool blackKeys)
+{
+    const auto whiteWidth = getKeyWidth();
+    if (! isGlowEnabled() || whiteWidth <= 0.0f)
+        return;
+
+    const auto radius = blackKeys ? skin.blackCorner : skin.whiteCorner;
+    std::map<juce::uint64, juce::Path> groups;
+    juce::RectangleList<int> aroundKeys (getLocalBounds());
+
+    for (const auto& key : lit)
+    {
+        if (isBlackKey (key.note) != blackKeys || getRectangleForKey (key.note).isEmpty())
+            continue;
+
+        const auto shape = keyShape (key.note, skin.isNeon() ? skin.whiteInset : whiteKeyInset (key.note));
+        auto& path = groups[glowKey (key)];
+        if (! shape.upper.isEmpty())
+        {
+            path.addRectangle (shape.upper);
+            aroundKeys.subtract (innerPixels (shape.upper));
+        }
+        if (! shape.body.isEmpty())
+        {
+            addKeyOutline (path, shape.body, radius);
+            excludeBody (aroundKeys, shape.body, radius);
+        }
+    }
+    if (groups.empty())
+        return;
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (aroundKeys);
+
+    auto& cache = blackKeys ? blackGlowCache : whiteGlowCache;
+    for (const auto& [key, path] : groups)
+    {
+        auto [entry, isNew] = cache.try_emplace (key);
+        auto& painter = entry->second;
+        if (isNew)
+            painter.setStyle (0);
+
+        const auto sustainedOnly = (key >> 32) != 0;
+        painter.configure (juce::Colour ((juce::uint32) (key & 0xFFFFFFFFu)), whiteWidth, sustainedOnly ? sustainedGlowStrength : 1.0f);
+        painter.draw (g, path);
+    }
+}
