@@ -81,6 +81,7 @@ void AudioPluginAudioProcessor::prepareToPlay (double sampleRate, int maximumBlo
     midiFilePlayer.prepareToPlay (sampleRate);
 
     playerMidi.ensureSize (MidiFilePlayer::maxBlockMidiBytes);
+    playerMergeMidi.ensureSize (playerMergeRoom);
     hostMidiCopy.ensureSize (8192);
     panicMidi.ensureSize (panicMidiRoom);
     keyboardInjectMidi.ensureSize (2048);

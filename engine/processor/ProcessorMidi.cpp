@@ -63,7 +63,7 @@ bool AudioPluginAudioProcessor::mergeFilePlayer (juce::MidiBuffer& midi, int num
 
     if (playerMidi.isEmpty())
         return false;
-    midi.addEvents (playerMidi, 0, numSamples, 0);
+    midibytes::mergeEvents (midi, playerMidi, playerMergeMidi, playerMergeRoom);
     return true;
 }
 
@@ -153,7 +153,7 @@ void AudioPluginAudioProcessor::removePlayerEvents (juce::MidiBuffer& midi)
 {
     hostMidiCopy.clear();
     midibytes::forEachEventNotIn (midi, playerMidi, [this] (const juce::MidiMessageMetadata& event)
-                                  { hostMidiCopy.addEvent (event.data, event.numBytes, event.samplePosition); });
+                                  { midibytes::appendEvent (hostMidiCopy, event.data, event.numBytes, event.samplePosition); });
     midi.clear();
     midi.addEvents (hostMidiCopy, 0, -1, 0);
 }

@@ -110,9 +110,10 @@ int countEvents (const juce::MidiFile& midi)
     return count;
 }
 
-std::vector<PlayerEvent> collectChannelEvents (const juce::MidiFile& midi, const TickClock& clock)
+std::vector<PlayerEvent> collectChannelEvents (const juce::MidiFile& midi, const TickClock& clock, int fileEvents)
 {
     std::vector<PlayerEvent> events;
+    events.reserve ((size_t) fileEvents);
     for (int t = 0; t < midi.getNumTracks(); ++t)
     {
         for (const auto* holder : *midi.getTrack (t))
@@ -180,8 +181,9 @@ MidiFileLoadResult loadMidiFileForPlayer (const juce::File& file)
         return failure (name + " is not a MIDI file");
     if (midi.getNumTracks() == 0)
         return failure (name + " has no tracks");
-    if (const auto count = countEvents (midi); count > maxMidiFileEvents)
-        return failure (name + " is too large (" + juce::String (count) + " events)");
+    const auto fileEvents = countEvents (midi);
+    if (fileEvents > maxMidiFileEvents)
+        return failure (name + " is too large (" + juce::String (fileEvents) + " events)");
 
     auto loaded = std::make_unique<LoadedMidiFile>();
     loaded->trackCount = midi.getNumTracks();
@@ -191,7 +193,7 @@ MidiFileLoadResult loadMidiFileForPlayer (const juce::File& file)
     if (timeFormat > 0)
         loaded->barTimes = buildBarTimes (timing.tempos, timing.signatures, timeFormat, lastTick (midi));
 
-    loaded->events = collectChannelEvents (midi, TickClock (timeFormat, timing.tempos));
+    loaded->events = collectChannelEvents (midi, TickClock (timeFormat, timing.tempos), fileEvents);
     if (loaded->events.empty())
         return failure (name + " contains no playable MIDI events");
     loaded->length = loaded->events.back().time + 0.25;

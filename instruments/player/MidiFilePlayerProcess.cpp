@@ -1,7 +1,8 @@
 #include "instruments/player/MidiFilePlayer.h"
 #include "engine/realtime/MidiBytes.h"
 
-// The audio thread's side of the player: one pass per block, before the sound sources run.
+// The audio thread's side of the player: one pass per block, before the sound sources run. A
+// pass adds its events in the order of their samples, so they are appended to the block's buffer.
 
 namespace
 {
@@ -116,7 +117,7 @@ void MidiFilePlayer::dispatchEvent (juce::MidiBuffer& midi, const PlayerEvent& e
         return;
     }
 
-    midi.addEvent (bytes, event.length, offset);
+    midibytes::appendEvent (midi, bytes, event.length, offset);
 }
 
 void MidiFilePlayer::releaseHeldNotes (juce::MidiBuffer& midi, int offset)
@@ -132,7 +133,7 @@ void MidiFilePlayer::releaseHeldNotes (juce::MidiBuffer& midi, int offset)
             if (held != 0)
             {
                 held = 0;
-                midibytes::addNoteOff (midi, channel, note, offset);
+                midibytes::appendNoteOff (midi, channel, note, offset);
             }
         }
     }

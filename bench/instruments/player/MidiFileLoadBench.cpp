@@ -174,3 +174,45 @@ void BusiestBlock (benchmark::State& state)
 }
 BENCHMARK (BusiestBlock)->Unit (benchmark::kMicrosecond);
 } // namespace
+
+namespace
+{
+/** The most a block can carry: the 2048 notes held at a seek end, a pass of 1024 events, the end
+    of a file shorter than the block ends them and a pass from its start follows. */
+void FullestBlock (benchmark::State& state)
+{
+    auto file = std::make_unique<LoadedMidiFile>();
+    for (int i = 0; i < 16 * 128; ++i)
+        file->events.push_back ({ 0.0f, { (juce::uint8) (0x90 | (i / 128)), (juce::uint8) (i % 128), 90 }, 3, 0 });
+    file->length = 0.015;
+
+    MidiFilePlayer player;
+    player.prepareToPlay (rate);
+    player.swapFile (std::move (file));
+    player.muteChannel10 = false;
+    player.tempoScale = 2.0;
+    player.looping = true;
+    player.playing = true;
+    juce::MidiBuffer midi;
+    midi.ensureSize (MidiFilePlayer::maxBlockMidiBytes);
+
+    int events = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        player.seek (0.0);
+        for (int i = 0; i < 2; ++i)
+        {
+            midi.clear();
+            player.process (midi, 1);
+        }
+        midi.clear();
+        player.seek (0.0);
+        state.ResumeTiming();
+        player.process (midi, blockSize);
+        events = midi.getNumEvents();
+    }
+    state.counters["events"] = events;
+}
+BENCHMARK (FullestBlock)->Unit (benchmark::kMicrosecond);
+} // namespace
