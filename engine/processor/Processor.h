@@ -243,15 +243,15 @@ public:
     std::atomic<bool> passInputToOutput { false };
     juce::AudioBuffer<float> inputCopy { 2, 0 }, analysedMix { 2, 0 }, clickBuffer { 2, 0 };
     juce::MidiBuffer playerMidi;
-    /** The block's MIDI with the player's merged in, on the way back into the block; room for
-        playerMergeRoom bytes. */
-    juce::MidiBuffer playerMergeMidi;
-    static constexpr int playerMergeRoom = (int) MidiFilePlayer::maxBlockMidiBytes + 65536;
     /** The host's MIDI out of a block with player events, rebuilt without them. */
     juce::MidiBuffer hostMidiCopy;
     /** A panic's releases, with the block's events after them; room for panicMidiRoom bytes. */
     juce::MidiBuffer panicMidi;
     static constexpr int panicMidiRoom = 65536;
+    /** The block's MIDI with the player's merged in, on the way back into the block; room for the
+        fullest player block and as much of the block's own as a panic leaves room for. */
+    juce::MidiBuffer playerMergeMidi;
+    static constexpr int playerMergeRoom = (int) MidiFilePlayer::maxBlockMidiBytes + panicMidiRoom;
     std::atomic<bool> playerInMidiTakes { false };
     std::atomic<bool> playerSendToPluginOut { false };
     bool playerSyncMetronomeTempo = true;
