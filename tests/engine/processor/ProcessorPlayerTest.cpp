@@ -56,6 +56,14 @@ protected:
         return loaded;
     }
 
+    /** Loads the file and plays its first block: middle C sounds. */
+    void startPlaying (const juce::File& file)
+    {
+        ASSERT_TRUE (load (file));
+        processor->midiFilePlayer.setPlaying (true);
+        ASSERT_EQ (run(), (std::vector<std::string> { "0:90,60" }));
+    }
+
     std::unique_ptr<AudioPluginAudioProcessor> processor;
 };
 } // namespace
@@ -92,10 +100,8 @@ TEST_F (ProcessorPlayer, AFilePlaysAtTheMetronomesTempo)
 
 TEST_F (ProcessorPlayer, LoadingStopsThePlayerAndEndsTheOldFilesNotes)
 {
-    ASSERT_TRUE (load (writeSong ("first.mid")));
+    startPlaying (writeSong ("first.mid"));
     auto& player = processor->midiFilePlayer;
-    player.setPlaying (true);
-    EXPECT_EQ (run(), (std::vector<std::string> { "0:90,60" }));
 
     const auto changes = player.transportChangeCount.load();
     ASSERT_TRUE (load (writeSong ("second.mid", 100.0)));
@@ -110,10 +116,8 @@ TEST_F (ProcessorPlayer, LoadingStopsThePlayerAndEndsTheOldFilesNotes)
 TEST_F (ProcessorPlayer, AFailedLoadKeepsThePlayingFile)
 {
     const auto good = writeSong ("good.mid");
-    ASSERT_TRUE (load (good));
+    startPlaying (good);
     auto& player = processor->midiFilePlayer;
-    player.setPlaying (true);
-    run();
     const auto length = player.lengthSeconds;
     const auto bars = player.barTimes;
 
@@ -134,10 +138,8 @@ TEST_F (ProcessorPlayer, AFailedLoadKeepsThePlayingFile)
 
 TEST_F (ProcessorPlayer, UnloadingStopsThePlayerAndForgetsTheFile)
 {
-    ASSERT_TRUE (load (writeSong ("song.mid")));
+    startPlaying (writeSong ("song.mid"));
     auto& player = processor->midiFilePlayer;
-    player.setPlaying (true);
-    run();
 
     processor->unloadMidiFile();
     EXPECT_FALSE (player.playing.load());
@@ -156,10 +158,8 @@ TEST_F (ProcessorPlayer, UnloadingStopsThePlayerAndForgetsTheFile)
 
 TEST_F (ProcessorPlayer, ReleasingResourcesStopsThePlayer)
 {
-    ASSERT_TRUE (load (writeSong ("song.mid")));
+    startPlaying (writeSong ("song.mid"));
     auto& player = processor->midiFilePlayer;
-    player.setPlaying (true);
-    run();
 
     processor->releaseResources();
     EXPECT_FALSE (player.playing.load());
