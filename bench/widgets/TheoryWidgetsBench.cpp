@@ -4,13 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
-// The five music-theory widgets' costs per frame, each with C major 7 sounding and glow on: a
-// paint at the kind's default size and at full screen, the heartbeat's tick, and a new chord
-// arriving (texts, names and shapes made again; the chord is detected beforehand).
+// The five music-theory widgets' costs per frame, each with glow on: a repaint of C major 7 (after
+// a hover or a setting: the glows keep their blurred masks), a paint after the chord changed
+// (new glow shapes), each at the kind's default size and at full screen; the heartbeat's tick;
+// and a new chord arriving (texts, names and shapes made again; the chord detected beforehand).
 namespace
 {
-const juce::Array<int> cMajorSeventh { 60, 64, 67, 71 };
-const juce::Array<int> dMinorSeventh { 62, 65, 69, 72 };
+const auto cMajorSeventh = NoteSnapshot::fromNotes ({ 60, 64, 67, 71 }, {});
+const auto dMinorSeventh = NoteSnapshot::fromNotes ({ 62, 65, 69, 72 }, {});
 
 struct TheoryBench
 {
@@ -18,22 +19,44 @@ struct TheoryBench
     {
         ensureEmbeddedFontsLoaded();
         harness.setSize (width, height);
-        harness.notes (cMajorSeventh, cMajorSeventh);
+        harness.widget().onNotes (cMajorSeventh);
         image = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    }
+
+    /** The other of the two chords. */
+    void changeChord()
+    {
+        harness.widget().onNotes ((other = ! other) ? dMinorSeventh : cMajorSeventh);
     }
 
     const benchsupport::TemporaryHome home;
     const juce::ScopedJuceInitialiser_GUI juce;
     widgettest::WidgetHarness harness;
     juce::Image image;
+    bool other = false;
 };
 
-void paint (benchmark::State& state, const char* kind, int width, int height)
+void paintSameChord (benchmark::State& state, const char* kind, int width, int height)
 {
     TheoryBench bench (kind, width, height);
     juce::Graphics g (bench.image);
+    bench.harness.paintInto (g);
     for (auto _ : state)
         bench.harness.paintInto (g);
+}
+
+void paintNewChord (benchmark::State& state, const char* kind, int width, int height)
+{
+    TheoryBench bench (kind, width, height);
+    juce::Graphics g (bench.image);
+    bench.harness.paintInto (g);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        bench.changeChord();
+        state.ResumeTiming();
+        bench.harness.paintInto (g);
+    }
 }
 
 void tick (benchmark::State& state, const char* kind)
@@ -46,34 +69,32 @@ void tick (benchmark::State& state, const char* kind)
 void newChord (benchmark::State& state, const char* kind)
 {
     TheoryBench bench (kind, 367, 162);
-    const auto first = NoteSnapshot::fromNotes (cMajorSeventh, {});
-    const auto second = NoteSnapshot::fromNotes (dMinorSeventh, {});
-    auto& widget = bench.harness.widget();
-    bool other = false;
     for (auto _ : state)
-        widget.onNotes ((other = ! other) ? second : first);
+        bench.changeChord();
 }
 } // namespace
 
-BENCHMARK_CAPTURE (paint, chordName_367x162, "chordName", 367, 162)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (paint, chordName_1920x1080, "chordName", 1920, 1080)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (paint, keyBadge_183x81, "keyBadge", 183, 81)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (paint, keyBadge_1920x1080, "keyBadge", 1920, 1080)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (paint, chromaticStrip_367x81, "chromaticStrip", 367, 81)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (paint, chromaticStrip_1920x1080, "chromaticStrip", 1920, 1080)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (paint, notePills_550x81, "notePills", 550, 81)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (paint, notePills_1920x1080, "notePills", 1920, 1080)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (paint, circleOfFifths_367x323, "circleOfFifths", 367, 323)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (paint, circleOfFifths_1920x1080, "circleOfFifths", 1920, 1080)->Unit (benchmark::kMicrosecond);
+#define THEORY_PAINT(kind, width, height)                                                                                 \
+    BENCHMARK_CAPTURE (paintSameChord, kind##_##width##x##height, #kind, width, height)->Unit (benchmark::kMicrosecond); \
+    BENCHMARK_CAPTURE (paintNewChord, kind##_##width##x##height, #kind, width, height)->Unit (benchmark::kMicrosecond)
 
-BENCHMARK_CAPTURE (tick, chordName, "chordName")->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (tick, keyBadge, "keyBadge")->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (tick, chromaticStrip, "chromaticStrip")->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (tick, notePills, "notePills")->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (tick, circleOfFifths, "circleOfFifths")->Unit (benchmark::kMicrosecond);
+THEORY_PAINT (chordName, 367, 162);
+THEORY_PAINT (chordName, 1920, 1080);
+THEORY_PAINT (keyBadge, 183, 81);
+THEORY_PAINT (keyBadge, 1920, 1080);
+THEORY_PAINT (chromaticStrip, 367, 81);
+THEORY_PAINT (chromaticStrip, 1920, 1080);
+THEORY_PAINT (notePills, 550, 81);
+THEORY_PAINT (notePills, 1920, 1080);
+THEORY_PAINT (circleOfFifths, 367, 323);
+THEORY_PAINT (circleOfFifths, 1920, 1080);
 
-BENCHMARK_CAPTURE (newChord, chordName, "chordName")->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (newChord, keyBadge, "keyBadge")->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (newChord, chromaticStrip, "chromaticStrip")->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (newChord, notePills, "notePills")->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (newChord, circleOfFifths, "circleOfFifths")->Unit (benchmark::kMicrosecond);
+#define THEORY_UPDATE(kind)                                                      \
+    BENCHMARK_CAPTURE (tick, kind, #kind)->Unit (benchmark::kMicrosecond);      \
+    BENCHMARK_CAPTURE (newChord, kind, #kind)->Unit (benchmark::kMicrosecond)
+
+THEORY_UPDATE (chordName);
+THEORY_UPDATE (keyBadge);
+THEORY_UPDATE (chromaticStrip);
+THEORY_UPDATE (notePills);
+THEORY_UPDATE (circleOfFifths);
