@@ -2,6 +2,7 @@
 #include "canvas/kit/GlowSetting.h"
 #include "canvas/kit/Theme.h"
 #include "engine/theory/NoteNaming.h"
+#include "widgets/common/FramedBox.h"
 #include "widgets/common/NoteFont.h"
 
 namespace
@@ -93,13 +94,8 @@ void ChromaticStrip::paint (juce::Graphics& g)
     const auto& palette = theme();
     for (int pitchClass = 0; pitchClass < 12; ++pitchClass)
     {
-        const auto cell = shape.cell (pitchClass);
         const auto lit = isLit (pitchClass);
-        g.setColour (lit ? palette.accent : palette.controlBackground);
-        g.fillRoundedRectangle (cell, cellCorner);
-        g.setColour (lit ? palette.accent : palette.outline);
-        g.drawRoundedRectangle (cell.getX() + 0.5f, cell.getY() + 0.5f, juce::jmax (0.0f, cell.getWidth() - 1.0f),
-                                juce::jmax (0.0f, cell.getHeight() - 1.0f), cellCorner, 1.0f);
+        paintFramedBox (g, shape.cell (pitchClass), lit ? palette.accent : palette.controlBackground, lit ? palette.accent : palette.outline);
     }
 
     if (isGlowEnabled())

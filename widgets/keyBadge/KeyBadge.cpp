@@ -1,5 +1,6 @@
 #include "widgets/keyBadge/KeyBadge.h"
 #include "canvas/kit/Theme.h"
+#include "widgets/common/FramedBox.h"
 #include "widgets/common/NoteFont.h"
 
 namespace
@@ -47,11 +48,7 @@ KeyBadge::Layout KeyBadge::layout() const
 void KeyBadge::paint (juce::Graphics& g)
 {
     const auto accent = theme().accent;
-    const auto bounds = getLocalBounds().toFloat();
-    g.setColour (accent.withAlpha ((juce::uint8) 0x1F));
-    g.fillRoundedRectangle (bounds, 1.0f);
-    g.setColour (accent.withAlpha ((juce::uint8) 0x54));
-    g.drawRoundedRectangle ({ 0.5f, 0.5f, juce::jmax (0.0f, bounds.getWidth() - 1.0f), juce::jmax (0.0f, bounds.getHeight() - 1.0f) }, 1.0f, 1.0f);
+    paintFramedBox (g, getLocalBounds().toFloat(), accent.withAlpha ((juce::uint8) 0x1F), accent.withAlpha ((juce::uint8) 0x54));
 
     const auto parts = layout();
     g.setColour (accent);
