@@ -1,12 +1,27 @@
 #include "widgets/WidgetFactory.h"
 #include "canvas/WidgetKinds.h"
 #include "widgets/PlaceholderWidget.h"
+#include "widgets/chordName/ChordNameWidget.h"
+#include "widgets/chromaticStrip/ChromaticStripWidget.h"
+#include "widgets/circleOfFifths/CircleOfFifthsWidget.h"
+#include "widgets/keyBadge/KeyBadgeWidget.h"
 #include "widgets/keyboard/KeyboardWidget.h"
+#include "widgets/notePills/NotePillsWidget.h"
 
 std::unique_ptr<VizWidget> createWidget (const juce::String& kind, const WidgetServices& services)
 {
     if (kind == "keyboard")
         return std::make_unique<KeyboardWidget> (services.keyboardState, services.isSustainOn, services.onSustainToggled);
+    if (kind == "chordName")
+        return std::make_unique<ChordNameWidget>();
+    if (kind == "circleOfFifths")
+        return std::make_unique<CircleOfFifthsWidget>();
+    if (kind == "notePills")
+        return std::make_unique<NotePillsWidget>();
+    if (kind == "chromaticStrip")
+        return std::make_unique<ChromaticStripWidget>();
+    if (kind == "keyBadge")
+        return std::make_unique<KeyBadgeWidget>();
 
     // every other kind shows a placeholder until its own class takes its place here
     if (const auto* info = findWidgetKind (kind))
