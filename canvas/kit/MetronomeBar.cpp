@@ -1,4 +1,4 @@
-#include "editor/bars/MetronomeBar.h"
+#include "canvas/kit/MetronomeBar.h"
 #include "canvas/kit/Fonts.h"
 #include "canvas/kit/GlowSetting.h"
 #include "canvas/kit/TextMeasure.h"
