@@ -3,11 +3,14 @@
 #include "widgets/PlaceholderWidget.h"
 #include "widgets/beatBar/BeatBarWidget.h"
 #include "widgets/keyboard/KeyboardWidget.h"
+#include "widgets/metronome/MetronomeStripWidget.h"
 
 std::unique_ptr<VizWidget> createWidget (const juce::String& kind, const WidgetServices& services)
 {
     if (kind == "keyboard")
         return std::make_unique<KeyboardWidget> (services.keyboardState, services.isSustainOn, services.onSustainToggled);
+    if (kind == "metronome")
+        return makeMetronomeStripWidget (services.metronome);
     if (kind == "beatBar")
         return makeBeatBarWidget (services.metronome);
 
