@@ -4,11 +4,14 @@
 #include "widgets/beatBar/BeatBarWidget.h"
 #include "widgets/keyboard/KeyboardWidget.h"
 #include "widgets/metronome/MetronomeStripWidget.h"
+#include "widgets/padGrid/PadGridWidget.h"
 
 std::unique_ptr<VizWidget> createWidget (const juce::String& kind, const WidgetServices& services)
 {
     if (kind == "keyboard")
         return std::make_unique<KeyboardWidget> (services.keyboardState, services.isSustainOn, services.onSustainToggled);
+    if (kind == "padGrid")
+        return std::make_unique<PadGridWidget> (services.keyboardState, services.noteVelocity);
     if (kind == "metronome")
         return makeMetronomeStripWidget (services.metronome);
     if (kind == "beatBar")
