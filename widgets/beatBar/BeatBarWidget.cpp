@@ -4,6 +4,7 @@
 #include "canvas/kit/Theme.h"
 #include "engine/dsp/Metronome.h"
 #include "widgets/common/WidgetAttributes.h"
+#include "widgets/common/SettingsRowAction.h"
 
 namespace
 {
@@ -123,19 +124,7 @@ std::unique_ptr<SettingsEditorBase> BeatBarWidget::createSettingsEditor (std::fu
 {
     auto stack = makeSettingsStack();
 
-    // The stack may outlive the widget for a moment: a row used then changes nothing.
-    const juce::Component::SafePointer<BeatBarWidget> widget (this);
-    const auto apply = [widget, onChanged] (auto change)
-    {
-        return [widget, onChanged, change] (auto value)
-        {
-            if (widget == nullptr)
-                return;
-            change (*widget, value);
-            if (onChanged)
-                onChanged();
-        };
-    };
+    const auto apply = settingsRowAction (*this, onChanged);
 
     stack->addSection ("Look");
     stack->addChoice ("Style", { "Blocks", "Dots" }, style, apply ([] (BeatBarWidget& w, int index) { w.setStyle (index); }));

@@ -1,6 +1,7 @@
 #include "canvas/inspector/SettingsStack.h"
 #include "canvas/kit/ColourMaps.h"
 #include "engine/theory/NoteNaming.h"
+#include "widgets/common/SettingsRowAction.h"
 #include "widgets/padGrid/PadGridWidget.h"
 
 // The pad grid's rows in the inspector: grid size and base note, then gradient and labels.
@@ -37,19 +38,7 @@ std::unique_ptr<SettingsEditorBase> PadGridWidget::createSettingsEditor (std::fu
     auto stack = makeSettingsStack();
     auto* settings = stack.get();
 
-    // The stack may outlive the widget for a moment: a row used then changes nothing.
-    const juce::Component::SafePointer<PadGridWidget> widget (this);
-    const auto apply = [widget, onChanged] (auto change)
-    {
-        return [widget, onChanged, change] (auto value)
-        {
-            if (widget == nullptr)
-                return;
-            change (*widget, value);
-            if (onChanged)
-                onChanged();
-        };
-    };
+    const auto apply = settingsRowAction (*this, onChanged);
 
     // The grid size can lower the base note and a chosen base can be too high for the grid: the
     // Base note row then shows the base in force.
