@@ -301,6 +301,19 @@ TEST_F (PadGridWidgetTest, ColourMapsTakeTheAppWideIdAndTheAccentFollowsTheTheme
     widget().applyColourMap (-2);
     EXPECT_EQ (widget().getColourMap(), 0);
 
+    // the canvas's app-wide map replaces the widget's own, on a pad grid there and on one added
+    FakeServices services;
+    WidgetCanvas canvas ([&] (const juce::String& kind) { return createWidget (kind, services.get()); });
+    canvas.setSize (1100, 646);
+    auto* first = dynamic_cast<PadGridWidget*> (canvas.addWidget ("padGrid", 0.0f, 0.0f, 4.0f, 4.0f, {}));
+    ASSERT_NE (first, nullptr);
+    first->setColourMap (4);
+    canvas.setColourMap (2);
+    EXPECT_EQ (first->getColourMap(), 2);
+    auto* second = dynamic_cast<PadGridWidget*> (canvas.addWidget ("padGrid", 4.0f, 0.0f, 4.0f, 4.0f, {}));
+    ASSERT_NE (second, nullptr);
+    EXPECT_EQ (second->getColourMap(), 2);
+
     // a held pad's centre: the panel blended toward the colour by 0.88 v + 0.12
     const auto litCentre = [] (Look look, int mapId)
     {
