@@ -1,12 +1,15 @@
 #include "widgets/WidgetFactory.h"
 #include "canvas/WidgetKinds.h"
 #include "widgets/PlaceholderWidget.h"
+#include "widgets/beatBar/BeatBarWidget.h"
 #include "widgets/chordName/ChordNameWidget.h"
 #include "widgets/chromaticStrip/ChromaticStripWidget.h"
 #include "widgets/circleOfFifths/CircleOfFifthsWidget.h"
 #include "widgets/keyBadge/KeyBadgeWidget.h"
 #include "widgets/keyboard/KeyboardWidget.h"
+#include "widgets/metronome/MetronomeStripWidget.h"
 #include "widgets/notePills/NotePillsWidget.h"
+#include "widgets/padGrid/PadGridWidget.h"
 
 std::unique_ptr<VizWidget> createWidget (const juce::String& kind, const WidgetServices& services)
 {
@@ -22,6 +25,12 @@ std::unique_ptr<VizWidget> createWidget (const juce::String& kind, const WidgetS
         return std::make_unique<ChromaticStripWidget>();
     if (kind == "keyBadge")
         return std::make_unique<KeyBadgeWidget>();
+    if (kind == "padGrid")
+        return std::make_unique<PadGridWidget> (services.keyboardState, services.noteVelocity);
+    if (kind == "metronome")
+        return makeMetronomeStripWidget (services.metronome);
+    if (kind == "beatBar")
+        return makeBeatBarWidget (services.metronome);
 
     // every other kind shows a placeholder until its own class takes its place here
     if (const auto* info = findWidgetKind (kind))
