@@ -255,7 +255,14 @@ void AudioPluginAudioProcessorEditor::configureWindow()
     const auto titleBarBefore = getTitleBarHeight();
     setAspectLock (aspectRatio, false);
     if (getWidth() != wantedContentSize.x || getHeight() != wantedContentSize.y)
+    {
+        // A window still smaller than the editor hides its borders from the measure: once the
+        // window has laid the editor out, the size is set again with the borders it really has.
+        const auto measuredBorders = juce::Point<int> (getSideBorder(), getTitleBarHeight());
         setContentSize (wantedContentSize.x, wantedContentSize.y, false);
+        if (juce::Point<int> (getSideBorder(), getTitleBarHeight()) != measuredBorders)
+            setContentSize (wantedContentSize.x, wantedContentSize.y, false);
+    }
     lastPersistedSize = { getWidth(), getHeight() };
     windowConfigured = true;
 
@@ -378,12 +385,14 @@ bool AudioPluginAudioProcessorEditor::isFullScreen() const
 }
 
 // On X11 JUCE gives the window the display's whole area, and its old bounds back at the end.
+// Neither is a size the user chose for the layout.
 void AudioPluginAudioProcessorEditor::toggleFullScreen()
 {
     auto* window = getTopLevelComponent();
     if (! window->isOnDesktop())
         return;
 
+    const juce::ScopedValueSetter<bool> noResizePersistence (resizeSuppressed, true);
     juce::Desktop::getInstance().setKioskModeComponent (isFullScreen() ? nullptr : window, false);
     takeKeyboardFocus();
 }

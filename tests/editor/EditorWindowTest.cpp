@@ -14,6 +14,36 @@ juce::Rectangle<int> displayArea (const juce::Component& window)
     return juce::Desktop::getInstance().getDisplays().getDisplayForRect (window.getScreenBounds())->totalArea;
 }
 
+// Holds the editor as JUCE's standalone wrapper does: it lays the editor out through the editor's
+// own size limits, and takes the editor's size whenever the editor resizes.
+struct WrapperContent : juce::Component,
+                        private juce::ComponentListener
+{
+    explicit WrapperContent (juce::AudioProcessorEditor& e) : editor (e)
+    {
+        editor.addComponentListener (this);
+        setSize (editor.getWidth(), editor.getHeight());
+        addAndMakeVisible (editor);
+    }
+
+    ~WrapperContent() override { editor.removeComponentListener (this); }
+
+    void resized() override
+    {
+        if (! followingEditor)
+            editor.setBoundsConstrained (getLocalBounds());
+    }
+
+    void componentMovedOrResized (juce::Component&, bool, bool) override
+    {
+        const juce::ScopedValueSetter<bool> following (followingEditor, true);
+        setSize (editor.getWidth(), editor.getHeight());
+    }
+
+    juce::AudioProcessorEditor& editor;
+    bool followingEditor = false;
+};
+
 const char* const refusal = "Transparent background change refused: a video take is running and is bound to the current window handle.";
 } // namespace
 
@@ -47,6 +77,22 @@ TEST (EditorWindow, ConfiguresTheStandaloneWindowOnceAndPersistsResizesOnlyOnceS
 
     w.harness.tick (40);
     EXPECT_EQ (log.count ("Window configure: "), 1);
+}
+
+// The wrapper's window is still 128 x 128 when the editor arrives, and the editor, at its minimum
+// size, does not fit in it: the borders can only be measured once the window has been sized.
+TEST (EditorWindow, TheWrappersSmallWindowGetsTheWantedContentSizeWithItsBorders)
+{
+    const LogWatcher log;
+    WindowedEditor w;
+    WrapperContent content (w.editor());
+    w.window.setContentNonOwned (&content, true);
+
+    EXPECT_EQ (w.editor().getBounds().withZeroOrigin(), juce::Rectangle<int> (1100, 740)) << w.editor().getBounds().toString();
+    EXPECT_EQ (w.window.getBounds(), juce::Rectangle<int> (100, 80, 1102, 772)) << w.window.getBounds().toString();
+    EXPECT_EQ (log.count ("Window configure: window 100 80 128 128 -> 100 80 1102 772, editor 1100x740, titleBar 0 -> 32, "
+                          "sideBorder 2, ratio 0.0000, desired 1100x740."), 1) << log.newText();
+    w.closeEditor();
 }
 
 TEST (EditorWindow, AWindowWithoutASizeIsSizedForTheWantedContentFirst)
@@ -292,20 +338,30 @@ TEST (EditorWindow, FullScreenTakesTheDisplayAndGivesTheBoundsBack)
     WindowedEditor w;
     w.attachAndSettle();
     w.window.setBounds (150, 120, 1000, 700);
+    w.editor().setLayoutModified (false);
+    w.harness.tick (40);    // the resize's autosave
     const auto bounds = w.window.getBounds();
+    const auto savedLayout = widgetLayoutPath().loadFileAsString();
+    ASSERT_TRUE (savedLayout.contains ("width=\"998\"")) << savedLayout;   // the window less its borders
 
     ASSERT_TRUE (w.editor().fullScreenButton.onClick != nullptr);
     w.editor().fullScreenButton.onClick();
     EXPECT_TRUE (w.editor().isFullScreen());
     EXPECT_EQ (w.window.getBounds(), displayArea (w.window));
-    w.harness.tick();
     EXPECT_TRUE (displayArea (w.window).contains (w.editor().getScreenBounds()));
     EXPECT_GE (w.editor().getWidth(), displayArea (w.window).getWidth() - 2);
+
+    // The display's size is not the layout's: nothing to save, and the saved size stays.
+    w.harness.tick (40);
+    EXPECT_FALSE (w.editor().isLayoutModified());
+    EXPECT_EQ (widgetLayoutPath().loadFileAsString(), savedLayout);
 
     w.editor().toggleFullScreen();
     EXPECT_FALSE (w.editor().isFullScreen());
     EXPECT_EQ (w.window.getBounds(), bounds);
     EXPECT_EQ (juce::Desktop::getInstance().getKioskModeComponent(), nullptr);
+    EXPECT_FALSE (w.editor().isLayoutModified());
+    EXPECT_FALSE (w.editor().isLayoutSavePending());
 }
 
 //==============================================================================
