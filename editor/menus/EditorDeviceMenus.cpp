@@ -1,5 +1,6 @@
 #include "editor/Editor.h"
 #include "editor/menus/DeviceMenuItems.h"
+#include "editor/menus/WeakMenuCallback.h"
 #include "engine/devices/MidiDevices.h"
 #include "engine/processor/Processor.h"
 #include "engine/processor/StandaloneDeviceManagerHook.h"
@@ -34,11 +35,7 @@ juce::PopupMenu AudioPluginAudioProcessorEditor::createAudioDeviceMenu()
 
 std::function<void (int)> AudioPluginAudioProcessorEditor::audioDeviceMenuCallback()
 {
-    return [editor = SafePointer (this)] (int result)
-    {
-        if (editor != nullptr)
-            editor->handleAudioDeviceMenuResult (result);
-    };
+    return weakMenuCallback (*this, [] (auto& editor, int result) { editor.handleAudioDeviceMenuResult (result); });
 }
 
 void AudioPluginAudioProcessorEditor::handleAudioDeviceMenuResult (int result)
@@ -81,11 +78,7 @@ juce::PopupMenu AudioPluginAudioProcessorEditor::createMidiInputsMenu (const juc
 
 std::function<void (int)> AudioPluginAudioProcessorEditor::midiInputsMenuCallback (juce::Array<juce::MidiDeviceInfo> listed)
 {
-    return [editor = SafePointer (this), listed] (int result)
-    {
-        if (editor != nullptr)
-            editor->handleMidiInputsMenuResult (result, listed);
-    };
+    return weakMenuCallback (*this, [listed] (auto& editor, int result) { editor.handleMidiInputsMenuResult (result, listed); });
 }
 
 void AudioPluginAudioProcessorEditor::handleMidiInputsMenuResult (int result, const juce::Array<juce::MidiDeviceInfo>& listed)

@@ -1,6 +1,7 @@
 #include "editor/Editor.h"
 #include "editor/TopBarMetrics.h"
 #include "editor/menus/DeviceMenuItems.h"
+#include "editor/menus/WeakMenuCallback.h"
 #include "engine/devices/MidiDevices.h"
 #include "engine/processor/Processor.h"
 #include "engine/processor/StandaloneDeviceManagerHook.h"
@@ -89,11 +90,7 @@ juce::PopupMenu AudioPluginAudioProcessorEditor::createMainMenu (const juce::Arr
 
 std::function<void (int)> AudioPluginAudioProcessorEditor::mainMenuCallback (juce::Array<juce::MidiDeviceInfo> listed)
 {
-    return [editor = SafePointer (this), listed] (int result)
-    {
-        if (editor != nullptr)
-            editor->handleMainMenuResult (result, listed);
-    };
+    return weakMenuCallback (*this, [listed] (auto& editor, int result) { editor.handleMainMenuResult (result, listed); });
 }
 
 void AudioPluginAudioProcessorEditor::handleMainMenuResult (int result, const juce::Array<juce::MidiDeviceInfo>& listed)

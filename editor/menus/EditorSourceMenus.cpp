@@ -1,4 +1,5 @@
 #include "editor/Editor.h"
+#include "editor/menus/WeakMenuCallback.h"
 #include "engine/processor/Processor.h"
 
 // The sound-source menu behind the plug-in button and the MIDI file menu behind the MIDI file
@@ -19,11 +20,7 @@ juce::PopupMenu AudioPluginAudioProcessorEditor::createPluginMenu()
 
 std::function<void (int)> AudioPluginAudioProcessorEditor::pluginMenuCallback()
 {
-    return [editor = SafePointer (this)] (int result)
-    {
-        if (editor != nullptr)
-            editor->handlePluginMenuResult (result);
-    };
+    return weakMenuCallback (*this, [] (auto& editor, int result) { editor.handlePluginMenuResult (result); });
 }
 
 void AudioPluginAudioProcessorEditor::handlePluginMenuResult (int result)
@@ -82,11 +79,7 @@ juce::PopupMenu AudioPluginAudioProcessorEditor::createMidiPlayerMenu()
 
 std::function<void (int)> AudioPluginAudioProcessorEditor::midiPlayerMenuCallback()
 {
-    return [editor = SafePointer (this)] (int result)
-    {
-        if (editor != nullptr)
-            editor->handleMidiPlayerMenuResult (result);
-    };
+    return weakMenuCallback (*this, [] (auto& editor, int result) { editor.handleMidiPlayerMenuResult (result); });
 }
 
 void AudioPluginAudioProcessorEditor::handleMidiPlayerMenuResult (int result)
