@@ -45,3 +45,15 @@ TEST (InstrumentBundle, ReadsTheResourcesFolderBeforeContents)
     bundle.getChildFile ("Contents/moduleinfo.json").replaceWithText (R"({ "Sub Categories": [ "Instrument" ] })");
     EXPECT_FALSE (isInstrumentBundle (bundle.getFullPathName()));
 }
+
+TEST (InstrumentBundle, ReadsModuleInformationWrittenAsUtf16)
+{
+    for (const auto& [words, instrument] : { std::pair ("[ \"Instrument\" ]", true), std::pair ("[ \"Fx\" ]", false) })
+    {
+        const auto bundle = juce::File ("~/.vst3/Wide.vst3");
+        const auto info = bundle.getChildFile ("Contents/Resources/moduleinfo.json");
+        info.getParentDirectory().createDirectory();
+        info.replaceWithText (juce::String ("{ \"Sub Categories\": ") + words + " }", true, true, "\n");
+        EXPECT_EQ (isInstrumentBundle (bundle.getFullPathName()), instrument) << words;
+    }
+}

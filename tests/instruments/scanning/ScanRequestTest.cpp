@@ -56,7 +56,7 @@ TEST (ScanRequest, IsReadBackOnlyFromAWholeWellFormedMessage)
         { "with a budget", std::string ("VST3\0/p/a.vst3\0\x0c\x7b\0\0", 19), true, 31500 },
         { "without a budget", std::string ("VST3\0/p/a.vst3\0", 15), true, std::nullopt },
         { "a zero budget", std::string ("VST3\0/p/a.vst3\0\0\0\0\0", 19), true, 0 },
-        { "overlong UTF-8", std::string ("VST3\0/p/\xc0\xae\xc0\xae/a.vst3\0", 21), false, std::nullopt },
+        { "overlong UTF-8", std::string ("VST3\0/p/\xc0\xae\xc0\xae/a.vst3\0", 20), false, std::nullopt },
         { "a surrogate", std::string ("VST3\0/p/\xed\xa0\x80.vst3\0", 17), false, std::nullopt },
         { "no format", std::string ("\0/p/a.vst3\0", 11), false, std::nullopt },
         { "no path", std::string ("VST3\0\0", 6), false, std::nullopt },
