@@ -18,6 +18,37 @@ juce::MemoryBlock replyWithOneType()
     return makeScanReply (types);
 }
 
+enum class Ending
+{
+    noWorkers,
+    workersRetired,
+    oneWorkerLeaked
+};
+
+// Run in a child process by leakReportsAtExit.
+void useWorkers (Ending ending)
+{
+    ensureLogging();
+    if (ending == Ending::noWorkers)
+        return;
+
+    const auto worker = scantest::fixtureWorker();
+    for (int i = 0; i < 2; ++i)
+        retireWorker (launchScannerWorker (worker, ScanEnvironment::shortestPingTimeoutMs));
+    if (ending == Ending::oneWorkerLeaked)
+        std::make_unique<ScannerSuperprocess>().release();
+
+    // A helper ends once the reaper closed its pipe; the teardown then has a moment to finish.
+    if (! scantest::helpersEnd (worker, 10000))
+        std::exit (3);
+    juce::Thread::sleep (200);
+}
+
+int leakReportsAtExit (Ending ending)
+{
+    return testsupport::leakReportsAtExit ([ending] { useWorkers (ending); });
+}
+
 bool hasThreadNamed (const juce::String& name)
 {
     for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
@@ -82,4 +113,12 @@ TEST (WorkerReaper, RetiringNothingStartsNoThreadAndAWorkerStartsOne)
 
     retireWorker (std::make_unique<ScannerSuperprocess>());
     EXPECT_TRUE (hostingtest::runUntil ([&] { return hasThreadNamed (reaperName); }, 2000));
+}
+
+TEST (WorkerReaper, LeavesNothingForTheLeakDetectorAtExit)
+{
+    const auto withoutWorkers = leakReportsAtExit (Ending::noWorkers);
+    EXPECT_EQ (leakReportsAtExit (Ending::workersRetired), withoutWorkers);
+    // The check sees a leak when there is one.
+    EXPECT_GT (leakReportsAtExit (Ending::oneWorkerLeaked), withoutWorkers);
 }
