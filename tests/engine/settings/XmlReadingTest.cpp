@@ -23,6 +23,13 @@ juce::String printable (const std::string& bytes)
                                                                        : "\\x" + juce::String::toHexString ((int) (unsigned char) c));
     return text;
 }
+
+template <size_t numRows>
+void expectEachRow (const Row (&rows)[numRows], bool (*check) (const char*, size_t))
+{
+    for (const auto& row : rows)
+        EXPECT_EQ (check (row.bytes.data(), row.bytes.size()), row.expected) << row.name << ": " << printable (row.bytes);
+}
 } // namespace
 
 TEST (XmlReading, AcceptsOnlyTheShortestUtf8)
@@ -46,8 +53,7 @@ TEST (XmlReading, AcceptsOnlyTheShortestUtf8)
         { "byte FF", "\xff", false },
     };
 
-    for (const auto& row : rows)
-        EXPECT_EQ (isStrictUtf8 (row.bytes.data(), row.bytes.size()), row.expected) << row.name << ": " << printable (row.bytes);
+    expectEachRow (rows, isStrictUtf8);
 }
 
 TEST (XmlReading, RefusesWhatJucesParserCannotReadSafely)
@@ -80,8 +86,7 @@ TEST (XmlReading, RefusesWhatJucesParserCannotReadSafely)
         { "not UTF-8", "<A b=\"\xff\"/>", false },
     };
 
-    for (const auto& row : rows)
-        EXPECT_EQ (isSafeToParse (row.bytes.data(), row.bytes.size()), row.expected) << row.name << ": " << printable (row.bytes);
+    expectEachRow (rows, isSafeToParse);
 }
 
 TEST (XmlReading, WhatTheProgramWritesPassesAndReadsBack)

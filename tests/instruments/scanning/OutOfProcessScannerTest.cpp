@@ -5,43 +5,40 @@
 // The plug-in list's own scan-and-add, which ExternalInstrument sends through a scanner helper.
 namespace
 {
-using scantest::ScanningInstrument;
-
-juce::AudioPluginFormat& vst3Of (ExternalInstrument& instrument)
-{
-    return *instrument.formatManager.getFormat (0);
-}
-
-/** The list's scan of one file: whether it found types, and what it found. */
+/** The list's scan of one file by an instrument made for it: whether it found types, what it
+    found, and how long it took. */
 struct ListScan
 {
-    ListScan (ExternalInstrument& instrument, const juce::String& file)
-        : foundTypes (instrument.knownPlugins.scanAndAddFile (file, false, found, vst3Of (instrument)))
+    explicit ListScan (const juce::String& file)
     {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        auto& instrument = *scan.instrument;
+        foundTypes = instrument.knownPlugins.scanAndAddFile (file, false, found, *instrument.formatManager.getFormat (0));
+        tookMs = juce::Time::getMillisecondCounterHiRes() - start;
     }
 
+    scantest::ScanningInstrument scan;
     juce::OwnedArray<juce::PluginDescription> found;
-    bool foundTypes;
+    bool foundTypes = false;
+    double tookMs = 0.0;
 };
 } // namespace
 
 TEST (OutOfProcessScanner, IsInstalledByInitialiseAndSendsNoBudget)
 {
     scantest::useHelper (scantest::fixtureWorker());
-    const auto requests = juce::File ("~/worker-requests.txt");
-    setenv ("SONOLUME_FIXTURE_WORKER_LOG", requests.getFullPathName().toRawUTF8(), 1);
+    const auto calls = hostingtest::fixtureCallLog();
     const auto bundle = scantest::makeEmptyBundle ("a").getFullPathName();
 
-    ScanningInstrument scan;
-    ListScan listScan (*scan.instrument, bundle);
+    ListScan listScan (bundle);
     ASSERT_TRUE (listScan.foundTypes);
     ASSERT_EQ (listScan.found.size(), 1);
     EXPECT_EQ (listScan.found[0]->name, "Fixture Worker Type");
-    EXPECT_NE (scan.instrument->knownPlugins.getTypeForFile (bundle), nullptr);
+    EXPECT_NE (listScan.scan.instrument->knownPlugins.getTypeForFile (bundle), nullptr);
 
     juce::MemoryBlock expected ("VST3", 5);
     expected.append (bundle.toRawUTF8(), bundle.getNumBytesAsUTF8() + 1);
-    EXPECT_EQ (requests.loadFileAsString().trim(), juce::String::toHexString (expected.getData(), (int) expected.getSize()));
+    EXPECT_EQ (hostingtest::callsIn (calls), juce::StringArray ("request " + juce::String::toHexString (expected.getData(), (int) expected.getSize())));
 }
 
 TEST (OutOfProcessScanner, TakesNothingFromAReplyForAnotherFile)
@@ -50,12 +47,11 @@ TEST (OutOfProcessScanner, TakesNothingFromAReplyForAnotherFile)
     setenv ("SONOLUME_FIXTURE_WORKER", "other-file", 1);
     const auto bundle = scantest::makeEmptyBundle ("a").getFullPathName();
 
-    ScanningInstrument scan;
-    ListScan listScan (*scan.instrument, bundle);
+    ListScan listScan (bundle);
     EXPECT_FALSE (listScan.foundTypes);
     EXPECT_TRUE (listScan.found.isEmpty());
-    EXPECT_EQ (scan.instrument->knownPlugins.getNumTypes(), 0);
-    EXPECT_TRUE (scan.blacklist().isEmpty()) << "the helper answered; the plug-in is not to blame";
+    EXPECT_EQ (listScan.scan.instrument->knownPlugins.getNumTypes(), 0);
+    EXPECT_TRUE (listScan.scan.blacklist().isEmpty()) << "the helper answered; the plug-in is not to blame";
 }
 
 TEST (OutOfProcessScanner, GivesUpOnAHungPlugInAtItsBudgetAndItsHelperEnds)
@@ -63,14 +59,11 @@ TEST (OutOfProcessScanner, GivesUpOnAHungPlugInAtItsBudgetAndItsHelperEnds)
     scantest::useHelper (scantest::realHelper());
     const auto hanger = scantest::installSynth ("FixtureSynthHang").getFullPathName();
 
-    ScanningInstrument scan;
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    ListScan listScan (*scan.instrument, hanger);
-    const auto waited = juce::Time::getMillisecondCounterHiRes() - start;
+    ListScan listScan (hanger);
     EXPECT_FALSE (listScan.foundTypes);
-    EXPECT_GT (waited, 2900.0) << "the scaled 30 s";
-    EXPECT_LT (waited, 6000.0);
-    EXPECT_EQ (scan.blacklist(), juce::StringArray (hanger));
+    EXPECT_GT (listScan.tookMs, 2900.0) << "the scaled 30 s";
+    EXPECT_LT (listScan.tookMs, 6000.0);
+    EXPECT_EQ (listScan.scan.blacklist(), juce::StringArray (hanger));
 
     const auto gaveUp = juce::Time::getMillisecondCounterHiRes();
     EXPECT_TRUE (scantest::helpersEnd (scantest::realHelper(), 5000));
@@ -82,8 +75,7 @@ TEST (OutOfProcessScanner, WithoutTheHelperLoadsTheFileInThisProcess)
     scantest::useHelper (scantest::missingHelper());
     const auto synth = scantest::installSynth ("FixtureSynth").getFullPathName();
 
-    ScanningInstrument scan;
-    ListScan listScan (*scan.instrument, synth);
+    ListScan listScan (synth);
     ASSERT_TRUE (listScan.foundTypes);
     ASSERT_EQ (listScan.found.size(), 1);
     EXPECT_EQ (listScan.found[0]->name, "Fixture Synth");

@@ -38,21 +38,6 @@ juce::StringArray pedalLines()
 {
     return DeadMansPedal::readLines (deadMansPedalFile());
 }
-
-/** The requests the fixture worker got, as hexadecimal bytes. */
-juce::StringArray workerRequests (const juce::File& log)
-{
-    auto lines = juce::StringArray::fromLines (log.loadFileAsString());
-    lines.removeEmptyStrings();
-    return lines;
-}
-
-juce::File recordWorkerRequests()
-{
-    const auto log = juce::File ("~/worker-requests.txt");
-    setenv ("SONOLUME_FIXTURE_WORKER_LOG", log.getFullPathName().toRawUTF8(), 1);
-    return log;
-}
 } // namespace
 
 TEST (ScanLanes, AFastScanListsTheInstrumentAndBlacklistsWhatCrashedOrHungItsHelper)
@@ -182,7 +167,7 @@ TEST (ScanLanes, TakeNothingFromAReplyForAnotherFileAndBlameNoOne)
 TEST (ScanLanes, RequestsCarryTheHelpersBudgetLongerForARetry)
 {
     scantest::useHelper (scantest::fixtureWorker(), 4, 1.0);
-    const auto requests = recordWorkerRequests();
+    const auto calls = hostingtest::fixtureCallLog();
     const auto a = scantest::makeEmptyBundle ("a").getFullPathName();
     const auto b = scantest::makeEmptyBundle ("b").getFullPathName();
     DeadMansPedal (deadMansPedalFile()).markStarted (b);
@@ -190,12 +175,12 @@ TEST (ScanLanes, RequestsCarryTheHelpersBudgetLongerForARetry)
     ScanningInstrument scan;
     scan.scan (ScanMode::fast);
     const auto hexOf = [] (const juce::String& text) { return juce::String::toHexString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8()); };
-    EXPECT_EQ (workerRequests (requests), juce::StringArray (hexOf ("VST3") + " 00 " + hexOf (a) + " 00 0c 7b 00 00")) << "b is blacklisted";
+    EXPECT_EQ (hostingtest::callsIn (calls), juce::StringArray ("request " + hexOf ("VST3") + " 00 " + hexOf (a) + " 00 0c 7b 00 00")) << "b is blacklisted";
 
     const auto log = scan.scan (ScanMode::thorough);
     EXPECT_TRUE (log.contains ("Scan started (thorough): 1 to load, 1 cached, 0 skipped as non-instruments, 2 lanes")) << log;
     EXPECT_TRUE (log.contains ("Scan: 1 of these failed before"));
-    EXPECT_EQ (workerRequests (requests)[1], hexOf ("VST3") + " 00 " + hexOf (b) + " 00 6c 65 01 00");
+    EXPECT_EQ (hostingtest::callsIn (calls)[1], "request " + hexOf ("VST3") + " 00 " + hexOf (b) + " 00 6c 65 01 00");
     EXPECT_EQ (scan.instrument->knownPlugins.getNumTypes(), 2);
     EXPECT_TRUE (scan.blacklist().isEmpty());
 }
