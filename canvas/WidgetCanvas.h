@@ -119,8 +119,9 @@ public:
     /** Opens a library layout and saves it as the working layout; false when it does not exist or
         does not parse. */
     bool loadPreset (const juce::String& name);
-    /** Writes the canvas into the library under the name (legal, trimmed); nothing for no name. */
-    void savePreset (const juce::String& name);
+    /** Writes the canvas into the library under the name (legal, trimmed); false when the name
+        leaves no file name or the file could not be written, which leaves the old file. */
+    bool savePreset (const juce::String& name);
     /** Gives the canvas the look of a library layout, keeping widgets, grid, sources and size. */
     void applyPresetLook (const juce::String& name);
 

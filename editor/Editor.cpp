@@ -28,6 +28,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     createCanvas();
     openStartupLayout();
     canvas->appColourMap = audioProcessor.vizColorMap;
+    setUpLayoutCommands();
     setGlobalKey (audioProcessor.globalKeyIndex >= 0 ? audioProcessor.globalKeyIndex
                                                      : juce::jmax (canvas->findKeyOverride(), 0));
     refreshSourceControls();
@@ -46,6 +47,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     // The standalone window settles only once it has been configured.
     windowSettled = ! audioProcessor.isStandalone();
     constructed = true;
+    setUpUpdateChecks();
     startTimer (heartbeatMs);
 }
 
@@ -67,9 +69,5 @@ void AudioPluginAudioProcessorEditor::scheduleLayoutSave()
 void AudioPluginAudioProcessorEditor::markLayoutModified()
 {
     scheduleLayoutSave();
-    if (! layoutModified)
-    {
-        layoutModified = true;
-        repaint();
-    }
+    setLayoutModified (true);
 }

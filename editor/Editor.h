@@ -276,5 +276,62 @@ private:
     /** Heartbeat step: a notice waiting in the processor, once the card is free. */
     void showPendingPermissionNotice();
 
+    //==============================================================================
+    // The layout library's commands: the layout button, which names the active layout and opens
+    // the layouts menu, the "Save" button, the name prompts, and the failures they report as
+    // toasts (EditorLayouts.cpp; the buttons' places in EditorLayout.cpp).
+public:
+    /** Makes the name active (empty: none) and remembers it in "active-preset.txt". */
+    void setActiveLayoutName (const juce::String& name);
+    /** Names the active layout on its button ("LAYOUT" for none); Save shows while modified. */
+    void updateLayoutButton();
+    void setLayoutModified (bool modified);
+
+    /** Asks for a name ("My Layout" for no suggestion) and saves the layout under it. */
+    void promptSaveLayoutAs (const juce::String& suggestedName);
+    /** Asks for a new name of the active layout; the old file stays. Nothing without one. */
+    void promptRenameLayout();
+    /** An empty canvas with the default layout's look, and no active layout. */
+    void startNewLayout();
+    /** Saves into the active layout, or asks for a name when there is none. */
+    void saveLayoutChanges();
+
+    /** The menu behind layoutButton and what its results do. The result callback holds the
+        editor weakly and keeps the names its menu listed. */
+    void showLayoutsMenu();
+    juce::PopupMenu createLayoutsMenu (const juce::StringArray& names, const juce::String& defaultName);
+    std::function<void (int)> layoutsMenuCallback (juce::StringArray listed);
+    void handleLayoutsMenuResult (int result, const juce::StringArray& listed);
+
+    IconTextButton layoutButton { "Layout" }, saveButton { "Save" };
+
+private:
+    void setUpLayoutCommands();
+    int layOutLayoutButtons (int rightEdge);
+    /** Writes the canvas into the library; false, with a toast that says why, when it could not. */
+    bool writeLayoutFile (const juce::String& name);
+    void saveLayoutAs (const juce::String& name);
+    void saveActiveLayout();
+    void openListedLayout (const juce::String& name);
+    void toggleDefaultLayout();
+    void deleteActiveLayout();
+    void reportLayoutFailure (const juce::String& text);
+
+    //==============================================================================
+    // Update checks: the first standalone editor sets up the processor's update library, whose
+    // answers arrive through its callbacks (EditorUpdates.cpp).
+public:
+    /** A check with the update library's own windows; without the library, a toast says so. */
+    void checkForUpdates();
+
+    bool isUpdateNoticeShown() const noexcept { return updateNoticeShown; }
+
+private:
+    void setUpUpdateChecks();
+    void disconnectUpdateCallbacks();
+    void showUpdateNotice();
+
+    bool updateNoticeShown = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
 };

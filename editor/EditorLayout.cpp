@@ -1,14 +1,18 @@
 #include "canvas/kit/Fonts.h"
 #include "canvas/kit/Theme.h"
 #include "editor/Editor.h"
+#include "editor/TopBarMetrics.h"
 #include "engine/support/Log.h"
 
 namespace
 {
-constexpr int topBarHeight = 46;
-constexpr int narrowWidth = 620;        // below it the wordmark gives way to the controls
+using TopBarMetrics::controlHeight;
+using TopBarMetrics::narrowWidth;
+using TopBarMetrics::compactWidth;
 constexpr float chromeScales[] = { 0.9f, 1.0f, 1.1f };
-constexpr int rightMargin = 12, groupGap = 7;
+constexpr int rightMargin = 12, groupGap = 7, buttonGap = 6;
+constexpr int frameIcon = 14, downloadIcon = 18;
+constexpr int sourceTabsRoom = 97, narrowSourceTabsRoom = 253;    // what the layout button leaves them
 
 juce::Font wordmarkFont()
 {
@@ -26,13 +30,41 @@ void paintSeparator (juce::Graphics& g, int x, juce::Rectangle<int> topBar)
 void AudioPluginAudioProcessorEditor::resized()
 {
     uiScale = chromeScales[juce::jlimit (0, 2, uiSize)];
-    topBarArea = getLocalBounds().withHeight (juce::jmin (getHeight(), topBarHeight));
-    layoutSourceControls (getWidth() - rightMargin - groupGap);
+    topBarArea = getLocalBounds().withHeight (juce::jmin (getHeight(), TopBarMetrics::height));
+    layoutSourceControls (layOutLayoutButtons (getWidth() - rightMargin - groupGap));
     auto belowTopBar = getLocalBounds().withTrimmedTop (topBarArea.getHeight());
     layOutStatusBar (belowTopBar);
     placeCanvas (belowTopBar);
     layOutOverlays (belowTopBar);
     persistResize();
+}
+
+// Right-aligned at the edge, Save (while there are changes to save) and then the layout button,
+// which gets what the wordmark and the source tabs leave, but at least 40 px. Returns the edge
+// left of them.
+int AudioPluginAudioProcessorEditor::layOutLayoutButtons (int rightEdge)
+{
+    const auto narrow = getWidth() < narrowWidth, compact = getWidth() < compactWidth;
+    const auto y = (topBarArea.getHeight() - controlHeight) / 2;
+    auto edge = rightEdge;
+    const auto place = [&] (IconTextButton& button, int width)
+    {
+        button.setBounds (edge - width, y, width, controlHeight);
+        edge -= width + buttonGap;
+    };
+
+    saveButton.setVisible (layoutModified);
+    saveButton.setIconOnly (narrow);
+    saveButton.setIcon (narrow ? downloadIcon : 0);
+    if (saveButton.isVisible())
+        place (saveButton, juce::jmax (saveButton.getIdealWidth(), narrow ? 30 : 52));
+
+    layoutButton.setIconOnly (compact);
+    layoutButton.setIcon (compact ? frameIcon : 0);
+    const auto wanted = juce::jmax (layoutButton.getIdealWidth(), compact ? 40 : 110);
+    const auto available = juce::jmax (40, edge - 12 - wordmarkWidth() - (narrow ? narrowSourceTabsRoom : sourceTabsRoom));
+    place (layoutButton, juce::jmin (wanted, available));
+    return edge;
 }
 
 void AudioPluginAudioProcessorEditor::placeCanvas (juce::Rectangle<int> area)

@@ -1,4 +1,5 @@
 #include "editor/Editor.h"
+#include "editor/TopBarMetrics.h"
 #include "engine/devices/MidiDevices.h"
 #include "engine/processor/Processor.h"
 #include "engine/processor/StandaloneDeviceManagerHook.h"
@@ -14,8 +15,8 @@ constexpr const char* pluginModes[] = { "INT", "EXT" };
 constexpr int midiTab = 0, audioTab = 1, pluginTab = 2, fileTab = 3;
 constexpr juce::uint32 sourceDotColour = 0xFF3DDC8A;
 
-constexpr int controlHeight = 28;
-constexpr int compactWidth = 1040;     // below it the source buttons show only their dot
+using TopBarMetrics::controlHeight;
+using TopBarMetrics::compactWidth;
 constexpr int stuckNoteReportDelayMs = 150;
 
 /** Shows the mode, kept within the segments, without calling onChange. */

@@ -13,6 +13,7 @@ AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
             showShutdownPanel (window->getScreenBounds());
 
     stopTimer();
+    disconnectUpdateCallbacks();
     audioProcessor.externalInstrument->onBeforeUnload = nullptr;
     pluginWindow.reset();
     setLookAndFeel (nullptr);

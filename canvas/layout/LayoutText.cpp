@@ -38,9 +38,24 @@ std::unique_ptr<juce::XmlElement> readLayoutFile (const juce::File& file)
     return parseLayoutText (static_cast<const char*> (bytes.getData()), bytes.getSize());
 }
 
-void writeTextFile (const juce::File& file, const juce::String& text)
+bool writeTextFile (const juce::File& file, const juce::String& text)
 {
-    file.replaceWithText (text, false, false, "\r\n");
+    juce::MemoryOutputStream bytes;
+    bytes.writeText (text, false, false, "\r\n");
+
+    // Unbuffered, so that a short write (a full disk, a size limit) is seen here: a buffered
+    // stream writes its last block as it closes, where the result is lost.
+    const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out (temporary.getFile(), 0);
+        if (out.failedToOpen())
+            return false;
+        if (bytes.getDataSize() > 0 && ! out.write (bytes.getData(), bytes.getDataSize()))
+            return false;
+        if (out.getStatus().failed())
+            return false;
+    }
+    return temporary.overwriteTargetFileWithTemporary();
 }
 
 juce::String readTrimmedTextFile (const juce::File& file)

@@ -16,8 +16,8 @@ std::unique_ptr<juce::XmlElement> parseLayoutText (const juce::String& text);
 std::unique_ptr<juce::XmlElement> readLayoutFile (const juce::File& file);
 
 /** Writes text through a temporary file beside the target, which then replaces it, in UTF-8
-    with CRLF line ends; a failure leaves the old file and is not reported. */
-void writeTextFile (const juce::File& file, const juce::String& text);
+    with CRLF line ends. False when any of it could not be written; the old file then stays. */
+bool writeTextFile (const juce::File& file, const juce::String& text);
 
 /** Removes every "Audio" element (in any case) from the root: the sources and the hosted
     instrument that a document carries. */

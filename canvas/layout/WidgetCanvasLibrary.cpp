@@ -45,11 +45,11 @@ bool WidgetCanvas::loadPreset (const juce::String& name)
     return true;
 }
 
-void WidgetCanvas::savePreset (const juce::String& name)
+bool WidgetCanvas::savePreset (const juce::String& name)
 {
     const auto fileName = trimmedPresetFileName (name);
-    if (fileName.isNotEmpty())
-        writeTextFile (presetsFolder().getChildFile (fileName + ".xml"), layoutText (*toXml (true)));
+    return fileName.isNotEmpty()
+        && writeTextFile (presetsFolder().getChildFile (fileName + ".xml"), layoutText (*toXml (true)));
 }
 
 void WidgetCanvas::applyPresetLook (const juce::String& name)

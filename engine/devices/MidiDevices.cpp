@@ -14,6 +14,24 @@ private:
     std::unique_ptr<juce::MidiInput> input;
 };
 
+class JuceMidiOutputPort final : public MidiOutputPort
+{
+public:
+    explicit JuceMidiOutputPort (std::unique_ptr<juce::MidiOutput> out) : output (std::move (out)) {}
+
+    void startBackgroundThread() override { output->startBackgroundThread(); }
+    void stopBackgroundThread() override { output->stopBackgroundThread(); }
+    void sendMessageNow (const juce::MidiMessage& message) override { output->sendMessageNow (message); }
+
+    void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMilliseconds, double sampleRate) override
+    {
+        output->sendBlockOfMessages (buffer, startMilliseconds, sampleRate);
+    }
+
+private:
+    std::unique_ptr<juce::MidiOutput> output;
+};
+
 class JuceMidiDevices final : public MidiDevices
 {
 public:
@@ -24,6 +42,13 @@ public:
     {
         if (auto input = juce::MidiInput::openDevice (identifier, callback))
             return std::make_unique<JuceMidiInputPort> (std::move (input));
+        return nullptr;
+    }
+
+    std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier) override
+    {
+        if (auto output = juce::MidiOutput::openDevice (identifier))
+            return std::make_unique<JuceMidiOutputPort> (std::move (output));
         return nullptr;
     }
 

@@ -15,6 +15,24 @@ public:
     virtual void stop() = 0;
 };
 
+// One opened MIDI output port: messages sent at once, and blocks that its own background thread
+// sends when they are due. Made, started, stopped and released on the message thread; blocks may
+// be handed over from any one other thread.
+class MidiOutputPort
+{
+public:
+    virtual ~MidiOutputPort() = default;
+
+    virtual void startBackgroundThread() = 0;
+    /** Drops every scheduled message not sent yet, even one the thread is waiting to send. */
+    virtual void stopBackgroundThread() = 0;
+
+    virtual void sendMessageNow (const juce::MidiMessage& message) = 0;
+    /** Schedules the buffer's messages from the start time (JUCE's high-resolution millisecond
+        counter) on, each at its sample position at that rate. */
+    virtual void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMilliseconds, double sampleRate) = 0;
+};
+
 // Where the program's MIDI devices come from: JUCE's devices in the program, devices that appear,
 // vanish and fail to open in tests. The enable state and default output of the standalone
 // wrapper's device manager go through here too, since the manager opens its inputs itself.
@@ -30,6 +48,8 @@ public:
     /** The input opened with the callback (not started yet), or nothing when it cannot be opened. */
     virtual std::unique_ptr<MidiInputPort> openInput (const juce::String& identifier,
                                                       juce::MidiInputCallback* callback) = 0;
+    /** The output opened (its background thread not started), or nothing when it cannot be opened. */
+    virtual std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier) = 0;
 
     virtual bool isInputEnabled (juce::AudioDeviceManager& manager, const juce::String& identifier) = 0;
     virtual void setInputEnabled (juce::AudioDeviceManager& manager, const juce::String& identifier, bool enabled) = 0;

@@ -13,7 +13,7 @@ void AudioPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
     releaseAllOnPanic (midi);
     takeDeviceVelocities (midi);
     const auto hasPlayerEvents = mergeFilePlayer (midi, numSamples);
-    keyboardState.processNextMidiBuffer (midi, 0, numSamples, numSamples > 0);
+    followBlockOnKeyboard (midi, numSamples);
     recordMidiTake (midi, hasPlayerEvents, numSamples);
     updateNoteState (midi);
     showSustainedNotesOnKeyboard (numSamples);
@@ -91,7 +91,8 @@ void AudioPluginAudioProcessor::playSoundSource (juce::AudioBuffer<float>& buffe
     }
     else if (source == hardwareMidiOutSource)
     {
+        // the raw bytes: a juce::MidiMessage of a long SysEx would allocate
         for (const auto event : midi)
-            hardwareMidiOut.enqueue (event.getMessage());
+            hardwareMidiOut.enqueue (event.data, event.numBytes);
     }
 }

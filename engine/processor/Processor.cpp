@@ -84,6 +84,8 @@ void AudioPluginAudioProcessor::prepareToPlay (double sampleRate, int maximumBlo
     hostMidiCopy.ensureSize (8192);
     panicMidi.ensureSize (panicMidiRoom);
     keyboardInjectMidi.ensureSize (2048);
+    keyboardShortMidi.ensureSize (keyboardMidiRoom);
+    keyboardViewMidi.ensureSize (keyboardMidiRoom + 2048); // and the on-screen keyboard's notes
     for (auto* releases : { &synthReleases, &sampledReleases, &externalReleases })
         releases->prepare (8192);
 

@@ -8,7 +8,7 @@
 #include "capture/LiveOutput.h"
 #include "capture/MidiPerformanceRecorder.h"
 #include "capture/VideoRecorder.h"
-#include "editor/AutoUpdater.h"
+#include "editor/updates/AutoUpdater.h"
 #include "engine/realtime/AtomicString.h"
 #include "engine/realtime/AudioBridge.h"
 #include "engine/realtime/DeferredReleases.h"
@@ -19,7 +19,7 @@
 #include "engine/realtime/ScopeBuffer.h"
 #include "engine/support/ShutdownTimer.h"
 #include "instruments/hosting/ExternalInstrument.h"
-#include "instruments/HardwareMidiOut.h"
+#include "instruments/midiout/HardwareMidiOut.h"
 #include "instruments/MidiFilePlayer.h"
 #include "instruments/sampled/SampledInstrument.h"
 #include "instruments/synth/OndelaSynth.h"
@@ -66,6 +66,14 @@ public:
         hostedPluginSource = 1,
         hardwareMidiOutSource = 2
     };
+
+    /** The editor's INT / EXT choice (1 the hosted plug-in, else the internal instrument) as the
+        sound source. Only a restored state sets the hardware output alone, which holds until
+        the editor applies its choice. */
+    void applyPluginMode (int pluginMode) noexcept
+    {
+        soundSource = pluginMode == 1 ? hostedPluginSource : internalInstrumentSource;
+    }
 
     const juce::String getName() const override { return "Sonolume"; }
     bool acceptsMidi() const override { return true; }
@@ -176,6 +184,7 @@ public:
 
     //==============================================================================
     // Members in construction order; the reverse is the teardown order.
+    /** Set up by the first standalone editor; outlives every editor. */
     AutoUpdater autoUpdater;
     juce::MidiKeyboardState keyboardState;
 
@@ -258,6 +267,10 @@ public:
     std::unique_ptr<DesktopAudioCapture> desktopCapture;
     std::atomic<bool> desktopCaptureActive { false };
     juce::MidiBuffer keyboardInjectMidi;
+    /** A block's short events, and what the keyboard state makes of them, while the block also
+        holds a long event; room for keyboardMidiRoom bytes of the block's events. */
+    juce::MidiBuffer keyboardShortMidi, keyboardViewMidi;
+    static constexpr int keyboardMidiRoom = 8192;
     DeferredReleases synthReleases, sampledReleases, externalReleases;
 
     TimedPtr<InputMeterTap> inputMeterTap = makeTimed<InputMeterTap> ("inputMeterTap", audioBridge, 2);
@@ -325,6 +338,7 @@ private:
     bool mergeFilePlayer (juce::MidiBuffer& midi, int numSamples);
     void schedulePlayer (int numSamples);
     void recordMidiTake (const juce::MidiBuffer& midi, bool hasPlayerEvents, int numSamples);
+    void followBlockOnKeyboard (juce::MidiBuffer& midi, int numSamples);
     void updateNoteState (const juce::MidiBuffer& midi);
     void showSustainedNotesOnKeyboard (int numSamples);
     void playSoundSource (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples);

@@ -1,8 +1,10 @@
 #include "engine/realtime/MidiBytes.h"
 #include "engine/processor/Processor.h"
 
-// The MIDI steps of processBlock: panic, the file player, the MIDI take, the note state and the
-// sustained notes shown on the keyboard. Audio thread.
+#include <algorithm>
+
+// The MIDI steps of processBlock: panic, the file player, the MIDI take, the keyboard state, the
+// note state and the sustained notes shown on the keyboard. Audio thread.
 
 void AudioPluginAudioProcessor::releaseAllOnPanic (juce::MidiBuffer& midi)
 {
@@ -173,6 +175,31 @@ void AudioPluginAudioProcessor::updateNoteState (const juce::MidiBuffer& midi)
                 sustained[note] = 1;
         }
     }
+}
+
+// JUCE's keyboard state makes a juce::MidiMessage of every event, which allocates for one longer
+// than 8 bytes (a SysEx). A block holding one shows the state a copy of its events of up to three
+// bytes (as many as the room holds) instead; what the state adds to the copy (the on-screen
+// keyboard's notes) joins the block.
+void AudioPluginAudioProcessor::followBlockOnKeyboard (juce::MidiBuffer& midi, int numSamples)
+{
+    const auto injectKeyboardNotes = numSamples > 0;
+    if (std::none_of (midi.cbegin(), midi.cend(), [] (const juce::MidiMessageMetadata& event) { return event.numBytes > 8; }))
+    {
+        keyboardState.processNextMidiBuffer (midi, 0, numSamples, injectKeyboardNotes);
+        return;
+    }
+
+    keyboardShortMidi.clear();
+    for (const auto event : midi)
+        if (event.numBytes <= 3 && keyboardShortMidi.data.size() + 6 + event.numBytes <= keyboardMidiRoom)
+            keyboardShortMidi.addEvent (event.data, event.numBytes, event.samplePosition);
+
+    keyboardViewMidi.clear();
+    keyboardViewMidi.addEvents (keyboardShortMidi, 0, -1, 0);
+    keyboardState.processNextMidiBuffer (keyboardViewMidi, 0, numSamples, injectKeyboardNotes);
+    midibytes::forEachEventNotIn (keyboardViewMidi, keyboardShortMidi, [&midi] (const juce::MidiMessageMetadata& event)
+                                  { midi.addEvent (event.data, event.numBytes, event.samplePosition); });
 }
 
 void AudioPluginAudioProcessor::showSustainedNotesOnKeyboard (int numSamples)

@@ -1,5 +1,6 @@
 #include "tests/LogWatch.h"
 #include "tests/editor/EditorHarness.h"
+#include "tests/editor/MenuText.h"
 #include "tests/editor/WrapperDevices.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +12,7 @@ namespace
 constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
 constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
 
-/** One line per item: "id text", then "off" when disabled and "ticked" when ticked; "---" for a separator. */
-juce::StringArray describe (const juce::PopupMenu& menu)
-{
-    juce::StringArray items;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        items.add (item.isSeparator ? juce::String ("---")
-                                    : juce::String (item.itemID) + " " + item.text + (item.isEnabled ? "" : " off")
-                                          + (item.isTicked ? " ticked" : ""));
-    }
-    return items;
-}
-
+using menutext::describe;
 using Items = juce::StringArray;
 } // namespace
 

@@ -1,9 +1,11 @@
 #pragma once
+#include "canvas/kit/EmbeddedFonts.h"
 #include "canvas/layout/LayoutLibrary.h"
 #include "canvas/layout/LayoutText.h"
 #include "editor/Editor.h"
 #include "engine/processor/Processor.h"
 #include "tests/TestSupport.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
 
 /** Leaves the data folder with nothing for a new editor to open (no working layout, an empty
     library that is not seeded again), so that it opens the built-in arrangement at 1100 x 740
@@ -64,4 +66,29 @@ public:
 
 private:
     int start;
+};
+
+inline juce::String themeName (int mode)
+{
+    return mode == 0 ? "dark" : "light";
+}
+
+/** A standalone editor in the dark (0) or light (1) theme, which it takes from its processor,
+    at the built-in 1100 x 740. */
+struct ThemedEditor
+{
+    explicit ThemedEditor (int mode) : processor (makeProcessor (mode)), editor (*processor) {}
+
+    static std::unique_ptr<AudioPluginAudioProcessor> makeProcessor (int mode)
+    {
+        canvastest::resetLook();
+        ensureEmbeddedFontsLoaded();
+        useNoLayouts(); // the editor keeps the processor's theme and size
+        auto made = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+        made->themeMode = mode;
+        return made;
+    }
+
+    std::unique_ptr<AudioPluginAudioProcessor> processor;
+    AudioPluginAudioProcessorEditor editor;
 };

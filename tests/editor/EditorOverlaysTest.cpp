@@ -1,4 +1,3 @@
-#include "canvas/kit/EmbeddedFonts.h"
 #include "canvas/kit/Theme.h"
 #include "tests/canvas/AwaitMessages.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
@@ -34,29 +33,6 @@ juce::Rectangle<int> canvasArea (AudioPluginAudioProcessorEditor& editor)
     return area;
 }
 
-juce::String themeName (int mode)
-{
-    return mode == 0 ? "dark" : "light";
-}
-
-/** A standalone editor in the dark (0) or light (1) theme, which it takes from its processor. */
-struct ThemedEditor
-{
-    explicit ThemedEditor (int mode) : processor (makeProcessor (mode)), editor (*processor) {}
-
-    static std::unique_ptr<AudioPluginAudioProcessor> makeProcessor (int mode)
-    {
-        canvastest::resetLook();
-        ensureEmbeddedFontsLoaded();
-        useNoLayouts(); // the editor keeps the processor's theme and size
-        auto made = testsupport::makeProcessor (standalone);
-        made->themeMode = mode;
-        return made;
-    }
-
-    std::unique_ptr<AudioPluginAudioProcessor> processor;
-    AudioPluginAudioProcessorEditor editor;
-};
 } // namespace
 
 TEST (EditorOverlays, BothDeliverablesOwnTheCardAndTheOverlayAsHiddenChildren)

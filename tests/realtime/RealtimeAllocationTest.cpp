@@ -1,7 +1,9 @@
 #include "engine/processor/Processor.h"
 #include "tests/SampleFixtures.h"
 #include "tests/TestSupport.h"
+#include "tests/engine/devices/FakeMidiDevices.h"
 #include "tests/instruments/hosting/HostingTestSupport.h"
+#include "tests/instruments/midiout/MidiOutTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -294,4 +296,53 @@ TEST (Realtime, HostedInstrumentBlocksNeverAllocate)
         processor->processBlock (audio, midi);
     }
     EXPECT_EQ (countedCalls.load(), 0) << "while the lock was busy";
+}
+
+TEST (Realtime, TheHardwareOutputsEnqueueNeverAllocates)
+{
+    FakeMidiDevices fakes;
+    fakes.addOutput ("Synth", "out");
+    fakes.install();
+
+    auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    processor->hardwareMidiOutId = "out";
+    processor->prepareToPlay (48000.0, 512);
+    ASSERT_TRUE (processor->hardwareMidiOut.isOpen());
+    processor->soundSource = 2;
+
+    // Blocks of 64 notes, some with a SysEx too long for the queue's reserved room, which a
+    // juce::MidiMessage would allocate for.
+    std::vector<juce::uint8> sysEx (8000, 0x11);
+    sysEx.front() = 0xf0;
+    sysEx.back() = 0xf7;
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (65536);
+
+    countedCalls = 0;
+    for (int block = 0; block < 300; ++block)
+    {
+        midi.clear();
+        for (int i = 0; i < 64; ++i)
+            midi.addEvent (juce::MidiMessage::noteOn (1 + i % 16, (block + i) % 128, (juce::uint8) 100), i * 8);
+        if (block % 10 == 0)
+            midi.addEvent (sysEx.data(), (int) sysEx.size(), 256);
+
+        {
+            const ScopedCounting counting;
+            processor->processBlock (audio, midi);
+        }
+        std::this_thread::sleep_for (std::chrono::microseconds (500));
+    }
+    EXPECT_EQ (countedCalls.load(), 0) << "allocations or releases inside processBlock";
+
+    const auto marker = juce::MidiMessage::controllerEvent (16, 7, 99);
+    midi.clear();
+    midi.addEvent (marker, 0);
+    processor->processBlock (audio, midi);
+    ASSERT_TRUE (hostingtest::runUntil ([&] { return midiouttest::endsWith (fakes.sentTo ("out"), marker); }, 5000));
+
+    const auto sent = fakes.sentTo ("out");
+    EXPECT_GE (std::count_if (sent.begin(), sent.end(), [] (const auto& m) { return m.isNoteOn(); }), 64) << "the notes left";
+    EXPECT_TRUE (std::none_of (sent.begin(), sent.end(), [] (const auto& m) { return m.isSysEx(); }));
 }

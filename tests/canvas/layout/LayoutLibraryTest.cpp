@@ -4,6 +4,7 @@
 #include "canvas/layout/LayoutText.h"
 #include "engine/support/Log.h"
 #include "tests/canvas/CanvasFixture.h"
+#include "tests/canvas/layout/FileFaults.h"
 #include "tests/engine/processor/StateTestSupport.h"
 
 // The layout files in a temporary data folder (each test runs in its own process and home).
@@ -282,15 +283,35 @@ TEST_F (LayoutLibrary, DeletingAPresetForgetsItAsDefaultAndActive)
 TEST_F (LayoutLibrary, SavingUnderNamesThatShareALegalFileNameWritesOneFile)
 {
     add ("keyBadge", 0, 0, 2, 1);
-    canvas.savePreset ("A/B");
+    EXPECT_TRUE (canvas.savePreset ("A/B"));
     add ("keyboard", 0, 6, 12, 1);
-    canvas.savePreset ("AB");
+    EXPECT_TRUE (canvas.savePreset ("AB"));
     EXPECT_EQ (listPresetNames(), juce::StringArray ({ "AB" }));
     EXPECT_TRUE (presetFile ("AB").loadFileAsString().contains ("keyboard"));
 
-    canvas.savePreset ("   ");
-    canvas.savePreset ("?");
+    EXPECT_FALSE (canvas.savePreset ("   "));
+    EXPECT_FALSE (canvas.savePreset ("?"));
     EXPECT_EQ (listPresetNames().size(), 1);
+}
+
+TEST_F (LayoutLibrary, SavingReportsAFileThatCouldNotBeWrittenAndKeepsTheOldOne)
+{
+    add ("keyBadge", 0, 0, 2, 1);
+    ASSERT_TRUE (canvas.savePreset ("Stage"));
+    const auto stored = presetFile ("Stage").loadFileAsString();
+    add ("keyboard", 0, 6, 12, 1);
+    {
+        const filefaults::ReadOnlyFolder readOnly (presetsFolder());
+        EXPECT_FALSE (canvas.savePreset ("Stage"));
+        EXPECT_FALSE (canvas.savePreset ("Live"));
+    }
+    EXPECT_EQ (filefaults::snapshotFiles (presetsFolder()), (std::map<juce::String, juce::String> { { "Stage.xml", stored } }));
+
+    // A file where the library's folder should be.
+    presetsFolder().deleteRecursively();
+    ASSERT_TRUE (writeTextFile (getDataFolder().getChildFile ("presets"), "not a folder"));
+    EXPECT_FALSE (canvas.savePreset ("Stage"));
+    EXPECT_EQ (getDataFolder().getChildFile ("presets").loadFileAsString(), "not a folder");
 }
 
 TEST_F (LayoutLibrary, LoadingAPresetReplacesTheCanvasAndSavesItAsTheWorkingLayout)

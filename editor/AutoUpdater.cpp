@@ -1,6 +1,0 @@
-#include "editor/AutoUpdater.h"
-
-void AutoUpdater::shutdown()
-{
-    initialised = false;
-}

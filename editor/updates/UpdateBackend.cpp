@@ -1,0 +1,10 @@
+#include "editor/updates/UpdateBackend.h"
+#include "capture/BackEndFactory.h"
+#include "editor/updates/UpdateLibrary.h"
+
+std::unique_ptr<UpdateBackend> createUpdateBackend()
+{
+    if (BackEndFactory<UpdateBackend>::isSet())
+        return BackEndFactory<UpdateBackend>::make();
+    return UpdateLibrary::open (UpdateLibrary::systemLibraryFile);
+}

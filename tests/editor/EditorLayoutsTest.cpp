@@ -1,0 +1,589 @@
+#include "canvas/kit/EmbeddedFonts.h"
+#include "canvas/kit/Theme.h"
+#include "engine/support/Log.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
+#include "tests/canvas/layout/FileFaults.h"
+#include "tests/editor/EditorHarness.h"
+#include "tests/editor/MenuText.h"
+
+#include <gtest/gtest.h>
+
+// The layout library's commands as the user gives them: the layout and Save buttons, the name
+// prompts, the layouts menu item by item and its results, and what a command that cannot write or
+// open its file says; on a temporary data folder.
+
+namespace
+{
+constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
+
+// Layouts menu results.
+constexpr int saveChanges = 1, saveAsNew = 2, renameLayout = 3, duplicate = 4, toggleDefault = 5, deleteLayout = 6,
+              newLayout = 7, bringAllBack = 8, firstListed = 1000;
+
+const juce::StringArray builtIn { "keyBadge", "chordName", "circleOfFifths", "chromaticStrip", "notePills", "keyboard" };
+
+juce::StringArray kinds (const WidgetCanvas& canvas)
+{
+    juce::StringArray found;
+    for (const auto* frame : canvas.getFrames())
+        found.add (frame->kind);
+    return found;
+}
+
+/** A library file with widgets the built-in arrangement does not have. */
+juce::String layoutWith (const juce::StringArray& widgetKinds, const juce::String& rootAttributes = {})
+{
+    juce::String text ("<SonolumeLayout cols=\"12\" rows=\"8\" " + rootAttributes + ">");
+    for (const auto& kind : widgetKinds)
+        text << "<Widget type=\"" << kind << "\" gx=\"1\" gy=\"1\" gw=\"4\" gh=\"2\"/>";
+    return text + "</SonolumeLayout>";
+}
+
+/** An editor on an empty library (nothing seeded), which opens the built-in arrangement. */
+class EditorLayouts : public ::testing::Test
+{
+protected:
+    EditorLayouts()
+    {
+        ensureLogging();
+        useNoLayouts();
+        activePresetPath().deleteFile();
+        harness = std::make_unique<EditorHarness> (plugin);
+    }
+
+    AudioPluginAudioProcessorEditor& editor() { return *harness->editor; }
+    WidgetCanvas& canvas() { return *editor().getCanvas(); }
+    PromptDialog& prompt() { return editor().promptDialog; }
+    Toast& toast() { return editor().recordOverlay.getToast(); }
+
+    void choose (int result) { editor().layoutsMenuCallback (listPresetNames()) (result); }
+
+    /** Answers the shown prompt with the text, as typed and confirmed. */
+    void answer (const juce::String& text)
+    {
+        ASSERT_TRUE (prompt().isVisible());
+        prompt().textField.setText (text, false);
+        prompt().confirm();
+    }
+
+    /** An edit, as the canvas reports one: a widget added, saved and signalled. */
+    void edit (const juce::String& kind = "spectrum")
+    {
+        canvas().addWidget (kind, 0, 0, 2, 2, {});
+        canvas().requestLayout();
+    }
+
+    /** Saves the canvas as a new layout and makes it active, as "Save as new..." does. */
+    void saveAs (const juce::String& name)
+    {
+        choose (saveAsNew);
+        answer (name);
+    }
+
+    juce::StringArray menu() { return menutext::describe (editor().createLayoutsMenu (listPresetNames(), readDefaultPresetName())); }
+
+    static std::map<juce::String, juce::String> dataFiles() { return filefaults::snapshotFiles (getDataFolder(), "Sonolume.log"); }
+
+    std::unique_ptr<EditorHarness> harness;
+};
+
+using Items = juce::StringArray;
+} // namespace
+
+//==============================================================================
+TEST_F (EditorLayouts, OpeningIsNoChangeAndEveryCanvasEditIs)
+{
+    EXPECT_EQ (editor().layoutButton.getButtonText(), "LAYOUT");
+    EXPECT_TRUE (editor().layoutButton.isVisible());
+    EXPECT_FALSE (editor().saveButton.isVisible());
+    EXPECT_EQ (editor().saveButton.getButtonText(), "Save");
+    EXPECT_EQ (editor().saveButton.getTooltip(), "Save layout  (Ctrl-S)");
+    EXPECT_FALSE (editor().isLayoutModified());
+
+    edit();
+    EXPECT_TRUE (editor().isLayoutModified());
+    EXPECT_TRUE (editor().saveButton.isVisible());
+    edit();
+    EXPECT_TRUE (editor().saveButton.isVisible());
+}
+
+TEST_F (EditorLayouts, SaveWithoutAnActiveLayoutAsksForANameAndMakesItActive)
+{
+    edit();
+    editor().saveLayoutChanges();
+    ASSERT_TRUE (prompt().isVisible());
+    EXPECT_EQ (prompt().titleLabel.getText(), "Save Layout As");
+    EXPECT_EQ (prompt().messageLabel.getText(), "Name this layout");
+    EXPECT_EQ (prompt().textField.getText(), "My Layout");
+    EXPECT_EQ (prompt().confirmButton.getButtonText(), "Save");
+    EXPECT_FALSE (prompt().onCancel);
+
+    answer ("Stage");
+    EXPECT_EQ (presetFile ("Stage").loadFileAsString(), layoutText (*canvas().toXml (true)));
+    EXPECT_EQ (editor().getActiveLayoutName(), "Stage");
+    EXPECT_EQ (readActivePresetName(), "Stage");
+    EXPECT_EQ (editor().layoutButton.getButtonText(), "STAGE");
+    EXPECT_FALSE (editor().saveButton.isVisible());
+    EXPECT_FALSE (editor().isLayoutModified());
+}
+
+TEST_F (EditorLayouts, AfterAnEditSaveRewritesTheActiveLayout)
+{
+    saveAs ("Stage");
+    edit ("waveform");
+    EXPECT_TRUE (editor().saveButton.isVisible());
+    EXPECT_TRUE (menu().contains ("1 Save changes"));
+
+    editor().saveButton.onClick();
+    EXPECT_FALSE (prompt().isVisible()) << "saved without asking";
+    EXPECT_TRUE (presetFile ("Stage").loadFileAsString().contains ("waveform"));
+    EXPECT_FALSE (editor().saveButton.isVisible());
+    EXPECT_TRUE (menu().contains ("1 Save changes off"));
+
+    // The menu's item does the same; the button's command also runs while Save is hidden.
+    edit ("oscilloscope");
+    choose (saveChanges);
+    EXPECT_TRUE (presetFile ("Stage").loadFileAsString().contains ("oscilloscope"));
+    EXPECT_FALSE (editor().isLayoutModified());
+    edit ("vuMeter");
+    editor().setLayoutModified (false);
+    editor().saveLayoutChanges();
+    EXPECT_TRUE (presetFile ("Stage").loadFileAsString().contains ("vuMeter"));
+}
+
+TEST_F (EditorLayouts, SaveAsAndDuplicateWriteANewFileOrReplaceOneWithoutAsking)
+{
+    writeTextFile (presetFile ("Live"), layoutWith ({ "spectrum" }));
+    saveAs ("Stage");
+    const auto stage = presetFile ("Stage").loadFileAsString();
+
+    choose (duplicate);
+    EXPECT_EQ (prompt().textField.getText(), "Stage copy");
+    edit ("loudness");
+    answer ("Stage copy");
+    EXPECT_EQ (editor().getActiveLayoutName(), "Stage copy");
+    EXPECT_TRUE (presetFile ("Stage copy").loadFileAsString().contains ("loudness"));
+    EXPECT_EQ (presetFile ("Stage").loadFileAsString(), stage);
+
+    choose (saveAsNew);
+    EXPECT_EQ (prompt().textField.getText(), "My Layout");
+    answer ("Live");
+    EXPECT_EQ (presetFile ("Live").loadFileAsString(), layoutText (*canvas().toXml (true)));
+    EXPECT_EQ (listPresetNames(), Items ({ "Live", "Stage", "Stage copy" }));
+
+    // An empty answer or a cancel saves nothing.
+    choose (saveAsNew);
+    answer ("   ");
+    choose (saveAsNew);
+    prompt().cancel();
+    EXPECT_EQ (editor().getActiveLayoutName(), "Live");
+    EXPECT_EQ (listPresetNames().size(), 3);
+}
+
+TEST_F (EditorLayouts, RenameWritesTheNewNameAndLeavesTheOldFile)
+{
+    editor().promptRenameLayout();
+    EXPECT_FALSE (prompt().isVisible()) << "no active layout, nothing to rename";
+
+    saveAs ("Stage");
+    writeDefaultPresetName ("Stage");
+    choose (renameLayout);
+    EXPECT_EQ (prompt().titleLabel.getText(), "Rename Layout");
+    EXPECT_EQ (prompt().messageLabel.getText(), "New name for this layout");
+    EXPECT_EQ (prompt().textField.getText(), "Stage");
+    EXPECT_EQ (prompt().confirmButton.getButtonText(), "Rename");
+    answer ("Live");
+    EXPECT_EQ (editor().getActiveLayoutName(), "Live");
+    EXPECT_EQ (editor().layoutButton.getButtonText(), "LIVE");
+    EXPECT_EQ (listPresetNames(), Items ({ "Live", "Stage" }));
+    EXPECT_EQ (readDefaultPresetName(), "Stage") << "the default still names the old file";
+
+    // The unchanged name, or none, does nothing, even with changes to save.
+    edit();
+    for (const auto* text : { "Live", "" })
+    {
+        choose (renameLayout);
+        answer (text);
+        EXPECT_TRUE (editor().isLayoutModified()) << text;
+        EXPECT_FALSE (presetFile ("Live").loadFileAsString().contains ("spectrum")) << text;
+    }
+
+    // The prompt keeps the name it was opened with.
+    choose (renameLayout);
+    editor().setActiveLayoutName ("Stage");
+    answer ("Stage");
+    EXPECT_EQ (editor().getActiveLayoutName(), "Stage");
+    EXPECT_TRUE (presetFile ("Stage").loadFileAsString().contains ("spectrum"));
+}
+
+TEST_F (EditorLayouts, ChoosingAListedLayoutOpensItAndMakesItActive)
+{
+    writeTextFile (presetFile ("Stage"), layoutWith ({ "spectrum", "waveform" }, "cols=\"16\""));
+    edit();
+    choose (firstListed);
+    EXPECT_EQ (kinds (canvas()), Items ({ "spectrum", "waveform" }));
+    EXPECT_EQ (editor().getActiveLayoutName(), "Stage");
+    EXPECT_EQ (readActivePresetName(), "Stage");
+    EXPECT_FALSE (editor().isLayoutModified());
+    EXPECT_EQ (widgetLayoutPath().loadFileAsString(), layoutText (*canvas().toXml (true)));
+}
+
+TEST_F (EditorLayouts, TheDefaultToggleSetsAndClearsTheDefault)
+{
+    saveAs ("Stage");
+    choose (toggleDefault);
+    EXPECT_EQ (readDefaultPresetName(), "Stage");
+    EXPECT_EQ (menu()[1], "1000 Stage   (default) ticked");
+    EXPECT_TRUE (menu().contains ("5 Unset as default"));
+
+    choose (toggleDefault);
+    EXPECT_FALSE (defaultPresetPath().exists());
+    EXPECT_TRUE (menu().contains ("5 Set as default"));
+
+    // Another default is replaced by the active layout.
+    writeDefaultPresetName ("Other");
+    choose (toggleDefault);
+    EXPECT_EQ (readDefaultPresetName(), "Stage");
+}
+
+TEST_F (EditorLayouts, DeletingTheActiveDefaultLayoutLeavesItOnlyInTheWorkingLayout)
+{
+    writeTextFile (presetFile ("Stage"), layoutWith ({ "spectrum", "waveform" }));
+    writeTextFile (presetFile ("Live"), layoutWith ({ "loudness" }));
+    choose (firstListed + 1);
+    writeDefaultPresetName ("Stage");
+    edit ("vuMeter");
+
+    choose (deleteLayout);
+    EXPECT_FALSE (presetFile ("Stage").exists());
+    EXPECT_FALSE (defaultPresetPath().exists());
+    EXPECT_FALSE (activePresetPath().exists());
+    EXPECT_EQ (listPresetNames(), Items ({ "Live" }));
+    EXPECT_EQ (kinds (canvas()), builtIn);
+    EXPECT_EQ (editor().layoutButton.getButtonText(), "LAYOUT");
+    EXPECT_FALSE (editor().isLayoutModified());
+
+    // Quitting now and starting again opens what the working layout still holds.
+    harness.reset();
+    EditorHarness restarted (plugin);
+    EXPECT_EQ (kinds (*restarted.editor->getCanvas()), Items ({ "spectrum", "waveform", "vuMeter" }));
+    EXPECT_EQ (restarted.editor->getActiveLayoutName(), "");
+}
+
+TEST_F (EditorLayouts, NewLayoutIsEmptyWithTheSeededDefaultsLook)
+{
+    harness.reset();
+    factorySeedMarkerPath().deleteFile();
+    harness = std::make_unique<EditorHarness> (standalone);     // seeds and opens Wide Layout
+    auto& processor = *harness->processor;
+    choose (firstListed + listPresetNames().indexOf ("Teaching Layout"));
+    ASSERT_EQ (editor().getActiveLayoutName(), "Teaching Layout");
+    ASSERT_EQ (processor.themeMode, 1);
+    processor.canvasBgImage = "/pictures/stage.png";
+    processor.canvasBgFit = 2;
+    processor.canvasBgDim = 0.25f;
+    processor.canvasTransparent = true;
+    processor.canvasBgColour = juce::Colour (0xFF102030);
+    const auto instrument = processor.internalInstrument.get();
+
+    choose (newLayout);
+    EXPECT_EQ (canvas().getFrames().size(), 0);
+    EXPECT_EQ (canvas().getCols(), 12) << "the grid stays";
+    EXPECT_EQ (processor.themeMode, 0);
+    EXPECT_EQ (processor.accentColour.getARGB(), 4294925147u);
+    EXPECT_EQ (processor.canvasBgColour.getARGB(), 0u);
+    EXPECT_TRUE (processor.canvasTransparent) << "the factory file carries no transparency";
+    EXPECT_EQ (processor.vizColorMap, 1);
+    EXPECT_EQ (canvas().appColourMap, 1);
+    EXPECT_EQ (processor.canvasBgImage, "/pictures/stage.png") << "the backdrop is no look key the factory layout keeps";
+    EXPECT_EQ (processor.canvasBgFit, 2);
+    EXPECT_FLOAT_EQ (processor.canvasBgDim, 0.25f);
+    EXPECT_EQ (processor.internalInstrument.get(), instrument) << "instruments are not part of the look";
+
+    EXPECT_EQ (editor().getActiveLayoutName(), "");
+    EXPECT_FALSE (activePresetPath().exists());
+    EXPECT_EQ (editor().layoutButton.getButtonText(), "LAYOUT");
+    EXPECT_FALSE (editor().isLayoutModified());
+    const auto working = readLayoutFile (widgetLayoutPath());
+    ASSERT_NE (working, nullptr);
+    EXPECT_EQ (working->getChildByName ("Widget"), nullptr);
+    EXPECT_EQ (working->getIntAttribute ("themeMode"), 0);
+    EXPECT_EQ (working->getStringAttribute ("noteFont"), "") << "Teaching Layout's font gave way";
+}
+
+TEST_F (EditorLayouts, NewLayoutWithoutADefaultKeepsTheLook)
+{
+    harness->processor->themeMode = 1;
+    choose (newLayout);
+    EXPECT_EQ (canvas().getFrames().size(), 0);
+    EXPECT_EQ (harness->processor->themeMode, 1);
+}
+
+//==============================================================================
+TEST_F (EditorLayouts, TheMenuItemByItem)
+{
+    writeTextFile (presetFile ("beta"), layoutWith ({ "spectrum" }));
+    writeTextFile (presetFile ("Alpha"), layoutWith ({ "spectrum" }));
+    writeTextFile (presetFile ("Gamma"), layoutWith ({ "spectrum" }));
+    writeDefaultPresetName ("Gamma");
+
+    const auto commands = [] (const char* saveChangesItem, const char* defaultItem, const char* enabled, const char* bringBack)
+    {
+        const juce::String state (enabled);
+        Items items { "7 New layout", saveChangesItem, "2 Save as new..." };
+        items.addArray (Items { "3 Rename..." + state, "4 Duplicate" + state });
+        items.addArray (Items { defaultItem, "---" });
+        items.addArray (Items { "6 Delete layout" + state, "---", bringBack });
+        return items;
+    };
+    const auto expected = [&] (Items listed, Items tail)
+    {
+        Items items ("## Your layouts");
+        items.addArray (listed);
+        items.add ("---");
+        items.addArray (tail);
+        return items;
+    };
+
+    EXPECT_EQ (menu(), expected ({ "1000 Alpha", "1001 beta", "1002 Gamma   (default)" },
+                                 commands ("1 Save changes off", "5 Set as default off", " off", "8 Bring all back off")))
+        << "no active layout";
+
+    choose (firstListed + 1);
+    EXPECT_EQ (menu(), expected ({ "1000 Alpha", "1001 beta ticked", "1002 Gamma   (default)" },
+                                 commands ("1 Save changes off", "5 Set as default", "", "8 Bring all back off")))
+        << "an active layout";
+
+    choose (firstListed + 2);
+    edit();
+    EXPECT_EQ (menu(), expected ({ "1000 Alpha", "1001 beta", "1002 Gamma   (default) ticked" },
+                                 commands ("1 Save changes", "5 Unset as default", "", "8 Bring all back off")))
+        << "the active default, changed";
+
+    testsupport::prepareDisplayForWindows();
+    canvas().popOut (canvas().getFrames()[0]);
+    EXPECT_TRUE (menu().contains ("8 Bring all back"));
+    choose (bringAllBack);
+    EXPECT_FALSE (canvas().anyPoppedOut());
+    EXPECT_TRUE (menu().contains ("8 Bring all back off"));
+}
+
+TEST_F (EditorLayouts, ResultsTheMenuCannotUseDoNothing)
+{
+    writeTextFile (presetFile ("Stage"), layoutWith ({ "spectrum" }));
+    writeTextFile (presetFile ("Live"), layoutWith ({ "loudness" }));
+    choose (firstListed + 1);
+    edit();
+    const auto files = dataFiles();
+    const auto shown = kinds (canvas());
+
+    for (const auto result : { 0, -1, -1000, 9, 42, 999, firstListed + 2, firstListed + 500 })
+    {
+        choose (result);
+        EXPECT_EQ (kinds (canvas()), shown) << result;
+        EXPECT_EQ (editor().getActiveLayoutName(), "Stage") << result;
+        EXPECT_TRUE (editor().isLayoutModified()) << result;
+        EXPECT_FALSE (prompt().isVisible()) << result;
+        EXPECT_FALSE (toast().isVisible()) << result;
+        EXPECT_EQ (dataFiles(), files) << result;
+    }
+
+    // A result for a menu of the editor that has gone.
+    const auto orphan = editor().layoutsMenuCallback (listPresetNames());
+    harness.reset();
+    for (const auto result : { firstListed, saveChanges, newLayout, deleteLayout, renameLayout })
+        orphan (result);
+    EXPECT_EQ (dataFiles(), files);
+}
+
+TEST_F (EditorLayouts, TheHandlerGoesByTheNamesItsMenuListed)
+{
+    writeTextFile (presetFile ("Stage"), layoutWith ({ "spectrum" }));
+    const auto listed = listPresetNames();
+    writeTextFile (presetFile ("Alpha"), layoutWith ({ "loudness" }));     // now first in the library
+    editor().layoutsMenuCallback (listed) (firstListed);
+    EXPECT_EQ (editor().getActiveLayoutName(), "Stage");
+    EXPECT_EQ (kinds (canvas()), Items ({ "spectrum" }));
+}
+
+//==============================================================================
+// Failures that the commands once reported as success.
+
+TEST_F (EditorLayouts, ANameWithoutFileNameCharactersSavesNothingAndSaysSo)
+{
+    saveAs ("Stage");
+    edit();
+    const auto files = dataFiles();
+
+    for (const auto* name : { "??", "<*>", "/\\:" })
+    {
+        for (const auto command : { saveAsNew, renameLayout })
+        {
+            choose (command);
+            answer (name);
+            const auto label = juce::String (name) + " " + juce::String (command);
+            EXPECT_EQ (editor().getActiveLayoutName(), "Stage") << label;
+            EXPECT_EQ (readActivePresetName(), "Stage") << label;
+            EXPECT_TRUE (editor().isLayoutModified()) << label;
+            EXPECT_TRUE (editor().saveButton.isVisible()) << label;
+            EXPECT_EQ (dataFiles(), files) << label;
+            ASSERT_TRUE (toast().isVisible()) << label;
+            EXPECT_EQ (toast().getText(), "Layout not saved: \"" + juce::String (name) + "\" has no characters a file name can hold");
+            EXPECT_EQ (toast().getTimerInterval(), 3000);
+        }
+    }
+}
+
+TEST_F (EditorLayouts, AFileThatCannotBeWrittenKeepsTheChangesAndSaysSo)
+{
+    saveAs ("Stage");
+    edit();
+    const auto files = dataFiles();
+
+    struct Case { const char* name; std::function<void()> command; const char* fileName; };
+    const Case cases[] = {
+        { "Save", [this] { editor().saveLayoutChanges(); }, "Stage.xml" },
+        { "Save changes", [this] { choose (saveChanges); }, "Stage.xml" },
+        { "Save as", [this] { choose (saveAsNew); answer ("Live"); }, "Live.xml" },
+        { "Rename", [this] { choose (renameLayout); answer ("  Encore "); }, "Encore.xml" },
+    };
+    for (const auto& c : cases)
+    {
+        {
+            const filefaults::ReadOnlyFolder readOnly (presetsFolder());
+            c.command();
+        }
+        EXPECT_EQ (editor().getActiveLayoutName(), "Stage") << c.name;
+        EXPECT_TRUE (editor().isLayoutModified()) << c.name;
+        EXPECT_TRUE (editor().saveButton.isVisible()) << c.name;
+        EXPECT_EQ (dataFiles(), files) << c.name;
+        ASSERT_TRUE (toast().isVisible()) << c.name;
+        EXPECT_EQ (toast().getText(), "Layout not saved: could not write \"" + juce::String (c.fileName) + "\"") << c.name;
+        EXPECT_EQ (toast().getTimerInterval(), 3000) << c.name;
+    }
+
+    // A file where the library's folder should be.
+    presetsFolder().deleteRecursively();
+    writeTextFile (getDataFolder().getChildFile ("presets"), "not a folder");
+    editor().saveLayoutChanges();
+    EXPECT_TRUE (editor().isLayoutModified());
+    EXPECT_EQ (toast().getText(), "Layout not saved: could not write \"Stage.xml\"");
+    EXPECT_EQ (getDataFolder().getChildFile ("presets").loadFileAsString(), "not a folder");
+}
+
+TEST_F (EditorLayouts, AListedLayoutThatHasGoneOrCannotBeReadOpensNothingAndSaysSo)
+{
+    writeTextFile (presetFile ("Stage"), layoutWith ({ "spectrum" }));
+    writeTextFile (presetFile ("Live"), layoutWith ({ "loudness" }));
+    writeTextFile (presetFile ("Broken"), "<SonolumeLayout><Widget");
+    const auto listed = listPresetNames();     // Broken, Live, Stage
+    choose (firstListed + 2);
+    edit();
+    presetFile ("Live").deleteFile();
+    const auto files = dataFiles();
+    const auto shown = kinds (canvas());
+
+    struct Case { int result; const char* toast; };
+    const Case cases[] = {
+        { firstListed + 1, "Layout not found: \"Live\"" },
+        { firstListed, "Layout not opened: \"Broken\" could not be read" },
+    };
+    for (const auto& c : cases)
+    {
+        editor().layoutsMenuCallback (listed) (c.result);
+        EXPECT_EQ (kinds (canvas()), shown) << c.toast;
+        EXPECT_EQ (editor().getActiveLayoutName(), "Stage") << c.toast;
+        EXPECT_TRUE (editor().isLayoutModified()) << c.toast;
+        EXPECT_EQ (dataFiles(), files) << c.toast;
+        ASSERT_TRUE (toast().isVisible()) << c.toast;
+        EXPECT_EQ (toast().getText(), c.toast);
+        EXPECT_EQ (toast().getTimerInterval(), 3000);
+    }
+}
+
+//==============================================================================
+TEST_F (EditorLayouts, TheTopBarPlacesSaveAndTheLayoutButtonWithoutOverlapAtEveryWidth)
+{
+    saveAs ("A Rather Long Layout Name For The Stage");
+    const std::vector<juce::Component*> controls { &editor().saveButton, &editor().layoutButton, &editor().sourceModeSelector,
+                                             &editor().pluginModeSelector, &editor().midiInButton, &editor().audioButton,
+                                             &editor().pluginButton };
+    for (const auto modified : { false, true })
+    {
+        for (int width = 460; width <= 1400; width += 7)
+        {
+            editor().setSize (width, 740);     // which marks the layout modified
+            editor().setLayoutModified (modified);
+            const auto label = juce::String (width) + (modified ? " modified" : "");
+            const auto narrow = width < 620, compact = width < 1040;
+            auto& save = editor().saveButton;
+            auto& layout = editor().layoutButton;
+
+            EXPECT_EQ (save.isVisible(), modified) << label;
+            EXPECT_TRUE (layout.isVisible()) << label;
+            const auto layoutRight = modified ? save.getX() - 6 : width - 19;
+            EXPECT_EQ (layout.getRight(), layoutRight) << label;
+            EXPECT_GE (layout.getWidth(), 40) << label;
+            if (modified)
+            {
+                EXPECT_EQ (save.getRight(), width - 19) << label;
+                EXPECT_GE (save.getWidth(), narrow ? 30 : 52) << label;
+            }
+
+            if (! compact)
+            {
+                EXPECT_GE (layout.getWidth(), 110) << label;
+            }
+
+            for (size_t i = 0; i < controls.size(); ++i)
+            {
+                if (! controls[i]->isVisible())
+                    continue;
+                EXPECT_TRUE (editor().getLocalBounds().withHeight (46).contains (controls[i]->getBounds())) << label << " " << i;
+                for (size_t j = i + 1; j < controls.size(); ++j)
+                {
+                    if (controls[j]->isVisible())
+                    {
+                        EXPECT_FALSE (controls[i]->getBounds().intersects (controls[j]->getBounds())) << label << " " << i << " " << j;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F (EditorLayouts, PicturesOfTheTopBarWithTheActiveLayoutAndSave)
+{
+    for (const auto mode : { 0, 1 })
+    {
+        harness.reset();
+        canvastest::resetLook();
+        ensureEmbeddedFontsLoaded();
+        useNoLayouts();
+        auto processor = testsupport::makeProcessor (standalone);
+        processor->themeMode = mode;
+        AudioPluginAudioProcessorEditor editor (*processor);
+        editor.stopTimer();
+        editor.setActiveLayoutName ("Stage");
+        editor.setLayoutModified (true);
+        const auto theme = juce::String (mode == 0 ? "dark" : "light");
+
+        for (const auto width : { 1100, 900, 560 })
+        {
+            editor.setSize (width, 740);
+            const auto image = canvastest::paintComponent (editor).getClippedImage ({ 0, 0, width, 46 });
+            EXPECT_TRUE (testsupport::savePicture (image, "topbar-stage-save-" + juce::String (width) + "-" + theme + ".png"));
+
+            // Save is filled with the accent; the layout button is a field.
+            const auto save = editor.saveButton.getBounds();
+            EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (save.getX() + 3, save.getCentreY()), ::theme().accent, 2))
+                << theme << " " << width;
+            const auto layout = editor.layoutButton.getBounds();
+            EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (layout.getX() + 2, layout.getY() + 3), ::theme().fieldBackground, 2))
+                << theme << " " << width;
+        }
+        EXPECT_EQ (editor.layoutButton.getButtonText(), "STAGE");
+    }
+    canvastest::resetLook();
+}
