@@ -31,7 +31,6 @@ ExternalInstrument::~ExternalInstrument()
 void ExternalInstrument::initialise()
 {
     formatManager.addFormat (new juce::VST3PluginFormat());
-    scanEnvironment = ScanEnvironment::current();
     helperAvailable = scanEnvironment.helperFile.existsAsFile();
     knownPlugins.setCustomScanner (std::make_unique<OutOfProcessScanner> (scanEnvironment));
     loadPluginList();

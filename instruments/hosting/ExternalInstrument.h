@@ -164,8 +164,8 @@ private:
     std::unique_ptr<juce::XmlElement> unrestored;
     bool restoreWhenListed = false;
 
-    /** Copied by initialise: what every scan of this object uses. */
-    ScanEnvironment scanEnvironment;
+    /** What every scan of this object uses, as it was when the object was made. */
+    const ScanEnvironment scanEnvironment = ScanEnvironment::current();
     int scanFileTotal = 0;
     juce::File pedalFile;
     double scanStartMs = 0.0;

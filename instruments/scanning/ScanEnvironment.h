@@ -3,8 +3,9 @@
 
 // What a plug-in scan takes from the machine: the core count that sizes its lanes, where each
 // format looks for plug-ins, the scanner helper, the clock, and the factor that scales every
-// budget and threshold of a scan. Tests replace parts of it; a scan copies the current one when
-// it starts, so a change reaches only later scans. Set on the message thread.
+// budget and threshold of a scan. Tests replace parts of it; each ExternalInstrument copies the
+// current one when it is made, so a change reaches only instruments made later. Set on the
+// message thread.
 struct ScanEnvironment
 {
     std::function<int()> physicalCores;
