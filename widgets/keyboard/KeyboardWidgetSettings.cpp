@@ -1,5 +1,4 @@
 #include "canvas/inspector/SettingsStack.h"
-#include "engine/theory/NoteNaming.h"
 #include "widgets/common/NoteColours.h"
 #include "widgets/keyboard/KeyboardWidget.h"
 
@@ -7,16 +6,6 @@
 
 namespace
 {
-constexpr int middleCOctave = 4;
-
-juce::StringArray presetNames()
-{
-    juce::StringArray names;
-    for (const auto& preset : keyboardSizePresets)
-        names.add (juce::String (preset.keys) + " keys");
-    return names;
-}
-
 juce::StringArray skinNames()
 {
     juce::StringArray names;
@@ -26,20 +15,10 @@ juce::StringArray skinNames()
 }
 
 /** What the "Start" row offers for the widget's key count, named in its key and scheme. */
-struct StartChoices
+StartNoteRow startRowOf (const KeyboardWidget& widget)
 {
-    explicit StartChoices (const KeyboardWidget& widget)
-        : notes (startNoteChoices (widget.getHighNote() - widget.getLowNote() + 1, widget.getLowNote()))
-    {
-        for (const auto note : notes)
-            names.add (noteNameWithOctave (note, middleCOctave, juce::jmin (widget.getEffectiveNoteNames(), 2), widget.getKeyIndex()));
-        selected = (int) std::distance (notes.begin(), std::find (notes.begin(), notes.end(), widget.getLowNote()));
-    }
-
-    std::vector<int> notes;
-    juce::StringArray names;
-    int selected = 0;
-};
+    return { { widget.getLowNote(), widget.getHighNote() }, juce::jmin (widget.getEffectiveNoteNames(), 2), widget.getKeyIndex() };
+}
 } // namespace
 
 std::unique_ptr<SettingsEditorBase> KeyboardWidget::createSettingsEditor (std::function<void()> onChanged)
@@ -63,19 +42,19 @@ std::unique_ptr<SettingsEditorBase> KeyboardWidget::createSettingsEditor (std::f
 
     rows->addSection ("Range");
     const auto startRow = std::make_shared<int> (-1);
-    rows->addChoice ("Keys", presetNames(), presetIndexForRange (lowNote, highNote), apply ([rows, startRow] (KeyboardWidget& w, int index)
+    rows->addChoice ("Keys", presetChoiceNames(), presetIndexForRange (lowNote, highNote), apply ([rows, startRow] (KeyboardWidget& w, int index)
     {
         if (! juce::isPositiveAndBelow (index, (int) keyboardSizePresets.size()))
             return;
         const auto range = rangeForPreset (keyboardSizePresets[(size_t) index], w.getLowNote());
         w.setRange (range.low, range.high);
-        const StartChoices starts (w);
+        const auto starts = startRowOf (w);
         rows->setChoiceItems (*startRow, starts.names, starts.selected);
     }));
-    const StartChoices starts (*this);
+    const auto starts = startRowOf (*this);
     *startRow = rows->addChoice ("Start", starts.names, starts.selected, apply ([] (KeyboardWidget& w, int index)
     {
-        const StartChoices choices (w);
+        const auto choices = startRowOf (w);
         if (juce::isPositiveAndBelow (index, (int) choices.notes.size()))
         {
             const auto low = choices.notes[(size_t) index];
