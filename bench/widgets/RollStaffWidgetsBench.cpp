@@ -9,7 +9,7 @@
 
 // The piano roll's and the staff's costs per frame at the default size and full screen: the roll
 // with 60 notes in its window and glow on, in the accent (one colour) and in rainbow colours
-// (twelve glow groups), and its tick; the staff with C major seventh on the grand staff in E major
+// (twelve glow groups), then without glow, and its tick; the staff with C major seventh on the grand staff in E major
 // (four sharps), and its notes arriving.
 namespace
 {
@@ -17,7 +17,7 @@ constexpr double now = 1000.0;
 
 struct RollBench
 {
-    RollBench (int width, int height, int colourMode) : harness ("pianoRoll", { .glow = true })
+    RollBench (int width, int height, int colourMode, bool glow = true) : harness ("pianoRoll", { .glow = glow })
     {
         harness.setSize (width, height);
         auto& roll = harness.as<PianoRollWidget>();
@@ -48,9 +48,9 @@ struct RollBench
     juce::Image image;
 };
 
-void paintRoll (benchmark::State& state, int width, int height, int colourMode)
+void paintRoll (benchmark::State& state, int width, int height, int colourMode, bool glow = true)
 {
-    RollBench bench (width, height, colourMode);
+    RollBench bench (width, height, colourMode, glow);
     juce::Graphics g (bench.image);
     for (auto _ : state)
         bench.harness.paintInto (g);
@@ -61,6 +61,9 @@ void BM_RollPaint1100x242Accent (benchmark::State& state) { paintRoll (state, 11
 void BM_RollPaint1100x242Rainbow (benchmark::State& state) { paintRoll (state, 1100, 242, rainbowNoteColours); }
 void BM_RollPaint1920x1080Accent (benchmark::State& state) { paintRoll (state, 1920, 1080, accentNoteColours); }
 void BM_RollPaint1920x1080Rainbow (benchmark::State& state) { paintRoll (state, 1920, 1080, rainbowNoteColours); }
+// what the glow costs: the same bars without it
+void BM_RollPaint1100x242NoGlow (benchmark::State& state) { paintRoll (state, 1100, 242, rainbowNoteColours, false); }
+void BM_RollPaint1920x1080NoGlow (benchmark::State& state) { paintRoll (state, 1920, 1080, rainbowNoteColours, false); }
 
 // The heartbeat's tick with 60 notes: the prune and the repaint request (nothing leaves).
 void BM_RollTick (benchmark::State& state)
@@ -116,6 +119,8 @@ BENCHMARK (BM_RollPaint1100x242Accent)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_RollPaint1100x242Rainbow)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_RollPaint1920x1080Accent)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_RollPaint1920x1080Rainbow)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_RollPaint1100x242NoGlow)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_RollPaint1920x1080NoGlow)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_RollTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_StaffPaint550x323)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_StaffPaint1920x1080)->Unit (benchmark::kMicrosecond);
