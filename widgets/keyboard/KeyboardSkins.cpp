@@ -1,5 +1,4 @@
 #include "widgets/keyboard/KeyboardSkins.h"
-#include "engine/theory/NoteNaming.h"
 
 #include <algorithm>
 
@@ -80,21 +79,4 @@ int presetIndexForRange (int low, int high)
         if (keyboardSizePresets[i].keys == high - low + 1)
             return (int) i;
     return 0;
-}
-
-juce::StringArray presetChoiceNames()
-{
-    juce::StringArray names;
-    for (const auto& preset : keyboardSizePresets)
-        names.add (juce::String (preset.keys) + " keys");
-    return names;
-}
-
-StartNoteRow::StartNoteRow (KeyRange range, int scheme, int keyIndex)
-    : notes (startNoteChoices (range.high - range.low + 1, range.low))
-{
-    constexpr int middleCOctave = 4;
-    for (const auto note : notes)
-        names.add (noteNameWithOctave (note, middleCOctave, scheme, keyIndex));
-    selected = (int) std::distance (notes.begin(), std::find (notes.begin(), notes.end(), range.low));
 }

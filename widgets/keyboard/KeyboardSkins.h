@@ -66,17 +66,3 @@ std::vector<int> startNoteChoices (int keyCount, int currentLow);
 
 /** The first preset with high - low + 1 keys, else 0. */
 int presetIndexForRange (int low, int high);
-
-/** The items of a "Keys" row: each preset's count followed by " keys". */
-juce::StringArray presetChoiceNames();
-
-/** What a "Start" row offers for a range: startNoteChoices for its key count, each named with its
-    octave (MIDI 60 is C4) in the scheme and key, and the item of the range's low note. */
-struct StartNoteRow
-{
-    StartNoteRow (KeyRange range, int scheme, int keyIndex);
-
-    std::vector<int> notes;
-    juce::StringArray names;
-    int selected = 0;
-};

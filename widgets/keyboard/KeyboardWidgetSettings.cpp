@@ -1,5 +1,7 @@
 #include "canvas/inspector/SettingsStack.h"
 #include "widgets/common/NoteColours.h"
+#include "widgets/common/SettingsRowBinding.h"
+#include "widgets/keyboard/KeyRangeRows.h"
 #include "widgets/keyboard/KeyboardWidget.h"
 
 // The keyboard's rows in the inspector: range, look, labels and behaviour.
@@ -13,12 +15,6 @@ juce::StringArray skinNames()
         names.add (skin.name);
     return names;
 }
-
-/** What the "Start" row offers for the widget's key count, named in its key and scheme. */
-StartNoteRow startRowOf (const KeyboardWidget& widget)
-{
-    return { { widget.getLowNote(), widget.getHighNote() }, juce::jmin (widget.getEffectiveNoteNames(), 2), widget.getKeyIndex() };
-}
 } // namespace
 
 std::unique_ptr<SettingsEditorBase> KeyboardWidget::createSettingsEditor (std::function<void()> onChanged)
@@ -26,41 +22,12 @@ std::unique_ptr<SettingsEditorBase> KeyboardWidget::createSettingsEditor (std::f
     auto stack = makeSettingsStack();
     auto* rows = stack.get();
 
-    // The stack may outlive the widget for a moment: a row used then changes nothing.
+    const auto apply = bindSettingsRows (*this, onChanged);
     const juce::Component::SafePointer<KeyboardWidget> widget (this);
-    const auto apply = [widget, onChanged] (auto change)
-    {
-        return [widget, onChanged, change] (auto value)
-        {
-            if (widget == nullptr)
-                return;
-            change (*widget, value);
-            if (onChanged)
-                onChanged();
-        };
-    };
 
     rows->addSection ("Range");
-    const auto startRow = std::make_shared<int> (-1);
-    rows->addChoice ("Keys", presetChoiceNames(), presetIndexForRange (lowNote, highNote), apply ([rows, startRow] (KeyboardWidget& w, int index)
-    {
-        if (! juce::isPositiveAndBelow (index, (int) keyboardSizePresets.size()))
-            return;
-        const auto range = rangeForPreset (keyboardSizePresets[(size_t) index], w.getLowNote());
-        w.setRange (range.low, range.high);
-        const auto starts = startRowOf (w);
-        rows->setChoiceItems (*startRow, starts.names, starts.selected);
-    }));
-    const auto starts = startRowOf (*this);
-    *startRow = rows->addChoice ("Start", starts.names, starts.selected, apply ([] (KeyboardWidget& w, int index)
-    {
-        const auto choices = startRowOf (w);
-        if (juce::isPositiveAndBelow (index, (int) choices.notes.size()))
-        {
-            const auto low = choices.notes[(size_t) index];
-            w.setRange (low, low + w.getHighNote() - w.getLowNote());
-        }
-    }));
+    addKeyRangeRows (*rows, *this, [this] { return KeyRange { lowNote, highNote }; },
+                     [this] (KeyRange range) { setRange (range.low, range.high); }, onChanged);
 
     rows->addSection ("Look");
     const auto skins = skinNames();

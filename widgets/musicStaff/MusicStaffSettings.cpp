@@ -2,6 +2,7 @@
 #include "canvas/kit/Fonts.h"
 #include "engine/theory/KeyTable.h"
 #include "engine/theory/NoteNaming.h"
+#include "widgets/common/SettingsRowBinding.h"
 #include "widgets/musicStaff/MusicStaffWidget.h"
 
 // The staff's rows in the inspector: clef, the key by mode and tonic, and the music font.
@@ -27,16 +28,11 @@ std::unique_ptr<SettingsEditorBase> MusicStaffWidget::createSettingsEditor (std:
 
     // The stack may outlive the widget for a moment: a row used then changes nothing.
     const juce::Component::SafePointer<MusicStaffWidget> widget (this);
+    const auto apply = bindSettingsRows (*this, onChanged);
 
     rows->addSection ("Notation");
-    rows->addChoice ("Clef", { "Grand staff", "Treble", "Bass", "Alto" }, staffClef, [widget, onChanged] (int index)
-    {
-        if (widget == nullptr)
-            return;
-        widget->setClef (index);
-        if (onChanged)
-            onChanged();
-    });
+    rows->addChoice ("Clef", { "Grand staff", "Treble", "Bass", "Alto" }, staffClef,
+                     apply ([] (MusicStaffWidget& w, int index) { w.setClef (index); }));
 
     // The key is the "Key" row's tonic in the "Mode" row's mode; nothing is chosen without a tonic.
     const auto modeRow = std::make_shared<int> (-1);
@@ -63,13 +59,7 @@ std::unique_ptr<SettingsEditorBase> MusicStaffWidget::createSettingsEditor (std:
 
     rows->addSection ("Look");
     const auto fonts = musicFontNames();
-    rows->addChoice ("Staff font", fonts, juce::jmax (0, fonts.indexOf (staffFont)), [widget, onChanged, fonts] (int index)
-    {
-        if (widget == nullptr || ! juce::isPositiveAndBelow (index, fonts.size()))
-            return;
-        widget->setStaffFont (fonts[index]);
-        if (onChanged)
-            onChanged();
-    });
+    rows->addChoice ("Staff font", fonts, juce::jmax (0, fonts.indexOf (staffFont)),
+                     apply ([fonts] (MusicStaffWidget& w, int index) { w.setStaffFont (fonts[juce::jlimit (0, fonts.size() - 1, index)]); }));
     return stack;
 }

@@ -1,7 +1,8 @@
 #include "canvas/CanvasHost.h"
 #include "canvas/inspector/SettingsStack.h"
 #include "widgets/common/NoteColours.h"
-#include "widgets/keyboard/KeyboardSkins.h"
+#include "widgets/common/SettingsRowBinding.h"
+#include "widgets/keyboard/KeyRangeRows.h"
 #include "widgets/pianoRoll/PianoRollWidget.h"
 
 // The roll's rows in the inspector: the keyboard it follows, its own range while it follows none,
@@ -47,11 +48,6 @@ struct KeyboardChoices
     juce::StringArray names, uids;
     int selected = 0;
 };
-
-StartNoteRow startRowOf (const PianoRollWidget& roll)
-{
-    return { { roll.getLow(), roll.getHigh() }, juce::jmin (roll.getEffectiveNoteNames(), 2), roll.getKeyIndex() };
-}
 } // namespace
 
 std::unique_ptr<SettingsEditorBase> PianoRollWidget::createSettingsEditor (std::function<void()> onChanged)
@@ -59,19 +55,8 @@ std::unique_ptr<SettingsEditorBase> PianoRollWidget::createSettingsEditor (std::
     auto stack = makeSettingsStack();
     auto* rows = stack.get();
 
-    // The stack may outlive the widget for a moment: a row used then changes nothing.
+    const auto apply = bindSettingsRows (*this, onChanged);
     const juce::Component::SafePointer<PianoRollWidget> widget (this);
-    const auto apply = [widget, onChanged] (auto change)
-    {
-        return [widget, onChanged, change] (auto value)
-        {
-            if (widget == nullptr)
-                return;
-            change (*widget, value);
-            if (onChanged)
-                onChanged();
-        };
-    };
 
     // The range rows apply only while the roll runs free.
     const auto rangeRows = std::make_shared<std::vector<int>>();
@@ -94,28 +79,9 @@ std::unique_ptr<SettingsEditorBase> PianoRollWidget::createSettingsEditor (std::
     }));
 
     rangeRows->push_back (rows->addSection ("Range"));
-    const auto startRow = std::make_shared<int> (-1);
-    rangeRows->push_back (rows->addChoice ("Keys", presetChoiceNames(), presetIndexForRange (rollLow, rollHigh),
-                                           apply ([rows, startRow] (PianoRollWidget& w, int index)
-    {
-        if (! juce::isPositiveAndBelow (index, (int) keyboardSizePresets.size()))
-            return;
-        const auto range = rangeForPreset (keyboardSizePresets[(size_t) index], w.getLow());
-        w.setRange (range.low, range.high);
-        const auto starts = startRowOf (w);
-        rows->setChoiceItems (*startRow, starts.names, starts.selected);
-    })));
-    const auto starts = startRowOf (*this);
-    *startRow = rows->addChoice ("Start", starts.names, starts.selected, apply ([] (PianoRollWidget& w, int index)
-    {
-        const auto choices = startRowOf (w);
-        if (juce::isPositiveAndBelow (index, (int) choices.notes.size()))
-        {
-            const auto low = choices.notes[(size_t) index];
-            w.setRange (low, low + w.getHigh() - w.getLow());
-        }
-    }));
-    rangeRows->push_back (*startRow);
+    const auto range = addKeyRangeRows (*rows, *this, [this] { return KeyRange { rollLow, rollHigh }; },
+                                        [this] (KeyRange keys) { setRange (keys.low, keys.high); }, onChanged);
+    rangeRows->insert (rangeRows->end(), { range.keys, range.start });
     showRangeRows (rollAnchor.isEmpty());
 
     rows->addSection ("Scroll");

@@ -10,27 +10,6 @@ using namespace widgettest;
 
 namespace
 {
-juce::String singleLine (const juce::XmlElement& element)
-{
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-}
-
-juce::XmlElement widgetElement (std::initializer_list<std::pair<const char*, const char*>> attributes)
-{
-    juce::XmlElement element ("Widget");
-    for (const auto& [name, value] : attributes)
-        element.setAttribute (name, value);
-    return element;
-}
-
-juce::MouseEvent pressAt (juce::Component& component, int x, int y)
-{
-    const auto now = juce::Time::getCurrentTime();
-    const juce::Point<float> position ((float) x, (float) y);
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, position, now, 1, false };
-}
-
 struct Staff
 {
     explicit Staff (Look look = {}, int width = 550, int height = 323) : harness ("musicStaff", look)
@@ -189,7 +168,7 @@ TEST (MusicStaff, OnlyAPressOnTheCaptionOpensTheKeyMenu)
                                         std::pair { juce::Point<int> (area.getRight() + 5, area.getCentreY()), false },
                                         std::pair { area.getCentre(), true } })
     {
-        widget.mouseDown (pressAt (widget, point.x, point.y));
+        widget.mouseDown (clickAt (widget, point.x, point.y));
         EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), opens) << point.toString();
     }
 }

@@ -59,27 +59,21 @@ juce::Image paintAttached (bool light, int direction, bool withNotes)
 }
 } // namespace
 
-TEST (PianoRollPictures, FreeRollDownAndUp)
+TEST (PianoRollPictures, FreeAndAttachedRollsDownAndUp)
 {
-    for (const int direction : { 0, 1 })
+    struct Case { const char* name; juce::Image (*paint) (bool light, int direction, bool withNotes); int direction; };
+    const Case cases[] = {
+        { "pianoRoll-free-down", paintFree, 0 },
+        { "pianoRoll-free-up", paintFree, 1 },
+        { "pianoRoll-attached-down", paintAttached, 0 },
+        { "pianoRoll-attached-up", paintAttached, 1 },
+    };
+    for (const auto& c : cases)
     {
-        const juce::String name = direction == 0 ? "pianoRoll-free-down" : "pianoRoll-free-up";
-        savePicturesInBothThemes (name, [direction] (bool light) { return paintFree (light, direction, true); });
+        savePicturesInBothThemes (c.name, [&c] (bool light) { return c.paint (light, c.direction, true); });
 
-        const auto silent = paintFree (false, direction, false), played = paintFree (false, direction, true);
-        EXPECT_GT (differingPixels (silent, played, silent.getBounds()), 2000) << name << ": the bars show";
-    }
-}
-
-TEST (PianoRollPictures, RollAttachedToItsKeyboardDownAndUp)
-{
-    for (const int direction : { 0, 1 })
-    {
-        const juce::String name = direction == 0 ? "pianoRoll-attached-down" : "pianoRoll-attached-up";
-        savePicturesInBothThemes (name, [direction] (bool light) { return paintAttached (light, direction, true); });
-
-        const auto silent = paintAttached (false, direction, false), played = paintAttached (false, direction, true);
-        EXPECT_GT (differingPixels (silent, played, silent.getBounds()), 2000) << name << ": the bars show";
+        const auto silent = c.paint (false, c.direction, false), played = c.paint (false, c.direction, true);
+        EXPECT_GT (differingPixels (silent, played, silent.getBounds()), 2000) << c.name << ": the bars show";
     }
 }
 

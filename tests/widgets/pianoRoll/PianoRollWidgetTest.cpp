@@ -14,19 +14,6 @@ namespace
 {
 constexpr const char* keyOrder[] = { "rollAnchor", "rollLow", "rollHigh", "rollDir", "rollSpeed", "rollFade", "rollColor",
                                      "rollBlackDark", "rollBorder", "rollCorner", "showBg", "showGuides" };
-
-juce::String singleLine (const juce::XmlElement& element)
-{
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-}
-
-juce::XmlElement widgetElement (std::initializer_list<std::pair<const char*, const char*>> attributes)
-{
-    juce::XmlElement element ("Widget");
-    for (const auto& [name, value] : attributes)
-        element.setAttribute (name, value);
-    return element;
-}
 } // namespace
 
 //==============================================================================
