@@ -8,8 +8,10 @@
 #include "widgets/keyBadge/KeyBadgeWidget.h"
 #include "widgets/keyboard/KeyboardWidget.h"
 #include "widgets/metronome/MetronomeStripWidget.h"
+#include "widgets/musicStaff/MusicStaffWidget.h"
 #include "widgets/notePills/NotePillsWidget.h"
 #include "widgets/padGrid/PadGridWidget.h"
+#include "widgets/pianoRoll/PianoRollWidget.h"
 
 std::unique_ptr<VizWidget> createWidget (const juce::String& kind, const WidgetServices& services)
 {
@@ -31,6 +33,10 @@ std::unique_ptr<VizWidget> createWidget (const juce::String& kind, const WidgetS
         return makeMetronomeStripWidget (services.metronome);
     if (kind == "beatBar")
         return makeBeatBarWidget (services.metronome);
+    if (kind == "pianoRoll")
+        return std::make_unique<PianoRollWidget>();
+    if (kind == "musicStaff")
+        return std::make_unique<MusicStaffWidget>();
 
     // every other kind shows a placeholder until its own class takes its place here
     if (const auto* info = findWidgetKind (kind))
