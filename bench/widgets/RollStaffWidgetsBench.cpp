@@ -1,5 +1,4 @@
 #include "bench/BenchSupport.h"
-#include "canvas/kit/EmbeddedFonts.h"
 #include "tests/widgets/WidgetHarness.h"
 #include "widgets/common/NoteColours.h"
 #include "widgets/musicStaff/MusicStaffWidget.h"
@@ -77,7 +76,6 @@ struct StaffBench
 {
     StaffBench (int width, int height) : harness ("musicStaff", { .keyIndex = 4 })
     {
-        ensureEmbeddedFontsLoaded();
         harness.setSize (width, height);
         harness.notes ({ 60, 64, 67, 71 }, { 60, 64, 67, 71 });
         image = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());

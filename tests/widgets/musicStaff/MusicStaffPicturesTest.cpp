@@ -1,4 +1,3 @@
-#include "canvas/kit/EmbeddedFonts.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/musicStaff/MusicStaffWidget.h"
 
@@ -14,7 +13,6 @@ const juce::Colour canvasColour (0xFF0C0C0F), lightCanvasColour (0xFFF7F7F9);
 
 juce::Image paintStaff (bool light, const juce::String& font, bool withNotes)
 {
-    ensureEmbeddedFontsLoaded();   // as the program's look-and-feel loads them
     WidgetHarness harness ("musicStaff", { .light = light, .keyIndex = 2 });
     harness.setSize (550, 323);
     harness.as<MusicStaffWidget>().setStaffFont (font);

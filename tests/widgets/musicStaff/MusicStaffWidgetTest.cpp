@@ -1,4 +1,3 @@
-#include "canvas/kit/EmbeddedFonts.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/musicStaff/MusicStaffWidget.h"
@@ -14,7 +13,6 @@ struct Staff
 {
     explicit Staff (Look look = {}, int width = 550, int height = 323) : harness ("musicStaff", look)
     {
-        ensureEmbeddedFontsLoaded();   // as the program's look-and-feel loads them
         harness.setSize (width, height);
     }
 
