@@ -2,11 +2,23 @@
 #include "canvas/WidgetKinds.h"
 #include "widgets/PlaceholderWidget.h"
 #include "widgets/keyboard/KeyboardWidget.h"
+#include "widgets/loudness/LoudnessWidget.h"
+#include "widgets/stereometer/StereometerWidget.h"
+#include "widgets/vuMeter/VuMeterWidget.h"
+#include "widgets/waveform/WaveformWidget.h"
 
 std::unique_ptr<VizWidget> createWidget (const juce::String& kind, const WidgetServices& services)
 {
     if (kind == "keyboard")
         return std::make_unique<KeyboardWidget> (services.keyboardState, services.isSustainOn, services.onSustainToggled);
+    if (kind == "waveform")
+        return std::make_unique<WaveformWidget> (services.scopeBuffer);
+    if (kind == "vuMeter")
+        return std::make_unique<VuMeterWidget> (services.scopeBuffer);
+    if (kind == "loudness")
+        return std::make_unique<LoudnessWidget> (services.scopeBuffer);
+    if (kind == "stereometer")
+        return std::make_unique<StereometerWidget> (services.scopeBuffer);
 
     // every other kind shows a placeholder until its own class takes its place here
     if (const auto* info = findWidgetKind (kind))
