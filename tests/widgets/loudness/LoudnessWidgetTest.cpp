@@ -1,3 +1,4 @@
+#include "tests/widgets/AttributeChecks.h"
 #include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"
@@ -10,11 +11,6 @@ using namespace widgettest;
 namespace
 {
 const juce::String minusInfinity = juce::String::fromUTF8 ("-\xe2\x88\x9e");
-
-juce::String singleLine (const juce::XmlElement& element)
-{
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-}
 
 struct Loudness
 {
@@ -155,18 +151,9 @@ TEST (LoudnessWidget, ModeAndBackdropRoundTripAndAnUnknownModeReadsAsMomentary)
     meter.widget().saveAttributes (saved);
     EXPECT_EQ (singleLine (saved), R"(<Widget mode="0" showBg="1" showGuides="1"/>)");
 
-    juce::XmlElement element ("Widget");
-    element.setAttribute ("mode", 1);
-    element.setAttribute ("showBg", 0);
-    element.setAttribute ("showGuides", 0);
-    const LayoutRoundTrip trip ("loudness", element);
-    ASSERT_NE (dynamic_cast<LoudnessWidget*> (trip.restored), nullptr);
-    EXPECT_EQ (kindAttributes (trip.rewrittenWidget()),
-               (std::vector<std::pair<juce::String, juce::String>> { { "mode", "1" }, { "showBg", "0" }, { "showGuides", "0" } }));
+    expectRoundTripInOrder ("loudness", widgetElement ({ { "mode", "1" }, { "showBg", "0" }, { "showGuides", "0" } }));
 
-    juce::XmlElement unknown ("Widget");
-    unknown.setAttribute ("mode", 7);
-    meter.widget().loadAttributes (unknown);
+    meter.widget().loadAttributes (widgetElement ({ { "mode", "7" } }));
     EXPECT_EQ (meter.widget().getMode(), 7);
     AudioFeed (meter.harness, sine (1000.0, 0.1f)).ticks (30);
     EXPECT_EQ (meter.widget().readingFor (7), meter.widget().readingFor (0));

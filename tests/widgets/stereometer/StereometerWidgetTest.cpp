@@ -1,4 +1,5 @@
 #include "canvas/kit/ColourMaps.h"
+#include "tests/widgets/AttributeChecks.h"
 #include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"
@@ -10,11 +11,6 @@ using namespace widgettest;
 
 namespace
 {
-juce::String singleLine (const juce::XmlElement& element)
-{
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-}
-
 struct Stereometer
 {
     explicit Stereometer (Look look = {}) : harness ("stereometer", look) { harness.setSize (300, 300); }
@@ -53,7 +49,7 @@ TEST (StereometerWidget, ValuesAreKeptUnclampedAndOldLayoutsNameTheGuidesLimits)
 {
     struct Row
     {
-        std::vector<std::pair<const char*, const char*>> attributes;
+        Attributes attributes;
         const char* key;
         const char* readBack;
     };
@@ -72,35 +68,16 @@ TEST (StereometerWidget, ValuesAreKeptUnclampedAndOldLayoutsNameTheGuidesLimits)
     };
     for (const auto& row : rows)
     {
-        Stereometer meter;
-        juce::XmlElement element ("Widget");
-        for (const auto& [name, value] : row.attributes)
-            element.setAttribute (name, value);
-        meter.widget().loadAttributes (element);
-
-        juce::XmlElement saved ("Widget");
-        meter.widget().saveAttributes (saved);
-        EXPECT_EQ (saved.getStringAttribute (row.key), row.readBack) << singleLine (element);
-        EXPECT_FALSE (saved.hasAttribute ("stereoLimits"));
+        EXPECT_EQ (readBack ("stereometer", row.attributes, row.key), row.readBack) << singleLine (widgetElement (row.attributes));
+        EXPECT_EQ (readBack ("stereometer", row.attributes, "stereoLimits"), "") << "never written";
     }
 }
 
 TEST (StereometerWidget, AllKeysRoundTripThroughACanvasLayoutInOrder)
 {
-    juce::XmlElement element ("Widget");
-    for (const auto& [name, value] : { std::pair { "mode", "0" }, { "style", "1" }, { "dotMode", "7" }, { "stereoUnipolar", "1" },
-                                       { "stereoGain", "3" }, { "stereoCorrBar", "0" }, { "showBg", "0" }, { "showGuides", "0" } })
-        element.setAttribute (name, value);
-    const LayoutRoundTrip trip ("stereometer", element);
-    ASSERT_NE (dynamic_cast<StereometerWidget*> (trip.restored), nullptr);
-
-    const auto attributes = kindAttributes (trip.rewrittenWidget());
-    ASSERT_EQ ((int) attributes.size(), element.getNumAttributes());
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-    {
-        EXPECT_EQ (attributes[(size_t) i].first, element.getAttributeName (i));
-        EXPECT_EQ (attributes[(size_t) i].second, element.getAttributeValue (i)) << element.getAttributeName (i);
-    }
+    expectRoundTripInOrder ("stereometer", widgetElement ({ { "mode", "0" }, { "style", "1" }, { "dotMode", "7" }, { "stereoUnipolar", "1" },
+                                                            { "stereoGain", "3" }, { "stereoCorrBar", "0" }, { "showBg", "0" },
+                                                            { "showGuides", "0" } }));
 }
 
 TEST (StereometerWidget, CorrelationReadsTheRelationOfTheChannels)
@@ -307,9 +284,7 @@ TEST (StereometerWidget, CorrelationModeWritesTheNumberAndTheBarFillsToIt)
         << "a positive correlation fills to the right of the centre";
 
     // without the backdrop only the number marks the plot area, around its centre
-    juce::XmlElement noBackdrop ("Widget");
-    noBackdrop.setAttribute ("showBg", 0);
-    widget.loadAttributes (noBackdrop);
+    widget.loadAttributes (widgetElement ({ { "showBg", "0" } }));
     const auto plot = widget.geometry().plot.toNearestInt();
     const auto text = meter.harness.paint();
     const auto inked = [] (juce::Colour c) { return c.getAlpha() != 0; };

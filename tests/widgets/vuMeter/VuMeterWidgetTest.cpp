@@ -1,3 +1,4 @@
+#include "tests/widgets/AttributeChecks.h"
 #include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"
@@ -10,11 +11,6 @@ using namespace widgettest;
 namespace
 {
 using MeterState = VuMeterWidget::MeterState;
-
-juce::String singleLine (const juce::XmlElement& element)
-{
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-}
 
 /** A full window (50 ms at 48 kHz) of one value in each channel. */
 Signal constant (float left, float right)
@@ -59,13 +55,7 @@ TEST (VuMeterWidget, AFreshMeterIsStereoFastAccentAndEmpty)
 
 TEST (VuMeterWidget, TheChannelIsHeldToItsListAndOtherValuesAreKept)
 {
-    struct Row
-    {
-        const char* key;
-        const char* value;
-        const char* readBack;
-    };
-    const Row rows[] = {
+    expectReadBack ("vuMeter", {
         { "channel", "7", "4" },       // outside the list no tick would measure
         { "channel", "-2", "0" },
         { "channel", "nan", "0" },
@@ -75,23 +65,11 @@ TEST (VuMeterWidget, TheChannelIsHeldToItsListAndOtherValuesAreKept)
         { "fast", "0", "0" },
         { "showBg", "0", "0" },
         { "showGuides", "0", "0" },
-    };
-    for (const auto& row : rows)
-    {
-        VuMeter meter;
-        juce::XmlElement element ("Widget");
-        element.setAttribute (row.key, row.value);
-        meter.widget().loadAttributes (element);
-        juce::XmlElement saved ("Widget");
-        meter.widget().saveAttributes (saved);
-        EXPECT_EQ (saved.getStringAttribute (row.key), row.readBack) << row.key << "=" << row.value;
-    }
+    });
 
     // channel 7 becomes Side: it measures and is labelled S
     VuMeter side;
-    juce::XmlElement element ("Widget");
-    element.setAttribute ("channel", 7);
-    side.widget().loadAttributes (element);
+    side.widget().loadAttributes (widgetElement ({ { "channel", "7" } }));
     side.window (constant (0.5f, -0.5f), 10);
     EXPECT_NEAR (side.widget().getMeterA().level, -6.02f, 0.05f);
     EXPECT_EQ (side.widget().meterLabel (0), "S");
@@ -99,22 +77,8 @@ TEST (VuMeterWidget, TheChannelIsHeldToItsListAndOtherValuesAreKept)
 
 TEST (VuMeterWidget, AllFiveKeysRoundTripThroughACanvasLayout)
 {
-    juce::XmlElement element ("Widget");
-    element.setAttribute ("channel", 2);
-    element.setAttribute ("fast", 0);
-    element.setAttribute ("colorMap", 5);
-    element.setAttribute ("showBg", 0);
-    element.setAttribute ("showGuides", 0);
-    const LayoutRoundTrip trip ("vuMeter", element);
-    ASSERT_NE (dynamic_cast<VuMeterWidget*> (trip.restored), nullptr);
-
-    const auto attributes = kindAttributes (trip.rewrittenWidget());
-    ASSERT_EQ (attributes.size(), 5u);
-    for (int i = 0; i < 5; ++i)
-    {
-        EXPECT_EQ (attributes[(size_t) i].first, element.getAttributeName (i));
-        EXPECT_EQ (attributes[(size_t) i].second, element.getAttributeValue (i)) << element.getAttributeName (i);
-    }
+    expectRoundTripInOrder ("vuMeter", widgetElement ({ { "channel", "2" }, { "fast", "0" }, { "colorMap", "5" }, { "showBg", "0" },
+                                                        { "showGuides", "0" } }));
 }
 
 TEST (VuMeterWidget, BallisticsRiseAndFallAsTheirFactorsSay)

@@ -1,4 +1,5 @@
 #include "canvas/kit/ColourMaps.h"
+#include "tests/widgets/AttributeChecks.h"
 #include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"
@@ -10,11 +11,6 @@ using namespace widgettest;
 
 namespace
 {
-juce::String singleLine (const juce::XmlElement& element)
-{
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-}
-
 struct Waveform
 {
     explicit Waveform (Look look = {}, int width = 400, int height = 120) : harness ("waveform", look)
@@ -39,14 +35,6 @@ struct Waveform
 
     WidgetHarness harness;
 };
-
-void load (WaveformWidget& widget, std::initializer_list<std::pair<const char*, const char*>> attributes)
-{
-    juce::XmlElement element ("Widget");
-    for (const auto& [name, value] : attributes)
-        element.setAttribute (name, value);
-    widget.loadAttributes (element);
-}
 } // namespace
 
 TEST (WaveformWidget, AFreshWaveformIsSlowMultibandOnTheLeftChannel)
@@ -61,13 +49,7 @@ TEST (WaveformWidget, AFreshWaveformIsSlowMultibandOnTheLeftChannel)
 
 TEST (WaveformWidget, SpeedIsHeldWithinReachAndOtherValuesAreKept)
 {
-    struct Row
-    {
-        const char* key;
-        const char* value;
-        const char* readBack;
-    };
-    const Row rows[] = {
+    expectReadBack ("waveform", {
         { "speed", "1e30", "32768" },    // the owed columns would overflow
         { "speed", "-3", "0" },
         { "speed", "nan", "1" },
@@ -78,19 +60,11 @@ TEST (WaveformWidget, SpeedIsHeldWithinReachAndOtherValuesAreKept)
         { "wfSource1", "7", "7" },
         { "wfSource2", "-2", "-2" },
         { "showGuides", "0", "0" },
-    };
-    for (const auto& row : rows)
-    {
-        Waveform waveform;
-        load (waveform.widget(), { { row.key, row.value } });
-        juce::XmlElement saved ("Widget");
-        waveform.widget().saveAttributes (saved);
-        EXPECT_EQ (saved.getStringAttribute (row.key), row.readBack) << row.key << "=" << row.value;
-    }
+    });
 
     // the fastest speed fills at most the width each tick
     Waveform fastest;
-    load (fastest.widget(), { { "speed", "1e30" } });
+    fastest.widget().loadAttributes (widgetElement ({ { "speed", "1e30" } }));
     AudioFeed (fastest.harness, sine (440.0, 0.5f)).ticks (2);
     EXPECT_EQ (fastest.widget().getWriteIndex(), 0);
     const auto& maxs = fastest.widget().getTrack (0).maxs;
@@ -99,20 +73,8 @@ TEST (WaveformWidget, SpeedIsHeldWithinReachAndOtherValuesAreKept)
 
 TEST (WaveformWidget, AllKeysRoundTripThroughACanvasLayoutInOrder)
 {
-    juce::XmlElement element ("Widget");
-    for (const auto& [name, value] : { std::pair { "speed", "2" }, { "colorMode", "4" }, { "wfSource1", "3" }, { "wfSource2", "4" },
-                                       { "showBg", "0" }, { "showGuides", "0" } })
-        element.setAttribute (name, value);
-    const LayoutRoundTrip trip ("waveform", element);
-    ASSERT_NE (dynamic_cast<WaveformWidget*> (trip.restored), nullptr);
-
-    const auto attributes = kindAttributes (trip.rewrittenWidget());
-    ASSERT_EQ ((int) attributes.size(), element.getNumAttributes());
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-    {
-        EXPECT_EQ (attributes[(size_t) i].first, element.getAttributeName (i));
-        EXPECT_EQ (attributes[(size_t) i].second, element.getAttributeValue (i)) << element.getAttributeName (i);
-    }
+    expectRoundTripInOrder ("waveform", widgetElement ({ { "speed", "0.5" }, { "colorMode", "4" }, { "wfSource1", "3" }, { "wfSource2", "4" },
+                                                         { "showBg", "0" }, { "showGuides", "0" } }));
 }
 
 TEST (WaveformWidget, EachTickAddsAsManyColumnsAsTheSpeedOwes)
