@@ -239,6 +239,18 @@ TEST (StereometerWidget, DotsTakeTheBalanceInRgbAndTheBandsInMultiband)
         EXPECT_EQ (widget.getColours().front(), row.colour) << row.left << ", " << row.right;
     }
 
+    // Static dots keep the accent even while the colours of an earlier tick fit
+    Stereometer rightOnly ({ .glow = false });
+    rightOnly.widget().setDotMode (StereometerWidget::rgbDots);
+    rightOnly.play ([] (int frame, int channel) { return channel == 1 ? 0.5f * noiseAt (frame, 1) : 0.0f; }, 1);
+    const auto bluish = [] (juce::Colour c) { return c.getAlpha() > 0 && c.getBlue() > c.getRed() + 40; };
+    auto image = rightOnly.harness.paint();
+    ASSERT_GT (countPixels (image, image.getBounds(), bluish), 100) << "right-heavy dots are blue";
+    rightOnly.widget().setDotMode (StereometerWidget::staticDots);
+    ASSERT_EQ (rightOnly.widget().getColours().size(), 2400u);
+    image = rightOnly.harness.paint();
+    EXPECT_EQ (countPixels (image, image.getBounds(), bluish), 0);
+
     // a low tone reads red, a high one blue
     widget.setDotMode (StereometerWidget::multibandDots);
     meter.play (sine (60.0, 0.5f), 3);
