@@ -1,8 +1,16 @@
 #include "widgets/WidgetFactory.h"
 #include "canvas/WidgetKinds.h"
 #include "widgets/PlaceholderWidget.h"
+#include "widgets/beatBar/BeatBarWidget.h"
+#include "widgets/chordName/ChordNameWidget.h"
+#include "widgets/chromaticStrip/ChromaticStripWidget.h"
+#include "widgets/circleOfFifths/CircleOfFifthsWidget.h"
+#include "widgets/keyBadge/KeyBadgeWidget.h"
 #include "widgets/keyboard/KeyboardWidget.h"
 #include "widgets/loudness/LoudnessWidget.h"
+#include "widgets/metronome/MetronomeStripWidget.h"
+#include "widgets/notePills/NotePillsWidget.h"
+#include "widgets/padGrid/PadGridWidget.h"
 #include "widgets/stereometer/StereometerWidget.h"
 #include "widgets/vuMeter/VuMeterWidget.h"
 #include "widgets/waveform/WaveformWidget.h"
@@ -11,6 +19,22 @@ std::unique_ptr<VizWidget> createWidget (const juce::String& kind, const WidgetS
 {
     if (kind == "keyboard")
         return std::make_unique<KeyboardWidget> (services.keyboardState, services.isSustainOn, services.onSustainToggled);
+    if (kind == "chordName")
+        return std::make_unique<ChordNameWidget>();
+    if (kind == "circleOfFifths")
+        return std::make_unique<CircleOfFifthsWidget>();
+    if (kind == "notePills")
+        return std::make_unique<NotePillsWidget>();
+    if (kind == "chromaticStrip")
+        return std::make_unique<ChromaticStripWidget>();
+    if (kind == "keyBadge")
+        return std::make_unique<KeyBadgeWidget>();
+    if (kind == "padGrid")
+        return std::make_unique<PadGridWidget> (services.keyboardState, services.noteVelocity);
+    if (kind == "metronome")
+        return makeMetronomeStripWidget (services.metronome);
+    if (kind == "beatBar")
+        return makeBeatBarWidget (services.metronome);
     if (kind == "waveform")
         return std::make_unique<WaveformWidget> (services.scopeBuffer);
     if (kind == "vuMeter")

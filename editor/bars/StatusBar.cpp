@@ -5,7 +5,7 @@
 #include "engine/dsp/Metronome.h"
 #include "engine/theory/KeyTable.h"
 #include "engine/theory/NoteNaming.h"
-#include "instruments/MidiFilePlayer.h"
+#include "instruments/player/MidiFilePlayer.h"
 
 namespace
 {
@@ -643,6 +643,6 @@ void StatusBar::seekToX (int x)
         return;
 
     const auto fraction = juce::jlimit (0.0, 1.0, (double) (x - seekStrip.getX()) / seekStrip.getWidth());
-    player->requestSeek (fraction * player->lengthSeconds);
+    player->seek (fraction * player->lengthSeconds);
     repaint();
 }

@@ -1,6 +1,7 @@
 #include "canvas/inspector/SettingsStack.h"
 #include "engine/theory/NoteNaming.h"
 #include "widgets/common/NoteColours.h"
+#include "widgets/common/SettingsRowAction.h"
 #include "widgets/keyboard/KeyboardWidget.h"
 
 // The keyboard's rows in the inspector: range, look, labels and behaviour.
@@ -47,19 +48,8 @@ std::unique_ptr<SettingsEditorBase> KeyboardWidget::createSettingsEditor (std::f
     auto stack = makeSettingsStack();
     auto* rows = stack.get();
 
-    // The stack may outlive the widget for a moment: a row used then changes nothing.
-    const juce::Component::SafePointer<KeyboardWidget> widget (this);
-    const auto apply = [widget, onChanged] (auto change)
-    {
-        return [widget, onChanged, change] (auto value)
-        {
-            if (widget == nullptr)
-                return;
-            change (*widget, value);
-            if (onChanged)
-                onChanged();
-        };
-    };
+    const auto apply = settingsRowAction (*this, onChanged);
+    const juce::Component::SafePointer<KeyboardWidget> widget (this);   // for the slider's live changes
 
     rows->addSection ("Range");
     const auto startRow = std::make_shared<int> (-1);

@@ -1,6 +1,6 @@
 #include "widgets/loudness/LoudnessWidget.h"
 #include "canvas/inspector/SettingsStack.h"
-#include "widgets/common/SettingsRowBinder.h"
+#include "widgets/common/SettingsRowAction.h"
 #include "widgets/common/WidgetAttributes.h"
 
 namespace
@@ -134,7 +134,7 @@ void LoudnessWidget::loadAttributes (const juce::XmlElement& element)
 std::unique_ptr<SettingsEditorBase> LoudnessWidget::createSettingsEditor (std::function<void()> onChanged)
 {
     auto stack = makeSettingsStack();
-    const SettingsRowBinder<LoudnessWidget> bind (*this, onChanged);
+    const auto bind = settingsRowAction (*this, onChanged);
 
     stack->addSection ("Display");
     // a mode outside the list reads as LUFS-M, so the row shows that

@@ -1,5 +1,5 @@
 #include "canvas/inspector/SettingsStack.h"
-#include "widgets/common/SettingsRowBinder.h"
+#include "widgets/common/SettingsRowAction.h"
 #include "widgets/stereometer/StereometerWidget.h"
 
 // The stereometer's rows in the inspector. The Mode and Gradient rows list their values in an
@@ -58,7 +58,7 @@ int valueOf (const ChoiceValue (&choices)[count], int row)
 std::unique_ptr<SettingsEditorBase> StereometerWidget::createSettingsEditor (std::function<void()> onChanged)
 {
     auto stack = makeSettingsStack();
-    const SettingsRowBinder<StereometerWidget> bind (*this, onChanged);
+    const auto bind = settingsRowAction (*this, onChanged);
 
     stack->addSection ("Display");
     stack->addChoice ("Mode", textsOf (modeChoices), rowOf (modeChoices, mode),

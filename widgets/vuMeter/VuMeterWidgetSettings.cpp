@@ -1,6 +1,6 @@
 #include "canvas/inspector/SettingsStack.h"
 #include "canvas/kit/ColourMaps.h"
-#include "widgets/common/SettingsRowBinder.h"
+#include "widgets/common/SettingsRowAction.h"
 #include "widgets/vuMeter/VuMeterWidget.h"
 
 // The VU meter's rows in the inspector: channel, ballistics, gradient and background.
@@ -8,7 +8,7 @@
 std::unique_ptr<SettingsEditorBase> VuMeterWidget::createSettingsEditor (std::function<void()> onChanged)
 {
     auto stack = makeSettingsStack();
-    const SettingsRowBinder<VuMeterWidget> bind (*this, onChanged);
+    const auto bind = settingsRowAction (*this, onChanged);
 
     stack->addSection ("Source");
     stack->addChoice ("Channel", { "Stereo", "Left", "Right", "Mid", "Side" }, channel,

@@ -1,5 +1,5 @@
 #include "canvas/inspector/SettingsStack.h"
-#include "widgets/common/SettingsRowBinder.h"
+#include "widgets/common/SettingsRowAction.h"
 #include "widgets/waveform/WaveformWidget.h"
 
 // The waveform's rows in the inspector: the two sources, how fast the history scrolls, the
@@ -21,7 +21,7 @@ int historyRow (float speed)
 std::unique_ptr<SettingsEditorBase> WaveformWidget::createSettingsEditor (std::function<void()> onChanged)
 {
     auto stack = makeSettingsStack();
-    const SettingsRowBinder<WaveformWidget> bind (*this, onChanged);
+    const auto bind = settingsRowAction (*this, onChanged);
 
     stack->addSection ("Source");
     stack->addChoice ("Channel 1", { "Left", "Right", "Mid", "Side" }, juce::jlimit (0, 3, wfSource1 - 1),
