@@ -30,6 +30,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     canvas->appColourMap = audioProcessor.vizColorMap;
     setUpLayoutCommands();
     setUpWindowButtons();
+    setUpMenuButtons();
     setGlobalKey (audioProcessor.globalKeyIndex >= 0 ? audioProcessor.globalKeyIndex
                                                      : juce::jmax (canvas->findKeyOverride(), 0));
     refreshSourceControls();

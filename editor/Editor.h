@@ -11,6 +11,7 @@
 #include "editor/EditorClock.h"
 #include "editor/bars/StatusBar.h"
 #include "editor/dialogs/PromptDialog.h"
+#include "editor/menus/MenuCommand.h"
 #include "editor/window/ContentAspectConstrainer.h"
 #include "engine/devices/MidiInputHousekeeping.h"
 #include "engine/devices/OutputDevicePin.h"
@@ -146,6 +147,8 @@ public:
     juce::PopupMenu createMidiInputsMenu (const juce::Array<juce::MidiDeviceInfo>& inputs);
     std::function<void (int)> midiInputsMenuCallback (juce::Array<juce::MidiDeviceInfo> listed);
     void handleMidiInputsMenuResult (int result, const juce::Array<juce::MidiDeviceInfo>& listed);
+
+    enum SourceTab { midiTab, audioTab, pluginTab, fileTab };
 
     /** The source tab (0 MIDI, 1 AUD, 2 PLUG, 3 FILE) and the instrument choice (0 INT, 1 EXT). */
     void setSourceMode (int index);
@@ -406,6 +409,55 @@ private:
     bool chromeHidden = false, focusMode = false, kioskSeen = false;
     /** Standalone only, made when focus mode is first entered: a window of its own on the desktop. */
     std::unique_ptr<FloatingControls> floatingControls;
+
+    //==============================================================================
+    // The top bar's menus (menus/): the main menu behind the More button, which the narrow top bar
+    // shows and which offers the current tab's controls when they do not fit, the sound-source
+    // menu and the MIDI file menu. Each result callback holds the editor weakly and does nothing
+    // once it has gone; the result is decoded into a MenuCommand, which the editor carries out.
+public:
+    void showMainMenu();
+    /** inputs: the MIDI inputs that its collapsed MIDI section lists. */
+    juce::PopupMenu createMainMenu (const juce::Array<juce::MidiDeviceInfo>& inputs);
+    std::function<void (int)> mainMenuCallback (juce::Array<juce::MidiDeviceInfo> listed);
+    void handleMainMenuResult (int result, const juce::Array<juce::MidiDeviceInfo>& listed);
+
+    void showPluginMenu();
+    juce::PopupMenu createPluginMenu();
+    std::function<void (int)> pluginMenuCallback();
+    void handlePluginMenuResult (int result);
+
+    void showMidiPlayerMenu();
+    juce::PopupMenu createMidiPlayerMenu();
+    std::function<void (int)> midiPlayerMenuCallback();
+    void handleMidiPlayerMenuResult (int result);
+
+    /** Set by the layout while the current tab's controls do not fit in the top bar. */
+    bool areSourceControlsCollapsed() const noexcept { return sourceControlsCollapsed; }
+
+    /** Progress of a running plug-in scan, kept by the scan's progress handler; a scan runs
+        while total > 0 and done < total. */
+    int scanProgressDone = 0, scanProgressTotal = 0;
+
+    /** Shows a file in the system's file browser; tests set a fake. */
+    std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { file.revealToUser(); };
+
+    IconTextButton moreButton { juce::String() }, midiFileButton { "No file" };
+
+private:
+    void setUpMenuButtons();
+    /** The More button at the right while the top bar is narrow; returns the edge left of it. */
+    int layOutMoreButton();
+    void addPluginItems (juce::PopupMenu& menu, const PluginMenuIds& ids);
+    void addTransportItems (juce::PopupMenu& menu);
+    void runMenuCommand (const MenuCommand& command, const juce::Array<juce::MidiDeviceInfo>& listedInputs = {});
+    bool isPluginScanRunning() const noexcept;
+
+    // The device menus' result handling, which the main menu shares (menus/EditorDeviceMenus.cpp).
+    void toggleListedMidiInput (const juce::Array<juce::MidiDeviceInfo>& listed, int index);
+    void pinListedOutput (int index);
+
+    bool sourceControlsCollapsed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
 };

@@ -1,20 +1,15 @@
 #include "editor/Editor.h"
-#include "engine/devices/MidiDevices.h"
 #include "engine/processor/Processor.h"
 #include "engine/processor/StandaloneDeviceManagerHook.h"
 #include "engine/support/Log.h"
 
-// The standalone program's devices: the audio output kept on the pinned device, the MIDI inputs
-// kept enabled, and their two menus. In the plug-in the host manages the devices and these
-// methods do nothing (the menus say so).
+// The standalone program's devices: the audio output kept on the pinned device and the MIDI inputs
+// kept enabled (their menus are in menus/EditorDeviceMenus.cpp). In the plug-in the host manages
+// the devices and these methods do nothing.
 
 namespace
 {
 constexpr int deviceCheckPeriodTicks = 60;     // about once a second
-
-// Menu item identifiers.
-constexpr int hostManagesAudioItem = 1, noMidiInputsItem = 1;
-constexpr int systemDefaultItem = 99, firstDeviceItem = 100;
 } // namespace
 
 //==============================================================================
@@ -93,107 +88,4 @@ void AudioPluginAudioProcessorEditor::reconcileMidiInputsWhenDue()
 {
     if (++midiTicks % deviceCheckPeriodTicks == 0)
         reconcileMidiInputs();
-}
-
-//==============================================================================
-void AudioPluginAudioProcessorEditor::showAudioDeviceMenu()
-{
-    createAudioDeviceMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&audioButton),
-                                           audioDeviceMenuCallback());
-}
-
-juce::PopupMenu AudioPluginAudioProcessorEditor::createAudioDeviceMenu()
-{
-    juce::PopupMenu menu;
-    auto* manager = findStandaloneDeviceManager();
-    if (manager == nullptr)
-    {
-        menu.addItem (hostManagesAudioItem, "Audio device is managed by the host", false);
-        return menu;
-    }
-
-    auto* type = manager->getCurrentDeviceTypeObject();
-    if (type == nullptr)
-        return menu;
-
-    const auto outputs = OutputDevicePin::scanOutputs (*type);
-    const auto defaultName = outputs.defaultName();
-    const auto& pin = audioProcessor.audioOutputDevicePin;
-    menu.addItem (systemDefaultItem, defaultName.isNotEmpty() ? "System default (" + defaultName + ")" : juce::String ("System default"),
-                  true, pin.isEmpty());
-    menu.addSeparator();
-    for (int i = 0; i < outputs.names.size(); ++i)
-        menu.addItem (firstDeviceItem + i, outputs.names[i], true, outputs.names[i] == pin);
-    return menu;
-}
-
-std::function<void (int)> AudioPluginAudioProcessorEditor::audioDeviceMenuCallback()
-{
-    return [editor = SafePointer (this)] (int result)
-    {
-        if (editor != nullptr)
-            editor->handleAudioDeviceMenuResult (result);
-    };
-}
-
-void AudioPluginAudioProcessorEditor::handleAudioDeviceMenuResult (int result)
-{
-    if (result == systemDefaultItem)
-    {
-        setPinnedOutputDevice ({});
-        return;
-    }
-
-    auto* manager = findStandaloneDeviceManager();
-    auto* type = manager != nullptr ? manager->getCurrentDeviceTypeObject() : nullptr;
-    if (result < firstDeviceItem || type == nullptr)
-        return;
-
-    // The list may have changed while the menu was open.
-    const auto names = type->getDeviceNames (false);
-    if (juce::isPositiveAndBelow (result - firstDeviceItem, names.size()))
-        setPinnedOutputDevice (names[result - firstDeviceItem]);
-}
-
-//==============================================================================
-void AudioPluginAudioProcessorEditor::showMidiInputsMenu()
-{
-    const auto inputs = MidiDevices::get().getInputs();
-    createMidiInputsMenu (inputs).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&midiInButton),
-                                                 midiInputsMenuCallback (inputs));
-}
-
-juce::PopupMenu AudioPluginAudioProcessorEditor::createMidiInputsMenu (const juce::Array<juce::MidiDeviceInfo>& inputs)
-{
-    juce::PopupMenu menu;
-    auto* manager = findStandaloneDeviceManager();
-    for (int i = 0; i < inputs.size(); ++i)
-    {
-        const auto enabled = manager != nullptr && MidiDevices::get().isInputEnabled (*manager, inputs[i].identifier);
-        menu.addItem (firstDeviceItem + i, inputs[i].name, manager != nullptr, enabled);
-    }
-
-    if (inputs.isEmpty())
-        menu.addItem (noMidiInputsItem, "No MIDI inputs", false);
-    return menu;
-}
-
-std::function<void (int)> AudioPluginAudioProcessorEditor::midiInputsMenuCallback (juce::Array<juce::MidiDeviceInfo> listed)
-{
-    return [editor = SafePointer (this), listed] (int result)
-    {
-        if (editor != nullptr)
-            editor->handleMidiInputsMenuResult (result, listed);
-    };
-}
-
-void AudioPluginAudioProcessorEditor::handleMidiInputsMenuResult (int result, const juce::Array<juce::MidiDeviceInfo>& listed)
-{
-    auto* manager = findStandaloneDeviceManager();
-    const auto index = result - firstDeviceItem;
-    if (manager == nullptr || result < firstDeviceItem || ! juce::isPositiveAndBelow (index, listed.size()))
-        return;
-
-    const auto& identifier = listed.getReference (index).identifier;
-    setMidiInputEnabled (identifier, ! MidiDevices::get().isInputEnabled (*manager, identifier));
 }

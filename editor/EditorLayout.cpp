@@ -10,7 +10,7 @@ using TopBarMetrics::controlHeight;
 using TopBarMetrics::narrowWidth;
 using TopBarMetrics::compactWidth;
 constexpr float chromeScales[] = { 0.9f, 1.0f, 1.1f };
-constexpr int rightMargin = 12, buttonGap = 6;
+constexpr int buttonGap = 6;
 constexpr int frameIcon = 14, downloadIcon = 18;
 constexpr int sourceTabsRoom = 97, narrowSourceTabsRoom = 253;    // what the layout button leaves them
 
@@ -41,7 +41,7 @@ void AudioPluginAudioProcessorEditor::resized()
     if (floatingControls != nullptr)
         floatingControls->hide();
     topBarArea = getLocalBounds().withHeight (juce::jmin (getHeight(), TopBarMetrics::height));
-    layoutSourceControls (layOutLayoutButtons (layOutWindowButtons (getWidth() - rightMargin)));
+    layoutSourceControls (layOutLayoutButtons (layOutWindowButtons (layOutMoreButton())));
     auto belowTopBar = getLocalBounds().withTrimmedTop (topBarArea.getHeight());
     layOutStatusBar (belowTopBar);
     placeCanvas (belowTopBar);

@@ -12,7 +12,6 @@ namespace
 {
 constexpr const char* sourceTabs[] = { "MIDI", "AUD", "PLUG", "FILE" };
 constexpr const char* pluginModes[] = { "INT", "EXT" };
-constexpr int midiTab = 0, audioTab = 1, pluginTab = 2, fileTab = 3;
 constexpr juce::uint32 sourceDotColour = 0xFF3DDC8A;
 
 using TopBarMetrics::controlHeight;
@@ -132,7 +131,8 @@ void AudioPluginAudioProcessorEditor::refreshSourceControls()
 
 //==============================================================================
 // Only the selector and the buttons of the MIDI and AUD tabs are placed here; the group keeps
-// to the left of rightEdge and is left out where it does not fit.
+// to the left of rightEdge and is left out where it does not fit, and the main menu then offers
+// what it holds.
 void AudioPluginAudioProcessorEditor::layoutSourceControls (int rightEdge)
 {
     const auto compact = getWidth() < compactWidth;
@@ -149,7 +149,8 @@ void AudioPluginAudioProcessorEditor::layoutSourceControls (int rightEdge)
 
     auto* button = sourceMode == midiTab ? &midiInButton : sourceMode == audioTab ? &audioButton : nullptr;
     const auto available = rightEdge - mark - 181;
-    if (button == nullptr || available < 34)
+    sourceControlsCollapsed = available < 34;
+    if (button == nullptr || sourceControlsCollapsed)
         return;
 
     const auto minimumWidth = compact ? 44 : (button == &midiInButton ? 150 : 160);

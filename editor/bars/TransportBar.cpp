@@ -196,7 +196,7 @@ void TransportBar::mouseUp (const juce::MouseEvent& event)
 
     const auto point = event.getPosition();
     if (playArea.contains (point))
-        player.setPlaying (! player.playing);
+        player.togglePlaying();
     else if (loopArea.contains (point))
         player.looping = ! player.looping;
     else

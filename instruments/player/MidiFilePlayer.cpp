@@ -21,6 +21,17 @@ bool MidiFilePlayer::setPlaying (bool shouldPlay)
     return true;
 }
 
+bool MidiFilePlayer::togglePlaying()
+{
+    return setPlaying (! playing.load());
+}
+
+void MidiFilePlayer::stop()
+{
+    setPlaying (false);
+    seek (0.0);
+}
+
 void MidiFilePlayer::seek (double seconds)
 {
     seekTargetSeconds.store (seconds > 0.0 ? seconds : 0.0, std::memory_order_relaxed);

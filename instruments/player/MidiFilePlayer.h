@@ -34,6 +34,13 @@ public:
         was already in that state. */
     bool setPlaying (bool shouldPlay);
 
+    /** Message thread: the opposite of the playing state just read. False when another writer
+        switched it in between: that switch stands, and nothing more happens. */
+    bool togglePlaying();
+
+    /** Message thread: pauses and rewinds to the start, also when already paused. */
+    void stop();
+
     /** Message thread: the next block ends the held notes and moves the play position there
         (0 for anything below, the file's length for anything beyond). */
     void seek (double seconds);

@@ -173,7 +173,8 @@ TEST (EditorFocusMode, TheWindowButtonsCloseTheTopBarOnTheRight)
             {
                 EXPECT_EQ (editor.fullScreenButton.getBounds(), juce::Rectangle<int> (width - 40, 9, 28, 28)) << label;
             }
-            const auto focusX = fullScreenShown ? width - 74 : width - 40;
+            // Below 620 the More button takes the full-screen button's place.
+            const auto focusX = fullScreenShown || width < 620 ? width - 74 : width - 40;
             EXPECT_EQ (editor.focusButton.getBounds(), juce::Rectangle<int> (focusX, 9, 28, 28)) << label;
             EXPECT_EQ (editor.layoutButton.getRight(), focusX - 6 - 7) << label;
 
