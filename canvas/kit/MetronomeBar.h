@@ -12,6 +12,10 @@ inline constexpr std::array<int, 5> meterUnits { 1, 2, 4, 8, 16 };
 /** The index of the entry of meterUnits nearest to v; a tie goes to the smaller entry. */
 int nearestUnitIndex (int v);
 
+/** The colour of a lit beat: the accent on the first beat of a bar, else green in every theme.
+    The beat bar widget lights its cells the same way. */
+juce::Colour beatColour (bool downbeat);
+
 // The compact control of the metronome: Tap, the time signature, the tempo and a play segment
 // whose dots alternate with the beat. Numbers change by vertical drags, the wheel or typing.
 // Reads and writes the metronome directly and polls it every 33 ms. Message thread only.

@@ -1,4 +1,4 @@
-#include "editor/bars/MetronomeBar.h"
+#include "canvas/kit/MetronomeBar.h"
 #include "engine/dsp/Metronome.h"
 #include "tests/editor/bars/BarsTestSupport.h"
 

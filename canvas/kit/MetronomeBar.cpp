@@ -1,4 +1,4 @@
-#include "editor/bars/MetronomeBar.h"
+#include "canvas/kit/MetronomeBar.h"
 #include "canvas/kit/Fonts.h"
 #include "canvas/kit/GlowSetting.h"
 #include "canvas/kit/TextMeasure.h"
@@ -14,12 +14,17 @@ constexpr int pixelsPerBeat = 8;
 constexpr int pixelsPerUnitStep = 10;
 constexpr double minBpm = 20.0, maxBpm = 400.0;
 constexpr int maxBeats = 16, maxUnit = 32;
-const juce::Colour beatGreen { 0xFF3DDC8A };
+constexpr juce::uint32 beatGreen = 0xFF3DDC8A;
 
 int clampBeats (int beats) { return juce::jlimit (1, maxBeats, beats); }
 int clampUnit (int unit) { return juce::jlimit (1, maxUnit, unit); }
 double clampBpm (double bpm) { return juce::jlimit (minBpm, maxBpm, bpm); }
 } // namespace
+
+juce::Colour beatColour (bool downbeat)
+{
+    return downbeat ? theme().accent : juce::Colour (beatGreen);
+}
 
 int nearestUnitIndex (int v)
 {
@@ -271,7 +276,7 @@ void MetronomeBar::paintPlay (juce::Graphics& g)
             continue;
         }
 
-        const auto colour = beat == 0 ? theme().accent : beatGreen;
+        const auto colour = beatColour (beat == 0);
         if (isGlowEnabled())
         {
             juce::Path shape;
