@@ -109,12 +109,9 @@ void CameraWidget::reopenFeed (Notice notice)
     hadFrame = false;
     stallTicks = 0;
 
-    status.clear();
+    status = notice == Notice::reconnecting ? "Reconnecting to the camera..." : juce::String();
     if (notice == Notice::reconnecting)
-    {
-        status = "Reconnecting to the camera...";
         logLine ("Camera: feed stopped; reopening " + (camDevice.isNotEmpty() ? "'" + camDevice + "'" : juce::String ("the default device")));
-    }
     repaint();
 
     // the back end's maker may have gone since the last feed

@@ -1,5 +1,6 @@
 #include "canvas/inspector/SettingsStack.h"
 #include "widgets/camera/CameraWidget.h"
+#include "widgets/common/SettingsRowAction.h"
 
 // The camera's rows in the inspector: which device, and how the picture looks.
 
@@ -7,19 +8,8 @@ std::unique_ptr<SettingsEditorBase> CameraWidget::createSettingsEditor (std::fun
 {
     auto stack = makeSettingsStack();
 
-    // The stack may outlive the widget for a moment: a row used then changes nothing.
-    const juce::Component::SafePointer<CameraWidget> widget (this);
-    const auto apply = [widget, onChanged] (auto change)
-    {
-        return [widget, onChanged, change] (auto... value)
-        {
-            if (widget == nullptr)
-                return;
-            change (*widget, value...);
-            if (onChanged)
-                onChanged();
-        };
-    };
+    const auto apply = settingsRowAction (*this, onChanged);
+    const juce::Component::SafePointer<CameraWidget> widget (this);   // for the slider's live changes
 
     stack->addSection ("Source");
     // The cameras as listed now; a build without cameras offers the default alone.
@@ -41,6 +31,6 @@ std::unique_ptr<SettingsEditorBase> CameraWidget::createSettingsEditor (std::fun
                           if (widget != nullptr)
                               widget->setCorner ((float) value);
                       },
-                      apply ([] (CameraWidget&) {}));
+                      onChanged);
     return stack;
 }

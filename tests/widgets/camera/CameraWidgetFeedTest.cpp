@@ -11,9 +11,7 @@ using Record = FakeCameraControl::Record;
 
 juce::XmlElement deviceElement (const char* device)
 {
-    juce::XmlElement element ("Widget");
-    element.setAttribute ("camDevice", device);
-    return element;
+    return widgettest::widgetElement ({ { "camDevice", device } });
 }
 } // namespace
 

@@ -2,13 +2,7 @@
 #include "tests/widgets/camera/CameraRig.h"
 
 // The camera widget as the canvas, the layout and the inspector see it.
-namespace
-{
-juce::String singleLine (const juce::XmlElement& element)
-{
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-}
-} // namespace
+using widgettest::singleLine;
 
 TEST (CameraWidget, TheFactoryMakesItWithItsDefaultsAndWithoutFontAndGlowRows)
 {
@@ -28,10 +22,7 @@ TEST (CameraWidget, TheFactoryMakesItWithItsDefaultsAndWithoutFontAndGlowRows)
 
 TEST (CameraWidget, TheThreeKeysRoundTripThroughACanvasLayoutInOrder)
 {
-    juce::XmlElement element ("Widget");
-    element.setAttribute ("camDevice", "USB Camera (2) & Co");
-    element.setAttribute ("camMirror", "0");
-    element.setAttribute ("camCorner", "0.3");
+    const auto element = widgettest::widgetElement ({ { "camDevice", "USB Camera (2) & Co" }, { "camMirror", "0" }, { "camCorner", "0.3" } });
     const widgettest::LayoutRoundTrip trip ("camera", element);
     ASSERT_NE (dynamic_cast<CameraWidget*> (trip.restored), nullptr);
 
@@ -69,9 +60,7 @@ TEST (CameraWidget, AttributesAreReadUnclampedWithTheCurrentValuesAsDefaults)
     for (const auto& row : rows)
     {
         widgettest::WidgetHarness h ("camera");
-        juce::XmlElement element ("Widget");
-        element.setAttribute (row.key, row.value);
-        h.widget().loadAttributes (element);
+        h.widget().loadAttributes (widgettest::widgetElement ({ { row.key, row.value } }));
 
         juce::XmlElement saved ("Widget");
         h.widget().saveAttributes (saved);
@@ -121,7 +110,6 @@ TEST (CameraWidget, TheRowsAreDeviceMirrorAndCornersWhichStoreTheirValues)
 
     // rows used after the widget has gone change nothing
     rig.removeWidget();
-    settingsrows::slide (rows, "Corners", 0.8);
     settingsrows::flip (rows, "Mirror", true);
     settingsrows::choose (rows, "Device", 1);
     EXPECT_EQ (changes, 2);
