@@ -1,3 +1,4 @@
+#include "tests/widgets/AttributeChecks.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/camera/CameraRig.h"
 
@@ -22,28 +23,16 @@ TEST (CameraWidget, TheFactoryMakesItWithItsDefaultsAndWithoutFontAndGlowRows)
 
 TEST (CameraWidget, TheThreeKeysRoundTripThroughACanvasLayoutInOrder)
 {
-    const auto element = widgettest::widgetElement ({ { "camDevice", "USB Camera (2) & Co" }, { "camMirror", "0" }, { "camCorner", "0.3" } });
-    const widgettest::LayoutRoundTrip trip ("camera", element);
-    ASSERT_NE (dynamic_cast<CameraWidget*> (trip.restored), nullptr);
-
-    const auto attributes = widgettest::kindAttributes (trip.rewrittenWidget());
-    const std::vector<std::pair<juce::String, juce::String>> expected { { "camDevice", "USB Camera (2) & Co" },
-                                                                        { "camMirror", "0" },
-                                                                        { "camCorner", "0.3" } };
-    EXPECT_EQ (attributes, expected);
+    widgettest::expectRoundTripInOrder ("camera", widgettest::widgetElement ({ { "camDevice", "USB Camera (2) & Co" },
+                                                                               { "camMirror", "0" },
+                                                                               { "camCorner", "0.3" } }));
 }
 
 // Read with the current values as defaults and without clamping; only what a float cannot hold
 // is kept within its range, so that the value read back is the value written.
 TEST (CameraWidget, AttributesAreReadUnclampedWithTheCurrentValuesAsDefaults)
 {
-    struct Row
-    {
-        const char* key;
-        const char* value;
-        const char* readBack;
-    };
-    const Row rows[] {
+    const std::initializer_list<widgettest::ReadBackRow> rows {
         { "camCorner", "2.5", "2.5" },
         { "camCorner", "-1", "-1" },
         { "camCorner", "1e300", "3.4028235e+38" },
@@ -57,22 +46,11 @@ TEST (CameraWidget, AttributesAreReadUnclampedWithTheCurrentValuesAsDefaults)
         { "camDevice", "", "" },
         { "camDevice", "  Cam\tA ", "  Cam\tA " },
     };
+    widgettest::expectReadBack ("camera", rows);
+
+    // and what is written reads back as itself
     for (const auto& row : rows)
-    {
-        widgettest::WidgetHarness h ("camera");
-        h.widget().loadAttributes (widgettest::widgetElement ({ { row.key, row.value } }));
-
-        juce::XmlElement saved ("Widget");
-        h.widget().saveAttributes (saved);
-        EXPECT_EQ (saved.getStringAttribute (row.key), row.readBack) << row.key << "=\"" << row.value << "\"";
-
-        // and the result reads back as itself
-        widgettest::WidgetHarness again ("camera");
-        again.widget().loadAttributes (saved);
-        juce::XmlElement savedAgain ("Widget");
-        again.widget().saveAttributes (savedAgain);
-        EXPECT_EQ (singleLine (savedAgain), singleLine (saved)) << row.key << "=\"" << row.value << "\"";
-    }
+        EXPECT_EQ (widgettest::readBack ("camera", { { row.key, row.readBack } }, row.key), row.readBack) << row.key << "=\"" << row.value << "\"";
 }
 
 TEST (CameraWidget, TheRowsAreDeviceMirrorAndCornersWhichStoreTheirValues)
