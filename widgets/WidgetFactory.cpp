@@ -2,6 +2,7 @@
 #include "canvas/WidgetKinds.h"
 #include "widgets/PlaceholderWidget.h"
 #include "widgets/beatBar/BeatBarWidget.h"
+#include "widgets/camera/CameraWidget.h"
 #include "widgets/chordName/ChordNameWidget.h"
 #include "widgets/chromaticStrip/ChromaticStripWidget.h"
 #include "widgets/circleOfFifths/CircleOfFifthsWidget.h"
@@ -49,6 +50,8 @@ std::unique_ptr<VizWidget> createWidget (const juce::String& kind, const WidgetS
         return std::make_unique<LoudnessWidget> (services.scopeBuffer);
     if (kind == "stereometer")
         return std::make_unique<StereometerWidget> (services.scopeBuffer);
+    if (kind == "camera")
+        return std::make_unique<CameraWidget>();
 
     // every other kind shows a placeholder until its own class takes its place here
     if (const auto* info = findWidgetKind (kind))

@@ -39,9 +39,8 @@ TEST (WidgetFactory, EveryRegisteredKindYieldsAWidgetAndNothingElseDoes)
 
 TEST (WidgetFactory, APlaceholderWritesBackTheKindsOwnAttributesUnchanged)
 {
-    Services s;
-    auto widget = createWidget ("camera", s.services);
-    ASSERT_NE (widget, nullptr);
+    // made by hand: the factory makes placeholders only for kinds without a class of their own
+    auto widget = std::make_unique<PlaceholderWidget> ("Camera");
 
     const auto stored = juce::parseXML (R"(<Widget type="camera" gx="0.5" gy="1" gw="12" gh="3" font="" uid="a-b"
         glowMode="1" glowAmount="0.8" noteNames="-1" midiDeviceId="" midiDeviceName="" glow="1"
