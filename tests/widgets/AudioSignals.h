@@ -26,23 +26,28 @@ inline Signal mix (Signal a, Signal b)
 /** A silent signal. */
 inline float silence (int, int) { return 0.0f; }
 
-/** C E G B around middle C as four sines of a quarter scale each, with a little noise (about
-    -50 dB) from a fixed seed. */
-inline Signal cMajorSeventh (double sampleRate)
+/** Noise evenly spread over -0.5..0.5, the same for a frame whatever order frames come in. */
+inline float noise (int frame, int channel)
 {
-    static constexpr double notes[] = { 261.63, 329.63, 392.0, 493.88 };
+    auto seed = (juce::uint32) frame * 2654435761u + (juce::uint32) channel * 40503u;
+    seed ^= seed >> 15;
+    seed *= 2246822519u;
+    seed ^= seed >> 13;
+    return (float) (seed & 0xFFFF) / 65535.0f - 0.5f;
+}
+
+/** C E G B around middle C. */
+constexpr double cMajorSeventhHertz[] = { 261.63, 329.63, 392.0, 493.88 };
+
+/** The first `notes` of C major 7 as sines of 0.22 each, with a little noise (about -50 dB). */
+inline Signal cMajorSeventh (double sampleRate, int notes = 4)
+{
     return [=] (int frame, int channel)
     {
         double sum = 0.0;
-        for (const auto hertz : notes)
-            sum += 0.22 * std::sin (2.0 * std::numbers::pi * hertz * frame / sampleRate);
-        // a hash of the frame, so that noise does not depend on the order frames are asked for
-        auto seed = (juce::uint32) frame * 2654435761u + (juce::uint32) channel * 40503u;
-        seed ^= seed >> 15;
-        seed *= 2246822519u;
-        seed ^= seed >> 13;
-        const auto noise = (double) (seed & 0xFFFF) / 65535.0 - 0.5;
-        return (float) (sum + 0.006 * noise);
+        for (int i = 0; i < notes; ++i)
+            sum += 0.22 * std::sin (2.0 * std::numbers::pi * cMajorSeventhHertz[i] * frame / sampleRate);
+        return (float) sum + 0.006f * noise (frame, channel);
     };
 }
 
