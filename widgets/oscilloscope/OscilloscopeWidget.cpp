@@ -1,5 +1,6 @@
 #include "widgets/oscilloscope/OscilloscopeWidget.h"
 #include "canvas/kit/ColourMaps.h"
+#include "canvas/kit/GlowSetting.h"
 #include "canvas/kit/Theme.h"
 #include "widgets/common/WidgetAttributes.h"
 #include "widgets/common/WidgetBackdrop.h"
@@ -130,18 +131,28 @@ void OscilloscopeWidget::paintSegments (juce::Graphics& g, int start, int length
 
 void OscilloscopeWidget::paintTrace (juce::Graphics& g, int start, int length, int step)
 {
+    tracePoints.clear();
+    for (int k = 0; k < length; k += step)
+        tracePoints.push_back (pointOf (k, start, length));
     trace.clear();
-    trace.startNewSubPath (pointOf (0, start, length));
-    for (int k = step; k < length; k += step)
-        trace.lineTo (pointOf (k, start, length));
+    trace.startNewSubPath (tracePoints.front());
+    for (size_t i = 1; i < tracePoints.size(); ++i)
+        trace.lineTo (tracePoints[i]);
 
     const auto map = colourMode - 1;
     const auto byMap = colourMode > bandColours;
     const auto accent = theme().accent.withAlpha (1.0f);
     const juce::PathStrokeType stroke (strokeWidth);
 
-    glow.setArea (getLocalBounds(), glowFade);
-    drawGlowStroke (glow, g, trace, byMap ? colourMapColour (map, 0.75f) : accent, glowRadius, stroke);
+    // the glow of the style's blurred layers, faded towards the edges; drawn from the trace's
+    // columns, as a full-size blurred mask of a new trace each frame costs far more
+    if (isGlowEnabled())
+    {
+        const auto glowColour = byMap ? colourMapColour (map, 0.75f) : accent;
+        glow.configure (glowColour, glowRadius, 1.0f);
+        traceGlow.traceLines (tracePoints, getWidth());
+        traceGlow.draw (g, glowColour, CurveGlow::shadowRings (glow.getShadow(), strokeWidth), getHeight(), glowFade);
+    }
 
     if (byMap)
     {

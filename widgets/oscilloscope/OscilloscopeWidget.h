@@ -4,6 +4,7 @@
 #include "canvas/kit/GlowPainter.h"
 #include "engine/realtime/ScopeBuffer.h"
 #include "widgets/common/BandColourFilters.h"
+#include "widgets/common/CurveGlow.h"
 
 // The canvas widget of kind "oscilloscope": the waveform of the analysed mix as a glowing trace,
 // held still on its rising zero crossing while the trigger is on, in the accent, a colour map's
@@ -69,7 +70,9 @@ private:
     int windowSamples = 0;
     BandColourFilters bandFilters;
     std::vector<juce::Colour> sampleColours;
-    GlowPainter glow;
+    GlowPainter glow;   // gives the glow's layers; CurveGlow draws them
+    CurveGlow traceGlow;
+    std::vector<juce::Point<float>> tracePoints;
     juce::Path trace;
 
     // settings

@@ -1,6 +1,6 @@
 #include "canvas/kit/ColourMaps.h"
 #include "canvas/kit/Fonts.h"
-#include "canvas/kit/GlowPainter.h"
+#include "canvas/kit/GlowSetting.h"
 #include "canvas/kit/Theme.h"
 #include "widgets/common/WidgetBackdrop.h"
 #include "widgets/spectrum/SpectrumAxis.h"
@@ -242,7 +242,11 @@ void SpectrumWidget::paintCurve (juce::Graphics& g, juce::Rectangle<float> plot)
         const auto loudest = juce::jmax (0.0f, *std::max_element (pointHighlights.begin(), pointHighlights.end()));
         glowFactor = juce::jmax (0.25f, 1.0f + highlightAmount * (2.0f * loudest - 1.0f));
     }
-    strokeGlowPasses (g, curve, colour, strokeWidth, glowFactor);
+    if (isGlowEnabled())
+    {
+        glow.traceCurve (levelPoints, getWidth());
+        glow.draw (g, colour, CurveGlow::strokeRings (strokeWidth, glowFactor), getHeight());
+    }
 
     if (shape != barsAndCurve)
     {

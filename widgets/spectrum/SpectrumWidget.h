@@ -4,6 +4,7 @@
 #include "engine/dsp/ColourMapPosition.h"
 #include "engine/dsp/FftAnalyser.h"
 #include "engine/realtime/ScopeBuffer.h"
+#include "widgets/common/CurveGlow.h"
 
 // The canvas widget of kind "spectrum": the magnitude spectrum of the analysed mix on a log, mel
 // or linear axis from 20 Hz, as colour bars, a glowing curve over a gradient fill, or both, with a
@@ -173,6 +174,7 @@ private:
     std::vector<juce::Point<float>> levelPoints, peakPoints;
     std::vector<float> pointHighlights;
     juce::Path curve, fill, ghost;
+    CurveGlow glow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumWidget)
 };
