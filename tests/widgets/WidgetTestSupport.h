@@ -5,9 +5,35 @@
 
 #include <gtest/gtest.h>
 
-// What the widget tests share besides the harness: pictures in both themes and pixel counts.
+// What the widget tests share besides the harness: pictures in both themes, pixel counts and
+// layout elements.
 namespace widgettest
 {
+/** The element on one line without the XML header, for comparing whole elements. */
+inline juce::String elementLine (const juce::XmlElement& element)
+{
+    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+}
+
+/** A Widget element with these attributes in this order. */
+inline juce::XmlElement makeWidgetElement (std::initializer_list<std::pair<const char*, const char*>> attributes)
+{
+    juce::XmlElement element ("Widget");
+    for (const auto& [name, value] : attributes)
+        element.setAttribute (name, value);
+    return element;
+}
+
+/** What a fresh widget of the kind writes for the key after reading that value for it. */
+inline juce::String readBack (const juce::String& kind, const char* key, const char* value)
+{
+    WidgetHarness fresh (kind);
+    fresh.widget().loadAttributes (makeWidgetElement ({ { key, value } }));
+    juce::XmlElement saved ("Widget");
+    fresh.widget().saveAttributes (saved);
+    return saved.getStringAttribute (key);
+}
+
 /** Paints once per theme and writes <name>-dark.png and <name>-light.png into the test output. */
 inline void savePicturesInBothThemes (const juce::String& name, const std::function<juce::Image (bool light)>& paint)
 {

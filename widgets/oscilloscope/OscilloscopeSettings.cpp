@@ -1,4 +1,5 @@
 #include "canvas/inspector/SettingsStack.h"
+#include "widgets/common/ChoiceItems.h"
 #include "widgets/common/SettingsBinding.h"
 #include "widgets/oscilloscope/OscilloscopeWidget.h"
 
@@ -6,16 +7,7 @@
 
 namespace
 {
-constexpr int windowValues[] = { 5, 10, 20, 50, 100 };   // milliseconds
-
-int windowItem (float timeMs)
-{
-    const auto whole = std::trunc (timeMs);
-    for (int i = 0; i < (int) std::size (windowValues); ++i)
-        if (whole == (float) windowValues[i])
-            return i;
-    return 0;
-}
+constexpr float windowValues[] = { 5.0f, 10.0f, 20.0f, 50.0f, 100.0f };   // milliseconds
 } // namespace
 
 std::unique_ptr<SettingsEditorBase> OscilloscopeWidget::createSettingsEditor (std::function<void()> onChanged)
@@ -26,13 +18,13 @@ std::unique_ptr<SettingsEditorBase> OscilloscopeWidget::createSettingsEditor (st
 
     juce::StringArray windows;
     for (const auto ms : windowValues)
-        windows.add (juce::String (ms) + " ms");
+        windows.add (juce::String ((int) ms) + " ms");
 
     rows->addSection ("Display");
-    rows->addChoice ("Window", windows, windowItem (timeMs), apply ([] (OscilloscopeWidget& w, int item)
+    rows->addChoice ("Window", windows, itemOfWholePart (timeMs, windowValues), apply ([] (OscilloscopeWidget& w, int item)
     {
         if (juce::isPositiveAndBelow (item, (int) std::size (windowValues)))
-            w.setTimeMs ((float) windowValues[item]);
+            w.setTimeMs (windowValues[item]);
     }));
     rows->addToggle ("Trigger", trigger, apply ([] (OscilloscopeWidget& w, bool on) { w.setTrigger (on); }));
 

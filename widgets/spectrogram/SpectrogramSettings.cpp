@@ -1,5 +1,6 @@
 #include "canvas/inspector/SettingsStack.h"
 #include "canvas/kit/ColourMaps.h"
+#include "widgets/common/ChoiceItems.h"
 #include "widgets/common/SettingsBinding.h"
 #include "widgets/spectrogram/SpectrogramWidget.h"
 
@@ -24,14 +25,6 @@ int sizeItem (bool automatic, int order)
     return order >= SpectrogramAnalyser::minOrder && order <= SpectrogramAnalyser::maxOrder ? order - SpectrogramAnalyser::minOrder + 1 : 1;
 }
 
-int tiltItem (float tilt)
-{
-    const auto whole = std::trunc (tilt);
-    for (int i = 0; i < (int) std::size (tiltValues); ++i)
-        if (whole == tiltValues[i])
-            return i;
-    return 0;
-}
 } // namespace
 
 std::unique_ptr<SettingsEditorBase> SpectrogramWidget::createSettingsEditor (std::function<void()> onChanged)
@@ -60,7 +53,7 @@ std::unique_ptr<SettingsEditorBase> SpectrogramWidget::createSettingsEditor (std
                          w.setAutoFft (false);
                          w.setFftOrder (SpectrogramAnalyser::minOrder + item - 1);
                      }));
-    rows->addChoice ("Tilt", { "0 dB/oct", "3 dB/oct", "6 dB/oct" }, tiltItem (tilt), apply ([] (SpectrogramWidget& w, int item)
+    rows->addChoice ("Tilt", { "0 dB/oct", "3 dB/oct", "6 dB/oct" }, itemOfWholePart (tilt, tiltValues), apply ([] (SpectrogramWidget& w, int item)
     {
         if (juce::isPositiveAndBelow (item, (int) std::size (tiltValues)))
             w.setTilt (tiltValues[item]);

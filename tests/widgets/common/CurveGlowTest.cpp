@@ -35,6 +35,29 @@ juce::Image blank()
 {
     return { juce::Image::ARGB, width, height, true, juce::SoftwareImageType() };
 }
+
+/** How the light of a glow compares with that of a reference picture. */
+struct LightComparison
+{
+    LightComparison (const juce::Image& reference, const juce::Image& glow)
+    {
+        double referenceLight = 0.0, glowLight = 0.0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const auto a = reference.getPixelAt (x, y).getAlpha(), b = glow.getPixelAt (x, y).getAlpha();
+                referenceLight += a;
+                glowLight += b;
+                largest = juce::jmax (largest, std::abs (a - b));
+                differing += std::abs (a - b) > 24 ? 1 : 0;
+            }
+        ratio = glowLight / referenceLight;
+    }
+
+    double ratio = 0.0;   // total light of the glow over that of the reference
+    int largest = 0;      // the largest difference of a pixel's alpha
+    int differing = 0;    // pixels whose alpha differs by more than 24
+};
 } // namespace
 
 TEST (CurveGlow, LightsWhatFiveRoundStrokesOfTheCurveWouldLight)
@@ -65,20 +88,10 @@ TEST (CurveGlow, LightsWhatFiveRoundStrokesOfTheCurveWouldLight)
     }
 
     // the same light in total, and no pixel much brighter or darker: only the edges' smoothing differs
-    double strokeLight = 0.0, glowLight = 0.0;
-    int largest = 0, differing = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const auto a = strokes.getPixelAt (x, y).getAlpha(), b = glow.getPixelAt (x, y).getAlpha();
-            strokeLight += a;
-            glowLight += b;
-            largest = juce::jmax (largest, std::abs (a - b));
-            differing += std::abs (a - b) > 24 ? 1 : 0;
-        }
-    EXPECT_NEAR (glowLight / strokeLight, 1.0, 0.03);
-    EXPECT_LE (largest, 48);
-    EXPECT_LT (differing, width * height / 100);
+    const LightComparison light (strokes, glow);
+    EXPECT_NEAR (light.ratio, 1.0, 0.03);
+    EXPECT_LE (light.largest, 48);
+    EXPECT_LT (light.differing, width * height / 100);
     EXPECT_TRUE (widgettest::differingPixels (strokes, glow, { 0, 0, 5, height }) == 0) << "nothing left of the curve's reach";
 
     // a second draw of another curve leaves nothing of the first
@@ -150,20 +163,10 @@ TEST (CurveGlow, AroundATraceLightsWhatAStylesBlurredShadowOfItWouldLight)
             g.setColour (colour);
             g.strokePath (path, juce::PathStrokeType (1.5f));
         }
-        double shadowLight = 0.0, glowLight = 0.0;
-        int largest = 0, differing = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const auto a = shadow.getPixelAt (x, y).getAlpha(), b = glow.getPixelAt (x, y).getAlpha();
-                shadowLight += a;
-                glowLight += b;
-                largest = juce::jmax (largest, std::abs (a - b));
-                differing += std::abs (a - b) > 24 ? 1 : 0;
-            }
+        const LightComparison light (shadow, glow);
         // within a few per cent: columns place a steep trace to within half a pixel across
-        EXPECT_NEAR (glowLight / shadowLight, 1.0, 0.08) << amount;
-        EXPECT_LE (largest, 64) << amount;
-        EXPECT_LT (differing, width * height / 100) << amount;
+        EXPECT_NEAR (light.ratio, 1.0, 0.08) << amount;
+        EXPECT_LE (light.largest, 64) << amount;
+        EXPECT_LT (light.differing, width * height / 100) << amount;
     }
 }

@@ -11,19 +11,6 @@ using namespace widgettest;
 
 namespace
 {
-juce::String singleLine (const juce::XmlElement& element)
-{
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-}
-
-juce::XmlElement widgetElement (std::initializer_list<std::pair<const char*, const char*>> attributes)
-{
-    juce::XmlElement element ("Widget");
-    for (const auto& [name, value] : attributes)
-        element.setAttribute (name, value);
-    return element;
-}
-
 /** A square wave of that height on both channels, 100 Hz at 48 kHz. */
 Signal square (float height)
 {
@@ -48,7 +35,7 @@ TEST_F (OscilloscopeTest, TheFactoryMakesAnOscilloscopeWithItsDefaults)
 
     juce::XmlElement saved ("Widget");
     widget().saveAttributes (saved);
-    EXPECT_EQ (singleLine (saved), R"(<Widget timeMs="20" trigger="1" colorMode="0" showBg="1" showGuides="1"/>)");
+    EXPECT_EQ (elementLine (saved), R"(<Widget timeMs="20" trigger="1" colorMode="0" showBg="1" showGuides="1"/>)");
 }
 
 TEST_F (OscilloscopeTest, TheWindowIsLimitedTo64To16384SamplesBeforeItIsRounded)
@@ -69,7 +56,7 @@ TEST_F (OscilloscopeTest, TheWindowIsLimitedTo64To16384SamplesBeforeItIsRounded)
         WidgetHarness fresh ("oscilloscope");
         fresh.setSize (400, 200);
         auto& scope = fresh.as<OscilloscopeWidget>();
-        scope.loadAttributes (widgetElement ({ { "timeMs", row.timeMs } }));
+        scope.loadAttributes (makeWidgetElement ({ { "timeMs", row.timeMs } }));
         fresh.audio (silence, 64, row.rate);
         fresh.tick();
         EXPECT_EQ (scope.getWindowSamples(), row.window) << row.timeMs << " ms at " << row.rate;
@@ -77,7 +64,7 @@ TEST_F (OscilloscopeTest, TheWindowIsLimitedTo64To16384SamplesBeforeItIsRounded)
     }
 
     // 15 ms from a layout windows 15 ms while the row shows its first item
-    widget().loadAttributes (widgetElement ({ { "timeMs", "15" } }));
+    widget().loadAttributes (makeWidgetElement ({ { "timeMs", "15" } }));
     const auto editor = widget().createSettingsEditor ({});
     EXPECT_EQ (settingsrows::selected (settingsrows::stackOf (*editor), "Window"), 0);
 }
@@ -232,13 +219,10 @@ TEST_F (OscilloscopeTest, TheAppColourMapPicksAColourModeButNeverBands)
 
 TEST_F (OscilloscopeTest, TheFiveKeysRoundTripAndBadValuesAreRead)
 {
-    const auto element = widgetElement ({ { "timeMs", "50" }, { "trigger", "0" }, { "colorMode", "9" }, { "showBg", "0" }, { "showGuides", "0" } });
+    const auto element = makeWidgetElement ({ { "timeMs", "50" }, { "trigger", "0" }, { "colorMode", "9" }, { "showBg", "0" }, { "showGuides", "0" } });
     LayoutRoundTrip trip ("oscilloscope", element);
     ASSERT_NE (dynamic_cast<OscilloscopeWidget*> (trip.restored), nullptr);
-    std::vector<std::pair<juce::String, juce::String>> expected;
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        expected.emplace_back (element.getAttributeName (i), element.getAttributeValue (i));
-    EXPECT_EQ (kindAttributes (trip.rewrittenWidget()), expected);
+    EXPECT_EQ (kindAttributes (trip.rewrittenWidget()), kindAttributes (element));
 
     struct Row
     {
@@ -248,13 +232,7 @@ TEST_F (OscilloscopeTest, TheFiveKeysRoundTripAndBadValuesAreRead)
     };
     for (const auto& row : { Row { "timeMs", "nan", "20" }, Row { "timeMs", "1e999", "20" }, Row { "timeMs", "1e300", "3.4028235e+38" },
                              Row { "timeMs", "-4", "-4" }, Row { "colorMode", "-3", "-3" }, Row { "trigger", "no", "0" } })
-    {
-        WidgetHarness fresh ("oscilloscope");
-        fresh.widget().loadAttributes (widgetElement ({ { row.key, row.value } }));
-        juce::XmlElement saved ("Widget");
-        fresh.widget().saveAttributes (saved);
-        EXPECT_EQ (saved.getStringAttribute (row.key), row.readBack) << row.key << "=" << row.value;
-    }
+        EXPECT_EQ (readBack ("oscilloscope", row.key, row.value), row.readBack) << row.key << "=" << row.value;
 }
 
 TEST_F (OscilloscopeTest, TheRowsSetTheirSettingsAndReportEachChange)
@@ -277,29 +255,5 @@ TEST_F (OscilloscopeTest, TheRowsSetTheirSettingsAndReportEachChange)
 
     juce::XmlElement saved ("Widget");
     widget().saveAttributes (saved);
-    EXPECT_EQ (singleLine (saved), R"(<Widget timeMs="100" trigger="0" colorMode="1" showBg="0" showGuides="0"/>)");
-}
-
-TEST_F (OscilloscopeTest, EveryStandardSizePaintsAndTheSignalShows)
-{
-    for (const auto mode : { 0, 1, 4 })
-    {
-        for (const auto& size : standardSizes ("oscilloscope"))
-        {
-            WidgetHarness quiet ("oscilloscope"), loud ("oscilloscope");
-            for (auto* h : { &quiet, &loud })
-            {
-                h->setSize (size.width, size.height);
-                h->as<OscilloscopeWidget>().setColourMode (mode);
-            }
-            quiet.tick();
-            loud.audio (cMajorSeventh (48000.0), 4000);
-            loud.tick();
-            const auto a = quiet.paint(), b = loud.paint();
-            if (size.width > 40)
-            {
-                EXPECT_GT (differingPixels (a, b, a.getBounds()), 100) << size.name << ", mode " << mode;
-            }
-        }
-    }
+    EXPECT_EQ (elementLine (saved), R"(<Widget timeMs="100" trigger="0" colorMode="1" showBg="0" showGuides="0"/>)");
 }

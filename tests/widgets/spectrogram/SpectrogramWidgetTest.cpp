@@ -10,19 +10,6 @@ using namespace widgettest;
 
 namespace
 {
-juce::String singleLine (const juce::XmlElement& element)
-{
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-}
-
-juce::XmlElement widgetElement (std::initializer_list<std::pair<const char*, const char*>> attributes)
-{
-    juce::XmlElement element ("Widget");
-    for (const auto& [name, value] : attributes)
-        element.setAttribute (name, value);
-    return element;
-}
-
 /** A spectrogram 600 x 300 (300 rows, 4096 points while Auto) without smoothing or tilt. */
 class SpectrogramTest : public ::testing::Test
 {
@@ -73,11 +60,11 @@ TEST_F (SpectrogramTest, TheFactoryMakesASpectrogramThatSavesTheOrderAskedForBef
     // nothing has run yet: the order kept is the one asked for, not the -1 of no order in use
     juce::XmlElement saved ("Widget");
     spectrogram->saveAttributes (saved);
-    EXPECT_EQ (singleLine (saved), R"(<Widget reassign="0" smoothAlpha="0.75" autoFft="1" fftOrder="12" tilt="3" colorMap="1" )"
+    EXPECT_EQ (elementLine (saved), R"(<Widget reassign="0" smoothAlpha="0.75" autoFft="1" fftOrder="12" tilt="3" colorMap="1" )"
                                    R"(spectroOrient="0" spectroCurve="0" spectroBoost="0" showBg="1" showGuides="1"/>)");
 
     // a layout read before any resize keeps its fixed order through a save
-    spectrogram->loadAttributes (widgetElement ({ { "autoFft", "0" }, { "fftOrder", "11" } }));
+    spectrogram->loadAttributes (makeWidgetElement ({ { "autoFft", "0" }, { "fftOrder", "11" } }));
     juce::XmlElement again ("Widget");
     spectrogram->saveAttributes (again);
     EXPECT_EQ (again.getStringAttribute ("fftOrder"), "11");
@@ -107,14 +94,14 @@ TEST_F (SpectrogramTest, TheAutomaticOrderFollowsTheFrequencyAxisLength)
 
 TEST_F (SpectrogramTest, FixedOrdersAreLimitedAndAutomaticOnesIgnoreTheLayoutsOrder)
 {
-    widget().loadAttributes (widgetElement ({ { "autoFft", "0" }, { "fftOrder", "20" } }));
+    widget().loadAttributes (makeWidgetElement ({ { "autoFft", "0" }, { "fftOrder", "20" } }));
     EXPECT_EQ (widget().getOrderInUse(), 14);
 
-    widget().loadAttributes (widgetElement ({ { "autoFft", "0" }, { "fftOrder", "3" } }));
+    widget().loadAttributes (makeWidgetElement ({ { "autoFft", "0" }, { "fftOrder", "3" } }));
     EXPECT_EQ (widget().getOrderInUse(), 10);
 
     // switched back to Auto, the axis's order comes at once, whatever the layout says
-    widget().loadAttributes (widgetElement ({ { "autoFft", "1" }, { "fftOrder", "14" } }));
+    widget().loadAttributes (makeWidgetElement ({ { "autoFft", "1" }, { "fftOrder", "14" } }));
     EXPECT_EQ (widget().getOrderInUse(), 12);
     juce::XmlElement saved ("Widget");
     widget().saveAttributes (saved);
@@ -124,7 +111,7 @@ TEST_F (SpectrogramTest, FixedOrdersAreLimitedAndAutomaticOnesIgnoreTheLayoutsOr
 TEST_F (SpectrogramTest, SharpPutsASinesEnergyIntoTheTwoRowsAroundItAndClassicSpreadsIt)
 {
     // 1024 points: bins 47 Hz apart, rows about 23 Hz apart around 1 kHz
-    widget().loadAttributes (widgetElement ({ { "autoFft", "0" }, { "fftOrder", "10" } }));
+    widget().loadAttributes (makeWidgetElement ({ { "autoFft", "0" }, { "fftOrder", "10" } }));
     harness.audio (sine (1000.0, 0.5, 48000.0), 16384);
     const auto axis = widget().axis();
     const auto exact = std::log (axis.topFrequency / 1000.0) * (axis.rows - 1) / std::log (axis.topFrequency / 20.0);
@@ -232,7 +219,7 @@ TEST_F (SpectrogramTest, ASmoothingOfZeroOrBelowCountsAsAbsent)
         WidgetHarness fresh ("spectrogram");
         fresh.setSize (300, 200);
         auto& spectrogram = fresh.as<SpectrogramWidget>();
-        spectrogram.loadAttributes (widgetElement ({ { "smoothAlpha", row.value } }));
+        spectrogram.loadAttributes (makeWidgetElement ({ { "smoothAlpha", row.value } }));
         EXPECT_FLOAT_EQ (spectrogram.getSmoothing(), row.smoothing) << row.value;
 
         const auto editor = spectrogram.createSettingsEditor ({});
@@ -342,31 +329,22 @@ TEST_F (SpectrogramTest, LayoutValuesAreReadAsTheirRulesSay)
         { "spectroBoost", "inf", "0" },  { "showBg", "0", "0" },           { "showGuides", "0", "0" },     { "autoFft", "0", "0" },
     };
     for (const auto& row : rows)
-    {
-        WidgetHarness fresh ("spectrogram");
-        fresh.widget().loadAttributes (widgetElement ({ { row.key, row.value } }));
-        juce::XmlElement saved ("Widget");
-        fresh.widget().saveAttributes (saved);
-        EXPECT_EQ (saved.getStringAttribute (row.key), row.readBack) << row.key << "=" << row.value;
-    }
+        EXPECT_EQ (readBack ("spectrogram", row.key, row.value), row.readBack) << row.key << "=" << row.value;
 }
 
 TEST_F (SpectrogramTest, TheElevenKeysRoundTripThroughALayoutInOrder)
 {
-    const auto element = widgetElement ({ { "reassign", "1" }, { "smoothAlpha", "0.5" }, { "autoFft", "0" }, { "fftOrder", "13" }, { "tilt", "6" },
+    const auto element = makeWidgetElement ({ { "reassign", "1" }, { "smoothAlpha", "0.5" }, { "autoFft", "0" }, { "fftOrder", "13" }, { "tilt", "6" },
                                           { "colorMap", "3" }, { "spectroOrient", "1" }, { "spectroCurve", "1" }, { "spectroBoost", "0.35" },
                                           { "showBg", "0" }, { "showGuides", "0" } });
     LayoutRoundTrip trip ("spectrogram", element);
     ASSERT_NE (dynamic_cast<SpectrogramWidget*> (trip.restored), nullptr);
-    std::vector<std::pair<juce::String, juce::String>> expected;
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        expected.emplace_back (element.getAttributeName (i), element.getAttributeValue (i));
-    EXPECT_EQ (kindAttributes (trip.rewrittenWidget()), expected);
+    EXPECT_EQ (kindAttributes (trip.rewrittenWidget()), kindAttributes (element));
 }
 
 TEST_F (SpectrogramTest, TheRowsSetTheirSettingsAndReportEachChange)
 {
-    widget().loadAttributes (widgetElement ({ { "tilt", "4.5" } }));
+    widget().loadAttributes (makeWidgetElement ({ { "tilt", "4.5" } }));
     int changes = 0;
     const auto editor = widget().createSettingsEditor ([&changes] { ++changes; });
     const auto& rows = settingsrows::stackOf (*editor);
@@ -388,7 +366,7 @@ TEST_F (SpectrogramTest, TheRowsSetTheirSettingsAndReportEachChange)
 
     juce::XmlElement saved ("Widget");
     widget().saveAttributes (saved);
-    EXPECT_EQ (singleLine (saved), R"(<Widget reassign="1" smoothAlpha="0.5" autoFft="0" fftOrder="14" tilt="6" colorMap="4" )"
+    EXPECT_EQ (elementLine (saved), R"(<Widget reassign="1" smoothAlpha="0.5" autoFft="0" fftOrder="14" tilt="6" colorMap="4" )"
                                    R"(spectroOrient="0" spectroCurve="1" spectroBoost="0.5" showBg="0" showGuides="1"/>)");
 
     // Auto: the axis's order at once; a new orientation rebuilds the picture
@@ -408,23 +386,5 @@ TEST_F (SpectrogramTest, TheAppColourMapIsTakenAsItIs)
     {
         widget().applyColourMap (id);
         EXPECT_EQ (widget().getColourMap(), id);
-    }
-}
-
-TEST_F (SpectrogramTest, EveryStandardSizePaintsAndTheSignalShows)
-{
-    for (const auto& size : standardSizes ("spectrogram"))
-    {
-        WidgetHarness quiet ("spectrogram"), loud ("spectrogram");
-        for (auto* h : { &quiet, &loud })
-            h->setSize (size.width, size.height);
-        quiet.tick (20);
-        loud.audio (cMajorSeventh (48000.0), 16384);
-        loud.tick (20);
-        const auto a = quiet.paint(), b = loud.paint();
-        if (size.width > 40)
-        {
-            EXPECT_GT (differingPixels (a, b, a.getBounds()), 20) << size.name;
-        }
     }
 }

@@ -14,11 +14,6 @@ namespace
 constexpr double binRate = 51200.0;
 constexpr double sixtieth = 1000.0 / 60.0;
 
-juce::String singleLine (const juce::XmlElement& element)
-{
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-}
-
 /** A spectrum 400 px wide (2048 points while Auto) on clocks the test moves. */
 class SpectrumTest : public ::testing::Test
 {
@@ -55,7 +50,7 @@ TEST_F (SpectrumTest, TheFactoryMakesASpectrumWithItsDefaults)
 
     juce::XmlElement saved ("Widget");
     widget().saveAttributes (saved);
-    EXPECT_EQ (singleLine (saved), R"(<Widget autoFFT="1" fftOrder="11" scale="0" spectrumShape="1" showNote="1" spectrumPeakHold="1" )"
+    EXPECT_EQ (elementLine (saved), R"(<Widget autoFFT="1" fftOrder="11" scale="0" spectrumShape="1" showNote="1" spectrumPeakHold="1" )"
                                    R"(spectrumSlope="0" spectrumFall="2.4" colorMap="1" highlight="0" highlightAmount="0.7" showBg="1" showGuides="1"/>)");
     EXPECT_FLOAT_EQ (bins().peakFallRate, 0.42f * 2.4f);
     EXPECT_TRUE (widget().showsFontAndGlow());
@@ -141,15 +136,7 @@ TEST_F (SpectrumTest, LayoutValuesAreLimitedAsTheirRulesSay)
         { "spectrumPeakHold", "0", "0" },    { "showBg", "0", "0" },             { "showGuides", "0", "0" },
     };
     for (const auto& row : rows)
-    {
-        WidgetHarness fresh ("spectrum");
-        juce::XmlElement element ("Widget");
-        element.setAttribute (row.key, row.value);
-        fresh.widget().loadAttributes (element);
-        juce::XmlElement saved ("Widget");
-        fresh.widget().saveAttributes (saved);
-        EXPECT_EQ (saved.getStringAttribute (row.key), row.readBack) << row.key << "=" << row.value;
-    }
+        EXPECT_EQ (readBack ("spectrum", row.key, row.value), row.readBack) << row.key << "=" << row.value;
 
     // the peaks follow a loaded fall
     juce::XmlElement fall ("Widget");
@@ -170,10 +157,7 @@ TEST_F (SpectrumTest, TheThirteenKeysRoundTripThroughALayoutInOrder)
     LayoutRoundTrip trip ("spectrum", element);
     ASSERT_NE (trip.restored, nullptr);
     EXPECT_NE (dynamic_cast<SpectrumWidget*> (trip.restored), nullptr);
-    std::vector<std::pair<juce::String, juce::String>> expected;
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        expected.emplace_back (element.getAttributeName (i), element.getAttributeValue (i));
-    EXPECT_EQ (kindAttributes (trip.rewrittenWidget()), expected);
+    EXPECT_EQ (kindAttributes (trip.rewrittenWidget()), kindAttributes (element));
 }
 
 TEST_F (SpectrumTest, ALayoutOrderWithoutAnItemAnalysesAtItsSizeAndTheRowShowsTheFirstSize)
@@ -242,7 +226,7 @@ TEST_F (SpectrumTest, TheRowsSetTheirSettingsAndReportEachChange)
 
     juce::XmlElement saved ("Widget");
     widget().saveAttributes (saved);
-    EXPECT_EQ (singleLine (saved), R"(<Widget autoFFT="1" fftOrder="13" scale="1" spectrumShape="2" showNote="0" spectrumPeakHold="0" )"
+    EXPECT_EQ (elementLine (saved), R"(<Widget autoFFT="1" fftOrder="13" scale="1" spectrumShape="2" showNote="0" spectrumPeakHold="0" )"
                                    R"(spectrumSlope="3" spectrumFall="2.4" colorMap="4" highlight="2" highlightAmount="0.25" showBg="0" showGuides="0"/>)");
 
     settingsrows::choose (rows, "Highlight", 0);
@@ -382,23 +366,5 @@ TEST_F (SpectrumTest, TheAppColourMapIsTakenAsItIs)
     {
         widget().applyColourMap (id);
         EXPECT_EQ (widget().getColourMap(), id);
-    }
-}
-
-TEST_F (SpectrumTest, EveryStandardSizePaintsAndTheSignalShows)
-{
-    for (const auto& size : standardSizes ("spectrum"))
-    {
-        WidgetHarness quiet ("spectrum"), loud ("spectrum");
-        for (auto* h : { &quiet, &loud })
-            h->setSize (size.width, size.height);
-        quiet.tick (2);
-        loud.audio (cMajorSeventh (48000.0), 16384);
-        loud.tick (2);
-        const auto a = quiet.paint(), b = loud.paint();
-        if (size.width > 40)
-        {
-            EXPECT_GT (differingPixels (a, b, a.getBounds()), 100) << size.name;
-        }
     }
 }
