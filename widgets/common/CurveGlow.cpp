@@ -21,7 +21,7 @@ constexpr auto farAway = std::numeric_limits<float>::max();
 
 // Blurred rings are sampled this finely and kept where the light changes by a step at least.
 constexpr float sampleStep = 0.25f;
-constexpr float lightStep = 1.0f / 255.0f;
+constexpr float lightStep = 2.0f / 255.0f;
 constexpr float widestRing = 2.0f;
 
 float smoothstep (float t)
@@ -188,7 +188,6 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
     lit.assign ((size_t) bands, {});
     top.resize (count);
     bottom.resize (count);
-    const auto innermost = count - 1;
     const auto fade = [&] (int x, int y)
     {
         const auto edge = juce::jmin (juce::jmin (x, width - 1 - x), juce::jmin (y, height - 1 - y));
@@ -226,21 +225,30 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
             const auto first = juce::jmax (0, (int) std::floor (top[0])), last = juce::jmin (height, (int) std::ceil (bottom[0]));
             if (first >= last)
                 continue;
+            // the rings touching a row, and those covering it whole, are the outermost ones: as the
+            // rows go down, both counts grow towards the curve and shrink past it
+            size_t touching = 0, covering = 0;
+            const auto touches = [&] (size_t k, float y) { return top[k] < y + 1.0f && bottom[k] > y; };
+            const auto covers = [&] (size_t k, float y) { return top[k] <= y && bottom[k] >= y + 1.0f; };
             for (int y = first; y < last; ++y)
             {
-                auto value = 0.0f;
-                if ((float) y >= top[innermost] && (float) y + 1.0f <= bottom[innermost])
+                const auto row = (float) y;
+                while (touching < count && touches (touching, row))
+                    ++touching;
+                while (touching > 0 && ! touches (touching - 1, row))
+                    --touching;
+                while (covering < count && covers (covering, row))
+                    ++covering;
+                while (covering > 0 && ! covers (covering - 1, row))
+                    --covering;
+
+                // the light of the innermost ring that covers the pixel, and of each further ring
+                // its step over the part of the pixel it covers
+                auto value = covering > 0 ? rings[covering - 1].light : 0.0f;
+                for (auto k = covering; k < touching; ++k)
                 {
-                    value = rings[innermost].light;
-                }
-                else
-                {
-                    // each ring adds its step of light over the part of the pixel it covers
-                    for (size_t k = 0; k < count; ++k)
-                    {
-                        const auto cover = juce::jlimit (0.0f, 1.0f, juce::jmin ((float) y + 1.0f, bottom[k]) - juce::jmax ((float) y, top[k]));
-                        value += (rings[k].light - (k > 0 ? rings[k - 1].light : 0.0f)) * cover;
-                    }
+                    const auto cover = juce::jlimit (0.0f, 1.0f, juce::jmin (row + 1.0f, bottom[k]) - juce::jmax (row, top[k]));
+                    value += (rings[k].light - (k > 0 ? rings[k - 1].light : 0.0f)) * cover;
                 }
                 auto pixel = base;
                 pixel.multiplyAlpha (value * fade (x, y));
