@@ -48,16 +48,31 @@ bool savePicture (const juce::Image& image, const juce::String& fileName)
     return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
+std::unique_ptr<LoadedMidiFile> makeLoadedFile (const std::vector<std::pair<double, juce::MidiMessage>>& events, double lengthSeconds)
+{
+    auto file = std::make_unique<LoadedMidiFile>();
+    for (const auto& [time, message] : events)
+    {
+        PlayerEvent event;
+        event.time = (float) time;
+        event.length = (juce::uint8) juce::jmin (3, message.getRawDataSize());
+        std::copy_n (message.getRawData(), event.length, event.bytes);
+        file->events.push_back (event);
+    }
+    file->length = lengthSeconds;
+    file->trackCount = 1;
+    return file;
+}
+
 void loadNoteRun (MidiFilePlayer& player, int count, double lengthSeconds)
 {
+    std::vector<std::pair<double, juce::MidiMessage>> events;
     for (int i = 0; i < count; ++i)
     {
-        player.events.addEvent (juce::MidiMessage::noteOn (1, 40 + i, 0.6f), 0.05 * i);
-        player.events.addEvent (juce::MidiMessage::noteOff (1, 40 + i), 0.05 * i + 0.03);
+        events.emplace_back (0.05 * i, juce::MidiMessage::noteOn (1, 40 + i, 0.6f));
+        events.emplace_back (0.05 * i + 0.03, juce::MidiMessage::noteOff (1, 40 + i));
     }
-    player.events.updateMatchedPairs();
-    player.lengthSeconds = lengthSeconds;
-    player.fileLoaded = true;
+    player.swapFile (makeLoadedFile (events, lengthSeconds));
 }
 
 void setWrapperForNextProcessor (juce::AudioProcessor::WrapperType wrapper)

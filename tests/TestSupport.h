@@ -5,6 +5,7 @@
 
 class AudioPluginAudioProcessor;
 class MidiFilePlayer;
+struct LoadedMidiFile;
 
 // Helpers shared by the test programs.
 namespace testsupport
@@ -17,6 +18,9 @@ juce::File outputFolder();
 
 /** Writes the image as a PNG of that name into the output folder, in place of an older one. */
 bool savePicture (const juce::Image& image, const juce::String& fileName);
+
+/** A parsed file of these events (seconds, message) on track 0, in this order, and this length. */
+std::unique_ptr<LoadedMidiFile> makeLoadedFile (const std::vector<std::pair<double, juce::MidiMessage>>& events, double lengthSeconds);
 
 /** Loads a file of `count` notes into the player as if processing were suspended: note 40 + i
     at 0.05 i s, each 30 ms long, in a file of the given length. */

@@ -1,20 +1,12 @@
 #include "canvas/kit/IconTextButton.h"
 #include "canvas/kit/ButtonIcons.h"
 #include "canvas/kit/Fonts.h"
+#include "canvas/kit/TextMeasure.h"
 #include "canvas/kit/Theme.h"
 
 namespace
 {
 constexpr int clipIcon = 17; // drawn in the accent whatever the text colour
-
-float textWidthIn (const juce::Font& font, const juce::String& text)
-{
-    if (text.isEmpty())
-        return 0.0f;
-    juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText (font, text, 0.0f, 0.0f);
-    return glyphs.getBoundingBox (0, -1, true).getWidth();
-}
 } // namespace
 
 IconTextButton::IconTextButton (const juce::String& buttonName)
@@ -72,7 +64,7 @@ int IconTextButton::getIdealWidth() const
 {
     const auto u = uiScale;
     const auto padding = style == 3 ? (label().isNotEmpty() ? 20 * u : 16 * u) : 26 * u;
-    return juce::roundToInt (padding) + juce::roundToInt (contentWidth (textWidthIn (labelFont(), label())));
+    return juce::roundToInt (padding) + juce::roundToInt (contentWidth (measureLineWidth (labelFont(), label())));
 }
 
 void IconTextButton::paintBackground (juce::Graphics& g, bool highlighted, bool down) const
@@ -139,7 +131,7 @@ void IconTextButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHigh
     const auto labelText = label();
     const auto font = labelFont();
     const auto colour = textColour();
-    const auto textWidth = textWidthIn (font, labelText);
+    const auto textWidth = measureLineWidth (font, labelText);
     const auto h = (float) getHeight();
     const auto cy = h / 2;
     auto x = ((float) getWidth() - contentWidth (textWidth)) / 2;

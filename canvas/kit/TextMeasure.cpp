@@ -18,6 +18,16 @@ int measureTextWidth (const juce::Font& font, const juce::String& text)
     return juce::roundToInt (ink.getWidth());
 }
 
+float measureLineWidth (const juce::Font& font, const juce::String& text)
+{
+    if (text.isEmpty())
+        return 0.0f;
+
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, text, 0.0f, 0.0f);
+    return glyphs.getBoundingBox (0, -1, true).getWidth();
+}
+
 juce::String elideFromStart (const juce::String& text, const juce::Font& font, int maxWidth)
 {
     if (maxWidth <= 0 || measureTextWidth (font, text) <= maxWidth)

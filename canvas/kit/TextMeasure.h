@@ -9,6 +9,10 @@
     text. */
 int measureTextWidth (const juce::Font& font, const juce::String& text);
 
+/** The width of the glyphs laid out on one line, white space included (a trailing space counts);
+    0 for an empty text. */
+float measureLineWidth (const juce::Font& font, const juce::String& text);
+
 /** The text when maxWidth is 0 or less or the text fits; otherwise "…" followed by as much of
     the text's end as fits (at least one character). */
 juce::String elideFromStart (const juce::String& text, const juce::Font& font, int maxWidth);

@@ -1,11 +1,12 @@
 #include "editor/bars/StatusBar.h"
 #include "canvas/kit/Fonts.h"
+#include "canvas/kit/KeyMenu.h"
 #include "canvas/kit/TextMeasure.h"
 #include "canvas/kit/Theme.h"
 #include "engine/dsp/Metronome.h"
 #include "engine/theory/KeyTable.h"
 #include "engine/theory/NoteNaming.h"
-#include "instruments/MidiFilePlayer.h"
+#include "instruments/player/MidiFilePlayer.h"
 
 namespace
 {
@@ -307,19 +308,7 @@ void StatusBar::showRecordFormatMenu()
 
 juce::PopupMenu StatusBar::makeKeyMenu() const
 {
-    juce::PopupMenu major, minor;
-    const auto& keys = getKeyTable();
-    for (int i = 0; i < (int) keys.size(); ++i)
-    {
-        const auto& key = keys[(size_t) i];
-        (key.mode == 0 ? major : minor).addItem (i + 1, localiseNoteName (key.name, noteNaming), true, i == keyIndex);
-    }
-
-    juce::PopupMenu menu;
-    menu.addSectionHeader (keyLabel);
-    menu.addSubMenu ("Major", major);
-    menu.addSubMenu ("Minor", minor);
-    return menu;
+    return ::makeKeyMenu (keyIndex, noteNaming);
 }
 
 void StatusBar::handleKeyMenuResult (int result)
@@ -643,6 +632,6 @@ void StatusBar::seekToX (int x)
         return;
 
     const auto fraction = juce::jlimit (0.0, 1.0, (double) (x - seekStrip.getX()) / seekStrip.getWidth());
-    player->requestSeek (fraction * player->lengthSeconds);
+    player->seek (fraction * player->lengthSeconds);
     repaint();
 }

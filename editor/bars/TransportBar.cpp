@@ -1,7 +1,7 @@
 #include "editor/bars/TransportBar.h"
 #include "canvas/kit/Fonts.h"
 #include "canvas/kit/Theme.h"
-#include "instruments/MidiFilePlayer.h"
+#include "instruments/player/MidiFilePlayer.h"
 
 namespace
 {

@@ -80,7 +80,8 @@ void AudioPluginAudioProcessor::prepareToPlay (double sampleRate, int maximumBlo
     metronome.prepare (sampleRate);
     midiFilePlayer.prepareToPlay (sampleRate);
 
-    playerMidi.ensureSize (8192);
+    playerMidi.ensureSize (MidiFilePlayer::maxBlockMidiBytes);
+    playerMergeMidi.ensureSize (playerMergeRoom);
     hostMidiCopy.ensureSize (8192);
     panicMidi.ensureSize (panicMidiRoom);
     keyboardInjectMidi.ensureSize (2048);

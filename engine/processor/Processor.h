@@ -20,7 +20,7 @@
 #include "engine/support/ShutdownTimer.h"
 #include "instruments/hosting/ExternalInstrument.h"
 #include "instruments/midiout/HardwareMidiOut.h"
-#include "instruments/MidiFilePlayer.h"
+#include "instruments/player/MidiFilePlayer.h"
 #include "instruments/sampled/SampledInstrument.h"
 #include "instruments/synth/OndelaSynth.h"
 
@@ -164,6 +164,14 @@ public:
     /** Makes the player's speed follow the metronome when the loaded file has a tempo. */
     void syncPlayerTempoToMetronome();
 
+    /** Stops the player and swaps the file in, so that it plays at the metronome's tempo (which
+        takes the file's tempo and time signature when playerSyncMetronomeTempo is on). False,
+        with the error text set and logged, when the file cannot be loaded; the playing file then
+        stays. */
+    bool loadMidiFile (const juce::File& file, juce::String& error);
+    /** Stops the player and removes its file. */
+    void unloadMidiFile();
+
     /** Any thread: keeps a copy of an "ExternalInstrument" element (in place of one not yet
         restored), then restores it as below. */
     void restoreExternalInstrument (const juce::XmlElement& element);
@@ -249,6 +257,10 @@ public:
     /** A panic's releases, with the block's events after them; room for panicMidiRoom bytes. */
     juce::MidiBuffer panicMidi;
     static constexpr int panicMidiRoom = 65536;
+    /** The block's MIDI with the player's merged in, on the way back into the block; room for the
+        fullest player block and as much of the block's own as a panic leaves room for. */
+    juce::MidiBuffer playerMergeMidi;
+    static constexpr int playerMergeRoom = (int) MidiFilePlayer::maxBlockMidiBytes + panicMidiRoom;
     std::atomic<bool> playerInMidiTakes { false };
     std::atomic<bool> playerSendToPluginOut { false };
     bool playerSyncMetronomeTempo = true;
@@ -336,7 +348,6 @@ private:
     void releaseAllOnPanic (juce::MidiBuffer& midi);
     void takeDeviceVelocities (const juce::MidiBuffer& midi);
     bool mergeFilePlayer (juce::MidiBuffer& midi, int numSamples);
-    void schedulePlayer (int numSamples);
     void recordMidiTake (const juce::MidiBuffer& midi, bool hasPlayerEvents, int numSamples);
     void followBlockOnKeyboard (juce::MidiBuffer& midi, int numSamples);
     void updateNoteState (const juce::MidiBuffer& midi);
@@ -351,6 +362,9 @@ private:
     void removePlayerEvents (juce::MidiBuffer& midi);
 
     void sizeWorkBuffers (double sampleRate, int maximumBlockSize);
+    /** Stops the player, ends its notes and swaps the file (or none) in while processing is
+        suspended; the old file is freed after processing resumes. */
+    void swapPlayerFile (std::unique_ptr<LoadedMidiFile> newFile);
 
     VideoTakeSettings makeVideoTakeSettings (int topCrop) const;
     int pullVideoAudio (float* interleaved, int maxFrames);

@@ -61,66 +61,12 @@ void AudioPluginAudioProcessor::takeDeviceVelocities (const juce::MidiBuffer& mi
 bool AudioPluginAudioProcessor::mergeFilePlayer (juce::MidiBuffer& midi, int numSamples)
 {
     playerMidi.clear();
-    if (numSamples >= 1 && midiFilePlayer.sampleRate > 0.0)
-        schedulePlayer (numSamples);
+    midiFilePlayer.process (playerMidi, numSamples);
 
     if (playerMidi.isEmpty())
         return false;
-    midi.addEvents (playerMidi, 0, numSamples, 0);
+    midibytes::mergeEvents (midi, playerMidi, playerMergeMidi, playerMergeRoom);
     return true;
-}
-
-void AudioPluginAudioProcessor::schedulePlayer (int numSamples)
-{
-    auto& player = midiFilePlayer;
-    if (double target = 0.0; player.takeSeekRequest (target))
-    {
-        player.releaseHeldNotes (playerMidi, 0);
-        player.position = target;
-        player.seekIndexToPosition();
-        ++player.transportChangeCount;
-    }
-
-    if (player.releaseNotesRequested.exchange (false))
-        player.releaseHeldNotes (playerMidi, 0);
-
-    if (player.fileLoaded && player.lengthSeconds > 0.0 && player.playing)
-    {
-        const double scale = player.tempoScale;
-        const auto length = player.lengthSeconds;
-        const auto blockSeconds = numSamples / player.sampleRate * scale;
-        const auto start = player.position;
-        const auto end = juce::jmin (length, start + blockSeconds);
-        player.scheduleEvents (playerMidi, start, end, numSamples, scale, 0);
-        player.position = end;
-
-        if (end >= length - 1e-9)
-        {
-            const auto offset = juce::jlimit (0, numSamples - 1, (int) ((length - start) * player.sampleRate / juce::jmax (scale, 1e-9)));
-            player.releaseHeldNotes (playerMidi, offset);
-            ++player.transportChangeCount;
-
-            if (player.looping)
-            {
-                player.position = 0.0;
-                player.seekIndexToPosition();
-                const auto remaining = blockSeconds - (end - start);
-                if (remaining > 0.0)
-                {
-                    const auto loopEnd = juce::jmin (length, remaining);
-                    player.scheduleEvents (playerMidi, 0.0, loopEnd, numSamples, scale, offset);
-                    player.position = loopEnd;
-                }
-            }
-            else
-            {
-                player.playing = false;
-                player.position = length;
-            }
-        }
-    }
-
-    player.positionSeconds = player.position;
 }
 
 void AudioPluginAudioProcessor::recordMidiTake (const juce::MidiBuffer& midi, bool hasPlayerEvents, int numSamples)
@@ -234,7 +180,7 @@ void AudioPluginAudioProcessor::removePlayerEvents (juce::MidiBuffer& midi)
 {
     hostMidiCopy.clear();
     midibytes::forEachEventNotIn (midi, playerMidi, [this] (const juce::MidiMessageMetadata& event)
-                                  { hostMidiCopy.addEvent (event.data, event.numBytes, event.samplePosition); });
+                                  { midibytes::appendEvent (hostMidiCopy, event.data, event.numBytes, event.samplePosition); });
     midi.clear();
     midi.addEvents (hostMidiCopy, 0, -1, 0);
 }

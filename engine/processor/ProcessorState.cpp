@@ -37,12 +37,11 @@ void restorePlayerFile (const juce::XmlElement& xml, AudioPluginAudioProcessor& 
     if (saved.isEmpty())
         return;
 
-    if (const auto file = AudioPluginAudioProcessor::checkSavedPath (saved); file.existsAsFile())
-    {
-        processor.playerFile = file.getFullPathName();
+    juce::String error;
+    if (const auto file = AudioPluginAudioProcessor::checkSavedPath (saved); file.existsAsFile() && processor.loadMidiFile (file, error))
         return;
-    }
-    logLine ("MidiFilePlayer: could not restore " + saved + juce::String::fromUTF8 (" \xe2\x80\x94 file missing"));
+    logLine ("MidiFilePlayer: could not restore " + saved + juce::String::fromUTF8 (" \xe2\x80\x94 ")
+             + (error.isEmpty() ? juce::String ("file missing") : error));
 }
 } // namespace
 
@@ -122,10 +121,4 @@ void AudioPluginAudioProcessor::applyInternalInstrument()
         return;
     }
     sampledInstrument->unload();
-}
-
-void AudioPluginAudioProcessor::syncPlayerTempoToMetronome()
-{
-    if (midiFilePlayer.fileTempoBpm > 0.0)
-        midiFilePlayer.tempoScale = juce::jlimit (0.25, 2.0, metronome.bpm / midiFilePlayer.fileTempoBpm);
 }

@@ -45,6 +45,54 @@ inline void addController (juce::MidiBuffer& midi, int channelIndex, int number,
     midi.addEvent (bytes, 3, sample);
 }
 
+/** Adds an event after the buffer's last, where one no earlier than all of them belongs, as
+    juce::MidiBuffer::addEvent would but without its search from the start, which makes thousands
+    of events added in order cost their square. Writes JUCE 7's layout (the sample as int32, the
+    size as uint16, the bytes); the tests read it back through JUCE. */
+inline void appendEvent (juce::MidiBuffer& midi, const juce::uint8* bytes, int size, int sample)
+{
+    constexpr int header = sizeof (juce::int32) + sizeof (juce::uint16);
+    const auto start = midi.data.size();
+    midi.data.insertMultiple (start, 0, header + size);
+    auto* d = midi.data.begin() + start;
+    juce::writeUnaligned<juce::int32> (d, sample);
+    juce::writeUnaligned<juce::uint16> (d + sizeof (juce::int32), (juce::uint16) size);
+    std::memcpy (d + header, bytes, (size_t) size);
+}
+
+/** A note-off with velocity 0, appended. */
+inline void appendNoteOff (juce::MidiBuffer& midi, int channelIndex, int note, int sample)
+{
+    const juce::uint8 bytes[] { (juce::uint8) (0x80 | channelIndex), (juce::uint8) note, 0 };
+    appendEvent (midi, bytes, 3, sample);
+}
+
+/** Adds the events of added to block, each after block's own at its sample, as
+    juce::MidiBuffer::addEvents does, in one pass through both. scratch, with scratchRoom bytes
+    reserved, holds the merged events on the way; without room for them all it is left alone and
+    addEvents does the work. */
+inline void mergeEvents (juce::MidiBuffer& block, const juce::MidiBuffer& added, juce::MidiBuffer& scratch, int scratchRoom)
+{
+    if (added.isEmpty())
+        return;
+    if (scratchRoom < block.data.size() + added.data.size())
+    {
+        block.addEvents (added, 0, -1, 0);
+        return;
+    }
+
+    scratch.clear();
+    auto own = block.cbegin(), other = added.cbegin();
+    while (own != block.cend() || other != added.cend())
+    {
+        const auto takeOwn = other == added.cend() || (own != block.cend() && (*own).samplePosition <= (*other).samplePosition);
+        const auto event = takeOwn ? *own++ : *other++;
+        appendEvent (scratch, event.data, event.numBytes, event.samplePosition);
+    }
+    block.clear();
+    block.data.addArray (scratch.data.begin(), scratch.data.size());
+}
+
 inline bool sameEvent (const juce::MidiMessageMetadata& a, const juce::MidiMessageMetadata& b) noexcept
 {
     return a.samplePosition == b.samplePosition && a.numBytes == b.numBytes

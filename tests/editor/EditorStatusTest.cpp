@@ -146,6 +146,7 @@ TEST (EditorStatus, TheFilePlaysAtTheMetronomesTempo)
 {
     EditorHarness harness (plugin);
     auto& processor = *harness.processor;
+    processor.midiFilePlayer.fileLoaded = true;
     processor.midiFilePlayer.fileTempoBpm = 100.0;
     harness.tick();
 

@@ -195,6 +195,50 @@ TEST (Realtime, ProcessBlockNeverAllocatesAfterPrepare)
     EXPECT_GT (bridge.getSourceStats (2).cushion, 0) << "the input source played";
 }
 
+TEST (Realtime, TheBusiestPlayerBlockNeverAllocates)
+{
+    auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    processor->prepareToPlay (48000.0, 512);
+
+    // Every note of every channel at the start of a file shorter than a block at double speed.
+    std::vector<std::pair<double, juce::MidiMessage>> events;
+    for (int channel = 1; channel <= 16; ++channel)
+        for (int note = 0; note < 128; ++note)
+            events.emplace_back (0.0, juce::MidiMessage::noteOn (channel, note, (juce::uint8) 90));
+    auto& player = processor->midiFilePlayer;
+    player.swapFile (testsupport::makeLoadedFile (events, 0.015));
+    player.muteChannel10 = false;
+    player.tempoScale = 2.0;
+    player.looping = true;
+    player.playing = true;
+
+    juce::AudioBuffer<float> one (2, 1), whole (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (65536);
+    const auto play = [&] (juce::AudioBuffer<float>& audio)
+    {
+        midi.clear();
+        const ScopedCounting counting;
+        processor->processBlock (audio, midi);
+    };
+
+    countedCalls = 0;
+    int busiest = 0;
+    for (int round = 0; round < 10; ++round)
+    {
+        // two one-sample blocks leave all 2048 notes held; the next block ends them, plays a pass,
+        // ends the file, ends that pass's notes and plays a pass from the start again
+        player.seek (0.0);
+        play (one);
+        play (one);
+        player.seek (0.0);
+        play (whole);
+        busiest = juce::jmax (busiest, processor->playerMidi.getNumEvents());
+    }
+    EXPECT_EQ (busiest, 2048 + 3 * MidiFilePlayer::maxEventsPerCall);
+    EXPECT_EQ (countedCalls.load(), 0) << "allocations or releases inside processBlock";
+}
+
 TEST (Realtime, BothInstrumentsPlayTenVoicesWithoutAllocating)
 {
     auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);

@@ -5,18 +5,18 @@
 
 #include <gtest/gtest.h>
 
-// What the widget tests share besides the harness: pictures in both themes, pixel counts and
-// layout elements.
+// What the widget tests share besides the harness: pictures in both themes and pixel counts.
 namespace widgettest
 {
-/** The element on one line without the XML header, for comparing whole elements. */
-inline juce::String elementLine (const juce::XmlElement& element)
+/** Paints once per theme and writes <name>-dark.png and <name>-light.png into the test output. */
+inline void savePicturesInBothThemes (const juce::String& name, const std::function<juce::Image (bool light)>& paint)
 {
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    for (const bool light : { false, true })
+        EXPECT_TRUE (testsupport::savePicture (paint (light), name + (light ? "-light.png" : "-dark.png"))) << name;
 }
 
-/** A Widget element with these attributes in this order. */
-inline juce::XmlElement makeWidgetElement (std::initializer_list<std::pair<const char*, const char*>> attributes)
+/** A Widget element with these attributes, in order. */
+inline juce::XmlElement widgetElement (std::initializer_list<std::pair<const char*, const char*>> attributes)
 {
     juce::XmlElement element ("Widget");
     for (const auto& [name, value] : attributes)
@@ -24,21 +24,29 @@ inline juce::XmlElement makeWidgetElement (std::initializer_list<std::pair<const
     return element;
 }
 
+/** The element as one line of text, without the XML declaration. */
+inline juce::String singleLine (const juce::XmlElement& element)
+{
+    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+}
+
 /** What a fresh widget of the kind writes for the key after reading that value for it. */
 inline juce::String readBack (const juce::String& kind, const char* key, const char* value)
 {
     WidgetHarness fresh (kind);
-    fresh.widget().loadAttributes (makeWidgetElement ({ { key, value } }));
+    fresh.widget().loadAttributes (widgetElement ({ { key, value } }));
     juce::XmlElement saved ("Widget");
     fresh.widget().saveAttributes (saved);
     return saved.getStringAttribute (key);
 }
 
-/** Paints once per theme and writes <name>-dark.png and <name>-light.png into the test output. */
-inline void savePicturesInBothThemes (const juce::String& name, const std::function<juce::Image (bool light)>& paint)
+/** A left press at a point of the component, as the mouse would send it. */
+inline juce::MouseEvent clickAt (juce::Component& component, int x, int y)
 {
-    for (const bool light : { false, true })
-        EXPECT_TRUE (testsupport::savePicture (paint (light), name + (light ? "-light.png" : "-dark.png"))) << name;
+    const auto now = juce::Time::getCurrentTime();
+    const juce::Point<float> position ((float) x, (float) y);
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+             &component, &component, now, position, now, 1, false };
 }
 
 /** How many pixels of the area satisfy the test. */

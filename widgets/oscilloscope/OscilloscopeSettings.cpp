@@ -1,6 +1,6 @@
 #include "canvas/inspector/SettingsStack.h"
 #include "widgets/common/ChoiceItems.h"
-#include "widgets/common/SettingsBinding.h"
+#include "widgets/common/SettingsRowAction.h"
 #include "widgets/oscilloscope/OscilloscopeWidget.h"
 
 // The oscilloscope's rows in the inspector: display and look.
@@ -14,7 +14,7 @@ std::unique_ptr<SettingsEditorBase> OscilloscopeWidget::createSettingsEditor (st
 {
     auto stack = makeSettingsStack();
     auto* rows = stack.get();
-    const auto apply = bindSetting (*this, onChanged);
+    const auto apply = settingsRowAction (*this, onChanged);
 
     juce::StringArray windows;
     for (const auto ms : windowValues)

@@ -2,13 +2,14 @@
 #include "canvas/kit/ColourMaps.h"
 #include "canvas/kit/GlowSetting.h"
 #include "canvas/kit/Theme.h"
+#include "widgets/common/ScopeFrames.h"
 #include "widgets/common/WidgetAttributes.h"
 #include "widgets/common/WidgetBackdrop.h"
 
 namespace
 {
-constexpr double fewestSamples = 64.0;
-constexpr double mostSamples = 16384.0;
+constexpr int fewestSamples = 64;
+constexpr int mostSamples = 16384;
 
 constexpr float fullScale = 0.9f;   // of the half height
 constexpr float strokeWidth = 1.5f;
@@ -58,7 +59,7 @@ void OscilloscopeWidget::tick()
 {
     // limited before rounding, so that a huge window cannot overflow
     const auto sampleRate = scope.getSampleRate();
-    windowSamples = (int) std::round (juce::jlimit (fewestSamples, mostSamples, (double) timeMs * sampleRate / 1000.0));
+    windowSamples = ScopeFrames::windowLength ((double) timeMs * sampleRate / 1000.0, fewestSamples, mostSamples);
     scope.readLatestWithMid (left, right, mid, 2 * windowSamples);
 
     if (colourMode == bandColours)

@@ -1,7 +1,7 @@
 #include "canvas/inspector/SettingsStack.h"
 #include "canvas/kit/ColourMaps.h"
 #include "widgets/common/ChoiceItems.h"
-#include "widgets/common/SettingsBinding.h"
+#include "widgets/common/SettingsRowAction.h"
 #include "widgets/spectrogram/SpectrogramWidget.h"
 
 // The spectrogram's rows in the inspector: analysis and look.
@@ -31,7 +31,7 @@ std::unique_ptr<SettingsEditorBase> SpectrogramWidget::createSettingsEditor (std
 {
     auto stack = makeSettingsStack();
     auto* rows = stack.get();
-    const auto apply = bindSetting (*this, onChanged);
+    const auto apply = settingsRowAction (*this, onChanged);
 
     rows->addSection ("Analysis");
     rows->addChoice ("Mode", { "Classic", "Sharp" }, reassign ? 1 : 0, apply ([] (SpectrogramWidget& w, int item) { w.setReassign (item == 1); }));
@@ -64,7 +64,7 @@ std::unique_ptr<SettingsEditorBase> SpectrogramWidget::createSettingsEditor (std
                      apply ([] (SpectrogramWidget& w, int item) { w.setOrientation (item); }));
     rows->addChoice ("Gradient", colourMapNames(), colourMap, apply ([] (SpectrogramWidget& w, int item) { w.setColourMap (item); }));
     rows->addSlider ("Brightness", 0.0, 1.0, 0.02, boost,
-                     bindSlider (*this) ([] (SpectrogramWidget& w, double value)
+                     settingsRowAction (*this, {}) ([] (SpectrogramWidget& w, double value)
                      {
                          w.setBoost ((float) value);
                          w.repaint();

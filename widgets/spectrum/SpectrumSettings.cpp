@@ -1,6 +1,6 @@
 #include "canvas/inspector/SettingsStack.h"
 #include "canvas/kit/ColourMaps.h"
-#include "widgets/common/SettingsBinding.h"
+#include "widgets/common/SettingsRowAction.h"
 #include "widgets/spectrum/SpectrumWidget.h"
 
 // The spectrum's rows in the inspector: analysis, look and readouts.
@@ -33,8 +33,8 @@ std::unique_ptr<SettingsEditorBase> SpectrumWidget::createSettingsEditor (std::f
 {
     auto stack = makeSettingsStack();
     auto* rows = stack.get();
-    const auto apply = bindSetting (*this, onChanged);
-    const auto live = bindSlider (*this);
+    const auto apply = settingsRowAction (*this, onChanged);
+    const auto live = settingsRowAction (*this, {});   // a slider reports its change when it commits
 
     rows->addSection ("Analysis");
     rows->addChoice ("FFT size", { "Auto", "1024", "2048", "4096", "8192" }, sizeItem (autoFft, analyser.order),

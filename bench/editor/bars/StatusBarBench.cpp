@@ -4,7 +4,7 @@
 #include "canvas/kit/Theme.h"
 #include "editor/bars/StatusBar.h"
 #include "engine/dsp/Metronome.h"
-#include "instruments/MidiFilePlayer.h"
+#include "instruments/player/MidiFilePlayer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -30,6 +30,16 @@ TEST_F (TextMeasureTest, MeasuresTheGlyphsLaidOutOnOneLine)
     EXPECT_GT (measureTextWidth (font.withHeight (25.0f), "Saved"), measureTextWidth (font, "Saved"));
 }
 
+TEST_F (TextMeasureTest, ALineWidthCountsItsWhiteSpace)
+{
+    EXPECT_EQ (measureLineWidth (font, {}), 0.0f);
+    EXPECT_NEAR (measureLineWidth (font, "Saved"), font.getStringWidthFloat ("Saved"), 0.5f);
+
+    // a trailing space widens the line though it adds no ink
+    EXPECT_NEAR (measureLineWidth (font, "Saved "), font.getStringWidthFloat ("Saved "), 0.5f);
+    EXPECT_GT (measureLineWidth (font, "Saved "), measureLineWidth (font, "Saved") + 1.0f);
+}
+
 TEST_F (TextMeasureTest, ElidingKeepsTheEndOfALongPath)
 {
     const juce::String path ("/home/someone/Music/Sonolume Recordings/Sonolume Clip 2024-05-01 21-14-03.wav");

@@ -1,6 +1,6 @@
 #include "editor/bars/StatusBar.h"
 #include "engine/dsp/Metronome.h"
-#include "instruments/MidiFilePlayer.h"
+#include "instruments/player/MidiFilePlayer.h"
 #include "tests/editor/bars/BarsTestSupport.h"
 
 #include <gtest/gtest.h>

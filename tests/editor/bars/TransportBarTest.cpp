@@ -1,5 +1,5 @@
 #include "editor/bars/TransportBar.h"
-#include "instruments/MidiFilePlayer.h"
+#include "instruments/player/MidiFilePlayer.h"
 #include "tests/editor/bars/BarsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@ protected:
 
     void loadFile (double lengthSeconds = 95.0)
     {
-        player.events.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0.0);
         player.lengthSeconds = lengthSeconds;
         player.fileLoaded = true;
     }

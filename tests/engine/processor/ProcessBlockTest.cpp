@@ -257,11 +257,7 @@ protected:
     void load (std::initializer_list<std::pair<double, M>> events, double length)
     {
         auto& player = processor->midiFilePlayer;
-        for (const auto& [time, message] : events)
-            player.events.addEvent (message, time);
-        player.lengthSeconds = length;
-        player.fileLoaded = true;
-        player.seekIndexToPosition();
+        player.swapFile (testsupport::makeLoadedFile ({ events.begin(), events.end() }, length));
         player.playing = true;
     }
 };

@@ -1,6 +1,8 @@
 #include "engine/processor/Processor.h"
 #include "tests/TestSupport.h"
+#include "tests/LogWatch.h"
 #include "tests/engine/processor/StateTestSupport.h"
+#include "tests/instruments/player/MidiFileFixtures.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -375,30 +377,42 @@ TEST (ProcessorState, SavedFoldersChangeOnlyForAbsolutePaths)
     }
 }
 
-TEST (ProcessorState, PlayerFileIsTakenOnlyFromAnExistingAbsoluteFile)
+TEST (ProcessorState, PlayerFileLoadsOnlyFromAnExistingAbsoluteMidiFile)
 {
-    const auto existing = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("song.mid");
-    ASSERT_TRUE (existing.replaceWithText ("MThd"));
-    const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 file missing");
-    struct Case { juce::String text; juce::String stored; juce::StringArray logLines; };
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto song = midifixtures::writeMidiFile (home.getChildFile ("song.mid"),
+                                                   { { { 0.0, midifixtures::tempo (90.0) } },
+                                                     { { 0.0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90) } } });
+    const auto broken = home.getChildFile ("broken.mid");
+    ASSERT_TRUE (broken.replaceWithText ("MThd"));
+    const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
+    struct Case { juce::String text; bool loads; juce::StringArray logLines; };
     const Case cases[] = {
-        { "", "", {} },
-        { existing.getFullPathName(), existing.getFullPathName(), {} },
-        { "/no/such/song.mid", "", { "MidiFilePlayer: could not restore /no/such/song.mid" + dash } },
-        { existing.getParentDirectory().getFullPathName(), "",
-          { "MidiFilePlayer: could not restore " + existing.getParentDirectory().getFullPathName() + dash } },
-        { "songs/song.mid", "",
+        { "", false, {} },
+        { song.getFullPathName(), true, {} },
+        { "/no/such/song.mid", false, { "MidiFilePlayer: could not restore /no/such/song.mid" + dash + "file missing" } },
+        { home.getFullPathName(), false, { "MidiFilePlayer: could not restore " + home.getFullPathName() + dash + "file missing" } },
+        { "songs/song.mid", false,
           { "State: ignoring a non-absolute saved path 'songs/song.mid' (written on another platform?)",
-            "MidiFilePlayer: could not restore songs/song.mid" + dash } },
+            "MidiFilePlayer: could not restore songs/song.mid" + dash + "file missing" } },
+        { broken.getFullPathName(), false,
+          { "MidiFilePlayer: load failed" + dash + "broken.mid is not a MIDI file",
+            "MidiFilePlayer: could not restore " + broken.getFullPathName() + dash + "broken.mid is not a MIDI file" } },
     };
 
     for (const auto& c : cases)
     {
         auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-        readState (*processor, "<SonolumeState playerFile=\"" + c.text + "\"/>");
-        EXPECT_EQ (processor->playerFile, c.stored) << c.text;
-        for (const auto& line : c.logLines)
-            EXPECT_TRUE (testsupport::readLog().contains (line)) << line;
+        const LogWatch log;
+        readState (*processor, "<SonolumeState playerFile=\"" + c.text + "\" metroBpm=\"150\"/>");
+        EXPECT_EQ (processor->playerFile, c.loads ? c.text : juce::String()) << c.text;
+        EXPECT_EQ (processor->midiFilePlayer.fileLoaded, c.loads) << c.text;
+        EXPECT_NEAR (processor->metronome.bpm.load(), c.loads ? 90.0 : 150.0, 1.0e-3) << "the file's tempo wins: " << c.text;
+        juce::StringArray logged;
+        for (const auto& line : log.newLines())
+            if (! line.startsWith ("MidiFilePlayer: loaded") && (line.startsWith ("MidiFilePlayer: ") || line.startsWith ("State: ")))
+                logged.add (line);
+        EXPECT_EQ (logged, c.logLines) << c.text;
     }
 }
 
@@ -434,21 +448,22 @@ TEST (ProcessorState, ReadingRoutesTheSourcesAndSetsUpTheInput)
     EXPECT_FALSE (processor->desktopCaptureActive.load());
 }
 
-TEST (ProcessorState, PlayerSpeedFollowsTheMetronomeOnlyWhenTheFileHasATempo)
+TEST (ProcessorState, PlayerSpeedFollowsTheMetronomeOnlyWhenAFileHasATempo)
 {
-    struct Case { double fileBpm; double metronomeBpm; double expected; };
+    struct Case { bool loaded; double fileBpm; double metronomeBpm; double expected; };
     const Case cases[] = {
-        { 0.0, 120.0, 1.3 }, { -5.0, 120.0, 1.3 }, { 60.0, 120.0, 2.0 }, { 100.0, 120.0, 1.2 },
-        { 30.0, 120.0, 2.0 }, { 400.0, 60.0, 0.25 },
+        { true, 0.0, 120.0, 1.3 }, { true, -5.0, 120.0, 1.3 }, { true, 60.0, 120.0, 2.0 }, { true, 100.0, 120.0, 1.2 },
+        { true, 30.0, 120.0, 2.0 }, { true, 400.0, 60.0, 0.25 }, { false, 100.0, 120.0, 1.3 },
     };
 
     auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
     for (const auto& c : cases)
     {
         processor->midiFilePlayer.tempoScale = 1.3;
+        processor->midiFilePlayer.fileLoaded = c.loaded;
         processor->midiFilePlayer.fileTempoBpm = c.fileBpm;
         processor->metronome.bpm = c.metronomeBpm;
         processor->syncPlayerTempoToMetronome();
-        EXPECT_DOUBLE_EQ (processor->midiFilePlayer.tempoScale, c.expected) << c.fileBpm << " " << c.metronomeBpm;
+        EXPECT_DOUBLE_EQ (processor->midiFilePlayer.tempoScale, c.expected) << c.loaded << " " << c.fileBpm << " " << c.metronomeBpm;
     }
 }

@@ -35,7 +35,7 @@ TEST_F (OscilloscopeTest, TheFactoryMakesAnOscilloscopeWithItsDefaults)
 
     juce::XmlElement saved ("Widget");
     widget().saveAttributes (saved);
-    EXPECT_EQ (elementLine (saved), R"(<Widget timeMs="20" trigger="1" colorMode="0" showBg="1" showGuides="1"/>)");
+    EXPECT_EQ (singleLine (saved), R"(<Widget timeMs="20" trigger="1" colorMode="0" showBg="1" showGuides="1"/>)");
 }
 
 TEST_F (OscilloscopeTest, TheWindowIsLimitedTo64To16384SamplesBeforeItIsRounded)
@@ -56,7 +56,7 @@ TEST_F (OscilloscopeTest, TheWindowIsLimitedTo64To16384SamplesBeforeItIsRounded)
         WidgetHarness fresh ("oscilloscope");
         fresh.setSize (400, 200);
         auto& scope = fresh.as<OscilloscopeWidget>();
-        scope.loadAttributes (makeWidgetElement ({ { "timeMs", row.timeMs } }));
+        scope.loadAttributes (widgetElement ({ { "timeMs", row.timeMs } }));
         fresh.audio (silence, 64, row.rate);
         fresh.tick();
         EXPECT_EQ (scope.getWindowSamples(), row.window) << row.timeMs << " ms at " << row.rate;
@@ -64,7 +64,7 @@ TEST_F (OscilloscopeTest, TheWindowIsLimitedTo64To16384SamplesBeforeItIsRounded)
     }
 
     // 15 ms from a layout windows 15 ms while the row shows its first item
-    widget().loadAttributes (makeWidgetElement ({ { "timeMs", "15" } }));
+    widget().loadAttributes (widgetElement ({ { "timeMs", "15" } }));
     const auto editor = widget().createSettingsEditor ({});
     EXPECT_EQ (settingsrows::selected (settingsrows::stackOf (*editor), "Window"), 0);
 }
@@ -219,7 +219,7 @@ TEST_F (OscilloscopeTest, TheAppColourMapPicksAColourModeButNeverBands)
 
 TEST_F (OscilloscopeTest, TheFiveKeysRoundTripAndBadValuesAreRead)
 {
-    const auto element = makeWidgetElement ({ { "timeMs", "50" }, { "trigger", "0" }, { "colorMode", "9" }, { "showBg", "0" }, { "showGuides", "0" } });
+    const auto element = widgetElement ({ { "timeMs", "50" }, { "trigger", "0" }, { "colorMode", "9" }, { "showBg", "0" }, { "showGuides", "0" } });
     LayoutRoundTrip trip ("oscilloscope", element);
     ASSERT_NE (dynamic_cast<OscilloscopeWidget*> (trip.restored), nullptr);
     EXPECT_EQ (kindAttributes (trip.rewrittenWidget()), kindAttributes (element));
@@ -255,5 +255,5 @@ TEST_F (OscilloscopeTest, TheRowsSetTheirSettingsAndReportEachChange)
 
     juce::XmlElement saved ("Widget");
     widget().saveAttributes (saved);
-    EXPECT_EQ (elementLine (saved), R"(<Widget timeMs="100" trigger="0" colorMode="1" showBg="0" showGuides="0"/>)");
+    EXPECT_EQ (singleLine (saved), R"(<Widget timeMs="100" trigger="0" colorMode="1" showBg="0" showGuides="0"/>)");
 }

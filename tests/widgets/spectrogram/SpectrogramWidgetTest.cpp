@@ -60,11 +60,11 @@ TEST_F (SpectrogramTest, TheFactoryMakesASpectrogramThatSavesTheOrderAskedForBef
     // nothing has run yet: the order kept is the one asked for, not the -1 of no order in use
     juce::XmlElement saved ("Widget");
     spectrogram->saveAttributes (saved);
-    EXPECT_EQ (elementLine (saved), R"(<Widget reassign="0" smoothAlpha="0.75" autoFft="1" fftOrder="12" tilt="3" colorMap="1" )"
+    EXPECT_EQ (singleLine (saved), R"(<Widget reassign="0" smoothAlpha="0.75" autoFft="1" fftOrder="12" tilt="3" colorMap="1" )"
                                    R"(spectroOrient="0" spectroCurve="0" spectroBoost="0" showBg="1" showGuides="1"/>)");
 
     // a layout read before any resize keeps its fixed order through a save
-    spectrogram->loadAttributes (makeWidgetElement ({ { "autoFft", "0" }, { "fftOrder", "11" } }));
+    spectrogram->loadAttributes (widgetElement ({ { "autoFft", "0" }, { "fftOrder", "11" } }));
     juce::XmlElement again ("Widget");
     spectrogram->saveAttributes (again);
     EXPECT_EQ (again.getStringAttribute ("fftOrder"), "11");
@@ -94,14 +94,14 @@ TEST_F (SpectrogramTest, TheAutomaticOrderFollowsTheFrequencyAxisLength)
 
 TEST_F (SpectrogramTest, FixedOrdersAreLimitedAndAutomaticOnesIgnoreTheLayoutsOrder)
 {
-    widget().loadAttributes (makeWidgetElement ({ { "autoFft", "0" }, { "fftOrder", "20" } }));
+    widget().loadAttributes (widgetElement ({ { "autoFft", "0" }, { "fftOrder", "20" } }));
     EXPECT_EQ (widget().getOrderInUse(), 14);
 
-    widget().loadAttributes (makeWidgetElement ({ { "autoFft", "0" }, { "fftOrder", "3" } }));
+    widget().loadAttributes (widgetElement ({ { "autoFft", "0" }, { "fftOrder", "3" } }));
     EXPECT_EQ (widget().getOrderInUse(), 10);
 
     // switched back to Auto, the axis's order comes at once, whatever the layout says
-    widget().loadAttributes (makeWidgetElement ({ { "autoFft", "1" }, { "fftOrder", "14" } }));
+    widget().loadAttributes (widgetElement ({ { "autoFft", "1" }, { "fftOrder", "14" } }));
     EXPECT_EQ (widget().getOrderInUse(), 12);
     juce::XmlElement saved ("Widget");
     widget().saveAttributes (saved);
@@ -111,7 +111,7 @@ TEST_F (SpectrogramTest, FixedOrdersAreLimitedAndAutomaticOnesIgnoreTheLayoutsOr
 TEST_F (SpectrogramTest, SharpPutsASinesEnergyIntoTheTwoRowsAroundItAndClassicSpreadsIt)
 {
     // 1024 points: bins 47 Hz apart, rows about 23 Hz apart around 1 kHz
-    widget().loadAttributes (makeWidgetElement ({ { "autoFft", "0" }, { "fftOrder", "10" } }));
+    widget().loadAttributes (widgetElement ({ { "autoFft", "0" }, { "fftOrder", "10" } }));
     harness.audio (sine (1000.0, 0.5, 48000.0), 16384);
     const auto axis = widget().axis();
     const auto exact = std::log (axis.topFrequency / 1000.0) * (axis.rows - 1) / std::log (axis.topFrequency / 20.0);
@@ -219,7 +219,7 @@ TEST_F (SpectrogramTest, ASmoothingOfZeroOrBelowCountsAsAbsent)
         WidgetHarness fresh ("spectrogram");
         fresh.setSize (300, 200);
         auto& spectrogram = fresh.as<SpectrogramWidget>();
-        spectrogram.loadAttributes (makeWidgetElement ({ { "smoothAlpha", row.value } }));
+        spectrogram.loadAttributes (widgetElement ({ { "smoothAlpha", row.value } }));
         EXPECT_FLOAT_EQ (spectrogram.getSmoothing(), row.smoothing) << row.value;
 
         const auto editor = spectrogram.createSettingsEditor ({});
@@ -334,7 +334,7 @@ TEST_F (SpectrogramTest, LayoutValuesAreReadAsTheirRulesSay)
 
 TEST_F (SpectrogramTest, TheElevenKeysRoundTripThroughALayoutInOrder)
 {
-    const auto element = makeWidgetElement ({ { "reassign", "1" }, { "smoothAlpha", "0.5" }, { "autoFft", "0" }, { "fftOrder", "13" }, { "tilt", "6" },
+    const auto element = widgetElement ({ { "reassign", "1" }, { "smoothAlpha", "0.5" }, { "autoFft", "0" }, { "fftOrder", "13" }, { "tilt", "6" },
                                           { "colorMap", "3" }, { "spectroOrient", "1" }, { "spectroCurve", "1" }, { "spectroBoost", "0.35" },
                                           { "showBg", "0" }, { "showGuides", "0" } });
     LayoutRoundTrip trip ("spectrogram", element);
@@ -344,7 +344,7 @@ TEST_F (SpectrogramTest, TheElevenKeysRoundTripThroughALayoutInOrder)
 
 TEST_F (SpectrogramTest, TheRowsSetTheirSettingsAndReportEachChange)
 {
-    widget().loadAttributes (makeWidgetElement ({ { "tilt", "4.5" } }));
+    widget().loadAttributes (widgetElement ({ { "tilt", "4.5" } }));
     int changes = 0;
     const auto editor = widget().createSettingsEditor ([&changes] { ++changes; });
     const auto& rows = settingsrows::stackOf (*editor);
@@ -366,7 +366,7 @@ TEST_F (SpectrogramTest, TheRowsSetTheirSettingsAndReportEachChange)
 
     juce::XmlElement saved ("Widget");
     widget().saveAttributes (saved);
-    EXPECT_EQ (elementLine (saved), R"(<Widget reassign="1" smoothAlpha="0.5" autoFft="0" fftOrder="14" tilt="6" colorMap="4" )"
+    EXPECT_EQ (singleLine (saved), R"(<Widget reassign="1" smoothAlpha="0.5" autoFft="0" fftOrder="14" tilt="6" colorMap="4" )"
                                    R"(spectroOrient="0" spectroCurve="1" spectroBoost="0.5" showBg="0" showGuides="1"/>)");
 
     // Auto: the axis's order at once; a new orientation rebuilds the picture

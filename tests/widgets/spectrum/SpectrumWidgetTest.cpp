@@ -50,7 +50,7 @@ TEST_F (SpectrumTest, TheFactoryMakesASpectrumWithItsDefaults)
 
     juce::XmlElement saved ("Widget");
     widget().saveAttributes (saved);
-    EXPECT_EQ (elementLine (saved), R"(<Widget autoFFT="1" fftOrder="11" scale="0" spectrumShape="1" showNote="1" spectrumPeakHold="1" )"
+    EXPECT_EQ (singleLine (saved), R"(<Widget autoFFT="1" fftOrder="11" scale="0" spectrumShape="1" showNote="1" spectrumPeakHold="1" )"
                                    R"(spectrumSlope="0" spectrumFall="2.4" colorMap="1" highlight="0" highlightAmount="0.7" showBg="1" showGuides="1"/>)");
     EXPECT_FLOAT_EQ (bins().peakFallRate, 0.42f * 2.4f);
     EXPECT_TRUE (widget().showsFontAndGlow());
@@ -226,7 +226,7 @@ TEST_F (SpectrumTest, TheRowsSetTheirSettingsAndReportEachChange)
 
     juce::XmlElement saved ("Widget");
     widget().saveAttributes (saved);
-    EXPECT_EQ (elementLine (saved), R"(<Widget autoFFT="1" fftOrder="13" scale="1" spectrumShape="2" showNote="0" spectrumPeakHold="0" )"
+    EXPECT_EQ (singleLine (saved), R"(<Widget autoFFT="1" fftOrder="13" scale="1" spectrumShape="2" showNote="0" spectrumPeakHold="0" )"
                                    R"(spectrumSlope="3" spectrumFall="2.4" colorMap="4" highlight="2" highlightAmount="0.25" showBg="0" showGuides="0"/>)");
 
     settingsrows::choose (rows, "Highlight", 0);

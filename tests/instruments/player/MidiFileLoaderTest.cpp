@@ -1,0 +1,236 @@
+#include "engine/support/Log.h"
+#include "instruments/player/MidiFileLoader.h"
+#include "tests/TestSupport.h"
+#include "tests/instruments/player/MidiFileFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace midifixtures;
+
+namespace
+{
+juce::File home()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
+
+/** A track of `count` note-ons on middle C (running status), then the end of the track. */
+juce::MemoryBlock noteOnRun (int count)
+{
+    juce::MemoryBlock events ((size_t) (4 + 3 * (count - 1) + 4));
+    auto* d = static_cast<juce::uint8*> (events.getData());
+    const juce::uint8 first[] { 0x00, 0x90, 0x3c, 0x40 };
+    d = std::copy (std::begin (first), std::end (first), d);
+    for (int i = 1; i < count; ++i)
+    {
+        const juce::uint8 next[] { 0x00, 0x3c, 0x40 };
+        d = std::copy (std::begin (next), std::end (next), d);
+    }
+    const juce::uint8 end[] { 0x00, 0xff, 0x2f, 0x00 };
+    std::copy (std::begin (end), std::end (end), d);
+    return events;
+}
+
+class MidiFileLoader : public ::testing::Test
+{
+protected:
+    void SetUp() override { ensureLogging(); }
+};
+
+const Track oneNote { { 0.0, Message::noteOn (1, 60, (juce::uint8) 90) }, { 480.0, Message::noteOff (1, 60) } };
+} // namespace
+
+TEST_F (MidiFileLoader, EveryFailureNamesTheFileAndGivesNoFile)
+{
+    const auto good = writeMidiFile (home().getChildFile ("good.mid"), { oneNote });
+    juce::MemoryBlock junk;
+    good.loadFileAsData (junk);
+    junk.append ("junk", 4);
+    juce::Random random (3);
+    juce::MemoryBlock noise (300);
+    random.fillBitsRandomly (noise.getData(), noise.getSize());
+    const auto dataFile = [] (const juce::String& name, const juce::MemoryBlock& data)
+    {
+        const auto file = home().getChildFile (name);
+        juce::FileOutputStream (file).write (data.getData(), data.getSize());
+        return file;
+    };
+    home().getChildFile ("folder.mid").createDirectory();
+
+    struct Row { juce::File file; juce::String error; };
+    std::vector<Row> rows {
+        { juce::File(), "File not found: " },
+        { home().getChildFile ("missing.mid"), "File not found: missing.mid" },
+        { home().getChildFile ("folder.mid"), "File not found: folder.mid" },
+        { dataFile ("noise.mid", noise), "noise.mid is not a MIDI file" },
+        { dataFile ("junk.mid", junk), "junk.mid is not a MIDI file" },
+        { dataFile ("empty.mid", {}), "empty.mid is not a MIDI file" },
+        // a time format of zero, or of zero ticks per SMPTE frame, cannot time anything
+        { writeRawMidiFile (home().getChildFile ("zero-ppq.mid"), { bytesOf ({ 0, 0x90, 60, 64, 0, 0xff, 0x2f, 0 }) }, 0),
+          "zero-ppq.mid is not a MIDI file" },
+        { writeRawMidiFile (home().getChildFile ("zero-frame.mid"), { bytesOf ({ 0, 0x90, 60, 64, 0, 0xff, 0x2f, 0 }) }, 0xe700),
+          "zero-frame.mid is not a MIDI file" },
+        { writeRawMidiFile (home().getChildFile ("no-tracks.mid"), {}), "no-tracks.mid has no tracks" },
+        { writeMidiFile (home().getChildFile ("meta.mid"), { { { 0.0, tempo (100.0) }, { 10.0, Message::textMetaEvent (1, "text") } } }),
+          "meta.mid contains no playable MIDI events" },
+        { writeRawMidiFile (home().getChildFile ("huge.mid"), { noteOnRun (maxMidiFileEvents) }), "huge.mid is too large (2000001 events)" },
+    };
+
+    // Nobody reads a write-only setting, not even root (as CI runs).
+    if (const juce::File writeOnly ("/proc/sys/vm/drop_caches"); writeOnly.existsAsFile())
+        rows.push_back ({ writeOnly, "Could not read drop_caches" });
+
+    for (const auto& row : rows)
+    {
+        const auto result = loadMidiFileForPlayer (row.file);
+        EXPECT_EQ (result.file, nullptr) << row.file.getFullPathName();
+        EXPECT_EQ (result.error, row.error) << row.file.getFullPathName();
+    }
+    EXPECT_FALSE (testsupport::readLog().contains ("MidiFilePlayer: loaded"));
+}
+
+TEST_F (MidiFileLoader, TwoMillionEventsAreStillRead)
+{
+    // with the end of the track, JUCE counts this track's events as exactly the limit
+    const auto file = writeRawMidiFile (home().getChildFile ("limit.mid"), { noteOnRun (maxMidiFileEvents - 1) });
+    const auto result = loadMidiFileForPlayer (file);
+    ASSERT_NE (result.file, nullptr) << result.error;
+    EXPECT_EQ (result.file->events.size(), (size_t) maxMidiFileEvents - 1);
+}
+
+TEST_F (MidiFileLoader, TheLastTempoAndSignatureWinWithinTheirRanges)
+{
+    struct Row { const char* name; Track conductor; double tempo; int numerator, denominator; };
+    const Row rows[] {
+        { "none", {}, 120.0, 4, 4 },
+        { "10 then 500 BPM", { { 0.0, tempo (10.0) }, { 960.0, tempo (500.0) } }, 400.0, 4, 4 },
+        { "500 then 10 BPM", { { 0.0, tempo (500.0) }, { 960.0, tempo (10.0) } }, 20.0, 4, 4 },
+        { "90 BPM", { { 0.0, tempo (90.0) } }, 90.0, 4, 4 },
+        { "numerator 0", { { 0.0, signature (0, 2) } }, 120.0, 1, 4 },
+        { "numerator 17", { { 0.0, signature (17, 2) } }, 120.0, 16, 4 },
+        { "denominator byte 6", { { 0.0, signature (3, 6) } }, 120.0, 3, 32 },
+        { "3/4 then 6/8", { { 0.0, signature (3, 2) }, { 1920.0, signature (6, 3) } }, 120.0, 6, 8 },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto file = writeMidiFile (home().getChildFile ("timing.mid"), { row.conductor, oneNote });
+        const auto result = loadMidiFileForPlayer (file);
+        ASSERT_NE (result.file, nullptr) << row.name << ": " << result.error;
+        EXPECT_NEAR (result.file->tempo, row.tempo, 1.0e-3) << row.name;
+        EXPECT_EQ (result.file->numerator, row.numerator) << row.name;
+        EXPECT_EQ (result.file->denominator, row.denominator) << row.name;
+        EXPECT_EQ (result.file->trackCount, 2) << row.name;
+    }
+}
+
+TEST_F (MidiFileLoader, EventTimesFollowEveryTempoChangeAsJuceCountsThem)
+{
+    const Track conductor { { 0.0, tempo (100.0) }, { 700.0, tempo (150.0) }, { 700.0, tempo (75.0) },
+                            { 1500.0, signature (3, 2) }, { 2400.0, tempo (200.0) } };
+    Track melody, bass;
+    for (int i = 0; i < 24; ++i)
+    {
+        melody.push_back ({ 160.0 * i, Message::noteOn (1, 60 + i, (juce::uint8) 80) });
+        melody.push_back ({ 160.0 * i + 100.0, Message::noteOff (1, 60 + i) });
+        bass.push_back ({ 320.0 * i, Message::controllerEvent (2, 7, i) });
+    }
+    const auto file = writeMidiFile (home().getChildFile ("tempi.mid"), { conductor, melody, bass }, 96);
+
+    juce::MidiFile juceFile;
+    juce::FileInputStream in (file);
+    ASSERT_TRUE (juceFile.readFrom (in));
+    juceFile.convertTimestampTicksToSeconds();
+    std::vector<std::pair<float, juce::MidiMessage>> expected;
+    for (int t = 0; t < juceFile.getNumTracks(); ++t)
+        for (const auto* holder : *juceFile.getTrack (t))
+            if (! holder->message.isMetaEvent())
+                expected.emplace_back ((float) holder->message.getTimeStamp(), holder->message);
+    std::stable_sort (expected.begin(), expected.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+
+    const auto result = loadMidiFileForPlayer (file);
+    ASSERT_NE (result.file, nullptr) << result.error;
+    const auto& events = result.file->events;
+    ASSERT_EQ (events.size(), expected.size());
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        EXPECT_NEAR (events[i].time, expected[i].first, 1.0e-5) << i;
+        EXPECT_EQ (events[i].bytes[0], expected[i].second.getRawData()[0]) << i;
+        EXPECT_EQ (events[i].bytes[1], expected[i].second.getRawData()[1]) << i;
+    }
+    EXPECT_DOUBLE_EQ (result.file->length, (double) events.back().time + 0.25);
+    EXPECT_NEAR (result.file->tempo, 200.0, 1.0e-3);
+}
+
+TEST_F (MidiFileLoader, KeepsChannelMessagesWithTheirTracksInFileOrderAtEqualTimes)
+{
+    // 34 tracks, each with a note at tick 0: tracks above 31 share 31.
+    std::vector<Track> tracks;
+    for (int t = 0; t < 34; ++t)
+        tracks.push_back ({ { 0.0, Message::noteOn (1 + t % 16, t, (juce::uint8) 64) } });
+    const juce::uint8 sysex[] { 0xf0, 0x7e, 0x7f, 0x09, 0x01, 0xf7 };
+    tracks[1].push_back ({ 10.0, Message (sysex, 6) });
+    tracks[1].push_back ({ 20.0, Message::channelPressureChange (3, 99) });
+    tracks[1].push_back ({ 30.0, Message::pitchWheel (4, 12000) });
+    tracks[1].push_back ({ 40.0, Message::programChange (5, 7) });
+    tracks[1].push_back ({ 50.0, Message::aftertouchChange (6, 60, 33) });
+    const auto result = loadMidiFileForPlayer (writeMidiFile (home().getChildFile ("tracks.mid"), tracks));
+    ASSERT_NE (result.file, nullptr) << result.error;
+
+    const auto& events = result.file->events;
+    ASSERT_EQ (events.size(), 38u) << "the sysex and the meta events are left out";
+    for (int t = 0; t < 34; ++t)
+    {
+        EXPECT_EQ (events[(size_t) t].track, juce::jmin (t, 31)) << t;
+        EXPECT_EQ (events[(size_t) t].bytes[1], t) << t;
+        EXPECT_EQ (events[(size_t) t].length, 3) << t;
+    }
+    struct Row { juce::uint8 status, data1, data2, length; };
+    const Row rest[] { { 0xd2, 99, 0, 2 }, { 0xe3, 12000 & 0x7f, 12000 >> 7, 3 }, { 0xc4, 7, 0, 2 }, { 0xa5, 60, 33, 3 } };
+    for (size_t i = 0; i < std::size (rest); ++i)
+    {
+        const auto& event = events[34 + i];
+        EXPECT_EQ (event.bytes[0], rest[i].status) << i;
+        EXPECT_EQ (event.bytes[1], rest[i].data1) << i;
+        EXPECT_EQ (event.bytes[2], rest[i].data2) << i;
+        EXPECT_EQ (event.length, rest[i].length) << i;
+        EXPECT_EQ (event.track, 1) << i;
+    }
+}
+
+TEST_F (MidiFileLoader, DataBytesKeepTheirSevenBits)
+{
+    // JUCE takes any byte after a status as data; a note 0xBC would index past the 128 notes.
+    const auto file = writeRawMidiFile (home().getChildFile ("high.mid"), { bytesOf ({ 0, 0x90, 0xbc, 0xc0, 0, 0xff, 0x2f, 0 }) });
+    const auto result = loadMidiFileForPlayer (file);
+    ASSERT_NE (result.file, nullptr) << result.error;
+    ASSERT_EQ (result.file->events.size(), 1u);
+    EXPECT_EQ (result.file->events[0].bytes[0], 0x90);
+    EXPECT_EQ (result.file->events[0].bytes[1], 0x3c);
+    EXPECT_EQ (result.file->events[0].bytes[2], 0x40);
+}
+
+TEST_F (MidiFileLoader, SmpteFilesAreTimedByFramesAndHaveNoBars)
+{
+    // 25 frames of 40 ticks: 1000 ticks a second
+    const auto file = writeRawMidiFile (home().getChildFile ("smpte.mid"),
+                                        { bytesOf ({ 0, 0x90, 60, 64, 0x83, 0x74, 0x80, 60, 0, 0, 0xff, 0x2f, 0 }) }, (short) 0xe728);
+    const auto result = loadMidiFileForPlayer (file);
+    ASSERT_NE (result.file, nullptr) << result.error;
+    ASSERT_EQ (result.file->events.size(), 2u);
+    EXPECT_FLOAT_EQ (result.file->events[1].time, 0.5f);
+    EXPECT_TRUE (result.file->barTimes.empty());
+    EXPECT_TRUE (testsupport::readLog().contains ("bars, type 1, timeFormat -6360, parsed in"));
+}
+
+TEST_F (MidiFileLoader, LogsWhatItLoaded)
+{
+    const Track notes { { 0.0, Message::noteOn (1, 60, (juce::uint8) 90) }, { 1920.0, Message::noteOff (1, 60) },
+                        { 3840.0, Message::noteOn (1, 62, (juce::uint8) 90) }, { 4080.0, Message::noteOff (1, 62) } };
+    const auto result = loadMidiFileForPlayer (writeMidiFile (home().getChildFile ("two.mid"), { { { 0.0, tempo (120.0) } }, notes }));
+    ASSERT_NE (result.file, nullptr) << result.error;
+    EXPECT_DOUBLE_EQ (result.file->length, 4.5);
+    EXPECT_EQ (result.file->barTimes, (std::vector<float> { 0.0f, 2.0f, 4.0f }));
+    EXPECT_TRUE (testsupport::readLog().contains (juce::String::fromUTF8 (
+        "MidiFilePlayer: loaded two.mid \xe2\x80\x94 2 tracks, 4 events, 4.5s, 3 bars, type 1, timeFormat 480, parsed in ")));
+}

@@ -1,0 +1,133 @@
+#include "engine/support/Log.h"
+#include "instruments/player/MidiFileLoader.h"
+#include "tests/TestSupport.h"
+#include "tests/instruments/player/MidiFileFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace midifixtures;
+
+// Debian's python3-mido reads the same files: the loader must agree with it on the tracks, the
+// channel messages it keeps and where the last of them sounds.
+namespace
+{
+const juce::File debianPython ("/usr/bin/python3");
+const juce::File openMsxFolder ("/usr/share/games/openttd/baseset/openmsx");
+
+constexpr const char* midoScript = R"(
+import sys, mido
+channel = {'note_off', 'note_on', 'polytouch', 'control_change', 'program_change', 'aftertouch', 'pitchwheel'}
+for path in sys.argv[1:]:
+    song = mido.MidiFile(path)
+    now, last, kept = 0.0, 0.0, 0
+    for message in song:
+        now += message.time
+        if message.type in channel:
+            kept += 1
+            last = now
+    print('\t'.join([path, str(song.type), str(song.ticks_per_beat), str(len(song.tracks)), str(kept), repr(last + 0.25)]))
+)";
+
+struct MidoReading
+{
+    int type = 0, ticksPerQuarter = 0, tracks = 0, kept = 0;
+    double length = 0.0;
+};
+
+std::map<juce::String, MidoReading> readWithMido (const juce::Array<juce::File>& files)
+{
+    const auto script = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("read.py");
+    script.replaceWithText (midoScript);
+    juce::StringArray command { debianPython.getFullPathName(), script.getFullPathName() };
+    for (const auto& file : files)
+        command.add (file.getFullPathName());
+
+    juce::ChildProcess python;
+    std::map<juce::String, MidoReading> readings;
+    if (! python.start (command, juce::ChildProcess::wantStdOut))
+        return readings;
+    const auto output = python.readAllProcessOutput();
+    if (! python.waitForProcessToFinish (60000) || python.getExitCode() != 0)
+        return readings;
+
+    for (const auto& line : juce::StringArray::fromLines (output))
+    {
+        const auto fields = juce::StringArray::fromTokens (line, "\t", {});
+        if (fields.size() == 6)
+            readings[fields[0]] = { fields[1].getIntValue(), fields[2].getIntValue(), fields[3].getIntValue(),
+                                    fields[4].getIntValue(), fields[5].getDoubleValue() };
+    }
+    return readings;
+}
+
+bool midoIsInstalled()
+{
+    juce::ChildProcess python;
+    return debianPython.existsAsFile() && python.start (juce::StringArray { debianPython.getFullPathName(), "-c", "import mido" })
+        && python.waitForProcessToFinish (30000) && python.getExitCode() == 0;
+}
+
+/** A type-0 file of random channel messages, tempo changes, sysex and text between them. */
+juce::File writeRandomTypeZero (const juce::String& name, int ticksPerQuarter, juce::int64 seed)
+{
+    juce::Random random (seed);
+    Track track { { 0.0, tempo (60.0 + random.nextInt (120)) } };
+    double tick = 0.0;
+    for (int i = 0; i < 400; ++i)
+    {
+        tick += random.nextInt (ticksPerQuarter / 2) * (random.nextInt (4) == 0 ? 0 : 1);
+        const auto channel = 1 + random.nextInt (16);
+        const auto note = random.nextInt (128);
+        const Message choices[] {
+            Message::noteOn (channel, note, (juce::uint8) (1 + random.nextInt (127))),
+            Message::noteOff (channel, note),
+            Message::controllerEvent (channel, random.nextInt (120), random.nextInt (128)),
+            Message::programChange (channel, random.nextInt (128)),
+            Message::pitchWheel (channel, random.nextInt (16384)),
+            Message::channelPressureChange (channel, random.nextInt (128)),
+            Message::aftertouchChange (channel, note, random.nextInt (128)),
+            tempo (40.0 + random.nextInt (200)),
+            Message::textMetaEvent (1, "cue " + juce::String (i)),
+            Message::createSysExMessage ("\x7e\x7f\x09\x01", 4),
+        };
+        track.push_back ({ tick, choices[(size_t) random.nextInt ((int) std::size (choices))] });
+    }
+    return writeMidiFile (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (name), { track }, ticksPerQuarter, 0);
+}
+} // namespace
+
+TEST (MidiFileMido, TheLoaderAndMidoAgreeOnEveryFile)
+{
+    ensureLogging();
+    if (! midoIsInstalled() || ! openMsxFolder.isDirectory())
+        GTEST_SKIP() << "needs Debian's python3-mido and openttd-openmsx (scripts/setup installs both)";
+
+    auto files = openMsxFolder.findChildFiles (juce::File::findFiles, false, "*.mid");
+    files.sort();
+    ASSERT_GE (files.size(), 31);
+    files.add (writeRandomTypeZero ("random96.mid", 96, 1));
+    files.add (writeRandomTypeZero ("random192.mid", 192, 2));
+    files.add (writeRandomTypeZero ("random480.mid", 480, 3));
+
+    const auto readings = readWithMido (files);
+    ASSERT_EQ (readings.size(), (size_t) files.size()) << "mido read every file";
+    std::set<int> typesSeen, formatsSeen;
+    for (const auto& file : files)
+    {
+        const auto& mido = readings.at (file.getFullPathName());
+        typesSeen.insert (mido.type);
+        formatsSeen.insert (mido.ticksPerQuarter);
+
+        const auto result = loadMidiFileForPlayer (file);
+        ASSERT_NE (result.file, nullptr) << result.error;
+        const auto& loaded = *result.file;
+        EXPECT_EQ (loaded.trackCount, mido.tracks) << file.getFileName();
+        EXPECT_EQ ((int) loaded.events.size(), mido.kept) << file.getFileName();
+        EXPECT_NEAR (loaded.length, mido.length, 1.0e-3) << file.getFileName();
+        EXPECT_TRUE (testsupport::readLog().contains ("loaded " + file.getFileName() + juce::String::fromUTF8 (" \xe2\x80\x94 ")
+                                                      + juce::String (mido.tracks) + " tracks, " + juce::String (mido.kept) + " events, "))
+            << file.getFileName();
+    }
+    EXPECT_EQ (typesSeen, (std::set<int> { 0, 1 }));
+    EXPECT_EQ (formatsSeen, (std::set<int> { 96, 192, 256, 480 }));
+}
