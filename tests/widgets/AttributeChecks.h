@@ -1,26 +1,11 @@
 #pragma once
-#include "tests/widgets/WidgetHarness.h"
+#include "tests/widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
 // Checks of how a widget kind reads and writes its own layout attributes.
 namespace widgettest
 {
-using Attributes = std::vector<std::pair<const char*, const char*>>;
-
-inline juce::String singleLine (const juce::XmlElement& element)
-{
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-}
-
-inline juce::XmlElement widgetElement (const Attributes& attributes)
-{
-    juce::XmlElement element ("Widget");
-    for (const auto& [name, value] : attributes)
-        element.setAttribute (name, value);
-    return element;
-}
-
 /** One value read and what the widget writes for it. */
 struct ReadBackRow
 {

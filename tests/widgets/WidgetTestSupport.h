@@ -15,8 +15,10 @@ inline void savePicturesInBothThemes (const juce::String& name, const std::funct
         EXPECT_TRUE (testsupport::savePicture (paint (light), name + (light ? "-light.png" : "-dark.png"))) << name;
 }
 
+using Attributes = std::vector<std::pair<const char*, const char*>>;
+
 /** A Widget element with these attributes, in order. */
-inline juce::XmlElement widgetElement (std::initializer_list<std::pair<const char*, const char*>> attributes)
+inline juce::XmlElement widgetElement (const Attributes& attributes)
 {
     juce::XmlElement element ("Widget");
     for (const auto& [name, value] : attributes)
