@@ -1,5 +1,5 @@
 #include "bench/BenchSupport.h"
-#include "tests/widgets/AudioSignals.h"
+#include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/WidgetHarness.h"
 #include "widgets/oscilloscope/OscilloscopeWidget.h"
 #include "widgets/spectrogram/SpectrogramWidget.h"
@@ -16,30 +16,19 @@ namespace
 struct SpectralBench
 {
     SpectralBench (const char* kind, int width, int height, const std::function<void (VizWidget&)>& shape)
-        : harness (kind, { .glow = true })
+        : harness (kind, { .glow = true }), feed (harness, widgettest::chordWithNoise())
     {
         shape (harness.widget());
         harness.setSize (width, height);
-        harness.audio (signal, ScopeBuffer::size);
-        frame = ScopeBuffer::size;
+        feed.push (ScopeBuffer::size);
         harness.tick (3);
         image = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-    }
-
-    /** A heartbeat's worth of new audio (16.7 ms at 48 kHz), then the tick. */
-    void nextFrame()
-    {
-        const auto start = frame;
-        harness.audio ([this, start] (int f, int c) { return signal (start + f, c); }, 800);
-        frame += 800;
-        harness.tick();
     }
 
     const benchsupport::TemporaryHome home;
     const juce::ScopedJuceInitialiser_GUI juce;
     widgettest::WidgetHarness harness;
-    const widgettest::Signal signal = widgettest::cMajorSeventh (48000.0);
-    int frame = 0;
+    widgettest::AudioFeed feed;
     juce::Image image;
 };
 
@@ -81,7 +70,7 @@ void paint (benchmark::State& state, const char* kind, int width, int height, vo
     for (auto _ : state)
     {
         state.PauseTiming();
-        bench.nextFrame();
+        bench.feed.ticks (1);   // a heartbeat of new audio, then the tick
         state.ResumeTiming();
         bench.harness.paintInto (g);
     }

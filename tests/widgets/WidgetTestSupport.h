@@ -32,16 +32,6 @@ inline juce::String singleLine (const juce::XmlElement& element)
     return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
 }
 
-/** What a fresh widget of the kind writes for the key after reading that value for it. */
-inline juce::String readBack (const juce::String& kind, const char* key, const char* value)
-{
-    WidgetHarness fresh (kind);
-    fresh.widget().loadAttributes (widgetElement ({ { key, value } }));
-    juce::XmlElement saved ("Widget");
-    fresh.widget().saveAttributes (saved);
-    return saved.getStringAttribute (key);
-}
-
 /** A left press at a point of the component, as the mouse would send it. */
 inline juce::MouseEvent clickAt (juce::Component& component, int x, int y)
 {

@@ -1,5 +1,6 @@
 #include "canvas/kit/ColourMaps.h"
-#include "tests/widgets/AudioSignals.h"
+#include "tests/widgets/AttributeChecks.h"
+#include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/common/BandColour.h"
@@ -138,7 +139,7 @@ TEST_F (OscilloscopeTest, FullScaleReachesNinetyPercentOfTheHalfHeightAndLouderI
 
 TEST_F (OscilloscopeTest, MultiBandDrawsTintedSegmentsWithoutGlowAndFollowsTheRateOnlyWhenItMoves)
 {
-    const auto chord = cMajorSeventh (48000.0);
+    const auto chord = chordWithNoise (48000.0);
     widget().getBackdrop() = { false, false };
     harness.audio (chord, 8000);
     harness.tick();
@@ -219,20 +220,10 @@ TEST_F (OscilloscopeTest, TheAppColourMapPicksAColourModeButNeverBands)
 
 TEST_F (OscilloscopeTest, TheFiveKeysRoundTripAndBadValuesAreRead)
 {
-    const auto element = widgetElement ({ { "timeMs", "50" }, { "trigger", "0" }, { "colorMode", "9" }, { "showBg", "0" }, { "showGuides", "0" } });
-    LayoutRoundTrip trip ("oscilloscope", element);
-    ASSERT_NE (dynamic_cast<OscilloscopeWidget*> (trip.restored), nullptr);
-    EXPECT_EQ (kindAttributes (trip.rewrittenWidget()), kindAttributes (element));
+    expectRoundTripInOrder ("oscilloscope", widgetElement ({ { "timeMs", "50" }, { "trigger", "0" }, { "colorMode", "9" }, { "showBg", "0" }, { "showGuides", "0" } }));
 
-    struct Row
-    {
-        const char* key;
-        const char* value;
-        const char* readBack;
-    };
-    for (const auto& row : { Row { "timeMs", "nan", "20" }, Row { "timeMs", "1e999", "20" }, Row { "timeMs", "1e300", "3.4028235e+38" },
-                             Row { "timeMs", "-4", "-4" }, Row { "colorMode", "-3", "-3" }, Row { "trigger", "no", "0" } })
-        EXPECT_EQ (readBack ("oscilloscope", row.key, row.value), row.readBack) << row.key << "=" << row.value;
+    expectReadBack ("oscilloscope", { { "timeMs", "nan", "20" }, { "timeMs", "1e999", "20" }, { "timeMs", "1e300", "3.4028235e+38" },
+                                      { "timeMs", "-4", "-4" }, { "colorMode", "-3", "-3" }, { "trigger", "no", "0" } });
 }
 
 TEST_F (OscilloscopeTest, TheRowsSetTheirSettingsAndReportEachChange)

@@ -1,4 +1,4 @@
-#include "tests/widgets/AudioSignals.h"
+#include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/spectrogram/SpectrogramWidget.h"
 
@@ -12,11 +12,15 @@ constexpr double rate = 48000.0;
 constexpr int framesPerTick = 800;   // 16.7 ms at 48 kHz, as the heartbeat reads
 constexpr int ticks = 733;           // one line per pixel of the default width
 
-/** The notes of C major 7 coming in one by one, then held. */
+/** A little noise, then the notes of C major 7 coming in one by one and held. */
 float arpeggio (int frame, int channel)
 {
-    const auto notes = juce::jlimit (0, 4, (frame / framesPerTick - 100) / 120 + 1);
-    return cMajorSeventh (rate, frame / framesPerTick < 100 ? 0 : notes) (frame, channel);
+    const auto tick = frame / framesPerTick;
+    const auto notes = tick < 100 ? 0 : juce::jlimit (1, 4, (tick - 100) / 120 + 1);
+    auto sum = 0.006f * noiseAt (frame, channel);
+    for (int i = 0; i < notes; ++i)
+        sum += 0.22f * (float) std::sin (2.0 * std::numbers::pi * cMajorSeventhHertz[i] * frame / rate);
+    return sum;
 }
 
 /** A spectrogram at its default size that heard the signal for the whole width, shaped by the
@@ -33,7 +37,7 @@ juce::Image paintHistory (bool light, const Signal& signal, const std::function<
         harness.audio ([&] (int frame, int channel) { return signal (start + frame, channel); }, framesPerTick, rate);
         harness.tick();
     }
-    return harness.paint (light ? juce::Colour (0xFFF7F7F9) : juce::Colour (0xFF0C0C0F));
+    return harness.paint (theme().canvasBackground);
 }
 
 struct Picture

@@ -1,5 +1,6 @@
 #include "canvas/kit/ColourMaps.h"
-#include "tests/widgets/AudioSignals.h"
+#include "tests/widgets/AttributeChecks.h"
+#include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/spectrogram/SpectrogramWidget.h"
@@ -317,29 +318,18 @@ TEST_F (SpectrogramTest, BeforeItsFirstResizeItPaintsOnlyItsBackground)
 
 TEST_F (SpectrogramTest, LayoutValuesAreReadAsTheirRulesSay)
 {
-    struct Row
-    {
-        const char* key;
-        const char* value;
-        const char* readBack;
-    };
-    const Row rows[] = {
+    expectReadBack ("spectrogram", {
         { "reassign", "1", "1" },        { "tilt", "4.5", "4.5" },         { "tilt", "nan", "3" },         { "colorMap", "9", "9" },
         { "spectroOrient", "5", "5" },   { "spectroCurve", "3", "3" },     { "spectroBoost", "2.5", "2.5" }, { "spectroBoost", "-1", "-1" },
         { "spectroBoost", "inf", "0" },  { "showBg", "0", "0" },           { "showGuides", "0", "0" },     { "autoFft", "0", "0" },
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ (readBack ("spectrogram", row.key, row.value), row.readBack) << row.key << "=" << row.value;
+    });
 }
 
 TEST_F (SpectrogramTest, TheElevenKeysRoundTripThroughALayoutInOrder)
 {
-    const auto element = widgetElement ({ { "reassign", "1" }, { "smoothAlpha", "0.5" }, { "autoFft", "0" }, { "fftOrder", "13" }, { "tilt", "6" },
-                                          { "colorMap", "3" }, { "spectroOrient", "1" }, { "spectroCurve", "1" }, { "spectroBoost", "0.35" },
-                                          { "showBg", "0" }, { "showGuides", "0" } });
-    LayoutRoundTrip trip ("spectrogram", element);
-    ASSERT_NE (dynamic_cast<SpectrogramWidget*> (trip.restored), nullptr);
-    EXPECT_EQ (kindAttributes (trip.rewrittenWidget()), kindAttributes (element));
+    expectRoundTripInOrder ("spectrogram", widgetElement ({ { "reassign", "1" }, { "smoothAlpha", "0.5" }, { "autoFft", "0" }, { "fftOrder", "13" },
+                                                            { "tilt", "6" }, { "colorMap", "3" }, { "spectroOrient", "1" }, { "spectroCurve", "1" },
+                                                            { "spectroBoost", "0.35" }, { "showBg", "0" }, { "showGuides", "0" } }));
 }
 
 TEST_F (SpectrogramTest, TheRowsSetTheirSettingsAndReportEachChange)

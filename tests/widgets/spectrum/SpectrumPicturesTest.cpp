@@ -1,4 +1,4 @@
-#include "tests/widgets/AudioSignals.h"
+#include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/spectrum/SpectrumWidget.h"
 
@@ -18,12 +18,12 @@ juce::Image paintChord (bool light, const std::function<void (SpectrumWidget&)>&
     shape (spectrum);
     if (! silent)
     {
-        harness.audio (mix (cMajorSeventh (48000.0), sine (880.0, 0.2, 48000.0)), 16384);
+        harness.audio (mix (chordWithNoise (48000.0), sine (880.0, 0.2, 48000.0)), 16384);
         harness.tick (4);
-        harness.audio (cMajorSeventh (48000.0), 16384);
+        harness.audio (chordWithNoise (48000.0), 16384);
         harness.tick (12);
     }
-    return harness.paint (light ? juce::Colour (0xFFF7F7F9) : juce::Colour (0xFF0C0C0F));
+    return harness.paint (theme().canvasBackground);
 }
 
 struct Picture

@@ -1,4 +1,5 @@
-#include "tests/widgets/AudioSignals.h"
+#include "tests/widgets/AttributeChecks.h"
+#include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/spectrum/SpectrumAxis.h"
@@ -119,13 +120,7 @@ TEST_F (SpectrumTest, BinsFallAt144DecibelsASecondAndPeaksHoldThreeQuartersOfASe
 
 TEST_F (SpectrumTest, LayoutValuesAreLimitedAsTheirRulesSay)
 {
-    struct Row
-    {
-        const char* key;
-        const char* value;
-        const char* readBack;
-    };
-    const Row rows[] = {
+    expectReadBack ("spectrum", {
         { "fftOrder", "20", "14" },          { "fftOrder", "3", "10" },          { "fftOrder", "nan", "11" },
         { "highlight", "5", "2" },           { "highlight", "-1", "0" },         { "highlightAmount", "1.5", "1" },
         { "highlightAmount", "-2", "0" },    { "highlightAmount", "inf", "0.7" }, { "spectrumFall", "0", "0.01" },
@@ -134,9 +129,7 @@ TEST_F (SpectrumTest, LayoutValuesAreLimitedAsTheirRulesSay)
         { "colorMap", "9", "9" },            { "spectrumSlope", "-12.5", "-12.5" }, { "spectrumSlope", "nan", "0" },
         { "spectrumSlope", "1e999", "0" },   { "autoFFT", "0", "0" },            { "showNote", "0", "0" },
         { "spectrumPeakHold", "0", "0" },    { "showBg", "0", "0" },             { "showGuides", "0", "0" },
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ (readBack ("spectrum", row.key, row.value), row.readBack) << row.key << "=" << row.value;
+    });
 
     // the peaks follow a loaded fall
     juce::XmlElement fall ("Widget");
@@ -147,17 +140,10 @@ TEST_F (SpectrumTest, LayoutValuesAreLimitedAsTheirRulesSay)
 
 TEST_F (SpectrumTest, TheThirteenKeysRoundTripThroughALayoutInOrder)
 {
-    juce::XmlElement element ("Widget");
-    for (const auto& [key, value] : { std::pair { "autoFFT", "0" }, { "fftOrder", "13" }, { "scale", "2" }, { "spectrumShape", "2" },
-                                      { "showNote", "0" }, { "spectrumPeakHold", "0" }, { "spectrumSlope", "4.5" },
-                                      { "spectrumFall", "1.3" }, { "colorMap", "3" }, { "highlight", "1" },
-                                      { "highlightAmount", "0.35" }, { "showBg", "0" }, { "showGuides", "0" } })
-        element.setAttribute (key, value);
-
-    LayoutRoundTrip trip ("spectrum", element);
-    ASSERT_NE (trip.restored, nullptr);
-    EXPECT_NE (dynamic_cast<SpectrumWidget*> (trip.restored), nullptr);
-    EXPECT_EQ (kindAttributes (trip.rewrittenWidget()), kindAttributes (element));
+    expectRoundTripInOrder ("spectrum", widgetElement ({ { "autoFFT", "0" }, { "fftOrder", "13" }, { "scale", "2" }, { "spectrumShape", "2" },
+                                                         { "showNote", "0" }, { "spectrumPeakHold", "0" }, { "spectrumSlope", "4.5" },
+                                                         { "spectrumFall", "1.3" }, { "colorMap", "3" }, { "highlight", "1" },
+                                                         { "highlightAmount", "0.35" }, { "showBg", "0" }, { "showGuides", "0" } }));
 }
 
 TEST_F (SpectrumTest, ALayoutOrderWithoutAnItemAnalysesAtItsSizeAndTheRowShowsTheFirstSize)
@@ -235,7 +221,7 @@ TEST_F (SpectrumTest, TheRowsSetTheirSettingsAndReportEachChange)
 
 TEST_F (SpectrumTest, AScaleOfNoItemDrawsLogAndAShapeOfNoItemDrawsBarsCurveAndFill)
 {
-    play (cMajorSeventh (48000.0), 48000.0);
+    play (chordWithNoise (48000.0), 48000.0);
     const auto pictureWith = [this] (int scale, int shape)
     {
         widget().setScale (scale);
