@@ -12,8 +12,11 @@
 #include "widgets/metronome/MetronomeStripWidget.h"
 #include "widgets/musicStaff/MusicStaffWidget.h"
 #include "widgets/notePills/NotePillsWidget.h"
+#include "widgets/oscilloscope/OscilloscopeWidget.h"
 #include "widgets/padGrid/PadGridWidget.h"
 #include "widgets/pianoRoll/PianoRollWidget.h"
+#include "widgets/spectrogram/SpectrogramWidget.h"
+#include "widgets/spectrum/SpectrumWidget.h"
 #include "widgets/stereometer/StereometerWidget.h"
 #include "widgets/vuMeter/VuMeterWidget.h"
 #include "widgets/waveform/WaveformWidget.h"
@@ -42,6 +45,12 @@ std::unique_ptr<VizWidget> createWidget (const juce::String& kind, const WidgetS
         return std::make_unique<PianoRollWidget>();
     if (kind == "musicStaff")
         return std::make_unique<MusicStaffWidget>();
+    if (kind == "spectrum")
+        return makeSpectrumWidget (services.scopeBuffer);
+    if (kind == "spectrogram")
+        return makeSpectrogramWidget (services.scopeBuffer);
+    if (kind == "oscilloscope")
+        return makeOscilloscopeWidget (services.scopeBuffer);
     if (kind == "waveform")
         return std::make_unique<WaveformWidget> (services.scopeBuffer);
     if (kind == "vuMeter")
