@@ -1,6 +1,4 @@
 #include "widgets/WidgetFactory.h"
-#include "canvas/WidgetKinds.h"
-#include "widgets/PlaceholderWidget.h"
 #include "widgets/beatBar/BeatBarWidget.h"
 #include "widgets/camera/CameraWidget.h"
 #include "widgets/chordName/ChordNameWidget.h"
@@ -61,9 +59,5 @@ std::unique_ptr<VizWidget> createWidget (const juce::String& kind, const WidgetS
         return std::make_unique<StereometerWidget> (services.scopeBuffer);
     if (kind == "camera")
         return std::make_unique<CameraWidget>();
-
-    // every other kind shows a placeholder until its own class takes its place here
-    if (const auto* info = findWidgetKind (kind))
-        return std::make_unique<PlaceholderWidget> (info->displayName);
     return {};
 }
