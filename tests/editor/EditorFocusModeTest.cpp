@@ -175,7 +175,9 @@ TEST (EditorFocusMode, TheWindowButtonsCloseTheTopBarOnTheRight)
             }
             const auto focusX = fullScreenShown ? width - 74 : width - 40;
             EXPECT_EQ (editor.focusButton.getBounds(), juce::Rectangle<int> (focusX, 9, 28, 28)) << label;
-            EXPECT_EQ (editor.layoutButton.getRight(), focusX - 6 - 7) << label;
+            // EDIT after the group's gap, then the layout button a button's step further.
+            EXPECT_EQ (editor.editButton.getRight(), focusX - 6 - 7) << label;
+            EXPECT_EQ (editor.layoutButton.getRight(), editor.editButton.getX() - 6) << label;
 
             // The separator before the group.
             const auto image = canvastest::paintComponent (editor);
