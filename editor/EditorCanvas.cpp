@@ -64,6 +64,7 @@ void AudioPluginAudioProcessorEditor::createCanvas()
     canvas->onRestoreWindowSize = [this] (int width, int height) { restoreLayoutWindowSize (width, height); };
     canvas->onWriteLayoutExtras = [this] (juce::XmlElement& root, bool includeInstrument) { writeLayoutSettings (root, includeInstrument); };
     canvas->onApplyLayoutSettings = [this] (const juce::XmlElement& root) { applyLayoutSettings (root); };
+    canvas->onKeyChosen = [this] (int key) { setGlobalKey (key); };
 }
 
 void AudioPluginAudioProcessorEditor::openStartupLayout()

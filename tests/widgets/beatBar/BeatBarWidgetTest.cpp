@@ -12,11 +12,6 @@ namespace
 {
 constexpr const char* keyOrder[] = { "beatBarStyle", "beatBarShowBpm", "beatBarShowBar" };
 
-juce::String singleLine (const juce::XmlElement& element)
-{
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-}
-
 class BeatBarWidgetTest : public ::testing::Test
 {
 protected:

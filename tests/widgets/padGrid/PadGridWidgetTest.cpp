@@ -14,11 +14,6 @@ namespace
 constexpr const char* keyOrder[] = { "padCols", "padRows", "padBase", "padLabels", "padColorMap" };
 constexpr float pressLevel = 100.0f / 127.0f;
 
-juce::String singleLine (const juce::XmlElement& element)
-{
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-}
-
 /** Every note-on and note-off that reaches a keyboard state: channel, note, velocity. */
 struct KeyboardEvents : public juce::MidiKeyboardState::Listener
 {
