@@ -442,6 +442,9 @@ TEST (EditorEditingPictures, TheWideLayoutInEditModeWithThePaletteAndTheInspecto
             editor.refreshLook();
         }
 
+        // C major held: the keyboard lights the keys the processor's keyboard state holds
+        for (const auto note : { 60, 64, 67 })
+            harness.processor->keyboardState.noteOn (1, note, 0.8f);
         canvas.pushNotes (NoteSnapshot::fromNotes ({ 60, 64, 67 }, { 60, 64, 67 }));
         editor.editButton.onClick();
         editor.showPalette (true);

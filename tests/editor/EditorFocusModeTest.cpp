@@ -132,23 +132,40 @@ TEST (EditorFocusMode, TheStandaloneProgramLeavesThroughTheFloatingControls)
 
 TEST (EditorFocusMode, FullScreenAndFocusModeAreIndependent)
 {
-    WindowedEditor w;
-    w.attachAndSettle();
-    auto& editor = w.editor();
-    const auto bounds = w.window.getBounds();
+    // Full screen ends by its button or by Escape, which leaves focus mode only when pressed again.
+    for (const auto byEscape : { false, true })
+    {
+        WindowedEditor w;
+        w.attachAndSettle();
+        auto& editor = w.editor();
+        const auto bounds = w.window.getBounds();
 
-    editor.toggleFullScreen();
-    editor.setFocusMode (true);
-    EXPECT_TRUE (editor.isFullScreen());
-    EXPECT_EQ (editor.getCanvas()->getBounds(), editor.getLocalBounds());
+        editor.toggleFullScreen();
+        editor.setFocusMode (true);
+        w.harness.tick();
+        EXPECT_TRUE (editor.isFullScreen()) << byEscape;
+        EXPECT_NE (w.window.getBounds(), bounds) << byEscape;
+        EXPECT_EQ (editor.getCanvas()->getBounds(), editor.getLocalBounds()) << byEscape;
 
-    editor.toggleFullScreen();
-    w.harness.tick();
-    EXPECT_TRUE (editor.isFocusMode());
-    EXPECT_EQ (w.window.getBounds(), bounds);
-    EXPECT_EQ (editor.getCanvas()->getBounds(), editor.getLocalBounds());
-    editor.setFocusMode (false);
-    expectTheChromeBack (editor, true);
+        const juce::KeyPress escape (juce::KeyPress::escapeKey);
+        if (byEscape)
+            EXPECT_TRUE (editor.keyPressed (escape));
+        else
+            editor.toggleFullScreen();
+        w.harness.tick();
+        EXPECT_FALSE (editor.isFullScreen()) << byEscape;
+        EXPECT_TRUE (editor.isFocusMode()) << byEscape;
+        EXPECT_FALSE (editor.layoutButton.isVisible()) << byEscape << ": the top bar stays hidden";
+        EXPECT_EQ (w.window.getBounds(), bounds) << byEscape;
+        EXPECT_EQ (editor.getCanvas()->getBounds(), editor.getLocalBounds()) << byEscape;
+
+        if (byEscape)
+            EXPECT_TRUE (editor.keyPressed (escape));
+        else
+            editor.setFocusMode (false);
+        expectTheChromeBack (editor, true);
+        EXPECT_FALSE (editor.keyPressed (escape)) << byEscape << ": nothing left to leave";
+    }
 }
 
 //==============================================================================

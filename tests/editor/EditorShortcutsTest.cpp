@@ -219,34 +219,6 @@ TEST_F (EditorShortcuts, EscapeLeavesFocusMode)
 }
 
 //==============================================================================
-TEST (EditorShortcutsInAWindow, EscapeLeavesFullScreenFirstThenFocusMode)
-{
-    WindowedEditor w;
-    w.attachAndSettle();
-    auto& editor = w.editor();
-    const auto bounds = w.window.getBounds();
-
-    editor.toggleFullScreen();
-    editor.setFocusMode (true);
-    w.harness.tick();
-    ASSERT_TRUE (editor.isFullScreen());
-    ASSERT_NE (w.window.getBounds(), bounds);
-
-    ASSERT_TRUE (editor.keyPressed (key (Key::escapeKey)));
-    w.harness.tick();
-    EXPECT_FALSE (editor.isFullScreen());
-    EXPECT_EQ (w.window.getBounds(), bounds);
-    EXPECT_TRUE (editor.isFocusMode());
-    EXPECT_FALSE (editor.layoutButton.isVisible()) << "the top bar stays hidden";
-    EXPECT_EQ (editor.getCanvas()->getBounds(), editor.getLocalBounds());
-
-    ASSERT_TRUE (editor.keyPressed (key (Key::escapeKey)));
-    EXPECT_FALSE (editor.isFocusMode());
-    EXPECT_TRUE (editor.layoutButton.isVisible());
-    EXPECT_EQ (editor.getCanvas()->getY(), 46);
-    EXPECT_FALSE (editor.keyPressed (key (Key::escapeKey)));
-}
-
 TEST (EditorShortcutsInAWindow, TheHeartbeatTakesTheFocusThatTheWindowHoldsForTheEditorOrItsPrompt)
 {
     WindowedEditor w;
