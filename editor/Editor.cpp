@@ -20,6 +20,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     juce::LookAndFeel::setDefaultLookAndFeel (&sharedWindowLookAndFeel());
     setLookAndFeel (&lookAndFeel);
     setOpaque (true);
+    setWantsKeyboardFocus (true);     // for the shortcuts
     initialiseSourceControls();
     setUpStatusBar();
     setUpOverlays();
@@ -28,6 +29,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     createCanvas();
     openStartupLayout();
     canvas->appColourMap = audioProcessor.vizColorMap;
+    setUpEditing();
     setUpLayoutCommands();
     setUpWindowButtons();
     setUpMenuButtons();

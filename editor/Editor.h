@@ -2,6 +2,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "canvas/WidgetCanvas.h"
+#include "canvas/editing/EditBar.h"
+#include "canvas/editing/WidgetPalette.h"
+#include "canvas/inspector/WidgetInspector.h"
 #include "canvas/kit/IconTextButton.h"
 #include "canvas/kit/OndelaLookAndFeel.h"
 #include "canvas/kit/SegmentedControl.h"
@@ -12,6 +15,7 @@
 #include "editor/bars/StatusBar.h"
 #include "editor/dialogs/PromptDialog.h"
 #include "editor/menus/MenuCommand.h"
+#include "editor/window/BackdropPicture.h"
 #include "editor/window/ContentAspectConstrainer.h"
 #include "engine/devices/MidiInputHousekeeping.h"
 #include "engine/devices/OutputDevicePin.h"
@@ -79,6 +83,8 @@ private:
     void checkForStall();
     void watchAudioCallback();
     void saveLayoutWhenDue();
+    /** Writes the working layout, ending any wait for the autosave. */
+    void saveWorkingLayoutNow();
     void hideWrapperOptionsButton();
     void logBridgeStatistics();
     void publishGlobalNotes();
@@ -260,8 +266,8 @@ public:
         other kinds do nothing. */
     void showPermissionNotice (int kind);
 
-    /** Opens a system settings page by its address. Empty where the system has no such pages
-        (Linux): the notices then offer no "Open Settings". Tests set a fake. */
+    /** Opens a system settings page by its address. This system has no such pages: it logs that
+        and opens nothing. Tests set a fake. */
     std::function<void (const juce::String& address)> openSettingsPage;
 
     PromptDialog promptDialog;
@@ -458,6 +464,59 @@ private:
     void pinListedOutput (int index);
 
     bool sourceControlsCollapsed = false;
+    // Editing: the EDIT button, the edit bar, the widget palette and the inspector, wired to the
+    // canvas's edit mode, selection and commands, and the canvas backdrop behind the widgets
+    // (EditorEditing.cpp); the keyboard shortcuts and the focus they need (EditorShortcuts.cpp).
+    // Declared after the canvas: the inspector's settings editor goes before its widget.
+public:
+    /** Saves the working layout now and marks the layout as changed since it was saved by name. */
+    void commitLayoutChange();
+    /** Repaints every widget and the canvas, e.g. after the app-wide glow changed. */
+    void repaintAllWidgets();
+
+    /** Shows the palette (only in edit mode) with the edit bar's ADD WIDGET lit, or hides it. */
+    void showPalette (bool show);
+    bool isPaletteShown() const noexcept { return paletteShown; }
+
+    /** The inspector shows the widget (may be null) under its kind's name, with its own settings
+        editor, whose changes are saved at once. */
+    void showWidgetInInspector (VizWidget* widget, const juce::String& kind, const juce::String& fontFamily);
+
+    /** The first shortcut whose key, modifiers and condition match runs; false passes the key on. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    IconTextButton editButton { "EDIT" };
+    EditBar editBar;
+    WidgetPalette palette;
+    WidgetInspector inspector;
+
+private:
+    void setUpEditing();
+    void connectCanvasEditing();
+    void connectInspector();
+    void connectEditBar();
+    void editModeChanged (bool on);
+    void addWidgetFromPalette (const juce::String& kind);
+    void saveWidgetDefaults (const juce::String& kind, const juce::XmlElement& attributes);
+    void enterContentSize (int width, int height);
+    void closeInspector();
+
+    /** The EDIT button right-aligned at the edge; returns the edge left of it. */
+    int layOutEditButton (int rightEdge);
+    /** In edit mode, takes the edit bar's strip off the top of the area. */
+    void layOutEditBar (juce::Rectangle<int>& area);
+    /** The palette at the top left of the canvas, the inspector at its right or, when narrow, along
+        its bottom. */
+    void layOutEditingPanels (juce::Rectangle<int> canvasArea);
+    /** The window colour around the canvas, the backdrop colour and picture under it. */
+    void paintBackground (juce::Graphics& g);
+
+    /** Heartbeat step: the keyboard focus for the shortcuts while this program is in front and
+        nothing of it holds the focus. */
+    void takeFocusForShortcuts();
+
+    bool paletteShown = false;
+    BackdropPicture backdropPicture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
 };

@@ -37,6 +37,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
         hideWrapperOptionsButton();
         reconcileMidiInputsWhenDue();
     }
+    takeFocusForShortcuts();
     logBridgeStatistics();
     showPendingPermissionNotice();
     publishGlobalNotes();
@@ -96,6 +97,11 @@ void AudioPluginAudioProcessorEditor::saveLayoutWhenDue()
     if (autosaveDeadline == 0 || clock.millisecondCounter() < autosaveDeadline)
         return;
 
+    saveWorkingLayoutNow();
+}
+
+void AudioPluginAudioProcessorEditor::saveWorkingLayoutNow()
+{
     autosaveDeadline = 0;
     canvas->saveWorkingLayout();
 }

@@ -403,8 +403,7 @@ void AudioPluginAudioProcessorEditor::setFocusMode (bool on)
     if (on && canvas != nullptr && canvas->isInEditMode())
     {
         canvas->setEditMode (false);
-        autosaveDeadline = 0;
-        canvas->saveWorkingLayout();
+        saveWorkingLayoutNow();
     }
     if (on && audioProcessor.isStandalone() && floatingControls == nullptr)
         makeFloatingControls();
@@ -446,12 +445,17 @@ void AudioPluginAudioProcessorEditor::setChromeVisible (bool visible)
 {
     sourceModeSelector.setVisible (visible);
     layoutButton.setVisible (visible);
+    editButton.setVisible (visible);
     saveButton.setVisible (visible && layoutModified);
+    editBar.setVisible (visible && canvas != nullptr && canvas->isInEditMode());
     if (visible)
     {
         resized();
         return;
     }
+
+    inspector.setVisible (false);
+    showPalette (false);
 
     for (auto* control : std::initializer_list<juce::Component*> { &pluginModeSelector, &pluginButton, &midiInButton, &audioButton,
                                                                    &midiFileButton, &moreButton })
