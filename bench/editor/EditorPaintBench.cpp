@@ -1,5 +1,4 @@
 #include "bench/editor/EditorBench.h"
-#include "widgets/PlaceholderWidget.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,22 +19,11 @@ void holdCMajor (AudioPluginAudioProcessor& processor, WidgetCanvas& canvas)
         canvas.tickWidgets();
 }
 
-void reportPlaceholders (WidgetCanvas& canvas)
-{
-    juce::StringArray kinds;
-    for (auto* frame : canvas.getFrames())
-        if (dynamic_cast<PlaceholderWidget*> (frame->getWidget()) != nullptr)
-            kinds.addIfNotAlreadyThere (frame->kind);
-    std::cerr << "Frames: " << canvas.getFrames().size() << ", placeholders: "
-              << (kinds.isEmpty() ? juce::String ("none") : kinds.joinIntoString (", ")) << std::endl;
-}
-
 void BM_PaintTheWholeEditor (benchmark::State& state)
 {
     EditorBench f;
     f.editor->setSize (1920, 1080);
     holdCMajor (*f.processor, *f.editor->getCanvas());
-    reportPlaceholders (*f.editor->getCanvas());
     juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
     for (auto _ : state)
     {
