@@ -77,30 +77,46 @@ juce::Point<int> DropShadow::offsetInPixels (const Layer& layer) const
 
 juce::Rectangle<float> DropShadow::renderShape (juce::Graphics& g, const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke)
 {
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto picture = getPicture (path, stroke, scale, g.getClipBounds());
+    if (! picture.image.isValid())
+        return {};
+
+    const juce::Graphics::ScopedSaveState state (g);
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (picture.image, juce::AffineTransform::scale (1.0f / scale).translated (picture.area.getPosition()));
+    return picture.area;
+}
+
+void DropShadow::setShape (const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke, float scale, juce::Point<int> origin)
+{
+    auto moved = path;
+    moved.applyTransform (juce::AffineTransform::translation (-(float) origin.x / scale, -(float) origin.y / scale));
+    if (moved == shape && stroke == shapeStroke && scale == shapeScale)
+        return;
+
+    shape = std::move (moved);
+    shapeStroke = stroke;
+    shapeScale = scale;
+    outline = shape;
+    if (shapeStroke.has_value())
+        shapeStroke->createStrokedPath (outline, shape);
+    for (auto& layer : layers)
+        layer.mask.reset();
+    dropComposite();
+}
+
+DropShadow::Picture DropShadow::getPicture (const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke, float scale, juce::Rectangle<int> clip)
+{
     if (path.isEmpty() || layers.empty())
         return {};
 
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    // Masks and image are made in physical pixels from the shape's whole-pixel origin.
     const auto origin = (path.getBounds().getTopLeft() * scale).toInt();
-    const auto fromOrigin = juce::AffineTransform::translation (-(float) origin.x / scale, -(float) origin.y / scale);
-    auto moved = path;
-    moved.applyTransform (fromOrigin);
+    setShape (path, stroke, scale, origin);
 
-    if (moved != shape || stroke != shapeStroke || scale != shapeScale)
-    {
-        shape = std::move (moved);
-        shapeStroke = stroke;
-        shapeScale = scale;
-        outline = shape;
-        if (shapeStroke.has_value())
-            shapeStroke->createStrokedPath (outline, shape);
-        for (auto& layer : layers)
-            layer.mask.reset();
-        dropComposite();
-    }
-
-    // What g can show, in physical pixels from the shape's origin (a pixel more for rounding).
-    const auto visible = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer().expanded (1) - origin;
+    // What the clip shows, in those pixels (a pixel more for rounding).
+    const auto visible = (clip.toFloat() * scale).getSmallestIntegerContainer().expanded (1) - origin;
     juce::Rectangle<int> wanted;
     for (auto& layer : layers)
     {
@@ -116,12 +132,9 @@ juce::Rectangle<float> DropShadow::renderShape (juce::Graphics& g, const juce::P
     if (! compositeIsCurrent || ! compositeArea.contains (wanted))
         compose (compositeIsCurrent ? wanted.getUnion (compositeArea) : wanted);
 
-    const auto topLeft = (origin + compositeArea.getPosition()).toFloat() / scale;
-    const juce::Graphics::ScopedSaveState state (g);
-    g.setOpacity (1.0f);
-    const auto image = composite.getBounds() == compositeArea.withZeroOrigin() ? composite : composite.getClippedImage (compositeArea.withZeroOrigin());
-    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale).translated (topLeft));
-    return { topLeft.x, topLeft.y, (float) compositeArea.getWidth() / scale, (float) compositeArea.getHeight() / scale };
+    const auto used = compositeArea.withZeroOrigin();
+    return { composite.getBounds() == used ? composite : composite.getClippedImage (used),
+             (compositeArea + origin).toFloat() / scale };
 }
 
 // One premultiplied image of all layers blends much faster than a mask filled per layer. A shape

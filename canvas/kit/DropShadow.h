@@ -47,6 +47,19 @@ public:
     /** Draws the shadow of the path stroked with that stroke type; returns the area as above. */
     juce::Rectangle<float> render (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& stroke);
 
+    /** The shadow as one premultiplied ARGB image of physical pixels, and the area it covers in
+        the path's coordinates. */
+    struct Picture
+    {
+        juce::Image image; // null when nothing would show
+        juce::Rectangle<float> area;
+    };
+
+    /** The shadow of the path (stroked when a stroke type is given) as a Graphics with that
+        physical pixel scale and clip bounds (in the path's coordinates) would draw it. The image
+        is the shadow's own: it holds until the next call. */
+    Picture getPicture (const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke, float scale, juce::Rectangle<int> clip);
+
 private:
     struct Layer
     {
@@ -55,6 +68,7 @@ private:
     };
 
     juce::Rectangle<float> renderShape (juce::Graphics& g, const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke);
+    void setShape (const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke, float scale, juce::Point<int> origin);
     juce::Point<int> offsetInPixels (const Layer& layer) const;
     void compose (juce::Rectangle<int> area);
     void dropComposite() noexcept { compositeIsCurrent = false; }

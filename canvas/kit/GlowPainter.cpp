@@ -82,14 +82,12 @@ GlowPainter::Rendering GlowPainter::renderingFor (const juce::Path& path, const 
 
 void GlowPainter::draw (juce::Graphics& g, const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke)
 {
-    const auto renderShadow = [&] (juce::Graphics& target)
-    {
-        return stroke.has_value() ? shadow.render (target, path, *stroke) : shadow.render (target, path);
-    };
-
     if (fadeWidth < 1 || area.getWidth() < 1 || area.getHeight() < 1)
     {
-        renderShadow (g);
+        if (stroke.has_value())
+            shadow.render (g, path, *stroke);
+        else
+            shadow.render (g, path);
         return;
     }
 
@@ -110,22 +108,33 @@ void GlowPainter::draw (juce::Graphics& g, const juce::Path& path, const std::op
     if (! sameRendering || ! renderedRegion.contains (visible))
     {
         const auto region = sameRendering ? visible.getUnion (renderedRegion) : visible;
+        const auto clip = region.toFloat().transformedBy (toImage.inverted()).getSmallestIntegerContainer();
+        const auto picture = shadow.getPicture (path, stroke, scale, clip);
 
-        // Outside what the last rendering touched the image is still clear.
-        if (cachedImage.getWidth() == width && cachedImage.getHeight() == height)
-            cachedImage.clear (touched);
-        else
-            cachedImage = juce::Image (juce::Image::ARGB, width, height, true, juce::NativeImageType());
+        // The shadow's image lands on whole pixels of the image, which it has to itself: copy it.
+        const auto pictureOrigin = picture.area.getPosition().transformedBy (toImage).roundToInt();
+        const auto painted = picture.image.isValid() ? (picture.image.getBounds() + pictureOrigin).getIntersection (region) : juce::Rectangle<int>();
 
-        juce::Rectangle<float> drawn;
+        if (cachedImage.getWidth() != width || cachedImage.getHeight() != height)
         {
-            juce::Graphics ig (cachedImage);
-            ig.reduceClipRegion (region);
-            ig.addTransform (toImage);
-            drawn = renderShadow (ig);
+            cachedImage = juce::Image (juce::Image::ARGB, width, height, true, juce::NativeImageType());
+            touched = {};
         }
-        // a pixel more on each side for what smoothing spreads at a fractional scale
-        touched = drawn.transformedBy (toImage).getSmallestIntegerContainer().expanded (1).getIntersection (region);
+        juce::RectangleList<int> stale (touched); // outside it the image is still clear
+        stale.subtract (painted);
+        for (const auto& r : stale)
+            cachedImage.clear (r);
+
+        if (! painted.isEmpty())
+        {
+            const juce::Image::BitmapData source (picture.image, juce::Image::BitmapData::readOnly);
+            juce::Image::BitmapData target (cachedImage, juce::Image::BitmapData::writeOnly);
+            for (int y = painted.getY(); y < painted.getBottom(); ++y)
+                std::memcpy (target.getPixelPointer (painted.getX(), y),
+                             source.getPixelPointer (painted.getX() - pictureOrigin.x, y - pictureOrigin.y),
+                             (size_t) painted.getWidth() * sizeof (juce::PixelARGB));
+        }
+        touched = painted;
         fadeEdges (cachedImage, juce::roundToInt ((float) fadeWidth * scale), touched);
         rendered = std::move (rendering);
         renderedRegion = region;
