@@ -1,6 +1,6 @@
 #include "capture/CameraCapture.h"
 #include "capture/BackEndFactory.h"
-#include "capture/CaptureReaper.h"
+#include "engine/support/ReaperThread.h"
 
 namespace
 {
@@ -34,5 +34,12 @@ bool isCameraCaptureAvailable()
 
 void reapCameraCapture (std::unique_ptr<CameraCapture> capture)
 {
-    CaptureReaper::reap (std::move (capture));
+    // Started by the first reap, with or without a capture.
+    static auto& reaper = ReaperThread::start ("Sonolume Camera Reaper");
+    if (capture == nullptr)
+        return;
+
+    // Its thread winds down while older captures are still being closed.
+    capture->stop();
+    reaper.add ([closing = std::shared_ptr<CameraCapture> (std::move (capture))] { closing->close(); });
 }

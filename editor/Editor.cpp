@@ -29,6 +29,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     openStartupLayout();
     canvas->appColourMap = audioProcessor.vizColorMap;
     setUpLayoutCommands();
+    setUpWindowButtons();
     setGlobalKey (audioProcessor.globalKeyIndex >= 0 ? audioProcessor.globalKeyIndex
                                                      : juce::jmax (canvas->findKeyOverride(), 0));
     refreshSourceControls();

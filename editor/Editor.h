@@ -5,10 +5,13 @@
 #include "canvas/kit/IconTextButton.h"
 #include "canvas/kit/OndelaLookAndFeel.h"
 #include "canvas/kit/SegmentedControl.h"
+#include "canvas/window/CanvasBackdrop.h"
+#include "canvas/window/FloatingControls.h"
 #include "capture/controls/RecordOverlay.h"
 #include "editor/EditorClock.h"
 #include "editor/bars/StatusBar.h"
 #include "editor/dialogs/PromptDialog.h"
+#include "editor/window/ContentAspectConstrainer.h"
 #include "engine/devices/MidiInputHousekeeping.h"
 #include "engine/devices/OutputDevicePin.h"
 #include "engine/theory/NoteSnapshot.h"
@@ -231,14 +234,6 @@ public:
     };
     /** 460 x 300 up to the user area of the editor's display, but at least 1920 x 1080. */
     SizeLimits getSizeLimits() const;
-    /** Sizes the content: the standalone window with its borders, or the editor itself. */
-    void setContentSize (int width, int height, bool keepCentre);
-    /** What the window around the editor adds above it and at its sides; 0 without a window. */
-    int getTitleBarHeight() const;
-    int getSideBorder() const;
-    /** Stores the locked content ratio, width over height (0 free). */
-    void setAspectLock (double ratio, bool applyNow);
-    double getAspectRatio() const noexcept { return aspectRatio; }
 
     const juce::String& getActiveLayoutName() const noexcept { return activeLayoutName; }
     /** The size the editor opens at, or was last given by a layout. */
@@ -251,7 +246,6 @@ private:
     void placeCanvas (juce::Rectangle<int> area);
 
     juce::String noteFont;      // empty follows the interface font
-    double aspectRatio = 0.0;
     juce::String activeLayoutName;
     std::unique_ptr<WidgetCanvas> canvas;
 
@@ -272,7 +266,8 @@ public:
 
 private:
     void setUpOverlays();
-    void layOutOverlays (juce::Rectangle<int> canvasArea);
+    /** The record overlay over the area, its toast topInset pixels below the area's top. */
+    void layOutOverlays (juce::Rectangle<int> canvasArea, int topInset = 0);
     /** Heartbeat step: a notice waiting in the processor, once the card is free. */
     void showPendingPermissionNotice();
 
@@ -332,6 +327,85 @@ private:
     void showUpdateNotice();
 
     bool updateNoticeShown = false;
+
+    //==============================================================================
+    // The window: the standalone window's set-up once the editor is in it, its size, aspect lock,
+    // transparency and full screen, and focus mode, which leaves only the canvas and a way out
+    // (EditorWindow.cpp). In the plug-in the host owns the window: only the editor's own size,
+    // focus mode and the video take apply.
+public:
+    /** Sizes the content: the standalone window with its borders, kept on screen, or the editor. */
+    void setContentSize (int width, int height, bool keepCentre);
+    /** Pulls the standalone window back onto the user area of its display. */
+    void keepWindowOnScreen();
+    /** What the window around the editor adds above it and at its sides; 0 without a window. */
+    int getTitleBarHeight() const;
+    int getSideBorder() const;
+
+    /** Locks the content's ratio, width over height (0 frees it); in the standalone window it
+        installs the window's constrainer, and applyNow gives the window the ratio's height. */
+    void setAspectLock (double ratio, bool applyNow);
+    double getAspectRatio() const noexcept { return aspectRatio; }
+
+    /** Once per editor, with a sized standalone window: the aspect lock and the wanted content
+        size, logged as "Window configure: ". */
+    void configureWindow();
+
+    /** Switches the standalone window between opaque and see-through, with the canvas backdrop
+        behind it; false in the plug-in, without a window or while a video take runs. */
+    bool setTransparentBackground (bool on);
+    bool isTransparencyApplied() const noexcept { return transparencyApplied; }
+
+    /** The window becomes the desktop's full-screen (kiosk) window, or stops being it. */
+    void toggleFullScreen();
+    bool isFullScreen() const;
+
+    /** Focus mode hides all chrome and leaves the canvas; entering it ends edit mode and saves the
+        working layout at once. */
+    void setFocusMode (bool on);
+    bool isFocusMode() const noexcept { return focusMode; }
+    /** Follows focus mode and full screen with the chrome and the window buttons. */
+    void updateChromeVisibility();
+    /** Shows or hides the top bar's controls; the layout decides where the shown ones go. */
+    void setChromeVisible (bool visible);
+
+    /** Starts a video take of the window; warns when an alpha take will record an opaque canvas. */
+    bool startVideoTake();
+
+    void parentHierarchyChanged() override;
+
+    IconTextButton focusButton { juce::String() }, fullScreenButton { juce::String() };
+
+private:
+    void setUpWindowButtons();
+    /** The full-screen and focus buttons from the right edge; returns the edge left of them. */
+    int layOutWindowButtons (int rightEdge);
+    void layOutFocusMode();
+    void armResizeTracking();
+    juce::DocumentWindow* findStandaloneWindow() const;
+    void makeFloatingControls();
+    /** Keyboard focus for the shortcuts, once the editor is on screen. */
+    void takeKeyboardFocus();
+    juce::Colour backdropColour() const;
+    void warnOfOpaqueAlphaTake();
+
+    // Heartbeat steps of the window, in their order within a tick.
+    void configureWindowWhenDue();
+    void followTransparencySetting();
+    void colourCanvasBackdrop();
+
+    double aspectRatio = 0.0;
+    bool attached = false;
+    bool windowConfigured = false;
+    int configureTicks = 0;
+    ContentAspectConstrainer aspectConstrainer;
+    juce::ComponentBoundsConstrainer* previousConstrainer = nullptr;
+    bool constrainerInstalled = false;
+    bool transparencyApplied = false;
+    std::unique_ptr<CanvasBackdrop> canvasBackdrop;
+    bool chromeHidden = false, focusMode = false, kioskSeen = false;
+    /** Standalone only, made when focus mode is first entered: a window of its own on the desktop. */
+    std::unique_ptr<FloatingControls> floatingControls;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
 };

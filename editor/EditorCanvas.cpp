@@ -64,6 +64,7 @@ void AudioPluginAudioProcessorEditor::createCanvas()
     canvas->onRestoreWindowSize = [this] (int width, int height) { restoreLayoutWindowSize (width, height); };
     canvas->onWriteLayoutExtras = [this] (juce::XmlElement& root, bool includeInstrument) { writeLayoutSettings (root, includeInstrument); };
     canvas->onApplyLayoutSettings = [this] (const juce::XmlElement& root) { applyLayoutSettings (root); };
+    canvas->onKeyChosen = [this] (int key) { setGlobalKey (key); };
 }
 
 void AudioPluginAudioProcessorEditor::openStartupLayout()
@@ -258,37 +259,4 @@ AudioPluginAudioProcessorEditor::SizeLimits AudioPluginAudioProcessorEditor::get
     const auto area = display != nullptr ? display->userArea : juce::Rectangle<int> (fallbackDisplayWidth, fallbackDisplayHeight);
     return { minimumWidth, minimumHeight, juce::jmax (area.getWidth(), fallbackDisplayWidth),
              juce::jmax (area.getHeight(), fallbackDisplayHeight) };
-}
-
-void AudioPluginAudioProcessorEditor::setContentSize (int width, int height, bool keepCentre)
-{
-    auto* window = audioProcessor.isStandalone() ? findParentComponentOfClass<juce::DocumentWindow>() : nullptr;
-    if (window == nullptr)
-    {
-        setSize (width, height);
-        return;
-    }
-
-    const auto centre = window->getBounds().getCentre();
-    window->setBoundsConstrained ({ window->getX(), window->getY(), juce::jmax (width + getSideBorder(), 0),
-                                    juce::jmax (height + getTitleBarHeight(), 0) });
-    if (keepCentre)
-        window->setCentrePosition (centre);
-}
-
-int AudioPluginAudioProcessorEditor::getTitleBarHeight() const
-{
-    const auto* window = findParentComponentOfClass<juce::DocumentWindow>();
-    return window != nullptr ? juce::jmax (window->getHeight() - getHeight(), 0) : 0;
-}
-
-int AudioPluginAudioProcessorEditor::getSideBorder() const
-{
-    const auto* window = findParentComponentOfClass<juce::DocumentWindow>();
-    return window != nullptr ? juce::jmax (window->getWidth() - getWidth(), 0) : 0;
-}
-
-void AudioPluginAudioProcessorEditor::setAspectLock (double ratio, [[maybe_unused]] bool applyNow)
-{
-    aspectRatio = ratio;
 }

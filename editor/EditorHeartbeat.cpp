@@ -18,6 +18,10 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     const auto standalone = audioProcessor.isStandalone();
 
     checkForStall();
+    configureWindowWhenDue();
+    followTransparencySetting();
+    colourCanvasBackdrop();
+    updateChromeVisibility();
     if (standalone)
     {
         checkOutputDevice();

@@ -10,7 +10,7 @@ using TopBarMetrics::controlHeight;
 using TopBarMetrics::narrowWidth;
 using TopBarMetrics::compactWidth;
 constexpr float chromeScales[] = { 0.9f, 1.0f, 1.1f };
-constexpr int rightMargin = 12, groupGap = 7, buttonGap = 6;
+constexpr int rightMargin = 12, buttonGap = 6;
 constexpr int frameIcon = 14, downloadIcon = 18;
 constexpr int sourceTabsRoom = 97, narrowSourceTabsRoom = 253;    // what the layout button leaves them
 
@@ -30,8 +30,18 @@ void paintSeparator (juce::Graphics& g, int x, juce::Rectangle<int> topBar)
 void AudioPluginAudioProcessorEditor::resized()
 {
     uiScale = chromeScales[juce::jlimit (0, 2, uiSize)];
+    aspectConstrainer.titleBarHeight = getTitleBarHeight();
+    aspectConstrainer.sideBorder = getSideBorder();
+    if (chromeHidden)
+    {
+        layOutFocusMode();
+        return;
+    }
+
+    if (floatingControls != nullptr)
+        floatingControls->hide();
     topBarArea = getLocalBounds().withHeight (juce::jmin (getHeight(), TopBarMetrics::height));
-    layoutSourceControls (layOutLayoutButtons (getWidth() - rightMargin - groupGap));
+    layoutSourceControls (layOutLayoutButtons (layOutWindowButtons (getWidth() - rightMargin)));
     auto belowTopBar = getLocalBounds().withTrimmedTop (topBarArea.getHeight());
     layOutStatusBar (belowTopBar);
     placeCanvas (belowTopBar);
@@ -97,15 +107,18 @@ void AudioPluginAudioProcessorEditor::persistResize()
 
 void AudioPluginAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (theme().appBackground);
+    // A see-through window shows the desktop, or the canvas backdrop, outside edit mode.
+    if (! transparencyApplied || (canvas != nullptr && canvas->isInEditMode()))
+        g.fillAll (theme().appBackground);
     if (topBarArea.isEmpty())
         return;
 
     paintTopBar (g);
     if (getWidth() >= narrowWidth)
         paintWordmark (g);
-    if (sourceModeSelector.isVisible())
-        paintSeparator (g, sourceModeSelector.getX() - 7, topBarArea);
+    for (const auto* control : std::initializer_list<const juce::Component*> { &sourceModeSelector, &focusButton })
+        if (control->isVisible())
+            paintSeparator (g, control->getX() - 7, topBarArea);
 }
 
 int AudioPluginAudioProcessorEditor::wordmarkWidth() const

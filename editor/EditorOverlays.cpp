@@ -46,9 +46,9 @@ void AudioPluginAudioProcessorEditor::setUpOverlays()
     onStuckNotesReport = [this] (const juce::String& report) { recordOverlay.showToast (report, RecordOverlay::noticeMs); };
 }
 
-void AudioPluginAudioProcessorEditor::layOutOverlays (juce::Rectangle<int> canvasArea)
+void AudioPluginAudioProcessorEditor::layOutOverlays (juce::Rectangle<int> canvasArea, int topInset)
 {
-    recordOverlay.setTarget (this, canvasArea, 0);
+    recordOverlay.setTarget (this, canvasArea, topInset);
 
     // The card has the editor's bounds even while hidden, so that a prompt can show at once.
     promptDialog.setBounds (getLocalBounds());

@@ -15,7 +15,12 @@ AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
     stopTimer();
     disconnectUpdateCallbacks();
     audioProcessor.externalInstrument->onBeforeUnload = nullptr;
+    floatingControls.reset();
     pluginWindow.reset();
+
+    // The window outlives the editor, and with it the editor's constrainer.
+    if (auto* window = findParentComponentOfClass<juce::DocumentWindow>(); window != nullptr && constrainerInstalled)
+        window->setConstrainer (previousConstrainer);
     setLookAndFeel (nullptr);
 
     logLine ("shutdown: editor teardown done");

@@ -1,12 +1,21 @@
 #include "widgets/WidgetFactory.h"
 #include "canvas/WidgetKinds.h"
 #include "widgets/PlaceholderWidget.h"
+#include "widgets/beatBar/BeatBarWidget.h"
 #include "widgets/chordName/ChordNameWidget.h"
 #include "widgets/chromaticStrip/ChromaticStripWidget.h"
 #include "widgets/circleOfFifths/CircleOfFifthsWidget.h"
 #include "widgets/keyBadge/KeyBadgeWidget.h"
 #include "widgets/keyboard/KeyboardWidget.h"
+#include "widgets/loudness/LoudnessWidget.h"
+#include "widgets/metronome/MetronomeStripWidget.h"
+#include "widgets/musicStaff/MusicStaffWidget.h"
 #include "widgets/notePills/NotePillsWidget.h"
+#include "widgets/padGrid/PadGridWidget.h"
+#include "widgets/pianoRoll/PianoRollWidget.h"
+#include "widgets/stereometer/StereometerWidget.h"
+#include "widgets/vuMeter/VuMeterWidget.h"
+#include "widgets/waveform/WaveformWidget.h"
 
 std::unique_ptr<VizWidget> createWidget (const juce::String& kind, const WidgetServices& services)
 {
@@ -22,6 +31,24 @@ std::unique_ptr<VizWidget> createWidget (const juce::String& kind, const WidgetS
         return std::make_unique<ChromaticStripWidget>();
     if (kind == "keyBadge")
         return std::make_unique<KeyBadgeWidget>();
+    if (kind == "padGrid")
+        return std::make_unique<PadGridWidget> (services.keyboardState, services.noteVelocity);
+    if (kind == "metronome")
+        return makeMetronomeStripWidget (services.metronome);
+    if (kind == "beatBar")
+        return makeBeatBarWidget (services.metronome);
+    if (kind == "pianoRoll")
+        return std::make_unique<PianoRollWidget>();
+    if (kind == "musicStaff")
+        return std::make_unique<MusicStaffWidget>();
+    if (kind == "waveform")
+        return std::make_unique<WaveformWidget> (services.scopeBuffer);
+    if (kind == "vuMeter")
+        return std::make_unique<VuMeterWidget> (services.scopeBuffer);
+    if (kind == "loudness")
+        return std::make_unique<LoudnessWidget> (services.scopeBuffer);
+    if (kind == "stereometer")
+        return std::make_unique<StereometerWidget> (services.scopeBuffer);
 
     // every other kind shows a placeholder until its own class takes its place here
     if (const auto* info = findWidgetKind (kind))

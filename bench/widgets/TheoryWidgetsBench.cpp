@@ -1,5 +1,4 @@
 #include "bench/BenchSupport.h"
-#include "canvas/kit/EmbeddedFonts.h"
 #include "tests/widgets/WidgetHarness.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +16,6 @@ struct TheoryBench
 {
     TheoryBench (const char* kind, int width, int height) : harness (kind, { .glow = true })
     {
-        ensureEmbeddedFontsLoaded();
         harness.setSize (width, height);
         harness.widget().onNotes (cMajorSeventh);
         image = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());

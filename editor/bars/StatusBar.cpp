@@ -1,5 +1,6 @@
 #include "editor/bars/StatusBar.h"
 #include "canvas/kit/Fonts.h"
+#include "canvas/kit/KeyMenu.h"
 #include "canvas/kit/TextMeasure.h"
 #include "canvas/kit/Theme.h"
 #include "engine/dsp/Metronome.h"
@@ -307,19 +308,7 @@ void StatusBar::showRecordFormatMenu()
 
 juce::PopupMenu StatusBar::makeKeyMenu() const
 {
-    juce::PopupMenu major, minor;
-    const auto& keys = getKeyTable();
-    for (int i = 0; i < (int) keys.size(); ++i)
-    {
-        const auto& key = keys[(size_t) i];
-        (key.mode == 0 ? major : minor).addItem (i + 1, localiseNoteName (key.name, noteNaming), true, i == keyIndex);
-    }
-
-    juce::PopupMenu menu;
-    menu.addSectionHeader (keyLabel);
-    menu.addSubMenu ("Major", major);
-    menu.addSubMenu ("Minor", minor);
-    return menu;
+    return ::makeKeyMenu (keyIndex, noteNaming);
 }
 
 void StatusBar::handleKeyMenuResult (int result)

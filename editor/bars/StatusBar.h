@@ -2,7 +2,7 @@
 #include "canvas/kit/IconTextButton.h"
 #include "capture/controls/GrabClipButton.h"
 #include "capture/controls/RecordControl.h"
-#include "editor/bars/MetronomeBar.h"
+#include "canvas/kit/MetronomeBar.h"
 #include "editor/bars/TransportBar.h"
 
 #include <array>

@@ -2,6 +2,8 @@
 #include "engine/support/Log.h"
 #include "instruments/hosting/PluginFiles.h"
 #include "instruments/hosting/PluginStateText.h"
+#include "instruments/scanning/OutOfProcessScanner.h"
+#include "instruments/scanning/ScanSession.h"
 
 ExternalInstrument::ExternalInstrument()
 {
@@ -12,6 +14,7 @@ ExternalInstrument::ExternalInstrument()
 
 ExternalInstrument::~ExternalInstrument()
 {
+    abandonScan();
     knownPlugins.removeChangeListener (this);
 
     // A creation that will now never finish must not block its plug-in at the next start.
@@ -28,6 +31,8 @@ ExternalInstrument::~ExternalInstrument()
 void ExternalInstrument::initialise()
 {
     formatManager.addFormat (new juce::VST3PluginFormat());
+    helperAvailable = scanEnvironment.helperFile.existsAsFile();
+    knownPlugins.setCustomScanner (std::make_unique<OutOfProcessScanner> (scanEnvironment));
     loadPluginList();
     knownPlugins.addChangeListener (this);
 }

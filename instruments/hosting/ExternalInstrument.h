@@ -2,14 +2,19 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "instruments/hosting/NextLoopRound.h"
+#include "instruments/scanning/ScanEnvironment.h"
+#include "instruments/scanning/ScanFile.h"
 
 #include <atomic>
 
-// The one hosted VST3 instrument: the plug-in list, the asynchronous creation of an instance
-// (guarded by a generation number and by the loading marker against plug-ins that crash while
-// they load), its saved state, and the real-time call into it. The message thread loads, restores
-// and unloads; the audio thread only try-locks the instance.
-class ExternalInstrument : private juce::ChangeListener
+class ScanSession;
+
+// The one hosted VST3 instrument: the plug-in list and the scans that fill it, the asynchronous
+// creation of an instance (guarded by a generation number and by the loading marker against
+// plug-ins that crash while they load), its saved state, and the real-time call into it. The
+// message thread scans, loads, restores and unloads; the audio thread only try-locks the instance.
+class ExternalInstrument : private juce::ChangeListener,
+                           private juce::Timer
 {
 public:
     //==============================================================================
@@ -31,7 +36,8 @@ public:
     //==============================================================================
     // Message thread.
 
-    /** Called once by the processor's constructor: the VST3 format and the saved plug-in list. */
+    /** Called once by the processor's constructor: the VST3 format, the scanner of the plug-in
+        list, whether the scanner helper is there, and the saved plug-in list. */
     void initialise();
 
     /** The user's choice; returns at once, the result arrives through onPluginLoaded or
@@ -60,6 +66,24 @@ public:
 
     /** Any thread (a host saves whenever it likes): the "ExternalInstrument" element. */
     std::unique_ptr<juce::XmlElement> createStateXml() const;
+
+    //==============================================================================
+    // Scans. Message thread.
+
+    /** Starts a scan unless one runs; returns at once. The scan goes on in lanes of scanner
+        helpers, or in this process one file per timer tick when the helper is missing, and
+        reports through onScanProgress and onScanFinished. */
+    void startScan (ScanMode mode);
+
+    /** The files a scan of that mode loads, in the formats' search order; counts the files left
+        out as up to date (cachedCount) and as holding no instrument (skippedCount). */
+    std::vector<ScanFile> collectScanFiles (ScanMode mode);
+
+    bool scanning = false;
+    /** Whether the scanner helper existed when initialise ran. */
+    bool helperAvailable = false;
+    int cachedCount = 0;
+    int skippedCount = 0;
 
     //==============================================================================
     // The plug-in list file, "pluginList.xml". Message thread.
@@ -121,6 +145,12 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void deleteRetired();
 
+    void timerCallback() override;
+    void stepInProcessScan();
+    void watchHelperScan();
+    /** Stops a running scan when this object goes; the list is saved as not completed. */
+    void abandonScan();
+
     std::atomic<bool> loaded { false };
     /** Replaced instances, released and deleted in the next round of the message loop. */
     std::vector<std::unique_ptr<juce::AudioPluginInstance>> retired;
@@ -133,6 +163,19 @@ private:
     juce::CriticalSection stateLock;
     std::unique_ptr<juce::XmlElement> unrestored;
     bool restoreWhenListed = false;
+
+    /** What every scan of this object uses, as it was when the object was made. */
+    const ScanEnvironment scanEnvironment = ScanEnvironment::current();
+    int scanFileTotal = 0;
+    juce::File pedalFile;
+    double scanStartMs = 0.0;
+    double lastProgressLogMs = 0.0;
+    double lastListSaveMs = 0.0;
+    /** The helper scan; null while none runs. */
+    std::unique_ptr<ScanSession> session;
+    /** The in-process scan's files and the next one. */
+    std::vector<ScanFile> inProcessFiles;
+    int inProcessIndex = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ExternalInstrument)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ExternalInstrument)

@@ -508,7 +508,7 @@ TEST_F (EditorLayouts, TheTopBarPlacesSaveAndTheLayoutButtonWithoutOverlapAtEver
     saveAs ("A Rather Long Layout Name For The Stage");
     const std::vector<juce::Component*> controls { &editor().saveButton, &editor().layoutButton, &editor().sourceModeSelector,
                                              &editor().pluginModeSelector, &editor().midiInButton, &editor().audioButton,
-                                             &editor().pluginButton };
+                                             &editor().pluginButton, &editor().focusButton, &editor().fullScreenButton };
     for (const auto modified : { false, true })
     {
         for (int width = 460; width <= 1400; width += 7)
@@ -522,12 +522,13 @@ TEST_F (EditorLayouts, TheTopBarPlacesSaveAndTheLayoutButtonWithoutOverlapAtEver
 
             EXPECT_EQ (save.isVisible(), modified) << label;
             EXPECT_TRUE (layout.isVisible()) << label;
-            const auto layoutRight = modified ? save.getX() - 6 : width - 19;
+            const auto groupEdge = editor().focusButton.getX() - 6 - 7;    // a button's step, then the group's gap
+            const auto layoutRight = modified ? save.getX() - 6 : groupEdge;
             EXPECT_EQ (layout.getRight(), layoutRight) << label;
             EXPECT_GE (layout.getWidth(), 40) << label;
             if (modified)
             {
-                EXPECT_EQ (save.getRight(), width - 19) << label;
+                EXPECT_EQ (save.getRight(), groupEdge) << label;
                 EXPECT_GE (save.getWidth(), narrow ? 30 : 52) << label;
             }
 

@@ -1,11 +1,9 @@
 #include "canvas/WidgetCanvas.h"
-#include "canvas/layout/FactoryLayouts.h"
 #include "canvas/layout/LayoutText.h"
-#include "engine/processor/Processor.h"
+#include "tests/fuzz/FuzzProcessor.h"
 #include "widgets/WidgetFactory.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 // Hands arbitrary bytes to the layout reader as a layout file's text: the safety check and JUCE's
 // parser, then a canvas of the factory's widgets reads the document, lays it out, writes it again
@@ -13,32 +11,22 @@
 
 namespace
 {
-std::unique_ptr<AudioPluginAudioProcessor> processor;
 std::unique_ptr<WidgetCanvas> canvas;
 juce::Image picture;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    juce::initialiseJuce_GUI();
-    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_VST3;
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-    processor = std::make_unique<AudioPluginAudioProcessor>();
-    canvas = std::make_unique<WidgetCanvas> ([services = WidgetServices::of (*processor, {})] (const juce::String& kind)
+    auto& processor = fuzzprocessor::start();
+    fuzzprocessor::parts().cleanUp = []
+    {
+        canvas.reset();
+        picture = {};
+    };
+    canvas = std::make_unique<WidgetCanvas> ([services = WidgetServices::of (processor, {})] (const juce::String& kind)
                                              { return createWidget (kind, services); });
     canvas->setBounds (0, 0, 320, 200);
     picture = juce::Image (juce::Image::ARGB, 320, 200, true, juce::SoftwareImageType());
-
-    // Widgets start timers, which make JUCE's list of objects deleted at shutdown; made now, that
-    // list outlives the clean-up below, which runs before it goes at exit.
-    canvas->loadFromXml (*parseLayoutText (factoryLayoutText (factoryLayouts[0])), false);
-    std::atexit ([]
-    {
-        canvas.reset();
-        processor.reset();
-        picture = {};
-        juce::shutdownJuce_GUI();
-    });
     return 0;
 }
 

@@ -1,4 +1,4 @@
-#include "engine/processor/Processor.h"
+#include "tests/fuzz/FuzzProcessor.h"
 
 #include <cstdint>
 
@@ -11,9 +11,7 @@ AudioPluginAudioProcessor* processor = nullptr;
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    static const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    static const auto instance = std::make_unique<AudioPluginAudioProcessor>();
-    processor = instance.get();
+    processor = &fuzzprocessor::start();
     return 0;
 }
 

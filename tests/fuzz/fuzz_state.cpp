@@ -1,4 +1,4 @@
-#include "engine/processor/Processor.h"
+#include "tests/fuzz/FuzzProcessor.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,11 +16,7 @@ juce::MidiBuffer midi;
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    static const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_VST3;
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-    static const auto instance = std::make_unique<AudioPluginAudioProcessor>();
-    processor = instance.get();
+    processor = &fuzzprocessor::start();
     processor->prepareToPlay (48000.0, block.getNumSamples());
     return 0;
 }

@@ -1,4 +1,3 @@
-#include "canvas/kit/EmbeddedFonts.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/chordName/ChordNameWidget.h"
 #include "widgets/chromaticStrip/ChromaticStripWidget.h"
@@ -44,7 +43,6 @@ const juce::Array<int> cMajorSeventh { 60, 64, 67, 71 };
 
 juce::Image paintAt (const juce::String& kind, Look look, int width, int height, const juce::Array<int>& notes)
 {
-    ensureEmbeddedFontsLoaded();
     WidgetHarness harness (kind, look);
     harness.setSize (width, height);
     harness.notes (notes, notes);

@@ -5,6 +5,8 @@
 #include "widgets/PlaceholderWidget.h"
 #include "widgets/WidgetFactory.h"
 #include "widgets/keyboard/KeyboardWidget.h"
+#include "widgets/musicStaff/MusicStaffWidget.h"
+#include "widgets/pianoRoll/PianoRollWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,8 @@ TEST (WidgetFactory, EveryRegisteredKindYieldsAWidgetAndNothingElseDoes)
     }
 
     EXPECT_NE (dynamic_cast<KeyboardWidget*> (createWidget ("keyboard", s.services).get()), nullptr);
+    EXPECT_NE (dynamic_cast<PianoRollWidget*> (createWidget ("pianoRoll", s.services).get()), nullptr);
+    EXPECT_NE (dynamic_cast<MusicStaffWidget*> (createWidget ("musicStaff", s.services).get()), nullptr);
 
     for (const auto* text : { "", "Keyboard", "keyboard ", "Camera", "sequencer" })
         EXPECT_EQ (createWidget (text, s.services), nullptr) << "\"" << text << "\"";
@@ -36,33 +40,33 @@ TEST (WidgetFactory, EveryRegisteredKindYieldsAWidgetAndNothingElseDoes)
 TEST (WidgetFactory, APlaceholderWritesBackTheKindsOwnAttributesUnchanged)
 {
     Services s;
-    auto widget = createWidget ("pianoRoll", s.services);
+    auto widget = createWidget ("camera", s.services);
     ASSERT_NE (widget, nullptr);
 
-    const auto stored = juce::parseXML (R"(<Widget type="pianoRoll" gx="0.5" gy="1" gw="12" gh="3" font="" uid="a-b"
+    const auto stored = juce::parseXML (R"(<Widget type="camera" gx="0.5" gy="1" gw="12" gh="3" font="" uid="a-b"
         glowMode="1" glowAmount="0.8" noteNames="-1" midiDeviceId="" midiDeviceName="" glow="1"
-        padDeviceId="old" padDeviceName="Old" rollSpeed="1.25" rollAnchor="k-1" rollLabel="C &amp; E"/>)");
+        padDeviceId="old" padDeviceName="Old" camZoom="1.25" camDevice="k-1" camLabel="C &amp; E"/>)");
     ASSERT_NE (stored, nullptr);
     widget->loadAttributes (*stored);
 
     // as the layout writer does: the shared keys first, then the kind's
     juce::XmlElement written ("Widget");
-    written.setAttribute ("type", "pianoRoll");
+    written.setAttribute ("type", "camera");
     written.setAttribute ("uid", "a-b");
     widget->saveAttributes (written);
 
     EXPECT_EQ (written.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
-               R"(<Widget type="pianoRoll" uid="a-b" rollSpeed="1.25" rollAnchor="k-1" rollLabel="C &amp; E"/>)");
+               R"(<Widget type="camera" uid="a-b" camZoom="1.25" camDevice="k-1" camLabel="C &amp; E"/>)");
 
     // a later load (defaults, then a duplicate's own values) replaces keys and keeps the others
     juce::XmlElement update ("Widget");
-    update.setAttribute ("rollSpeed", "2");
-    update.setAttribute ("rollBars", "4");
+    update.setAttribute ("camZoom", "2");
+    update.setAttribute ("camMirror", "4");
     widget->loadAttributes (update);
     juce::XmlElement again ("Widget");
     widget->saveAttributes (again);
     EXPECT_EQ (again.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
-               R"(<Widget rollSpeed="2" rollAnchor="k-1" rollLabel="C &amp; E" rollBars="4"/>)");
+               R"(<Widget camZoom="2" camDevice="k-1" camLabel="C &amp; E" camMirror="4"/>)");
 }
 
 TEST (WidgetFactory, APlaceholderShowsTheKindsDisplayName)

@@ -2,6 +2,7 @@
 #include "canvas/LayoutWidgetKeys.h"
 #include "canvas/WidgetCanvas.h"
 #include "canvas/WidgetKinds.h"
+#include "canvas/kit/EmbeddedFonts.h"
 #include "canvas/kit/Fonts.h"
 #include "canvas/kit/GlowSetting.h"
 #include "canvas/kit/Theme.h"
@@ -67,6 +68,7 @@ struct Look
 /** Theme, accent, glow, naming and default fonts at scale 1, as a fresh program has them. */
 inline void applyLook (const Look& look)
 {
+    ensureEmbeddedFontsLoaded();    // the program's own fonts, so pictures do not follow the machine's
     applyTheme (look.light ? 1 : 0, look.accent);
     uiScale = 1.0f;
     appGlowSetting() = { look.glow, look.glowAmount };

@@ -15,6 +15,32 @@ inline void savePicturesInBothThemes (const juce::String& name, const std::funct
         EXPECT_TRUE (testsupport::savePicture (paint (light), name + (light ? "-light.png" : "-dark.png"))) << name;
 }
 
+using Attributes = std::vector<std::pair<const char*, const char*>>;
+
+/** A Widget element with these attributes, in order. */
+inline juce::XmlElement widgetElement (const Attributes& attributes)
+{
+    juce::XmlElement element ("Widget");
+    for (const auto& [name, value] : attributes)
+        element.setAttribute (name, value);
+    return element;
+}
+
+/** The element as one line of text, without the XML declaration. */
+inline juce::String singleLine (const juce::XmlElement& element)
+{
+    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+}
+
+/** A left press at a point of the component, as the mouse would send it. */
+inline juce::MouseEvent clickAt (juce::Component& component, int x, int y)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const juce::Point<float> position ((float) x, (float) y);
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+             &component, &component, now, position, now, 1, false };
+}
+
 /** How many pixels of the area satisfy the test. */
 inline int countPixels (const juce::Image& image, juce::Rectangle<int> area, const std::function<bool (juce::Colour)>& test)
 {

@@ -5,7 +5,7 @@
 #include "engine/theory/ChordDegrees.h"
 #include "engine/theory/ChordDetection.h"
 #include "engine/theory/KeyTable.h"
-#include "widgets/common/SettingCallback.h"
+#include "widgets/common/SettingsRowAction.h"
 #include "widgets/common/WidgetAttributes.h"
 
 namespace
@@ -64,7 +64,7 @@ void ChordNameWidget::loadAttributes (const juce::XmlElement& element)
 std::unique_ptr<SettingsEditorBase> ChordNameWidget::createSettingsEditor (std::function<void()> onChanged)
 {
     auto stack = makeSettingsStack();
-    const auto apply = settingCallbacks (*this, std::move (onChanged));
+    const auto apply = settingsRowAction (*this, std::move (onChanged));
     stack->addSection ("Display");
     stack->addChoice ("Label", { "Chord symbol", "Roman numeral", "Both" }, labelMode,
                       apply ([] (ChordNameWidget& w, int index) { w.setLabelMode (index); }));

@@ -1,7 +1,7 @@
 #include "widgets/circleOfFifths/CircleOfFifthsWidget.h"
 #include "canvas/inspector/SettingsStack.h"
 #include "engine/theory/KeyTable.h"
-#include "widgets/common/SettingCallback.h"
+#include "widgets/common/SettingsRowAction.h"
 #include "widgets/common/WidgetAttributes.h"
 
 namespace
@@ -77,7 +77,7 @@ void CircleOfFifthsWidget::loadAttributes (const juce::XmlElement& element)
 std::unique_ptr<SettingsEditorBase> CircleOfFifthsWidget::createSettingsEditor (std::function<void()> onChanged)
 {
     auto stack = makeSettingsStack();
-    const auto apply = settingCallbacks (*this, std::move (onChanged));
+    const auto apply = settingsRowAction (*this, std::move (onChanged));
     stack->addSection ("Display");
     stack->addToggle ("Highlight root", highlightRoot, apply ([] (CircleOfFifthsWidget& w, bool on) { w.setHighlightRoot (on); }));
     stack->addChoice ("Accidentals", { "Follow key", "Flats (Gb)", "Sharps (F#)" }, accidentals + 1,

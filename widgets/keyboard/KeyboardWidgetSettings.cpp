@@ -1,22 +1,13 @@
 #include "canvas/inspector/SettingsStack.h"
-#include "engine/theory/NoteNaming.h"
 #include "widgets/common/NoteColours.h"
+#include "widgets/common/SettingsRowAction.h"
+#include "widgets/keyboard/KeyRangeRows.h"
 #include "widgets/keyboard/KeyboardWidget.h"
 
 // The keyboard's rows in the inspector: range, look, labels and behaviour.
 
 namespace
 {
-constexpr int middleCOctave = 4;
-
-juce::StringArray presetNames()
-{
-    juce::StringArray names;
-    for (const auto& preset : keyboardSizePresets)
-        names.add (juce::String (preset.keys) + " keys");
-    return names;
-}
-
 juce::StringArray skinNames()
 {
     juce::StringArray names;
@@ -24,22 +15,6 @@ juce::StringArray skinNames()
         names.add (skin.name);
     return names;
 }
-
-/** What the "Start" row offers for the widget's key count, named in its key and scheme. */
-struct StartChoices
-{
-    explicit StartChoices (const KeyboardWidget& widget)
-        : notes (startNoteChoices (widget.getHighNote() - widget.getLowNote() + 1, widget.getLowNote()))
-    {
-        for (const auto note : notes)
-            names.add (noteNameWithOctave (note, middleCOctave, juce::jmin (widget.getEffectiveNoteNames(), 2), widget.getKeyIndex()));
-        selected = (int) std::distance (notes.begin(), std::find (notes.begin(), notes.end(), widget.getLowNote()));
-    }
-
-    std::vector<int> notes;
-    juce::StringArray names;
-    int selected = 0;
-};
 } // namespace
 
 std::unique_ptr<SettingsEditorBase> KeyboardWidget::createSettingsEditor (std::function<void()> onChanged)
@@ -47,41 +22,12 @@ std::unique_ptr<SettingsEditorBase> KeyboardWidget::createSettingsEditor (std::f
     auto stack = makeSettingsStack();
     auto* rows = stack.get();
 
-    // The stack may outlive the widget for a moment: a row used then changes nothing.
-    const juce::Component::SafePointer<KeyboardWidget> widget (this);
-    const auto apply = [widget, onChanged] (auto change)
-    {
-        return [widget, onChanged, change] (auto value)
-        {
-            if (widget == nullptr)
-                return;
-            change (*widget, value);
-            if (onChanged)
-                onChanged();
-        };
-    };
+    const auto apply = settingsRowAction (*this, onChanged);
+    const juce::Component::SafePointer<KeyboardWidget> widget (this);   // for the slider's live changes
 
     rows->addSection ("Range");
-    const auto startRow = std::make_shared<int> (-1);
-    rows->addChoice ("Keys", presetNames(), presetIndexForRange (lowNote, highNote), apply ([rows, startRow] (KeyboardWidget& w, int index)
-    {
-        if (! juce::isPositiveAndBelow (index, (int) keyboardSizePresets.size()))
-            return;
-        const auto range = rangeForPreset (keyboardSizePresets[(size_t) index], w.getLowNote());
-        w.setRange (range.low, range.high);
-        const StartChoices starts (w);
-        rows->setChoiceItems (*startRow, starts.names, starts.selected);
-    }));
-    const StartChoices starts (*this);
-    *startRow = rows->addChoice ("Start", starts.names, starts.selected, apply ([] (KeyboardWidget& w, int index)
-    {
-        const StartChoices choices (w);
-        if (juce::isPositiveAndBelow (index, (int) choices.notes.size()))
-        {
-            const auto low = choices.notes[(size_t) index];
-            w.setRange (low, low + w.getHighNote() - w.getLowNote());
-        }
-    }));
+    addKeyRangeRows (*rows, *this, [this] { return KeyRange { lowNote, highNote }; },
+                     [this] (KeyRange range) { setRange (range.low, range.high); }, onChanged);
 
     rows->addSection ("Look");
     const auto skins = skinNames();

@@ -3,7 +3,7 @@
 #include "engine/theory/ChordDegrees.h"
 #include "engine/theory/KeyTable.h"
 #include "engine/theory/NoteNaming.h"
-#include "widgets/common/SettingCallback.h"
+#include "widgets/common/SettingsRowAction.h"
 #include "widgets/common/WidgetAttributes.h"
 
 namespace
@@ -92,7 +92,7 @@ void NotePillsWidget::loadAttributes (const juce::XmlElement& element)
 std::unique_ptr<SettingsEditorBase> NotePillsWidget::createSettingsEditor (std::function<void()> onChanged)
 {
     auto stack = makeSettingsStack();
-    const auto apply = settingCallbacks (*this, std::move (onChanged));
+    const auto apply = settingsRowAction (*this, std::move (onChanged));
     stack->addSection ("Display");
     stack->addChoice ("Show", { "Note names", "Degrees (I bIII V)", "Degrees (1 b3 5)" }, labelMode,
                       apply ([] (NotePillsWidget& w, int index) { w.setLabelMode (index); }));

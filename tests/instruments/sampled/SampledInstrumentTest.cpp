@@ -61,9 +61,13 @@ TEST_F (Sampled, LoadsInTheBackgroundThenPlaysAndReportsOnce)
 {
     EXPECT_FALSE (render (*instrument, out, { { 0, M::noteOn (1, 60, 1.0f) } })) << "nothing loaded: the synth plays";
 
-    instrument->load ("piano", sfzFile);
-    EXPECT_TRUE (instrument->isLoading());
-    EXPECT_EQ (instrument->getCurrentId(), "piano");
+    {
+        // Held so that the load cannot finish before it is seen in progress.
+        const LockHolder busy (instrument->lock);
+        instrument->load ("piano", sfzFile);
+        EXPECT_TRUE (instrument->isLoading());
+        EXPECT_EQ (instrument->getCurrentId(), "piano");
+    }
     settle();
 
     EXPECT_TRUE (instrument->isLoaded());

@@ -1,4 +1,3 @@
-#include "canvas/kit/EmbeddedFonts.h"
 #include "canvas/kit/TextMeasure.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"
@@ -27,7 +26,6 @@ class ChordNameWidgetTest : public ::testing::Test
 protected:
     ChordNameWidgetTest()
     {
-        ensureEmbeddedFontsLoaded();
         harness.setSize (367, 162);
     }
 

@@ -1,4 +1,3 @@
-#include "canvas/kit/EmbeddedFonts.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/chromaticStrip/ChromaticStripWidget.h"
 
@@ -12,7 +11,6 @@ struct Strip
 {
     explicit Strip (Look look = {}, int width = 367, int height = 81) : harness ("chromaticStrip", look)
     {
-        ensureEmbeddedFontsLoaded();
         harness.setSize (width, height);
     }
 

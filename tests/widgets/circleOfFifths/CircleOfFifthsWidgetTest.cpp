@@ -1,4 +1,3 @@
-#include "canvas/kit/EmbeddedFonts.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/circleOfFifths/CircleOfFifthsWidget.h"
@@ -14,7 +13,6 @@ class CircleOfFifthsWidgetTest : public ::testing::Test
 protected:
     CircleOfFifthsWidgetTest()
     {
-        ensureEmbeddedFontsLoaded();
         harness.setSize (367, 323);
     }
 

@@ -1,4 +1,3 @@
-#include "canvas/kit/EmbeddedFonts.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/keyBadge/KeyBadgeWidget.h"
 
@@ -13,7 +12,6 @@ class KeyBadgeWidgetTest : public ::testing::Test
 protected:
     KeyBadgeWidgetTest()
     {
-        ensureEmbeddedFontsLoaded();
         harness.setSize (183, 81);
     }
 

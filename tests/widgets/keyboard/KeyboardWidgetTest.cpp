@@ -13,27 +13,6 @@ namespace
 constexpr const char* keyOrder[] = { "kbLow", "kbHigh", "kbStyle", "kbKeyColor", "kbShowSustain", "kbShowNoteNames",
                                      "kbNoteLabelMode", "kbLabelPlacement", "kbShowOctaves", "kbKeyEdge", "kbSustainFade" };
 
-juce::String singleLine (const juce::XmlElement& element)
-{
-    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-}
-
-juce::XmlElement widgetElement (std::initializer_list<std::pair<const char*, const char*>> attributes)
-{
-    juce::XmlElement element ("Widget");
-    for (const auto& [name, value] : attributes)
-        element.setAttribute (name, value);
-    return element;
-}
-
-juce::MouseEvent clickAt (juce::Component& component, int x, int y)
-{
-    const auto now = juce::Time::getCurrentTime();
-    const juce::Point<float> position ((float) x, (float) y);
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, position, now, 1, false };
-}
-
 class KeyboardWidgetTest : public ::testing::Test
 {
 protected:

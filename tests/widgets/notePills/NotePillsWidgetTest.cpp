@@ -1,4 +1,3 @@
-#include "canvas/kit/EmbeddedFonts.h"
 #include "canvas/kit/TextMeasure.h"
 #include "engine/theory/ChordDegrees.h"
 #include "tests/widgets/SettingsRows.h"
@@ -19,7 +18,6 @@ class NotePillsWidgetTest : public ::testing::Test
 protected:
     NotePillsWidgetTest()
     {
-        ensureEmbeddedFontsLoaded();
         harness.setSize (550, 81);
     }
 

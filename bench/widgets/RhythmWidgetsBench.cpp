@@ -1,0 +1,104 @@
+#include "bench/BenchSupport.h"
+#include "engine/dsp/Metronome.h"
+#include "tests/widgets/WidgetHarness.h"
+#include "widgets/beatBar/BeatBarWidget.h"
+#include "widgets/metronome/MetronomeStripWidget.h"
+#include "widgets/padGrid/PadGridWidget.h"
+
+#include <benchmark/benchmark.h>
+
+// The rhythm widgets' costs per frame with the metronome running: the beat bar repaints every
+// heartbeat (its current cell dims, so its glow changes), the metronome strip repaints its bar
+// once a beat, the pad grid when the notes change. Paint and tick of each, at the default size
+// and full screen.
+namespace
+{
+const juce::Array<int> cMajorSeventh { 60, 64, 67, 71 };
+
+struct RhythmBench
+{
+    RhythmBench (const char* kind, int width, int height, bool glow) : harness (kind, { .glow = glow })
+    {
+        harness.setSize (width, height);
+        auto& metronome = harness.services.metronome;
+        metronome.setTimeSignature (4, 4);
+        metronome.subdivision = 2;
+        metronome.setRunning (true);
+        metronome.beat = 1;
+        image = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    }
+
+    /** The beat moves on as the audio thread would move it between two heartbeats. */
+    void advance()
+    {
+        auto& metronome = harness.services.metronome;
+        frame = (frame + 1) % 120;
+        metronome.beat = frame / 30;
+        metronome.fraction = (float) (frame % 30) / 30.0f;
+    }
+
+    const benchsupport::TemporaryHome home;
+    const juce::ScopedJuceInitialiser_GUI juce;
+    widgettest::WidgetHarness harness;
+    juce::Image image;
+    int frame = 0;
+};
+
+/** A frame of a running metronome: the beat moved, then the paint. */
+void paintRunning (benchmark::State& state, const char* kind, int width, int height, bool glow)
+{
+    RhythmBench bench (kind, width, height, glow);
+    juce::Graphics g (bench.image);
+    for (auto _ : state)
+    {
+        bench.advance();
+        bench.harness.paintInto (g);
+    }
+}
+
+/** The pad grid, 8 x 8 with note names, while C major 7 sounds. */
+void paintPads (benchmark::State& state, int width, int height, bool glow)
+{
+    RhythmBench bench ("padGrid", width, height, glow);
+    auto& pads = bench.harness.as<PadGridWidget>();
+    pads.setGridSize (8, 8);
+    pads.setBaseNote (48);
+    pads.setLabels (2);
+    bench.harness.notes (cMajorSeventh, cMajorSeventh);
+    juce::Graphics g (bench.image);
+    for (auto _ : state)
+        bench.harness.paintInto (g);
+}
+
+void tickRunning (benchmark::State& state, const char* kind)
+{
+    RhythmBench bench (kind, 458, 81, true);
+    for (auto _ : state)
+        bench.harness.tick();
+}
+
+void BM_BeatBarPaint458x81Glow (benchmark::State& state) { paintRunning (state, "beatBar", 458, 81, true); }
+void BM_BeatBarPaint1920x1080Glow (benchmark::State& state) { paintRunning (state, "beatBar", 1920, 1080, true); }
+void BM_BeatBarPaint1920x1080 (benchmark::State& state) { paintRunning (state, "beatBar", 1920, 1080, false); }
+void BM_MetronomeStripPaint458x81Glow (benchmark::State& state) { paintRunning (state, "metronome", 458, 81, true); }
+void BM_MetronomeStripPaint1920x1080Glow (benchmark::State& state) { paintRunning (state, "metronome", 1920, 1080, true); }
+void BM_PadGridPaint367x323Glow (benchmark::State& state) { paintPads (state, 367, 323, true); }
+void BM_PadGridPaint1920x1080Glow (benchmark::State& state) { paintPads (state, 1920, 1080, true); }
+void BM_PadGridPaint1920x1080 (benchmark::State& state) { paintPads (state, 1920, 1080, false); }
+
+void BM_BeatBarTick (benchmark::State& state) { tickRunning (state, "beatBar"); }
+void BM_MetronomeStripTick (benchmark::State& state) { tickRunning (state, "metronome"); }
+void BM_PadGridTick (benchmark::State& state) { tickRunning (state, "padGrid"); }
+} // namespace
+
+BENCHMARK (BM_BeatBarPaint458x81Glow)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_BeatBarPaint1920x1080Glow)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_BeatBarPaint1920x1080)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_MetronomeStripPaint458x81Glow)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_MetronomeStripPaint1920x1080Glow)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PadGridPaint367x323Glow)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PadGridPaint1920x1080Glow)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PadGridPaint1920x1080)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_BeatBarTick)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_MetronomeStripTick)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PadGridTick)->Unit (benchmark::kMicrosecond);

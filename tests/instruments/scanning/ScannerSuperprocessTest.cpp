@@ -1,0 +1,124 @@
+#include "instruments/scanning/ScanReply.h"
+#include "instruments/scanning/WorkerReaper.h"
+#include "tests/instruments/scanning/ScanningTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+// The program's side of a scan worker, without a process: what the connection thread hands the
+// waiting lane, and the reaper.
+namespace
+{
+juce::MemoryBlock replyWithOneType()
+{
+    juce::OwnedArray<juce::PluginDescription> types;
+    types.add (new juce::PluginDescription());
+    types[0]->name = "One";
+    return makeScanReply (types);
+}
+
+enum class Ending
+{
+    noWorkers,
+    workersRetired,
+    oneWorkerLeaked
+};
+
+// Run in a child process by leakReportsAtExit.
+void useWorkers (Ending ending)
+{
+    ensureLogging();
+    if (ending == Ending::noWorkers)
+        return;
+
+    const auto worker = scantest::fixtureWorker();
+    for (int i = 0; i < 2; ++i)
+        retireWorker (launchScannerWorker (worker, ScanEnvironment::shortestPingTimeoutMs));
+    if (ending == Ending::oneWorkerLeaked)
+        std::make_unique<ScannerSuperprocess>().release();
+
+    // A helper ends once the reaper closed its pipe; the teardown then has a moment to finish.
+    if (! scantest::helpersEnd (worker, 10000))
+        std::exit (3);
+    juce::Thread::sleep (200);
+}
+
+int leakReportsAtExit (Ending ending)
+{
+    return testsupport::leakReportsAtExit ([ending] { useWorkers (ending); });
+}
+
+bool hasThreadNamed (const juce::String& name)
+{
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trim() == name)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST (ScannerSuperprocess, ALostConnectionWinsOverAReplyThatCameWithIt)
+{
+    ScannerSuperprocess worker;
+    worker.handleMessageFromWorker (replyWithOneType());
+    worker.handleConnectionLost();
+
+    const auto lost = worker.waitForReply();
+    EXPECT_EQ (lost.kind, ReplyKind::connectionLost);
+
+    // Both were taken: the next wait sees nothing for one slice.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto nothing = worker.waitForReply();
+    EXPECT_EQ (nothing.kind, ReplyKind::nothingYet);
+    EXPECT_EQ (nothing.xml, nullptr);
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 45.0);
+}
+
+TEST (ScannerSuperprocess, HandsTheWaiterTheParsedReplyOrNothingForTextThatIsNotSafe)
+{
+    ScannerSuperprocess worker;
+    std::thread connection ([&worker]
+    {
+        juce::Thread::sleep (10);
+        worker.handleMessageFromWorker (replyWithOneType());
+    });
+    const auto reply = worker.waitForReply();
+    connection.join();
+    ASSERT_EQ (reply.kind, ReplyKind::replyArrived);
+    ASSERT_NE (reply.xml, nullptr);
+    EXPECT_EQ (reply.xml->getNumChildElements(), 1);
+
+    for (const std::string text : { "", "not XML", "<PLUGINS><?x?>text</PLUGINS>" })
+    {
+        worker.handleMessageFromWorker ({ text.data(), text.size() });
+        const auto unreadable = worker.waitForReply();
+        EXPECT_EQ (unreadable.kind, ReplyKind::replyArrived) << text;
+        EXPECT_EQ (unreadable.xml, nullptr) << text;
+    }
+}
+
+TEST (ScannerSuperprocess, DeliversNothingToAWorkerThatWasNeverLaunched)
+{
+    ScannerSuperprocess worker;
+    EXPECT_FALSE (worker.deliver ({ "VST3", "/p/a.vst3", 31500 }));
+}
+
+TEST (WorkerReaper, RetiringNothingStartsNoThreadAndAWorkerStartsOne)
+{
+    // The system keeps the first 15 bytes of "Sonolume Scan Worker Reaper".
+    const juce::String reaperName ("Sonolume Scan W");
+    retireWorker (nullptr);
+    EXPECT_FALSE (hasThreadNamed (reaperName));
+
+    retireWorker (std::make_unique<ScannerSuperprocess>());
+    EXPECT_TRUE (hostingtest::runUntil ([&] { return hasThreadNamed (reaperName); }, 2000));
+}
+
+TEST (WorkerReaper, LeavesNothingForTheLeakDetectorAtExit)
+{
+    const auto withoutWorkers = leakReportsAtExit (Ending::noWorkers);
+    EXPECT_EQ (leakReportsAtExit (Ending::workersRetired), withoutWorkers);
+    // The check sees a leak when there is one.
+    EXPECT_GT (leakReportsAtExit (Ending::oneWorkerLeaked), withoutWorkers);
+}

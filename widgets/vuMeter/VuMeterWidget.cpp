@@ -1,0 +1,161 @@
+#include "widgets/vuMeter/VuMeterWidget.h"
+#include "widgets/common/WidgetAttributes.h"
+
+namespace
+{
+// The layout keys, in the order they are written.
+constexpr const char* channelKey = "channel";
+constexpr const char* fastKey = "fast";
+constexpr const char* colourMapKey = "colorMap";
+
+constexpr int glowStyle = 5;
+constexpr double windowSeconds = 0.05;
+constexpr float floorDb = -100.0f;
+constexpr float restingDb = -120.0f;
+constexpr float clipDb = -0.1f;
+constexpr float peakFallPerTick = 0.6f;
+
+struct Ballistics
+{
+    float rising, falling;
+};
+constexpr Ballistics fastBallistics { 0.6f, 0.3f };
+constexpr Ballistics slowBallistics { 0.35f, 0.1f };
+
+float decibels (double amplitude)
+{
+    return amplitude > 0.0 ? juce::jmax (floorDb, (float) (20.0 * std::log10 (amplitude))) : floorDb;
+}
+} // namespace
+
+VuMeterWidget::VuMeterWidget (const ScopeBuffer& scopeBuffer)
+    : scope (scopeBuffer)
+{
+    glowA.setStyle (glowStyle);
+    glowB.setStyle (glowStyle);
+}
+
+VuMeterWidget::~VuMeterWidget() = default;
+
+//==============================================================================
+void VuMeterWidget::setChannel (int newChannel)
+{
+    // outside the list no meter would ever measure
+    channel = juce::jlimit ((int) stereo, (int) sideChannel, newChannel);
+    repaint();
+}
+
+void VuMeterWidget::setFast (bool shouldBeFast)
+{
+    fast = shouldBeFast;
+    repaint();
+}
+
+void VuMeterWidget::setColourMap (int mapId)
+{
+    colorMap = mapId;
+    repaint();
+}
+
+void VuMeterWidget::applyColourMap (int mapId)
+{
+    setColourMap (mapId);
+}
+
+juce::String VuMeterWidget::meterLabel (int meterIndex) const
+{
+    if (channel == stereo)
+        return meterIndex == 0 ? "L" : "R";
+    constexpr const char* letters[] = { "L", "L", "R", "M", "S" };
+    return juce::isPositiveAndBelow (channel, (int) std::size (letters)) ? letters[channel] : "S";
+}
+
+//==============================================================================
+void VuMeterWidget::applyBallistics (MeterState& meter, float rmsDb, float peakDb, bool fast)
+{
+    const auto& speed = fast ? fastBallistics : slowBallistics;
+    const auto k = rmsDb > meter.level ? speed.rising : speed.falling;
+    meter.level = juce::jmax (restingDb, meter.level + (rmsDb - meter.level) * k);
+
+    if (peakDb >= meter.peak)
+    {
+        meter.peak = peakDb;
+        meter.holdTicks = peakHoldTicks;
+    }
+    else if (meter.holdTicks > 0)
+    {
+        --meter.holdTicks;
+    }
+    else
+    {
+        meter.peak = juce::jmax (meter.peak - peakFallPerTick, peakDb);
+    }
+
+    if (peakDb >= clipDb)
+    {
+        meter.clip = true;
+        meter.clipTicks = clipHoldTicks;
+    }
+    else if (meter.clipTicks > 0)
+    {
+        --meter.clipTicks;
+    }
+    else
+    {
+        meter.clip = false;
+    }
+}
+
+float VuMeterWidget::scaleFraction (float dB)
+{
+    return juce::jlimit (0.0f, 1.0f, (dB + 60.0f) / 60.0f);
+}
+
+void VuMeterWidget::tick()
+{
+    frames.read (scope, ScopeFrames::windowLength (windowSeconds * scope.getSampleRate(), 64, ScopeBuffer::size));
+    if (channel == stereo)
+    {
+        measure (leftChannel, meterA);
+        measure (rightChannel, meterB);
+    }
+    else
+    {
+        measure (channel, meterA);
+    }
+    repaint();
+}
+
+void VuMeterWidget::measure (int signal, MeterState& meter)
+{
+    double sumOfSquares = 0.0;
+    float peak = 0.0f;
+    const auto count = frames.size();
+    for (int i = 0; i < count; ++i)
+    {
+        const auto l = frames.left[(size_t) i], r = frames.right[(size_t) i];
+        const auto x = signal == leftChannel ? l : signal == rightChannel ? r : signal == sideChannel ? (l - r) * 0.5f : (l + r) * 0.5f;
+        sumOfSquares += (double) x * (double) x;
+        peak = juce::jmax (peak, std::abs (x));
+    }
+    const auto rms = count > 0 ? std::sqrt (sumOfSquares / count) : 0.0;
+    applyBallistics (meter, decibels (rms), decibels (peak), fast);
+}
+
+//==============================================================================
+void VuMeterWidget::saveAttributes (juce::XmlElement& element) const
+{
+    element.setAttribute (channelKey, channel);
+    element.setAttribute (fastKey, fast ? 1 : 0);
+    element.setAttribute (colourMapKey, colorMap);
+    writeBackdropFlags (element, backdrop);
+}
+
+void VuMeterWidget::loadAttributes (const juce::XmlElement& element)
+{
+    setChannel (readIntAttribute (element, channelKey, channel, stereo, sideChannel));
+    setFast (readLayoutFlag (element, fastKey, fast));
+    setColourMap (readLayoutInt (element, colourMapKey, colorMap));
+    readBackdropFlags (element, backdrop);
+    repaint();
+}
