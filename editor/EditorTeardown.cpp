@@ -14,7 +14,7 @@ AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
 
     stopTimer();
     disconnectUpdateCallbacks();
-    audioProcessor.externalInstrument->onBeforeUnload = nullptr;
+    disconnectInstrumentCallbacks();
     floatingControls.reset();
     pluginWindow.reset();
 

@@ -453,7 +453,8 @@ void AudioPluginAudioProcessorEditor::setChromeVisible (bool visible)
         return;
     }
 
-    for (auto* control : std::initializer_list<juce::Component*> { &pluginModeSelector, &pluginButton, &midiInButton, &audioButton,
+    for (auto* control : std::initializer_list<juce::Component*> { &pluginModeSelector, &pluginButton, &instrumentButton, &synthVolumeSlider,
+                                                                   &openPluginButton, &scanButton, &midiInButton, &audioButton,
                                                                    &midiFileButton, &moreButton })
         control->setVisible (false);
 }
