@@ -33,20 +33,16 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     setUpLayoutCommands();
     setUpWindowButtons();
     setUpMenuButtons();
+    setUpSoundSourceControls();
     setGlobalKey (audioProcessor.globalKeyIndex >= 0 ? audioProcessor.globalKeyIndex
                                                      : juce::jmax (canvas->findKeyOverride(), 0));
     refreshSourceControls();
+    startFirstScan();
 
     // The host may resize the view; the window has no corner resizer.
     setResizable (true, false);
     setSize (wantedContentSize.x, wantedContentSize.y);
     setResizeLimits (minimumWidth, minimumHeight, maximumSize, maximumSize);
-
-    // The hosted plug-in's button (placed with the sound-source controls) and its window, which
-    // goes before its instance does.
-    addChildComponent (pluginButton);
-    audioProcessor.externalInstrument->onBeforeUnload = [this] { pluginWindow.reset(); };
-    refreshPluginList();
 
     // The standalone window settles only once it has been configured.
     windowSettled = ! audioProcessor.isStandalone();

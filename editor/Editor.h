@@ -21,6 +21,7 @@
 #include "engine/devices/OutputDevicePin.h"
 #include "engine/theory/NoteSnapshot.h"
 #include "instruments/hosting/HostedPluginWindow.h"
+#include "instruments/sampled/InternalInstruments.h"
 
 class AudioPluginAudioProcessor;
 
@@ -190,6 +191,43 @@ private:
     bool firstTickDone = false;
     int pinCheckTicks = 30;     // so that the checks run on ticks 1, 31, 91, 151, ...
     int midiTicks = 0;
+
+    //==============================================================================
+    // The sound source of the PLUG tab: the internal instrument's button and menu with the synth
+    // volume, the plug-in's Open and Scan buttons, the scan items of the menus, and what the
+    // instruments report (EditorSoundSource.cpp).
+public:
+    /** The internal instrument menu under its button; the INT / EXT choice joins it while the
+        selector is hidden. The result callback keeps the catalogue its menu listed. */
+    void showInstrumentMenu();
+    juce::PopupMenu createInstrumentMenu (const juce::Array<InternalInstrumentEntry>& catalogue);
+    std::function<void (int)> instrumentMenuCallback (juce::Array<InternalInstrumentEntry> catalogue);
+    void handleInstrumentMenuResult (int result, const juce::Array<InternalInstrumentEntry>& catalogue);
+
+    /** A separator, then the progress of a running scan (both items firstId, disabled), or the
+        fast (firstId) and thorough (secondId) scan commands. */
+    void addScanMenuItems (juce::PopupMenu& menu, int firstId, int secondId);
+
+    /** Names the internal instrument ("Synth" when its files are missing), " …" while it loads. */
+    void updateInstrumentButton();
+
+    /** The hosted instrument's scan progress: the counters, the Scan button and the list. */
+    void showScanProgress (int done, int total, const juce::String& current);
+
+    IconTextButton instrumentButton { "Synth" }, openPluginButton { "Open" }, scanButton { "Scan" };
+    juce::Slider synthVolumeSlider;
+    /** The plug-in file being scanned, while a scan runs and says. */
+    juce::String scanCurrentFile;
+
+private:
+    void setUpSoundSourceControls();
+    void connectInstrumentCallbacks();
+    void disconnectInstrumentCallbacks();
+    void startFirstScan();
+    /** The PLUG group within the room the source tabs leave (available) left of rightEdge. */
+    void layOutPluginControls (int available, int rightEdge);
+
+    int lastPluginCount = -1;
 
     //==============================================================================
     // The status bar: its wiring, the key it shows, its place at the bottom and what the

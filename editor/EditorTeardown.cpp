@@ -17,7 +17,7 @@ AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
     if (isLayoutSavePending())
         saveWorkingLayoutNow();
     disconnectUpdateCallbacks();
-    audioProcessor.externalInstrument->onBeforeUnload = nullptr;
+    disconnectInstrumentCallbacks();
     // a size field that loses the focus as the editor goes would resize the window
     editBar.onSizeChanged = nullptr;
     floatingControls.reset();

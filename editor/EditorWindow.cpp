@@ -457,7 +457,8 @@ void AudioPluginAudioProcessorEditor::setChromeVisible (bool visible)
     inspector.setVisible (false);
     showPalette (false);
 
-    for (auto* control : std::initializer_list<juce::Component*> { &pluginModeSelector, &pluginButton, &midiInButton, &audioButton,
+    for (auto* control : std::initializer_list<juce::Component*> { &pluginModeSelector, &pluginButton, &instrumentButton, &synthVolumeSlider,
+                                                                   &openPluginButton, &scanButton, &midiInButton, &audioButton,
                                                                    &midiFileButton, &moreButton })
         control->setVisible (false);
 }

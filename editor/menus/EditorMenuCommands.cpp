@@ -23,6 +23,9 @@ void AudioPluginAudioProcessorEditor::runMenuCommand (const MenuCommand& command
         case Action::toggleLoop:          player.looping = ! player.looping; break;
         case Action::toggleDrumMute:      player.muteChannel10 = ! player.muteChannel10; break;
 
+        case Action::startFastScan:       audioProcessor.externalInstrument->startScan (ScanMode::fast); break;
+        case Action::startThoroughScan:   audioProcessor.externalInstrument->startScan (ScanMode::thorough); break;
+
         case Action::loadPlugin:
             audioProcessor.externalInstrument->loadPlugin (pluginList.getReference (command.index));
             break;
@@ -32,10 +35,8 @@ void AudioPluginAudioProcessorEditor::runMenuCommand (const MenuCommand& command
                 revealInFileBrowser (juce::File (audioProcessor.playerFile));
             break;
 
-        // The options window, plug-in scanning and the MIDI file chooser and eject bring these.
+        // The options window and the MIDI file chooser and eject bring these.
         case Action::showSettings:
-        case Action::startFastScan:
-        case Action::startThoroughScan:
         case Action::importMidiFile:
         case Action::ejectMidiFile:
         case Action::none:

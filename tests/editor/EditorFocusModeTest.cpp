@@ -13,7 +13,8 @@ constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
 std::vector<juce::Component*> chromeOf (AudioPluginAudioProcessorEditor& editor)
 {
     return { &editor.sourceModeSelector, &editor.pluginModeSelector, &editor.midiInButton, &editor.audioButton,
-             &editor.pluginButton, &editor.layoutButton, &editor.saveButton, &editor.getStatusBar() };
+             &editor.pluginButton, &editor.instrumentButton, &editor.synthVolumeSlider, &editor.openPluginButton,
+             &editor.scanButton, &editor.layoutButton, &editor.saveButton, &editor.getStatusBar() };
 }
 
 /** Enters focus mode from edit mode, with the working layout not yet written. */
