@@ -1,4 +1,4 @@
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Theme.h"
 #include "editor/Editor.h"
 #include "editor/OptionsButtonHook.h"
 #include "editor/SharedWindowLookAndFeel.h"
