@@ -2,7 +2,7 @@
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/look/Theme.h"
-#include "editor/SharedWindowLookAndFeel.h"
+#include "editor/window/SharedWindowLookAndFeel.h"
 #include "engine/theory/NoteNaming.h"
 #include "engine/processor/Processor.h"
 

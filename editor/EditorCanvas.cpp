@@ -5,7 +5,7 @@
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/look/Theme.h"
 #include "editor/Editor.h"
-#include "editor/SharedWindowLookAndFeel.h"
+#include "editor/window/SharedWindowLookAndFeel.h"
 #include "engine/processor/Processor.h"
 #include "engine/settings/XmlReading.h"
 #include "engine/support/Log.h"

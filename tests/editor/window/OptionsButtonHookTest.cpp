@@ -1,4 +1,4 @@
-#include "editor/OptionsButtonHook.h"
+#include "editor/window/OptionsButtonHook.h"
 
 #include <gtest/gtest.h>
 

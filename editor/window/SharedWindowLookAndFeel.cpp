@@ -1,4 +1,4 @@
-#include "editor/SharedWindowLookAndFeel.h"
+#include "editor/window/SharedWindowLookAndFeel.h"
 
 OndelaLookAndFeel& sharedWindowLookAndFeel()
 {
