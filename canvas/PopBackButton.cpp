@@ -1,6 +1,6 @@
 #include "canvas/PopBackButton.h"
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/look/Theme.h"
 
 void PopBackButton::paint (juce::Graphics& g)
 {

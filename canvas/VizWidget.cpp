@@ -1,5 +1,5 @@
 #include "canvas/VizWidget.h"
-#include "canvas/kit/Fonts.h"
+#include "canvas/kit/look/Fonts.h"
 #include "engine/theory/KeyTable.h"
 #include "engine/theory/NoteNaming.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/SettingsEditorBase.h"
-#include "canvas/kit/GlowSetting.h"
+#include "canvas/kit/glow/GlowSetting.h"
 #include "engine/devices/WidgetMidiInput.h"
 #include "engine/theory/NoteSnapshot.h"
 

@@ -1,5 +1,5 @@
 #include "canvas/WidgetCanvas.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Theme.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "canvas/WidgetFrame.h"
 #include "canvas/WidgetKinds.h"
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/look/Theme.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "canvas/WidgetGearButton.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Theme.h"
 
 namespace
 {

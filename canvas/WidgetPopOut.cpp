@@ -1,6 +1,6 @@
 #include "canvas/WidgetPopOut.h"
 #include "canvas/VizWidget.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Theme.h"
 
 namespace
 {

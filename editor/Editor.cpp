@@ -1,8 +1,8 @@
 #include "editor/Editor.h"
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/GlowSetting.h"
-#include "canvas/kit/Theme.h"
-#include "editor/SharedWindowLookAndFeel.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/look/Theme.h"
+#include "editor/window/SharedWindowLookAndFeel.h"
 #include "engine/theory/NoteNaming.h"
 #include "engine/processor/Processor.h"
 

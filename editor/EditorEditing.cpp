@@ -1,5 +1,5 @@
 #include "canvas/WidgetKinds.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Theme.h"
 #include "editor/Editor.h"
 #include "editor/TopBarMetrics.h"
 #include "engine/processor/Processor.h"

@@ -1,5 +1,5 @@
 #include "editor/Editor.h"
-#include "editor/OptionsButtonHook.h"
+#include "editor/window/OptionsButtonHook.h"
 #include "engine/processor/StandaloneDeviceManagerHook.h"
 #include "engine/support/Log.h"
 #include "engine/processor/Processor.h"

@@ -1,5 +1,5 @@
 #include "editor/Editor.h"
-#include "editor/ShutdownScreen.h"
+#include "editor/window/ShutdownScreen.h"
 #include "engine/support/Log.h"
 #include "engine/processor/Processor.h"
 

@@ -1,7 +1,7 @@
 #include "canvas/editing/EditBar.h"
 #include "canvas/editing/RatioPresets.h"
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/look/Theme.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/kit/IconTextButton.h"
+#include "canvas/kit/controls/IconTextButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

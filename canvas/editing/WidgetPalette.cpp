@@ -1,6 +1,6 @@
 #include "canvas/editing/WidgetPalette.h"
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/look/Theme.h"
 
 #include <span>
 

@@ -1,6 +1,6 @@
 #include "canvas/editing/WidgetPalette.h"
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/look/Theme.h"
 
 WidgetPalette::Tile::Tile (const juce::String& label, const juce::String& kindToAdd)
     : juce::Button (label), kind (kindToAdd)

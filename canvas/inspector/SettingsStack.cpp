@@ -1,7 +1,7 @@
 #include "canvas/inspector/SettingsStack.h"
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/Theme.h"
-#include "canvas/kit/ToggleSwitch.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/look/Theme.h"
+#include "canvas/kit/controls/ToggleSwitch.h"
 
 namespace
 {

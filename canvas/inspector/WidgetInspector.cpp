@@ -1,8 +1,8 @@
 #include "canvas/inspector/WidgetInspector.h"
 #include "canvas/VizWidget.h"
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/GlowSetting.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/look/Theme.h"
 #include "engine/devices/MidiDevices.h"
 
 namespace

@@ -1,8 +1,8 @@
 #pragma once
 #include "canvas/SettingsEditorBase.h"
 #include "canvas/inspector/RefreshingComboBox.h"
-#include "canvas/kit/IconTextButton.h"
-#include "canvas/kit/SegmentedControl.h"
+#include "canvas/kit/controls/IconTextButton.h"
+#include "canvas/kit/controls/SegmentedControl.h"
 
 class VizWidget;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/kit/IconTextButton.h"
+#include "canvas/kit/controls/IconTextButton.h"
 
 // The status bar's "Grab" button: a click saves a clip of the last seconds of audio (onClick); a
 // drag of 8 px or more saves one and drags its files out of the program, for example into a

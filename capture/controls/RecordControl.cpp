@@ -1,7 +1,7 @@
 #include "capture/controls/RecordControl.h"
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/TextMeasure.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/look/Theme.h"
 
 namespace
 {

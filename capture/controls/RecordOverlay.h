@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/kit/Toast.h"
+#include "canvas/kit/controls/Toast.h"
 
 // The see-through layer over the editor's canvas that carries the toast, through which every
 // part of the program shows a short message. It takes no clicks and no focus. Message thread only.

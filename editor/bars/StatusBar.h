@@ -1,8 +1,8 @@
 #pragma once
-#include "canvas/kit/IconTextButton.h"
+#include "canvas/kit/controls/IconTextButton.h"
 #include "capture/controls/GrabClipButton.h"
 #include "capture/controls/RecordControl.h"
-#include "canvas/kit/MetronomeBar.h"
+#include "canvas/kit/controls/MetronomeBar.h"
 #include "editor/bars/TransportBar.h"
 
 #include <array>

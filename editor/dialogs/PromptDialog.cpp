@@ -1,6 +1,6 @@
 #include "editor/dialogs/PromptDialog.h"
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/look/Theme.h"
 
 namespace
 {

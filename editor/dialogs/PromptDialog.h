@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/kit/IconTextButton.h"
+#include "canvas/kit/controls/IconTextButton.h"
 
 // The editor's own card over a dimmed window: it asks for a text (a layout's name) or, in notice
 // mode, shows a notice with two buttons. Return confirms, Escape or a click beside the card

@@ -1,6 +1,6 @@
 #include "instruments/hosting/HostedPluginWindow.h"
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/look/Theme.h"
 
 HostedPluginWindow::HostedPluginWindow (const juce::String& pluginName)
     : DocumentWindow (pluginName, juce::Colour (0xff1e1e1e), juce::DocumentWindow::closeButton, false)

@@ -1,7 +1,7 @@
 #pragma once
 #include "canvas/LayoutWidgetKeys.h"
 #include "canvas/VizWidget.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Theme.h"
 
 /** A light stand-in for a real widget in canvas tests and benchmarks: it shows a name and writes
     back the kind's own layout attributes exactly as it read them. */

@@ -1,5 +1,5 @@
 #include "canvas/VizWidget.h"
-#include "canvas/kit/EmbeddedFonts.h"
+#include "canvas/kit/look/EmbeddedFonts.h"
 #include "engine/theory/NoteNaming.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/engine/devices/FakeMidiDevices.h"

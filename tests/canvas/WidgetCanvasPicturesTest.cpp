@@ -1,4 +1,4 @@
-#include "canvas/kit/OndelaLookAndFeel.h"
+#include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "tests/canvas/CanvasFixture.h"
 
 // Pictures of the canvas for a person to check, in the dark and the light theme: the built-in

@@ -1,6 +1,6 @@
 #include "canvas/WidgetFrame.h"
 #include "canvas/WidgetKinds.h"
-#include "canvas/kit/OndelaLookAndFeel.h"
+#include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/canvas/NamedWidget.h"
 

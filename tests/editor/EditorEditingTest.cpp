@@ -1,5 +1,5 @@
-#include "canvas/kit/EmbeddedFonts.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/EmbeddedFonts.h"
+#include "canvas/kit/look/Theme.h"
 #include "engine/processor/Processor.h"
 #include "tests/canvas/editing/EditBarTestSupport.h"
 #include "tests/canvas/inspector/InspectorTestSupport.h"

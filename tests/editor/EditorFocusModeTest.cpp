@@ -1,4 +1,4 @@
-#include "canvas/kit/EmbeddedFonts.h"
+#include "canvas/kit/look/EmbeddedFonts.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/editor/WindowedEditor.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/kit/EmbeddedFonts.h"
+#include "canvas/kit/look/EmbeddedFonts.h"
 #include "canvas/layout/LayoutLibrary.h"
 #include "canvas/layout/LayoutText.h"
 #include "editor/Editor.h"

@@ -1,4 +1,4 @@
-#include "editor/OptionsButtonHook.h"
+#include "editor/window/OptionsButtonHook.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/editor/WrapperDevices.h"
 

@@ -1,8 +1,8 @@
 #include "canvas/layout/LayoutLibrary.h"
 #include "canvas/layout/LayoutText.h"
 #include "tests/editor/EditorHarness.h"
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/look/Theme.h"
 #include "tests/editor/JackDummyServer.h"
 #include "tests/engine/processor/TakesTestSupport.h"
 

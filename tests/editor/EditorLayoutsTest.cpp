@@ -1,5 +1,5 @@
-#include "canvas/kit/EmbeddedFonts.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/EmbeddedFonts.h"
+#include "canvas/kit/look/Theme.h"
 #include "engine/support/Log.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/canvas/layout/FileFaults.h"

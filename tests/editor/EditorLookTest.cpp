@@ -1,6 +1,6 @@
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/GlowSetting.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/look/Theme.h"
 #include "engine/theory/NoteNaming.h"
 #include "tests/editor/EditorHarness.h"
 

@@ -1,4 +1,4 @@
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Theme.h"
 #include "tests/canvas/AwaitMessages.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/canvas/kit/DesktopHost.h"

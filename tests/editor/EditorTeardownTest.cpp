@@ -1,4 +1,4 @@
-#include "editor/ShutdownScreen.h"
+#include "editor/window/ShutdownScreen.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/editor/EditorHarness.h"
 

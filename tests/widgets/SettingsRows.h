@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/inspector/SettingsStack.h"
-#include "canvas/kit/ToggleSwitch.h"
+#include "canvas/kit/controls/ToggleSwitch.h"
 
 // A widget's settings stack read and used by the captions of its rows, as a person would in the
 // inspector. Each function fails an assertion, and answers neutrally, for a caption not there.

@@ -1,7 +1,7 @@
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/GlowSetting.h"
-#include "canvas/kit/MetronomeBar.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/controls/MetronomeBar.h"
+#include "canvas/kit/look/Theme.h"
 #include "widgets/beatBar/BeatBarLayout.h"
 #include "widgets/beatBar/BeatBarWidget.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/VizWidget.h"
-#include "canvas/kit/GlowPainter.h"
+#include "canvas/kit/glow/GlowPainter.h"
 
 class Metronome;
 

@@ -1,4 +1,4 @@
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Theme.h"
 #include "widgets/camera/CameraWidget.h"
 
 // What the camera widget paints: the picture covering a rounded outline, or a text in its place.

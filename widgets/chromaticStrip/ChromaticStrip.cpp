@@ -1,6 +1,6 @@
 #include "widgets/chromaticStrip/ChromaticStrip.h"
-#include "canvas/kit/GlowSetting.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/look/Theme.h"
 #include "engine/theory/NoteNaming.h"
 #include "widgets/common/FramedBox.h"
 #include "widgets/common/NoteFont.h"

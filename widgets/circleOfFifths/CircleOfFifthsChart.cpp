@@ -1,6 +1,6 @@
 #include "widgets/circleOfFifths/CircleOfFifthsChart.h"
-#include "canvas/kit/GlowSetting.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/look/Theme.h"
 #include "engine/theory/NoteNaming.h"
 #include "widgets/common/NoteFont.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/kit/GlowPainter.h"
+#include "canvas/kit/glow/GlowPainter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/kit/GlowPainter.h"
+#include "canvas/kit/glow/GlowPainter.h"
 
 // The glow under a meter bar (the VU meter's bars, the loudness bar, the stereometer's correlation
 // bar): rendered over the whole widget, its edges fading over 0.35 of the glow radius. Message

@@ -1,6 +1,6 @@
 #include "widgets/common/CurveGlow.h"
-#include "canvas/kit/GlowSetting.h"
-#include "canvas/kit/MaskBlur.h"
+#include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/glow/MaskBlur.h"
 
 #include <array>
 #include <numbers>

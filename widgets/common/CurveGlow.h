@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/kit/DropShadow.h"
+#include "canvas/kit/glow/DropShadow.h"
 
 #include <vector>
 

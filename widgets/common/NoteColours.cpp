@@ -1,6 +1,6 @@
 #include "widgets/common/NoteColours.h"
-#include "canvas/kit/ColourMaps.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/ColourMaps.h"
+#include "canvas/kit/look/Theme.h"
 #include "engine/theory/KeyTable.h"
 
 namespace

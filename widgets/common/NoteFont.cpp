@@ -1,5 +1,5 @@
 #include "widgets/common/NoteFont.h"
-#include "canvas/kit/Fonts.h"
+#include "canvas/kit/look/Fonts.h"
 
 juce::Font noteFontFor (const juce::String& family, float height, int weight)
 {

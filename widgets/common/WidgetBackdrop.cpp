@@ -1,5 +1,5 @@
 #include "widgets/common/WidgetBackdrop.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Theme.h"
 
 void fillWidgetBackdrop (juce::Graphics& g, juce::Rectangle<float> area)
 {

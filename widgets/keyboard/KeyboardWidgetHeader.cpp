@@ -1,5 +1,5 @@
-#include "canvas/kit/TextMeasure.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/look/Theme.h"
 #include "engine/theory/ChordDegrees.h"
 #include "engine/theory/KeyTable.h"
 #include "engine/theory/NoteNaming.h"

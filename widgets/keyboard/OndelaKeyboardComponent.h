@@ -1,6 +1,6 @@
 #pragma once
-#include "canvas/kit/DropShadow.h"
-#include "canvas/kit/GlowPainter.h"
+#include "canvas/kit/glow/DropShadow.h"
+#include "canvas/kit/glow/GlowPainter.h"
 #include "widgets/keyboard/KeyboardSkins.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>

@@ -1,4 +1,4 @@
-#include "canvas/kit/GlowSetting.h"
+#include "canvas/kit/glow/GlowSetting.h"
 #include "widgets/keyboard/OndelaKeyboardComponent.h"
 
 // The glow around lit keys: one glow renderer per colour and pedal state, kept between paints,

@@ -1,7 +1,7 @@
 #include "canvas/VizWidget.h"
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/GlowSetting.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/look/Theme.h"
 #include "widgets/keyboard/OndelaKeyboardComponent.h"
 
 #include <optional>

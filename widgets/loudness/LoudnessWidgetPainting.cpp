@@ -1,4 +1,4 @@
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Theme.h"
 #include "widgets/common/BarGlow.h"
 #include "widgets/common/WidgetBackdrop.h"
 #include "widgets/loudness/LoudnessWidget.h"

@@ -1,5 +1,5 @@
 #include "widgets/notePills/NotePill.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Theme.h"
 #include "widgets/common/FramedBox.h"
 #include "widgets/common/NoteFont.h"
 

@@ -1,5 +1,5 @@
-#include "canvas/kit/ColourMaps.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/ColourMaps.h"
+#include "canvas/kit/look/Theme.h"
 #include "engine/theory/KeyTable.h"
 #include "widgets/common/NoteColours.h"
 #include "widgets/common/WidgetBackdrop.h"

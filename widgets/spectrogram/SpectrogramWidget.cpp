@@ -1,6 +1,6 @@
 #include "widgets/spectrogram/SpectrogramWidget.h"
-#include "canvas/kit/ColourMaps.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/ColourMaps.h"
+#include "canvas/kit/look/Theme.h"
 #include "widgets/common/WidgetAttributes.h"
 
 #include <limits>

@@ -1,5 +1,5 @@
 #include "canvas/inspector/SettingsStack.h"
-#include "canvas/kit/ColourMaps.h"
+#include "canvas/kit/look/ColourMaps.h"
 #include "widgets/common/SettingsRowAction.h"
 #include "widgets/spectrum/SpectrumWidget.h"
 

@@ -1,5 +1,5 @@
 #include "widgets/stereometer/StereometerWidget.h"
-#include "canvas/kit/ColourMaps.h"
+#include "canvas/kit/look/ColourMaps.h"
 #include "widgets/common/WidgetAttributes.h"
 
 #include <numbers>

@@ -1,5 +1,5 @@
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/look/Theme.h"
 #include "widgets/common/BarGlow.h"
 #include "widgets/common/WidgetBackdrop.h"
 #include "widgets/stereometer/StereometerWidget.h"

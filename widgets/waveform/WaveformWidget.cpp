@@ -1,5 +1,5 @@
 #include "widgets/waveform/WaveformWidget.h"
-#include "canvas/kit/ColourMaps.h"
+#include "canvas/kit/look/ColourMaps.h"
 #include "widgets/common/BandColour.h"
 #include "widgets/common/WidgetAttributes.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "canvas/VizWidget.h"
 #include "canvas/inspector/BackdropFlags.h"
-#include "canvas/kit/GlowPainter.h"
+#include "canvas/kit/glow/GlowPainter.h"
 #include "widgets/common/BandColourFilters.h"
 #include "widgets/common/ScopeFrames.h"
 

@@ -1,5 +1,5 @@
-#include "canvas/kit/ColourMaps.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/ColourMaps.h"
+#include "canvas/kit/look/Theme.h"
 #include "widgets/common/WidgetBackdrop.h"
 #include "widgets/waveform/WaveformWidget.h"
 

@@ -1,7 +1,7 @@
 #include "bench/BenchSupport.h"
 #include "canvas/WidgetCanvas.h"
 #include "canvas/WidgetKinds.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Theme.h"
 #include "tests/canvas/NamedWidget.h"
 
 #include <benchmark/benchmark.h>

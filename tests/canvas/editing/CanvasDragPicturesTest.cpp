@@ -1,4 +1,4 @@
-#include "canvas/kit/OndelaLookAndFeel.h"
+#include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "tests/canvas/editing/CanvasEditingSupport.h"
 
 // A picture for a person to check, in the dark and the light theme: a frame dragged with grid snap

@@ -1,7 +1,7 @@
 #pragma once
 #include "canvas/editing/EditBar.h"
-#include "canvas/kit/EmbeddedFonts.h"
-#include "canvas/kit/OndelaLookAndFeel.h"
+#include "canvas/kit/look/EmbeddedFonts.h"
+#include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 
 // The edit bar's controls found the way a person sees them, by kind and order, and a record of

@@ -1,7 +1,7 @@
 #include "canvas/WidgetKinds.h"
 #include "canvas/editing/WidgetPalette.h"
-#include "canvas/kit/EmbeddedFonts.h"
-#include "canvas/kit/OndelaLookAndFeel.h"
+#include "canvas/kit/look/EmbeddedFonts.h"
+#include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 
 #include <gtest/gtest.h>

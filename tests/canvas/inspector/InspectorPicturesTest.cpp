@@ -1,4 +1,4 @@
-#include "canvas/kit/OndelaLookAndFeel.h"
+#include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "tests/canvas/inspector/InspectorTestSupport.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
 

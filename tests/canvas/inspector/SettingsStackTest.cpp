@@ -1,5 +1,5 @@
 #include "canvas/inspector/SettingsStack.h"
-#include "canvas/kit/ToggleSwitch.h"
+#include "canvas/kit/controls/ToggleSwitch.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/ToggleSwitch.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/controls/ToggleSwitch.h"
 #include "tests/canvas/inspector/InspectorTestSupport.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/GlowSetting.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/look/Theme.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Theme.h"
 #include "canvas/window/CanvasBackdrop.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/canvas/window/OwnDisplay.h"

@@ -1,4 +1,4 @@
-#include "canvas/kit/EmbeddedFonts.h"
+#include "canvas/kit/look/EmbeddedFonts.h"
 #include "capture/controls/RecordControl.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 

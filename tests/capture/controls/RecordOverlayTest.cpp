@@ -1,5 +1,5 @@
-#include "canvas/kit/EmbeddedFonts.h"
-#include "canvas/kit/TextMeasure.h"
+#include "canvas/kit/look/EmbeddedFonts.h"
+#include "canvas/kit/look/TextMeasure.h"
 #include "capture/controls/RecordOverlay.h"
 #include "tests/canvas/AwaitMessages.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/kit/EmbeddedFonts.h"
+#include "canvas/kit/look/EmbeddedFonts.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "canvas/kit/GlowSetting.h"
+#include "canvas/kit/glow/GlowSetting.h"
 #include "tests/widgets/WidgetTestSupport.h"
-#include "canvas/kit/GlowPainter.h"
+#include "canvas/kit/glow/GlowPainter.h"
 #include "widgets/common/CurveGlow.h"
 
 #include <gtest/gtest.h>

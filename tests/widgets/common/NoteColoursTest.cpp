@@ -1,4 +1,4 @@
-#include "canvas/kit/ColourMaps.h"
+#include "canvas/kit/look/ColourMaps.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "widgets/common/NoteColours.h"
 

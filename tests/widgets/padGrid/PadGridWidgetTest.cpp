@@ -1,4 +1,4 @@
-#include "canvas/kit/ColourMaps.h"
+#include "canvas/kit/look/ColourMaps.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"

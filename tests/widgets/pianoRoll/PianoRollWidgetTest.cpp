@@ -1,5 +1,5 @@
-#include "canvas/kit/ColourMaps.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/ColourMaps.h"
+#include "canvas/kit/look/Theme.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "tests/widgets/pianoRoll/RollFixtures.h"

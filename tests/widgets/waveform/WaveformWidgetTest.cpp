@@ -1,4 +1,4 @@
-#include "canvas/kit/ColourMaps.h"
+#include "canvas/kit/look/ColourMaps.h"
 #include "tests/widgets/AttributeChecks.h"
 #include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/SettingsRows.h"

@@ -1,7 +1,0 @@
-#include "editor/SharedWindowLookAndFeel.h"
-
-OndelaLookAndFeel& sharedWindowLookAndFeel()
-{
-    static OndelaLookAndFeel lookAndFeel;
-    return lookAndFeel;
-}

@@ -1,0 +1,7 @@
+#include "editor/window/SharedWindowLookAndFeel.h"
+
+OndelaLookAndFeel& sharedWindowLookAndFeel()
+{
+    static OndelaLookAndFeel lookAndFeel;
+    return lookAndFeel;
+}

@@ -1,0 +1,86 @@
+#include "canvas/kit/look/EmbeddedFonts.h"
+#include "canvas/kit/look/TextMeasure.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class TextMeasureTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        canvastest::resetLook();
+        ensureEmbeddedFontsLoaded();
+    }
+
+    const juce::Font font = getInterfaceFont (12.5f, 500);
+    const juce::String ellipsis = juce::String::fromUTF8 ("\xe2\x80\xa6");
+};
+} // namespace
+
+TEST_F (TextMeasureTest, MeasuresTheGlyphsLaidOutOnOneLine)
+{
+    EXPECT_EQ (measureTextWidth (font, {}), 0);
+    for (const auto* text : { "Saved", "Saved to", "MIDI in", "16 / 16", "000.00" })
+        EXPECT_NEAR (measureTextWidth (font, text), font.getStringWidthFloat (text), 1.0f) << text;
+
+    EXPECT_GT (measureTextWidth (font, "Saved to"), measureTextWidth (font, "Saved"));
+    EXPECT_GT (measureTextWidth (font.withHeight (25.0f), "Saved"), measureTextWidth (font, "Saved"));
+}
+
+TEST_F (TextMeasureTest, ALineWidthCountsItsWhiteSpace)
+{
+    EXPECT_EQ (measureLineWidth (font, {}), 0.0f);
+    EXPECT_NEAR (measureLineWidth (font, "Saved"), font.getStringWidthFloat ("Saved"), 0.5f);
+
+    // a trailing space widens the line though it adds no ink
+    EXPECT_NEAR (measureLineWidth (font, "Saved "), font.getStringWidthFloat ("Saved "), 0.5f);
+    EXPECT_GT (measureLineWidth (font, "Saved "), measureLineWidth (font, "Saved") + 1.0f);
+}
+
+TEST_F (TextMeasureTest, ElidingKeepsTheEndOfALongPath)
+{
+    const juce::String path ("/home/someone/Music/Sonolume Recordings/Sonolume Clip 2024-05-01 21-14-03.wav");
+    const auto full = measureTextWidth (font, path);
+
+    struct Row { const char* name; juce::String text; int maxWidth; bool unchanged; };
+    const Row rows[] {
+        { "fits", path, full, true },
+        { "fits with room", path, full + 100, true },
+        { "no limit at 0", path, 0, true },
+        { "no limit below 0", path, -20, true },
+        { "empty text", {}, 10, true },
+        { "one pixel short", path, full - 1, false },
+        { "half the width", path, full / 2, false },
+        { "narrower than two characters", path, 4, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto shown = elideFromStart (row.text, font, row.maxWidth);
+        if (row.unchanged)
+        {
+            EXPECT_EQ (shown, row.text);
+            continue;
+        }
+
+        ASSERT_TRUE (shown.startsWith (ellipsis)) << shown;
+        const auto kept = shown.substring (1);
+        EXPECT_TRUE (row.text.endsWith (kept)) << shown;
+        EXPECT_GE (kept.length(), 1);
+        if (kept.length() >= 2)
+        {
+            EXPECT_LE (measureTextWidth (font, shown), row.maxWidth) << shown;
+        }
+
+        // One more character of the path would not have fitted.
+        const auto longer = row.text.substring (row.text.length() - kept.length() - 1);
+        if (kept.length() < row.text.length())
+        {
+            EXPECT_GT (measureTextWidth (font, ellipsis + longer), row.maxWidth) << shown;
+        }
+    }
+}
