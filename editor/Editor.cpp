@@ -31,6 +31,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     setUpLayoutCommands();
     setUpWindowButtons();
     setUpMenuButtons();
+    setUpMidiFileControls();
     setGlobalKey (audioProcessor.globalKeyIndex >= 0 ? audioProcessor.globalKeyIndex
                                                      : juce::jmax (canvas->findKeyOverride(), 0));
     refreshSourceControls();

@@ -150,6 +150,7 @@ void AudioPluginAudioProcessorEditor::layoutSourceControls (int rightEdge)
     auto* button = sourceMode == midiTab ? &midiInButton : sourceMode == audioTab ? &audioButton : nullptr;
     const auto available = rightEdge - mark - 181;
     sourceControlsCollapsed = available < 34;
+    layOutMidiFileGroup (mark + 173, available, rightEdge);
     if (button == nullptr || sourceControlsCollapsed)
         return;
 

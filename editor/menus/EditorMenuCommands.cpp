@@ -22,6 +22,8 @@ void AudioPluginAudioProcessorEditor::runMenuCommand (const MenuCommand& command
         case Action::stopPlaying:         player.stop(); break;
         case Action::toggleLoop:          player.looping = ! player.looping; break;
         case Action::toggleDrumMute:      player.muteChannel10 = ! player.muteChannel10; break;
+        case Action::importMidiFile:      showImportMidiFileDialog(); break;
+        case Action::ejectMidiFile:       ejectMidiFile(); break;
 
         case Action::loadPlugin:
             audioProcessor.externalInstrument->loadPlugin (pluginList.getReference (command.index));
@@ -32,12 +34,10 @@ void AudioPluginAudioProcessorEditor::runMenuCommand (const MenuCommand& command
                 revealInFileBrowser (juce::File (audioProcessor.playerFile));
             break;
 
-        // The options window, plug-in scanning and the MIDI file chooser and eject bring these.
+        // The options window and plug-in scanning bring these.
         case Action::showSettings:
         case Action::startFastScan:
         case Action::startThoroughScan:
-        case Action::importMidiFile:
-        case Action::ejectMidiFile:
         case Action::none:
             break;
     }
