@@ -490,6 +490,8 @@ public:
     IconTextButton ejectButton { juce::String() };
     /** Kept so that it outlives the call that launched it; the next one replaces it. */
     std::unique_ptr<juce::FileChooser> midiFileChooser;
+    /** Ctrl+O, which opens the chooser from anywhere in the editor. */
+    std::unique_ptr<juce::KeyListener> importShortcut;
 
 private:
     void setUpMidiFileControls();

@@ -403,3 +403,25 @@ TEST (EditorMidiFile, PicturesOfTheFileTabAndTheDropHint)
     }
     canvastest::resetLook();
 }
+
+TEST (EditorMidiFile, CtrlOOpensTheChooserInEitherCase)
+{
+    struct Case { int keyCode; juce::ModifierKeys modifiers; bool opens; };
+    const Case cases[] = {
+        { 'o', juce::ModifierKeys::commandModifier, true },
+        { 'O', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, true },
+        { 'o', {}, false },
+        { 'p', juce::ModifierKeys::commandModifier, false },
+    };
+    testsupport::prepareDisplayForWindows();
+    for (const auto& c : cases)
+    {
+        useNoLayouts();
+        EditorHarness harness (plugin);
+        auto& editor = *harness.editor;
+        const juce::KeyPress key (c.keyCode, c.modifiers, 0);
+        EXPECT_EQ (editor.importShortcut->keyPressed (key, &editor), c.opens) << (char) c.keyCode;
+        EXPECT_EQ (editor.midiFileChooser != nullptr, c.opens) << (char) c.keyCode;
+        editor.midiFileChooser.reset();
+    }
+}
