@@ -21,12 +21,6 @@ program=$1
 output=$2
 source "$(dirname "$0")/standalone_session.sh"
 
-jack=
-trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; [ -n "$jack" ] && kill $jack 2>/dev/null && wait $jack 2>/dev/null; rm -rf "$home"' EXIT
-export JACK_DEFAULT_SERVER=sonolume-test-$$
-
-fail() { echo "$1"; [ -f "$log" ] && cat "$log"; exit 1; }
-
 # One track at 480 ticks a quarter: C4, E4 and G4 together for 9600 ticks (10 s at 120 BPM).
 chord="$home/chord.mid"
 printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0' > "$chord"
@@ -34,19 +28,7 @@ printf 'MTrk\x00\x00\x00\x1d' >> "$chord"
 printf '\x00\x90\x3c\x64\x00\x90\x40\x64\x00\x90\x43\x64' >> "$chord"
 printf '\xcb\x00\x80\x3c\x00\x00\x80\x40\x00\x00\x80\x43\x00\x00\xff\x2f\x00' >> "$chord"
 
-jackd --no-realtime -d dummy -r 48000 -p 512 > "$home/jackd.txt" 2>&1 &
-jack=$!
-jack_wait --wait --timeout 20 > /dev/null 2>&1 || { cat "$home/jackd.txt"; fail "jackd did not start"; }
-
-mkdir -p "$home/.config"
-cat > "$settings" << 'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK"/>
-  </VALUE>
-</PROPERTIES>
-XML
+start_jack
 
 # await_window NAME: the id of the visible window of that exact name, within ten seconds.
 await_window() {
