@@ -20,6 +20,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     juce::LookAndFeel::setDefaultLookAndFeel (&sharedWindowLookAndFeel());
     setLookAndFeel (&lookAndFeel);
     setOpaque (true);
+    setWantsKeyboardFocus (true);     // for the shortcuts
     initialiseSourceControls();
     setUpStatusBar();
     setUpOverlays();
@@ -28,24 +29,21 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     createCanvas();
     openStartupLayout();
     canvas->appColourMap = audioProcessor.vizColorMap;
+    setUpEditing();
     setUpLayoutCommands();
     setUpWindowButtons();
     setUpMenuButtons();
+    setUpSoundSourceControls();
     setUpMidiFileControls();
     setGlobalKey (audioProcessor.globalKeyIndex >= 0 ? audioProcessor.globalKeyIndex
                                                      : juce::jmax (canvas->findKeyOverride(), 0));
     refreshSourceControls();
+    startFirstScan();
 
     // The host may resize the view; the window has no corner resizer.
     setResizable (true, false);
     setSize (wantedContentSize.x, wantedContentSize.y);
     setResizeLimits (minimumWidth, minimumHeight, maximumSize, maximumSize);
-
-    // The hosted plug-in's button (placed with the sound-source controls) and its window, which
-    // goes before its instance does.
-    addChildComponent (pluginButton);
-    audioProcessor.externalInstrument->onBeforeUnload = [this] { pluginWindow.reset(); };
-    refreshPluginList();
 
     // The standalone window settles only once it has been configured.
     windowSettled = ! audioProcessor.isStandalone();

@@ -2,6 +2,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "canvas/WidgetCanvas.h"
+#include "canvas/editing/EditBar.h"
+#include "canvas/editing/WidgetPalette.h"
+#include "canvas/inspector/WidgetInspector.h"
 #include "canvas/kit/IconTextButton.h"
 #include "canvas/kit/OndelaLookAndFeel.h"
 #include "canvas/kit/SegmentedControl.h"
@@ -12,11 +15,13 @@
 #include "editor/bars/StatusBar.h"
 #include "editor/dialogs/PromptDialog.h"
 #include "editor/menus/MenuCommand.h"
+#include "editor/window/BackdropPicture.h"
 #include "editor/window/ContentAspectConstrainer.h"
 #include "engine/devices/MidiInputHousekeeping.h"
 #include "engine/devices/OutputDevicePin.h"
 #include "engine/theory/NoteSnapshot.h"
 #include "instruments/hosting/HostedPluginWindow.h"
+#include "instruments/sampled/InternalInstruments.h"
 
 class AudioPluginAudioProcessor;
 
@@ -80,6 +85,8 @@ private:
     void checkForStall();
     void watchAudioCallback();
     void saveLayoutWhenDue();
+    /** Writes the working layout, ending any wait for the autosave. */
+    void saveWorkingLayoutNow();
     void hideWrapperOptionsButton();
     void logBridgeStatistics();
     void publishGlobalNotes();
@@ -187,6 +194,43 @@ private:
     int midiTicks = 0;
 
     //==============================================================================
+    // The sound source of the PLUG tab: the internal instrument's button and menu with the synth
+    // volume, the plug-in's Open and Scan buttons, the scan items of the menus, and what the
+    // instruments report (EditorSoundSource.cpp).
+public:
+    /** The internal instrument menu under its button; the INT / EXT choice joins it while the
+        selector is hidden. The result callback keeps the catalogue its menu listed. */
+    void showInstrumentMenu();
+    juce::PopupMenu createInstrumentMenu (const juce::Array<InternalInstrumentEntry>& catalogue);
+    std::function<void (int)> instrumentMenuCallback (juce::Array<InternalInstrumentEntry> catalogue);
+    void handleInstrumentMenuResult (int result, const juce::Array<InternalInstrumentEntry>& catalogue);
+
+    /** A separator, then the progress of a running scan (both items firstId, disabled), or the
+        fast (firstId) and thorough (secondId) scan commands. */
+    void addScanMenuItems (juce::PopupMenu& menu, int firstId, int secondId);
+
+    /** Names the internal instrument ("Synth" when its files are missing), " …" while it loads. */
+    void updateInstrumentButton();
+
+    /** The hosted instrument's scan progress: the counters, the Scan button and the list. */
+    void showScanProgress (int done, int total, const juce::String& current);
+
+    IconTextButton instrumentButton { "Synth" }, openPluginButton { "Open" }, scanButton { "Scan" };
+    juce::Slider synthVolumeSlider;
+    /** The plug-in file being scanned, while a scan runs and says. */
+    juce::String scanCurrentFile;
+
+private:
+    void setUpSoundSourceControls();
+    void connectInstrumentCallbacks();
+    void disconnectInstrumentCallbacks();
+    void startFirstScan();
+    /** The PLUG group within the room the source tabs leave (available) left of rightEdge. */
+    void layOutPluginControls (int available, int rightEdge);
+
+    int lastPluginCount = -1;
+
+    //==============================================================================
     // The status bar: its wiring, the key it shows, its place at the bottom and what the
     // heartbeat mirrors into it (EditorStatus.cpp).
 public:
@@ -261,8 +305,8 @@ public:
         other kinds do nothing. */
     void showPermissionNotice (int kind);
 
-    /** Opens a system settings page by its address. Empty where the system has no such pages
-        (Linux): the notices then offer no "Open Settings". Tests set a fake. */
+    /** Opens a system settings page by its address. This system has no such pages: it logs that
+        and opens nothing. Tests set a fake. */
     std::function<void (const juce::String& address)> openSettingsPage;
 
     PromptDialog promptDialog;
@@ -460,6 +504,59 @@ private:
     void pinListedOutput (int index);
 
     bool sourceControlsCollapsed = false;
+    // Editing: the EDIT button, the edit bar, the widget palette and the inspector, wired to the
+    // canvas's edit mode, selection and commands, and the canvas backdrop behind the widgets
+    // (EditorEditing.cpp); the keyboard shortcuts and the focus they need (EditorShortcuts.cpp).
+    // Declared after the canvas: the inspector's settings editor goes before its widget.
+public:
+    /** Saves the working layout now and marks the layout as changed since it was saved by name. */
+    void commitLayoutChange();
+    /** Repaints every widget and the canvas, e.g. after the app-wide glow changed. */
+    void repaintAllWidgets();
+
+    /** Shows the palette (only in edit mode) with the edit bar's ADD WIDGET lit, or hides it. */
+    void showPalette (bool show);
+    bool isPaletteShown() const noexcept { return paletteShown; }
+
+    /** The inspector shows the widget (may be null) under its kind's name, with its own settings
+        editor, whose changes are saved at once. */
+    void showWidgetInInspector (VizWidget* widget, const juce::String& kind, const juce::String& fontFamily);
+
+    /** The first shortcut whose key, modifiers and condition match runs; false passes the key on. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    IconTextButton editButton { "EDIT" };
+    EditBar editBar;
+    WidgetPalette palette;
+    WidgetInspector inspector;
+
+private:
+    void setUpEditing();
+    void connectCanvasEditing();
+    void connectInspector();
+    void connectEditBar();
+    void editModeChanged (bool on);
+    void addWidgetFromPalette (const juce::String& kind);
+    void saveWidgetDefaults (const juce::String& kind, const juce::XmlElement& attributes);
+    void enterContentSize (int width, int height);
+    void closeInspector();
+
+    /** The EDIT button right-aligned at the edge; returns the edge left of it. */
+    int layOutEditButton (int rightEdge);
+    /** In edit mode, takes the edit bar's strip off the top of the area. */
+    void layOutEditBar (juce::Rectangle<int>& area);
+    /** The palette at the top left of the canvas, the inspector at its right or, when narrow, along
+        its bottom. */
+    void layOutEditingPanels (juce::Rectangle<int> canvasArea);
+    /** The window colour around the canvas, the backdrop colour and picture under it. */
+    void paintBackground (juce::Graphics& g);
+
+    /** Heartbeat step: the keyboard focus for the shortcuts while this program is in front and
+        nothing of it holds the focus. */
+    void takeFocusForShortcuts();
+
+    bool paletteShown = false;
+    BackdropPicture backdropPicture;
 
     //==============================================================================
     // The MIDI file commands: the FILE tab's file and eject buttons, the file drop with its hint,
@@ -490,8 +587,6 @@ public:
     IconTextButton ejectButton { juce::String() };
     /** Kept so that it outlives the call that launched it; the next one replaces it. */
     std::unique_ptr<juce::FileChooser> midiFileChooser;
-    /** Ctrl+O, which opens the chooser from anywhere in the editor. */
-    std::unique_ptr<juce::KeyListener> importShortcut;
 
 private:
     void setUpMidiFileControls();

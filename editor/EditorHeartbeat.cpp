@@ -38,6 +38,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
         hideWrapperOptionsButton();
         reconcileMidiInputsWhenDue();
     }
+    takeFocusForShortcuts();
     logBridgeStatistics();
     showPendingPermissionNotice();
     publishGlobalNotes();
@@ -97,6 +98,11 @@ void AudioPluginAudioProcessorEditor::saveLayoutWhenDue()
     if (autosaveDeadline == 0 || clock.millisecondCounter() < autosaveDeadline)
         return;
 
+    saveWorkingLayoutNow();
+}
+
+void AudioPluginAudioProcessorEditor::saveWorkingLayoutNow()
+{
     autosaveDeadline = 0;
     canvas->saveWorkingLayout();
 }

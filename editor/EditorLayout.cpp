@@ -41,10 +41,12 @@ void AudioPluginAudioProcessorEditor::resized()
     if (floatingControls != nullptr)
         floatingControls->hide();
     topBarArea = getLocalBounds().withHeight (juce::jmin (getHeight(), TopBarMetrics::height));
-    layoutSourceControls (layOutLayoutButtons (layOutWindowButtons (layOutMoreButton())));
+    layoutSourceControls (layOutLayoutButtons (layOutEditButton (layOutWindowButtons (layOutMoreButton()))));
     auto belowTopBar = getLocalBounds().withTrimmedTop (topBarArea.getHeight());
+    layOutEditBar (belowTopBar);
     layOutStatusBar (belowTopBar);
     placeCanvas (belowTopBar);
+    layOutEditingPanels (belowTopBar);
     layOutOverlays (belowTopBar);
     persistResize();
 }
@@ -109,7 +111,7 @@ void AudioPluginAudioProcessorEditor::paint (juce::Graphics& g)
 {
     // A see-through window shows the desktop, or the canvas backdrop, outside edit mode.
     if (! transparencyApplied || (canvas != nullptr && canvas->isInEditMode()))
-        g.fillAll (theme().appBackground);
+        paintBackground (g);
     if (topBarArea.isEmpty())
         return;
 

@@ -21,24 +21,6 @@ constexpr juce::uint8 dropHintFillAlpha = 26;
 
 const char* const programName = "Sonolume";
 
-/** Ctrl+O opens the import chooser, whatever else the editor is doing. */
-class ImportShortcut : public juce::KeyListener
-{
-public:
-    explicit ImportShortcut (std::function<void()> onImport) : import (std::move (onImport)) {}
-
-    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
-    {
-        if (! key.getModifiers().isCommandDown() || juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) key.getKeyCode()) != 'o')
-            return false;
-        import();
-        return true;
-    }
-
-private:
-    std::function<void()> import;
-};
-
 juce::String windowTitle (const juce::String& fileName)
 {
     return fileName.isEmpty() ? juce::String (programName)
@@ -53,8 +35,6 @@ void AudioPluginAudioProcessorEditor::setUpMidiFileControls()
     ejectButton.setTooltip ("Remove the loaded MIDI file");
     ejectButton.onClick = [this] { ejectMidiFile(); };
     addChildComponent (ejectButton);
-    importShortcut = std::make_unique<ImportShortcut> ([this] { showImportMidiFileDialog(); });
-    addKeyListener (importShortcut.get());
     updateMidiFileButton();
 }
 

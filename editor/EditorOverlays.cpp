@@ -1,5 +1,6 @@
 #include "editor/Editor.h"
 #include "engine/processor/Processor.h"
+#include "engine/support/Log.h"
 
 // The editor's side of its overlays: the prompt card over the whole editor, the record overlay
 // over the canvas with the toast that reports stuck notes, and the permission notices.
@@ -44,6 +45,10 @@ void AudioPluginAudioProcessorEditor::setUpOverlays()
     addChildComponent (promptDialog);
     addChildComponent (recordOverlay);
     onStuckNotesReport = [this] (const juce::String& report) { recordOverlay.showToast (report, RecordOverlay::noticeMs); };
+    openSettingsPage = [] (const juce::String& address)
+    {
+        logLine ("Open Settings: no settings page for " + address + " on this system.");
+    };
 }
 
 void AudioPluginAudioProcessorEditor::layOutOverlays (juce::Rectangle<int> canvasArea, int topInset)

@@ -122,24 +122,28 @@ void AudioPluginAudioProcessorEditor::refreshSourceControls()
     JUCE_ASSERT_MESSAGE_THREAD
     showSelected (sourceModeSelector, sourceMode);
     showSelected (pluginModeSelector, pluginMode);
-    audioProcessor.soundSource = pluginMode == 1 ? AudioPluginAudioProcessor::hostedPluginSource
-                                                 : AudioPluginAudioProcessor::internalInstrumentSource;
+    audioProcessor.applyPluginMode (pluginMode);
+    refreshPluginList();
     showText (midiInButton, midiInLabel());
     showText (audioButton, audioLabel());
+    // A layout may have brought its own synth volume.
+    synthVolumeSlider.setValue (audioProcessor.synth.gain.load(), juce::dontSendNotification);
+    updateInstrumentButton();
     resized();
 }
 
 //==============================================================================
-// Only the selector and the buttons of the MIDI and AUD tabs are placed here; the group keeps
-// to the left of rightEdge and is left out where it does not fit, and the main menu then offers
-// what it holds.
+// The selector and the buttons of the MIDI and AUD tabs are placed here, the PLUG group by
+// layOutPluginControls; the group keeps to the left of rightEdge and is left out where it does
+// not fit, and the main menu then offers what it holds.
 void AudioPluginAudioProcessorEditor::layoutSourceControls (int rightEdge)
 {
     const auto compact = getWidth() < compactWidth;
     const auto y = (topBarArea.getHeight() - controlHeight) / 2;
     const auto mark = wordmarkWidth();
 
-    for (auto* control : std::initializer_list<juce::Component*> { &pluginModeSelector, &midiInButton, &audioButton })
+    for (auto* control : std::initializer_list<juce::Component*> { &pluginModeSelector, &midiInButton, &audioButton, &pluginButton,
+                                                                    &instrumentButton, &synthVolumeSlider, &openPluginButton, &scanButton })
         control->setVisible (false);
     sourceModeSelector.setBounds (mark + 25, y, 140, controlHeight);
     sourceModeSelector.setVisible (true);
@@ -151,7 +155,11 @@ void AudioPluginAudioProcessorEditor::layoutSourceControls (int rightEdge)
     const auto available = rightEdge - mark - 181;
     sourceControlsCollapsed = available < 34;
     layOutMidiFileGroup (mark + 173, available, rightEdge);
-    if (button == nullptr || sourceControlsCollapsed)
+    if (sourceControlsCollapsed)
+        return;
+    if (sourceMode == pluginTab)
+        layOutPluginControls (available, rightEdge);
+    if (button == nullptr)
         return;
 
     const auto minimumWidth = compact ? 44 : (button == &midiInButton ? 150 : 160);

@@ -13,8 +13,13 @@ AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
             showShutdownPanel (window->getScreenBounds());
 
     stopTimer();
+    // A change made in the last half second is not lost with the editor.
+    if (isLayoutSavePending())
+        saveWorkingLayoutNow();
     disconnectUpdateCallbacks();
-    audioProcessor.externalInstrument->onBeforeUnload = nullptr;
+    disconnectInstrumentCallbacks();
+    // a size field that loses the focus as the editor goes would resize the window
+    editBar.onSizeChanged = nullptr;
     floatingControls.reset();
     pluginWindow.reset();
 

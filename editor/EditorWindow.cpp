@@ -404,8 +404,7 @@ void AudioPluginAudioProcessorEditor::setFocusMode (bool on)
     if (on && canvas != nullptr && canvas->isInEditMode())
     {
         canvas->setEditMode (false);
-        autosaveDeadline = 0;
-        canvas->saveWorkingLayout();
+        saveWorkingLayoutNow();
     }
     if (on && audioProcessor.isStandalone() && floatingControls == nullptr)
         makeFloatingControls();
@@ -447,14 +446,20 @@ void AudioPluginAudioProcessorEditor::setChromeVisible (bool visible)
 {
     sourceModeSelector.setVisible (visible);
     layoutButton.setVisible (visible);
+    editButton.setVisible (visible);
     saveButton.setVisible (visible && layoutModified);
+    editBar.setVisible (visible && canvas != nullptr && canvas->isInEditMode());
     if (visible)
     {
         resized();
         return;
     }
 
-    for (auto* control : std::initializer_list<juce::Component*> { &pluginModeSelector, &pluginButton, &midiInButton, &audioButton,
+    inspector.setVisible (false);
+    showPalette (false);
+
+    for (auto* control : std::initializer_list<juce::Component*> { &pluginModeSelector, &pluginButton, &instrumentButton, &synthVolumeSlider,
+                                                                   &openPluginButton, &scanButton, &midiInButton, &audioButton,
                                                                    &midiFileButton, &ejectButton, &moreButton })
         control->setVisible (false);
 }

@@ -1,7 +1,6 @@
 #include "widgets/WidgetFactory.h"
-#include "canvas/WidgetKinds.h"
-#include "widgets/PlaceholderWidget.h"
 #include "widgets/beatBar/BeatBarWidget.h"
+#include "widgets/camera/CameraWidget.h"
 #include "widgets/chordName/ChordNameWidget.h"
 #include "widgets/chromaticStrip/ChromaticStripWidget.h"
 #include "widgets/circleOfFifths/CircleOfFifthsWidget.h"
@@ -11,8 +10,11 @@
 #include "widgets/metronome/MetronomeStripWidget.h"
 #include "widgets/musicStaff/MusicStaffWidget.h"
 #include "widgets/notePills/NotePillsWidget.h"
+#include "widgets/oscilloscope/OscilloscopeWidget.h"
 #include "widgets/padGrid/PadGridWidget.h"
 #include "widgets/pianoRoll/PianoRollWidget.h"
+#include "widgets/spectrogram/SpectrogramWidget.h"
+#include "widgets/spectrum/SpectrumWidget.h"
 #include "widgets/stereometer/StereometerWidget.h"
 #include "widgets/vuMeter/VuMeterWidget.h"
 #include "widgets/waveform/WaveformWidget.h"
@@ -41,6 +43,12 @@ std::unique_ptr<VizWidget> createWidget (const juce::String& kind, const WidgetS
         return std::make_unique<PianoRollWidget>();
     if (kind == "musicStaff")
         return std::make_unique<MusicStaffWidget>();
+    if (kind == "spectrum")
+        return makeSpectrumWidget (services.scopeBuffer);
+    if (kind == "spectrogram")
+        return makeSpectrogramWidget (services.scopeBuffer);
+    if (kind == "oscilloscope")
+        return makeOscilloscopeWidget (services.scopeBuffer);
     if (kind == "waveform")
         return std::make_unique<WaveformWidget> (services.scopeBuffer);
     if (kind == "vuMeter")
@@ -49,9 +57,7 @@ std::unique_ptr<VizWidget> createWidget (const juce::String& kind, const WidgetS
         return std::make_unique<LoudnessWidget> (services.scopeBuffer);
     if (kind == "stereometer")
         return std::make_unique<StereometerWidget> (services.scopeBuffer);
-
-    // every other kind shows a placeholder until its own class takes its place here
-    if (const auto* info = findWidgetKind (kind))
-        return std::make_unique<PlaceholderWidget> (info->displayName);
+    if (kind == "camera")
+        return std::make_unique<CameraWidget>();
     return {};
 }

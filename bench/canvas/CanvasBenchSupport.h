@@ -2,7 +2,7 @@
 #include "bench/BenchSupport.h"
 #include "canvas/WidgetCanvas.h"
 #include "canvas/WidgetKinds.h"
-#include "widgets/PlaceholderWidget.h"
+#include "tests/canvas/NamedWidget.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +32,6 @@ struct CanvasBench
     const juce::ScopedJuceInitialiser_GUI juce;
     WidgetCanvas canvas { [] (const juce::String& kind) -> std::unique_ptr<VizWidget>
                           {
-                              return std::make_unique<PlaceholderWidget> (findWidgetKind (kind)->displayName);
+                              return std::make_unique<NamedWidget> (findWidgetKind (kind)->displayName);
                           } };
 };

@@ -1,34 +1,15 @@
-#include "bench/BenchSupport.h"
-#include "editor/Editor.h"
-#include "engine/processor/Processor.h"
+#include "bench/editor/EditorBench.h"
 
 #include <benchmark/benchmark.h>
 
-// The plug-in editor at 1100 x 740 with the built-in layout: a layout pass in focus mode and in
-// the normal mode (each resize of the window runs one), and a switch into focus mode and back
-// (two layout passes with the chrome shown or hidden).
+// The plug-in editor on a first start: a layout pass in focus mode and in the normal mode (each
+// resize of the window runs one), and a switch into focus mode and back (two layout passes with
+// the chrome shown or hidden).
 namespace
 {
-struct Fixture
-{
-    Fixture()
-    {
-        juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_VST3;
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-        processor = std::make_unique<AudioPluginAudioProcessor>();
-        editor = std::make_unique<AudioPluginAudioProcessorEditor> (*processor);
-        editor->stopTimer();
-    }
-
-    const benchsupport::TemporaryHome home;
-    const juce::ScopedJuceInitialiser_GUI juce;
-    std::unique_ptr<AudioPluginAudioProcessor> processor;
-    std::unique_ptr<AudioPluginAudioProcessorEditor> editor;
-};
-
 void BM_EditorLayoutInFocusMode (benchmark::State& state)
 {
-    Fixture f;
+    EditorBench f;
     f.editor->setFocusMode (true);
     for (auto _ : state)
         f.editor->resized();
@@ -36,14 +17,14 @@ void BM_EditorLayoutInFocusMode (benchmark::State& state)
 
 void BM_EditorLayoutWithChrome (benchmark::State& state)
 {
-    Fixture f;
+    EditorBench f;
     for (auto _ : state)
         f.editor->resized();
 }
 
 void BM_EnterAndLeaveFocusMode (benchmark::State& state)
 {
-    Fixture f;
+    EditorBench f;
     for (auto _ : state)
     {
         f.editor->setFocusMode (true);

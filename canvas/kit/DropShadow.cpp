@@ -1,5 +1,4 @@
 #include "canvas/kit/DropShadow.h"
-#include "canvas/kit/MaskBlur.h"
 
 DropShadow::DropShadow (std::initializer_list<ShadowLayer> newLayers)
 {
@@ -9,7 +8,14 @@ DropShadow::DropShadow (std::initializer_list<ShadowLayer> newLayers)
 
 void DropShadow::addLayer (const ShadowLayer& layer)
 {
-    layers.push_back ({ layer, {}, {}, {} });
+    layers.push_back ({ layer, {} });
+    dropComposite();
+}
+
+bool DropShadow::hasCachedMask (int index) const
+{
+    const auto& mask = layers[(size_t) index].mask;
+    return mask.has_value() && mask->hasPixels();
 }
 
 void DropShadow::setColour (int index, juce::Colour colour)
@@ -18,7 +24,7 @@ void DropShadow::setColour (int index, juce::Colour colour)
     if (layer.settings.colour != colour)
     {
         layer.settings.colour = colour;
-        layer.tinted = {};
+        dropComposite();
     }
 }
 
@@ -28,14 +34,19 @@ void DropShadow::setRadius (int index, int radius)
     if (layer.settings.radius != radius)
     {
         layer.settings.radius = radius;
-        layer.mask = {};
-        layer.tinted = {};
+        layer.mask.reset();
+        dropComposite();
     }
 }
 
 void DropShadow::setOffset (int index, juce::Point<int> offset)
 {
-    layers[(size_t) index].settings.offset = offset;
+    auto& layer = layers[(size_t) index];
+    if (layer.settings.offset != offset)
+    {
+        layer.settings.offset = offset;
+        dropComposite();
+    }
 }
 
 void DropShadow::setSpread (int index, int spread)
@@ -44,8 +55,8 @@ void DropShadow::setSpread (int index, int spread)
     if (layer.settings.spread != spread)
     {
         layer.settings.spread = spread;
-        layer.mask = {};
-        layer.tinted = {};
+        layer.mask.reset();
+        dropComposite();
     }
 }
 
@@ -59,108 +70,95 @@ juce::Rectangle<float> DropShadow::render (juce::Graphics& g, const juce::Path& 
     return renderShape (g, path, stroke);
 }
 
+juce::Point<int> DropShadow::offsetInPixels (const Layer& layer) const
+{
+    return (layer.settings.offset.toFloat() * shapeScale).roundToInt();
+}
+
 juce::Rectangle<float> DropShadow::renderShape (juce::Graphics& g, const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto picture = getPicture (path, stroke, scale, g.getClipBounds());
+    if (! picture.image.isValid())
+        return {};
+
+    const juce::Graphics::ScopedSaveState state (g);
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (picture.image, juce::AffineTransform::scale (1.0f / scale).translated (picture.area.getPosition()));
+    return picture.area;
+}
+
+void DropShadow::setShape (const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke, float scale, juce::Point<int> origin)
+{
+    auto moved = path;
+    moved.applyTransform (juce::AffineTransform::translation (-(float) origin.x / scale, -(float) origin.y / scale));
+    if (moved == shape && stroke == shapeStroke && scale == shapeScale)
+        return;
+
+    shape = std::move (moved);
+    shapeStroke = stroke;
+    shapeScale = scale;
+    outline = shape;
+    if (shapeStroke.has_value())
+        shapeStroke->createStrokedPath (outline, shape);
+    for (auto& layer : layers)
+        layer.mask.reset();
+    dropComposite();
+}
+
+DropShadow::Picture DropShadow::getPicture (const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke, float scale, juce::Rectangle<int> clip)
 {
     if (path.isEmpty() || layers.empty())
         return {};
 
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    // Masks and image are made in physical pixels from the shape's whole-pixel origin.
     const auto origin = (path.getBounds().getTopLeft() * scale).toInt();
-    const auto fromOrigin = juce::AffineTransform::translation (-(float) origin.x / scale, -(float) origin.y / scale);
-    auto moved = path;
-    moved.applyTransform (fromOrigin);
+    setShape (path, stroke, scale, origin);
 
-    if (moved != shape || stroke != shapeStroke || scale != shapeScale)
-    {
-        shape = std::move (moved);
-        shapeStroke = stroke;
-        shapeScale = scale;
-        for (auto& layer : layers)
-            layer.mask = layer.tinted = {};
-    }
-
-    const juce::Graphics::ScopedSaveState state (g);
-    g.setOpacity (1.0f);
-    juce::Rectangle<float> drawn;
+    // What the clip shows, in those pixels (a pixel more for rounding).
+    const auto visible = (clip.toFloat() * scale).getSmallestIntegerContainer().expanded (1) - origin;
+    juce::Rectangle<int> wanted;
     for (auto& layer : layers)
     {
         if (layer.settings.colour.isTransparent())
             continue;
-        if (! layer.mask.isValid())
-            buildMask (layer);
-        if (! layer.tinted.isValid())
-            tint (layer);
-
-        const auto topLeft = (origin + layer.maskOrigin).toFloat() / scale + layer.settings.offset.toFloat();
-        g.drawImageTransformed (layer.tinted, juce::AffineTransform::scale (1.0f / scale).translated (topLeft));
-
-        const juce::Rectangle<float> area { topLeft.x, topLeft.y, (float) layer.tinted.getWidth() / scale, (float) layer.tinted.getHeight() / scale };
-        drawn = drawn.isEmpty() ? area : drawn.getUnion (area);
+        if (! layer.mask.has_value())
+            layer.mask.emplace (outline, shapeScale, (float) layer.settings.radius * shapeScale, (float) layer.settings.spread);
+        wanted = wanted.getUnion ((layer.mask->getReach() + offsetInPixels (layer)).getIntersection (visible));
     }
-    return drawn;
+    if (wanted.isEmpty())
+        return {};
+
+    if (! compositeIsCurrent || ! compositeArea.contains (wanted))
+        compose (compositeIsCurrent ? wanted.getUnion (compositeArea) : wanted);
+
+    const auto used = compositeArea.withZeroOrigin();
+    return { composite.getBounds() == used ? composite : composite.getClippedImage (used),
+             (compositeArea + origin).toFloat() / scale };
 }
 
-// A premultiplied colour image blends much faster than a mask filled with a colour.
-void DropShadow::tint (Layer& layer)
+// One premultiplied image of all layers blends much faster than a mask filled per layer. A shape
+// that changes a little keeps its image, which saves clearing fresh memory page by page.
+void DropShadow::compose (juce::Rectangle<int> area)
 {
-    const auto& mask = layer.mask;
-    layer.tinted = juce::Image (juce::Image::ARGB, mask.getWidth(), mask.getHeight(), false, juce::SoftwareImageType());
-    const juce::Image::BitmapData source (mask, juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData target (layer.tinted, juce::Image::BitmapData::writeOnly);
-    const auto colour = layer.settings.colour.getPixelARGB();
+    const auto fits = composite.getWidth() >= area.getWidth() && composite.getHeight() >= area.getHeight()
+                      && composite.getWidth() * composite.getHeight() <= 2 * area.getWidth() * area.getHeight();
+    if (! fits)
+        composite = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
+    const juce::Rectangle<int> used { area.getWidth(), area.getHeight() };
+    composite.clear (used);
 
-    for (int y = 0; y < mask.getHeight(); ++y)
+    juce::Image::BitmapData pixels (composite, 0, 0, used.getWidth(), used.getHeight(), juce::Image::BitmapData::readWrite);
+    for (auto& layer : layers)
     {
-        const auto* alpha = source.getLinePointer (y);
-        auto* pixel = reinterpret_cast<juce::PixelARGB*> (target.getLinePointer (y));
-        for (int x = 0; x < mask.getWidth(); ++x)
-        {
-            pixel[x] = colour;
-            pixel[x].multiplyAlpha (alpha[x]);
-        }
+        if (layer.settings.colour.isTransparent())
+            continue;
+        const auto offset = offsetInPixels (layer);
+        const auto region = (layer.mask->getReach() + offset).getIntersection (area) - offset;
+        if (! layer.mask->covers (region))
+            layer.mask->render (region);
+        layer.mask->blendOnto (pixels, area.getPosition() - offset, region, layer.settings.colour);
     }
-}
-
-void DropShadow::buildMask (Layer& layer) const
-{
-    auto outline = shape;
-    if (shapeStroke.has_value())
-        shapeStroke->createStrokedPath (outline, shape);
-
-    const auto toPixels = juce::AffineTransform::scale (shapeScale);
-    const auto blurRadius = (float) layer.settings.radius * shapeScale;
-    const auto spread = (float) layer.settings.spread;
-    const auto reach = MaskBlur::extent (blurRadius) + (int) std::ceil (juce::jmax (0.0f, spread) * shapeScale) + 1;
-    const auto area = outline.getBoundsTransformed (toPixels).getSmallestIntegerContainer().expanded (reach);
-
-    juce::Image mask (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
-    {
-        juce::Graphics mg (mask);
-        const auto transform = toPixels.translated (-(float) area.getX(), -(float) area.getY());
-        const juce::PathStrokeType spreadStroke (2.0f * std::abs (spread), juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-        mg.setColour (juce::Colours::white);
-        mg.fillPath (outline, transform);
-        if (spread > 0.0f)
-            mg.strokePath (outline, spreadStroke, transform);
-        if (spread < 0.0f)
-        {
-            // Shrinking: take away a band of the spread's width along the outline.
-            juce::Image band (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
-            juce::Graphics bg (band);
-            bg.setColour (juce::Colours::white);
-            bg.strokePath (outline, spreadStroke, transform);
-            juce::Image::BitmapData maskPixels (mask, juce::Image::BitmapData::readWrite);
-            juce::Image::BitmapData bandPixels (band, juce::Image::BitmapData::readOnly);
-            for (int y = 0; y < area.getHeight(); ++y)
-                for (int x = 0; x < area.getWidth(); ++x)
-                {
-                    auto* value = maskPixels.getPixelPointer (x, y);
-                    *value = (juce::uint8) juce::jmax (0, *value - *bandPixels.getPixelPointer (x, y));
-                }
-        }
-    }
-
-    MaskBlur::apply (mask, blurRadius);
-    layer.mask = mask;
-    layer.maskOrigin = area.getPosition();
+    compositeArea = area;
+    compositeIsCurrent = true;
 }

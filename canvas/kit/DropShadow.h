@@ -1,5 +1,5 @@
 #pragma once
-#include <juce_graphics/juce_graphics.h>
+#include "canvas/kit/ShadowMask.h"
 
 #include <optional>
 
@@ -10,12 +10,15 @@ struct ShadowLayer
     int radius = 0;
     juce::Point<int> offset;
     int spread = 0;
+
+    bool operator== (const ShadowLayer&) const = default;
 };
 
 // The blurred shadow of a filled or stroked path in one or more layers, drawn before the shape.
-// Each layer keeps its blurred mask until its radius or spread or the shape changes, and the mask
-// in its colour until the colour changes too (offset is applied when drawing; a shape moved by whole
-// pixels reuses both). Message thread.
+// Each layer keeps its blurred mask until its radius or spread or the shape changes; the layers
+// blended in their colours and offsets make one image, kept until any of those changes. Both cover
+// only what the Graphics could show (its clip), and grow when a later clip reaches further; a shape
+// moved by whole pixels reuses them. Offsets are rounded to whole physical pixels. Message thread.
 class DropShadow
 {
 public:
@@ -34,7 +37,7 @@ public:
     void setSpread (int index, int spread);
 
     /** True while the layer keeps a blurred mask from an earlier render. */
-    bool hasCachedMask (int index) const { return layers[(size_t) index].mask.isValid(); }
+    bool hasCachedMask (int index) const;
 
     //==============================================================================
     /** Draws the shadow of the filled path; returns the area its layers' images covered, in g's
@@ -44,23 +47,42 @@ public:
     /** Draws the shadow of the path stroked with that stroke type; returns the area as above. */
     juce::Rectangle<float> render (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& stroke);
 
+    /** The shadow as one premultiplied ARGB image of physical pixels, and the area it covers in
+        the path's coordinates. */
+    struct Picture
+    {
+        juce::Image image; // null when nothing would show
+        juce::Rectangle<float> area;
+    };
+
+    /** The shadow of the path (stroked when a stroke type is given) as a Graphics with that
+        physical pixel scale and clip bounds (in the path's coordinates) would draw it. The image
+        is the shadow's own: it holds until the next call. */
+    Picture getPicture (const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke, float scale, juce::Rectangle<int> clip);
+
 private:
     struct Layer
     {
         ShadowLayer settings;
-        juce::Image mask;            // empty until drawn, or after a change that needs a new one
-        juce::Point<int> maskOrigin; // physical pixels from the shape's origin
-        juce::Image tinted;          // the mask in the layer's colour, empty after a colour change
+        std::optional<ShadowMask> mask; // none until drawn, or after a change that needs a new one
     };
 
     juce::Rectangle<float> renderShape (juce::Graphics& g, const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke);
-    void buildMask (Layer& layer) const;
-    static void tint (Layer& layer);
+    void setShape (const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke, float scale, juce::Point<int> origin);
+    juce::Point<int> offsetInPixels (const Layer& layer) const;
+    void compose (juce::Rectangle<int> area);
+    void dropComposite() noexcept { compositeIsCurrent = false; }
 
     std::vector<Layer> layers;
 
-    // The shape the masks were made for: the path moved to its whole-pixel origin, stroke and scale.
+    // The shape the masks were made for: the path moved to its whole-pixel origin, stroke and scale,
+    // and the outline that casts the shadow (the stroke's, for a stroked path).
     juce::Path shape;
     std::optional<juce::PathStrokeType> shapeStroke;
     float shapeScale = 0.0f;
+    juce::Path outline;
+
+    juce::Image composite;                  // the layers blended, physical pixels, in its top-left part
+    juce::Rectangle<int> compositeArea;     // physical pixels from the shape's origin
+    bool compositeIsCurrent = false;
 };

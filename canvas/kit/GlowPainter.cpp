@@ -72,16 +72,22 @@ void GlowPainter::configure (juce::Colour colour, float radius, float strength)
     }
 }
 
+GlowPainter::Rendering GlowPainter::renderingFor (const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke, float scale) const
+{
+    Rendering rendering { path, stroke, {}, area, fadeWidth, scale };
+    for (int i = 0; i < shadow.getNumLayers(); ++i)
+        rendering.layers.push_back (shadow.getLayer (i));
+    return rendering;
+}
+
 void GlowPainter::draw (juce::Graphics& g, const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke)
 {
-    const auto renderShadow = [&] (juce::Graphics& target)
-    {
-        return stroke.has_value() ? shadow.render (target, path, *stroke) : shadow.render (target, path);
-    };
-
     if (fadeWidth < 1 || area.getWidth() < 1 || area.getHeight() < 1)
     {
-        renderShadow (g);
+        if (stroke.has_value())
+            shadow.render (g, path, *stroke);
+        else
+            shadow.render (g, path);
         return;
     }
 
@@ -91,33 +97,60 @@ void GlowPainter::draw (juce::Graphics& g, const juce::Path& path, const std::op
     if (width < 1 || height < 1)
         return;
 
-    // Outside what the last draw touched the image is still clear.
-    if (cachedImage.getWidth() == width && cachedImage.getHeight() == height)
-        cachedImage.clear (touched);
-    else
-        cachedImage = juce::Image (juce::Image::ARGB, width, height, true, juce::NativeImageType());
-
+    // The part of the image g can show (a pixel more for what smoothing spreads).
     const auto toImage = juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (scale);
-    juce::Rectangle<float> drawn;
-    {
-        juce::Graphics ig (cachedImage);
-        ig.addTransform (toImage);
-        drawn = renderShadow (ig);
-    }
-    // a pixel more on each side for what smoothing spreads at a fractional scale
-    touched = drawn.transformedBy (toImage).getSmallestIntegerContainer().expanded (1).getIntersection (cachedImage.getBounds());
-    fadeEdges (cachedImage, juce::roundToInt ((float) fadeWidth * scale), touched);
+    const auto visible = g.getClipBounds().toFloat().transformedBy (toImage).getSmallestIntegerContainer().expanded (1).getIntersection ({ width, height });
+    if (visible.isEmpty())
+        return;
 
-    if (touched.isEmpty() || g.getClipBounds().isEmpty())
+    auto rendering = renderingFor (path, stroke, scale);
+    const auto sameRendering = cachedImage.getWidth() == width && cachedImage.getHeight() == height && rendering == rendered;
+    if (! sameRendering || ! renderedRegion.contains (visible))
+    {
+        const auto region = sameRendering ? visible.getUnion (renderedRegion) : visible;
+        const auto clip = region.toFloat().transformedBy (toImage.inverted()).getSmallestIntegerContainer();
+        const auto picture = shadow.getPicture (path, stroke, scale, clip);
+
+        // The shadow's image lands on whole pixels of the image, which it has to itself: copy it.
+        const auto pictureOrigin = picture.area.getPosition().transformedBy (toImage).roundToInt();
+        const auto painted = picture.image.isValid() ? (picture.image.getBounds() + pictureOrigin).getIntersection (region) : juce::Rectangle<int>();
+
+        if (cachedImage.getWidth() != width || cachedImage.getHeight() != height)
+        {
+            cachedImage = juce::Image (juce::Image::ARGB, width, height, true, juce::NativeImageType());
+            touched = {};
+        }
+        juce::RectangleList<int> stale (touched); // outside it the image is still clear
+        stale.subtract (painted);
+        for (const auto& r : stale)
+            cachedImage.clear (r);
+
+        if (! painted.isEmpty())
+        {
+            const juce::Image::BitmapData source (picture.image, juce::Image::BitmapData::readOnly);
+            juce::Image::BitmapData target (cachedImage, juce::Image::BitmapData::writeOnly);
+            for (int y = painted.getY(); y < painted.getBottom(); ++y)
+                std::memcpy (target.getPixelPointer (painted.getX(), y),
+                             source.getPixelPointer (painted.getX() - pictureOrigin.x, y - pictureOrigin.y),
+                             (size_t) painted.getWidth() * sizeof (juce::PixelARGB));
+        }
+        touched = painted;
+        fadeEdges (cachedImage, juce::roundToInt ((float) fadeWidth * scale), touched);
+        rendered = std::move (rendering);
+        renderedRegion = region;
+    }
+
+    const auto shown = touched.getIntersection (visible);
+    if (shown.isEmpty())
         return;
 
     const juce::Graphics::ScopedSaveState state (g);
     g.setOpacity (1.0f);
     if (juce::approximatelyEqual (scale, std::round (scale)))
     {
-        // whole physical pixels: the touched part alone lands exactly where it lies in the image
-        const auto offset = area.getPosition().toFloat() + touched.getPosition().toFloat() / scale;
-        g.drawImageTransformed (cachedImage.getClippedImage (touched), juce::AffineTransform::scale (1.0f / scale).translated (offset));
+        // whole physical pixels: the part shown alone lands exactly where it lies in the image
+        const auto offset = area.getPosition().toFloat() + shown.getPosition().toFloat() / scale;
+        g.drawImageTransformed (cachedImage.getClippedImage (shown), juce::AffineTransform::scale (1.0f / scale).translated (offset));
     }
     else
     {
@@ -146,25 +179,28 @@ void GlowPainter::fadeEdges (juce::Image& image, int fadeWidth, juce::Rectangle<
         factors[(size_t) d] = 1 + (juce::uint32) (255.0f * t * t * (3.0f - 2.0f * t));
     }
 
+    jassert (image.getFormat() == juce::Image::ARGB);
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
-    const auto fadePixel = [&] (int x, int y, int d)
+    const auto faded = [] (juce::uint32 p, juce::uint32 k)
     {
-        auto* p = pixels.getPixelPointer (x, y);
-        for (int c = 0; c < pixels.pixelStride; ++c)
-            p[c] = (juce::uint8) (((juce::uint32) p[c] * factors[(size_t) d]) >> 8);
+        // all four channels times k / 256, two at a time
+        return ((((p & 0x00ff00ffu) * k) >> 8) & 0x00ff00ffu) | ((((p >> 8) & 0x00ff00ffu) * k) & 0xff00ff00u);
     };
 
+    // Along a row the distance climbs from the left edge, holds at the row's own distance to the top
+    // or bottom, and falls towards the right edge; at fade or beyond the pixels stay.
     for (int y = within.getY(); y < within.getBottom(); ++y)
     {
+        auto* line = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y));
         const int rowDistance = juce::jmin (y, height - 1 - y);
-        for (int x = within.getX(); x < within.getRight(); ++x)
-        {
-            const int d = juce::jmin (rowDistance, x, width - 1 - x);
-            if (d < fade)
-                fadePixel (x, y, d);
-            else if (x < width - fade)
-                x = width - fade - 1; // skip the untouched middle of the row
-        }
+        const int ramp = juce::jmin (rowDistance, fade);
+        for (int x = within.getX(); x < juce::jmin (ramp, within.getRight()); ++x)
+            line[x] = faded (line[x], factors[(size_t) x]);
+        if (rowDistance < fade)
+            for (int x = juce::jmax (ramp, within.getX()); x < juce::jmin (width - ramp, within.getRight()); ++x)
+                line[x] = faded (line[x], factors[(size_t) rowDistance]);
+        for (int x = juce::jmax (width - ramp, within.getX()); x < within.getRight(); ++x)
+            line[x] = faded (line[x], factors[(size_t) (width - 1 - x)]);
     }
 }
 

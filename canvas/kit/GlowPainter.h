@@ -3,9 +3,10 @@
 
 // The soft coloured glow that widgets draw under their bright elements: a three-layer drop shadow
 // (wide faint halo to tight bright core) in one of six styles, rendered into a cached image of the
-// widget's area whose edges fade out. Only the part of that image the shadow reaches is cleared,
-// faded and drawn, so a small glow in a large widget costs little. Each glowing element keeps its
-// own. Message thread only.
+// widget's area whose edges fade out. Only the part of that image the shadow reaches and the
+// Graphics can show is cleared, faded and drawn, so a small glow in a large widget costs little,
+// and a repaint of the same glow only draws the image again. Each glowing element keeps its own.
+// Message thread only.
 class GlowPainter
 {
 public:
@@ -36,11 +37,28 @@ public:
     static void fadeEdges (juce::Image& image, int fadeWidth, juce::Rectangle<int> within);
 
 private:
+    // What the cached image was rendered from.
+    struct Rendering
+    {
+        juce::Path path;
+        std::optional<juce::PathStrokeType> stroke;
+        std::vector<ShadowLayer> layers;
+        juce::Rectangle<int> area;
+        int fadeWidth = 0;
+        float scale = 0.0f;
+
+        bool operator== (const Rendering&) const = default;
+    };
+
+    Rendering renderingFor (const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke, float scale) const;
+
     int style = 0;
     juce::Rectangle<int> area;
     int fadeWidth = 0;
     juce::Image cachedImage;
-    juce::Rectangle<int> touched;   // the part of the image the last draw put any light into
+    Rendering rendered;
+    juce::Rectangle<int> renderedRegion; // the part of the image that holds the rendering
+    juce::Rectangle<int> touched;        // the part of the image the last rendering put any light into
     DropShadow shadow;
 };
 

@@ -23,46 +23,66 @@ Radii boxRadii (float radius)
     return radii;
 }
 
+// The box's sum divided by its size and rounded, as a multiplication by the size's reciprocal
+// (a division per pixel would cost more than the rest of the blur). Exact for every sum of a box
+// from 3 to 4095 pixels wide; wider ones divide.
+class BoxAverage
+{
+public:
+    explicit BoxAverage (int boxSize)
+        : size ((juce::uint32) boxSize),
+          half (size / 2),
+          reciprocal (size < 4096 ? (juce::uint32) (((juce::uint64) 1 << 32) / size + 1) : 0)
+    {
+    }
+
+    juce::uint8 operator() (juce::uint32 sum) const noexcept
+    {
+        return (juce::uint8) (reciprocal != 0 ? ((juce::uint64) (sum + half) * reciprocal) >> 32 : (sum + half) / size);
+    }
+
+private:
+    juce::uint32 size, half, reciprocal;
+};
+
 // One box pass along a row, from src into dst; values beyond the ends are zero.
 void boxRow (const juce::uint8* src, juce::uint8* dst, int n, int r)
 {
-    const int size = 2 * r + 1;
-    int sum = 0;
+    const BoxAverage average (2 * r + 1);
+    juce::uint32 sum = 0;
     for (int j = 0; j < juce::jmin (r, n); ++j)
         sum += src[j];
     for (int i = 0; i < n; ++i)
     {
         if (i + r < n)
             sum += src[i + r];
-        dst[i] = (juce::uint8) ((sum + size / 2) / size);
+        dst[i] = average (sum);
         if (i - r >= 0)
             sum -= src[i - r];
     }
 }
 
 // The same pass down every column at once, row by row, so that memory is read in order.
-void boxColumns (const juce::uint8* src, juce::uint8* dst, int width, int height, int r, std::vector<int>& sums)
+void boxColumns (const juce::uint8* src, juce::uint8* dst, int width, int height, int r, std::vector<juce::uint32>& sums)
 {
-    const int size = 2 * r + 1;
-    std::fill (sums.begin(), sums.end(), 0);
-    const auto addRow = [&] (int row, int sign)
-    {
-        const auto* line = src + (size_t) row * (size_t) width;
-        for (int x = 0; x < width; ++x)
-            sums[(size_t) x] += sign * line[x];
-    };
+    const BoxAverage average (2 * r + 1);
+    std::fill (sums.begin(), sums.end(), 0u);
+    const auto line = [&] (int row) { return src + (size_t) row * (size_t) width; };
 
     for (int j = 0; j < juce::jmin (r, height); ++j)
-        addRow (j, 1);
+        for (int x = 0; x < width; ++x)
+            sums[(size_t) x] += line (j)[x];
     for (int y = 0; y < height; ++y)
     {
         if (y + r < height)
-            addRow (y + r, 1);
+            for (int x = 0; x < width; ++x)
+                sums[(size_t) x] += line (y + r)[x];
         auto* out = dst + (size_t) y * (size_t) width;
         for (int x = 0; x < width; ++x)
-            out[x] = (juce::uint8) ((sums[(size_t) x] + size / 2) / size);
+            out[x] = average (sums[(size_t) x]);
         if (y - r >= 0)
-            addRow (y - r, -1);
+            for (int x = 0; x < width; ++x)
+                sums[(size_t) x] -= line (y - r)[x];
     }
 }
 } // namespace
@@ -90,16 +110,21 @@ void apply (juce::Image& mask, float radius)
     for (int y = 0; y < height; ++y)
         std::memcpy (a.data() + (size_t) y * (size_t) width, pixels.getLinePointer (y), (size_t) width);
 
+    // a box of one pixel changes nothing
     for (const int r : radii)
     {
+        if (r == 0)
+            continue;
         for (int y = 0; y < height; ++y)
             boxRow (a.data() + (size_t) y * (size_t) width, b.data() + (size_t) y * (size_t) width, width, r);
         std::swap (a, b);
     }
 
-    std::vector<int> sums ((size_t) width);
+    std::vector<juce::uint32> sums ((size_t) width);
     for (const int r : radii)
     {
+        if (r == 0)
+            continue;
         boxColumns (a.data(), b.data(), width, height, r, sums);
         std::swap (a, b);
     }

@@ -25,6 +25,9 @@ void AudioPluginAudioProcessorEditor::runMenuCommand (const MenuCommand& command
         case Action::importMidiFile:      showImportMidiFileDialog(); break;
         case Action::ejectMidiFile:       ejectMidiFile(); break;
 
+        case Action::startFastScan:       audioProcessor.externalInstrument->startScan (ScanMode::fast); break;
+        case Action::startThoroughScan:   audioProcessor.externalInstrument->startScan (ScanMode::thorough); break;
+
         case Action::loadPlugin:
             audioProcessor.externalInstrument->loadPlugin (pluginList.getReference (command.index));
             break;
@@ -34,10 +37,8 @@ void AudioPluginAudioProcessorEditor::runMenuCommand (const MenuCommand& command
                 revealInFileBrowser (juce::File (audioProcessor.playerFile));
             break;
 
-        // The options window and plug-in scanning bring these.
+        // The options window brings this.
         case Action::showSettings:
-        case Action::startFastScan:
-        case Action::startThoroughScan:
         case Action::none:
             break;
     }

@@ -28,7 +28,6 @@ void AudioPluginAudioProcessorEditor::handlePluginMenuResult (int result)
     runMenuCommand (decodeSourceMenuResult (result, pluginList.size()));
 }
 
-// The scan items (ids.fastScan, ids.thoroughScan) join the menu with plug-in scanning.
 void AudioPluginAudioProcessorEditor::addPluginItems (juce::PopupMenu& menu, const PluginMenuIds& ids)
 {
     menu.addItem (ids.internalSynth, "Internal synth", true, pluginMode == 0);
@@ -48,6 +47,7 @@ void AudioPluginAudioProcessorEditor::addPluginItems (juce::PopupMenu& menu, con
 
     menu.addSeparator();
     menu.addItem (ids.openPluginEditor, "Open plugin editor", loaded);
+    addScanMenuItems (menu, ids.fastScan, ids.thoroughScan);
 }
 
 bool AudioPluginAudioProcessorEditor::isPluginScanRunning() const noexcept

@@ -46,6 +46,17 @@ void Metronome::setRunning (bool on)
         running = on;
 }
 
+bool Metronome::toggleRunning()
+{
+    auto wasRunning = running.load();
+    while (! running.compare_exchange_weak (wasRunning, ! wasRunning))
+    {
+    }
+    if (! wasRunning)
+        resetRequested = true;
+    return ! wasRunning;
+}
+
 void Metronome::setTimeSignature (int newNumerator, int newDenominator)
 {
     numerator = juce::jlimit (1, 16, newNumerator);

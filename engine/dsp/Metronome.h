@@ -19,6 +19,9 @@ public:
     /** Starts or stops; starting from stopped restarts at beat 0 of bar 0 in the next block. */
     void setRunning (bool on);
     bool isRunning() const noexcept { return running.load(); }
+    /** Stops it when running, else starts it as setRunning does; a switch made meanwhile by
+        another thread is toggled in its turn, never lost. Returns whether it now runs. */
+    bool toggleRunning();
 
     /** Clamps to 1..16 over 1..32. */
     void setTimeSignature (int newNumerator, int newDenominator);

@@ -2,15 +2,15 @@
 #include "canvas/WidgetCanvas.h"
 #include "canvas/WidgetKinds.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
-#include "widgets/PlaceholderWidget.h"
+#include "tests/canvas/NamedWidget.h"
 
 // A canvas on its own, with widgets that record what the canvas asks of them.
 
-/** A placeholder (it keeps its kind's attributes) that also records the calls it gets and answers
+/** A stand-in widget (it keeps its kind's attributes) that also records the calls it gets and answers
     what the test sets. */
-struct RecordingWidget : public PlaceholderWidget
+struct RecordingWidget : public NamedWidget
 {
-    explicit RecordingWidget (const juce::String& kind) : PlaceholderWidget (findWidgetKind (kind)->displayName) {}
+    explicit RecordingWidget (const juce::String& kind) : NamedWidget (findWidgetKind (kind)->displayName) {}
 
     void onNotes (const NoteSnapshot& snapshot) override { notes.push_back (snapshot); }
     void tick() override { ++ticks; }

@@ -2,7 +2,7 @@
 #include "canvas/WidgetKinds.h"
 #include "canvas/kit/OndelaLookAndFeel.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
-#include "widgets/PlaceholderWidget.h"
+#include "tests/canvas/NamedWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ public:
         {
             for (int column = 0; column < kinds.size(); ++column)
             {
-                auto frame = std::make_unique<WidgetFrame> (kinds[column], std::make_unique<PlaceholderWidget> (findWidgetKind (kinds[column])->displayName));
+                auto frame = std::make_unique<WidgetFrame> (kinds[column], std::make_unique<NamedWidget> (findWidgetKind (kinds[column])->displayName));
                 frame->setBounds (20 + column * 250, 40 + row * 190, 230, 150);
                 addAndMakeVisible (*frame);
                 frames.push_back (std::move (frame));

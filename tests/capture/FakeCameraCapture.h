@@ -2,6 +2,7 @@
 #include "capture/BackEndFactory.h"
 #include "capture/CameraCapture.h"
 #include "engine/support/Log.h"
+#include "tests/TestSupport.h"
 
 #include <juce_events/juce_events.h>
 
@@ -37,6 +38,8 @@ public:
         /** Orders deletions across all fakes of the process: 0 until deleted. */
         int deletedStamp = 0;
         juce::int64 frames = 0;
+        /** How many steerings the feed has acted on, the frame it published meanwhile included. */
+        int steeringsApplied = 0;
     };
 
     FakeCameraControl (int numberIn, Steering initial) : number (numberIn), steering (initial) {}
@@ -46,7 +49,10 @@ public:
 
     void steer (const std::function<void (Steering&)>& change)
     {
-        update ([&] { change (steering); });
+        update ([&] {
+            change (steering);
+            ++steerings;
+        });
     }
 
     void holdClose() { steer ([] (Steering& s) { s.closeHeld = true; }); }
@@ -64,6 +70,14 @@ public:
     {
         const std::lock_guard hold (lock);
         return record;
+    }
+
+    /** Waits until the running feed has acted on every steering so far: after that it publishes
+        only what the current one asks. */
+    bool awaitSteering (int timeoutMs = 5000) const
+    {
+        std::unique_lock hold (lock);
+        return changed.wait_for (hold, std::chrono::milliseconds (timeoutMs), [&] { return record.steeringsApplied >= steerings; });
     }
 
     /** Waits until the condition holds for the record; false after the time-out. */
@@ -91,10 +105,11 @@ private:
         update ([&] { change (record); });
     }
 
-    Steering currentSteering() const
+    /** The steering in force, and how many steerings it took to get there. */
+    std::pair<Steering, int> currentSteering() const
     {
         const std::lock_guard hold (lock);
-        return steering;
+        return { steering, steerings };
     }
 
     juce::String takeFailure()
@@ -118,6 +133,7 @@ private:
     mutable std::mutex lock;
     mutable std::condition_variable changed;
     Steering steering;
+    int steerings = 0;
     Record record;
     juce::String failure;
 };
@@ -241,9 +257,10 @@ private:
                 break;
             }
 
-            const auto steering = control.currentSteering();
+            const auto [steering, revision] = control.currentSteering();
             if (steering.delivering)
                 publishFrame (steering.width, steering.height);
+            control.note ([revision = revision] (FakeCameraControl::Record& r) { r.steeringsApplied = revision; });
 
             feed.wait (1000 / juce::jmax (1, steering.framesPerSecond));
         }
@@ -324,6 +341,25 @@ public:
 
     /** How the fakes made from now on start, e.g. without frames. */
     FakeCameraControl::Steering steeringOfNewFakes;
+
+    /** Runs the message loop until the errors posted so far have reached their owners (or were
+        dropped): a message posted now arrives after them. */
+    static void deliverPostedErrors()
+    {
+        auto delivered = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+        while (! *delivered)
+            testsupport::runMessageLoop (1);
+    }
+
+    /** Waits until every fake made so far has been deleted (by the reaper); false after the time-out. */
+    bool awaitAllDeleted (int timeoutMs = 5000) const
+    {
+        for (const auto& control : controls)
+            if (! control->await ([] (const FakeCameraControl::Record& r) { return r.deleted; }, timeoutMs))
+                return false;
+        return true;
+    }
 
     int numMade() const { return (int) controls.size(); }
     std::shared_ptr<FakeCameraControl> control (int number) const { return controls.at ((size_t) number); }

@@ -10,16 +10,6 @@ namespace
 {
 using Record = FakeCameraControl::Record;
 
-// Runs the message loop until a message that is posted now has been delivered, so everything
-// posted before it has been too.
-void deliverPostedMessages()
-{
-    auto delivered = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
-    while (! *delivered)
-        testsupport::runMessageLoop (1);
-}
-
 juce::Colour pixel (const juce::Image& image, int x, int y)
 {
     return image.getPixelAt (x, y);
@@ -80,6 +70,12 @@ TEST (FakeCamera, StallsWhileNotDeliveringAndResumes)
     control->setDelivering (true);
     EXPECT_TRUE (control->await ([] (const Record& r) { return r.frames > 0; }));
     EXPECT_TRUE (capture->isRunning());
+
+    // once the feed has acted on a stop, no frame follows
+    control->setDelivering (false);
+    ASSERT_TRUE (control->awaitSteering());
+    const auto frames = capture->frameCount();
+    EXPECT_FALSE (control->await ([=] (const Record& r) { return r.frames > frames; }, 100));
 }
 
 // A failure ends the feed, is logged, and reaches onError on the message thread only while the
@@ -119,7 +115,7 @@ TEST (FakeCamera, ReportsAFailureOnTheMessageThreadWhileItExists)
 
         if (c.deleteBeforeDelivery)
             capture.reset();
-        deliverPostedMessages();
+        FakeCameras::deliverPostedErrors();
 
         EXPECT_EQ (received.joinIntoString ("|"), c.deleteBeforeDelivery ? "" : "The camera was disconnected.") << where;
         EXPECT_TRUE (onMessageThread) << where;

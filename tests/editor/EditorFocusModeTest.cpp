@@ -13,7 +13,8 @@ constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
 std::vector<juce::Component*> chromeOf (AudioPluginAudioProcessorEditor& editor)
 {
     return { &editor.sourceModeSelector, &editor.pluginModeSelector, &editor.midiInButton, &editor.audioButton,
-             &editor.pluginButton, &editor.layoutButton, &editor.saveButton, &editor.getStatusBar() };
+             &editor.pluginButton, &editor.instrumentButton, &editor.synthVolumeSlider, &editor.openPluginButton,
+             &editor.scanButton, &editor.layoutButton, &editor.saveButton, &editor.getStatusBar() };
 }
 
 /** Enters focus mode from edit mode, with the working layout not yet written. */
@@ -132,23 +133,40 @@ TEST (EditorFocusMode, TheStandaloneProgramLeavesThroughTheFloatingControls)
 
 TEST (EditorFocusMode, FullScreenAndFocusModeAreIndependent)
 {
-    WindowedEditor w;
-    w.attachAndSettle();
-    auto& editor = w.editor();
-    const auto bounds = w.window.getBounds();
+    // Full screen ends by its button or by Escape, which leaves focus mode only when pressed again.
+    for (const auto byEscape : { false, true })
+    {
+        WindowedEditor w;
+        w.attachAndSettle();
+        auto& editor = w.editor();
+        const auto bounds = w.window.getBounds();
 
-    editor.toggleFullScreen();
-    editor.setFocusMode (true);
-    EXPECT_TRUE (editor.isFullScreen());
-    EXPECT_EQ (editor.getCanvas()->getBounds(), editor.getLocalBounds());
+        editor.toggleFullScreen();
+        editor.setFocusMode (true);
+        w.harness.tick();
+        EXPECT_TRUE (editor.isFullScreen()) << byEscape;
+        EXPECT_NE (w.window.getBounds(), bounds) << byEscape;
+        EXPECT_EQ (editor.getCanvas()->getBounds(), editor.getLocalBounds()) << byEscape;
 
-    editor.toggleFullScreen();
-    w.harness.tick();
-    EXPECT_TRUE (editor.isFocusMode());
-    EXPECT_EQ (w.window.getBounds(), bounds);
-    EXPECT_EQ (editor.getCanvas()->getBounds(), editor.getLocalBounds());
-    editor.setFocusMode (false);
-    expectTheChromeBack (editor, true);
+        const juce::KeyPress escape (juce::KeyPress::escapeKey);
+        if (byEscape)
+            EXPECT_TRUE (editor.keyPressed (escape));
+        else
+            editor.toggleFullScreen();
+        w.harness.tick();
+        EXPECT_FALSE (editor.isFullScreen()) << byEscape;
+        EXPECT_TRUE (editor.isFocusMode()) << byEscape;
+        EXPECT_FALSE (editor.layoutButton.isVisible()) << byEscape << ": the top bar stays hidden";
+        EXPECT_EQ (w.window.getBounds(), bounds) << byEscape;
+        EXPECT_EQ (editor.getCanvas()->getBounds(), editor.getLocalBounds()) << byEscape;
+
+        if (byEscape)
+            EXPECT_TRUE (editor.keyPressed (escape));
+        else
+            editor.setFocusMode (false);
+        expectTheChromeBack (editor, true);
+        EXPECT_FALSE (editor.keyPressed (escape)) << byEscape << ": nothing left to leave";
+    }
 }
 
 //==============================================================================
@@ -176,7 +194,9 @@ TEST (EditorFocusMode, TheWindowButtonsCloseTheTopBarOnTheRight)
             // Below 620 the More button takes the full-screen button's place.
             const auto focusX = fullScreenShown || width < 620 ? width - 74 : width - 40;
             EXPECT_EQ (editor.focusButton.getBounds(), juce::Rectangle<int> (focusX, 9, 28, 28)) << label;
-            EXPECT_EQ (editor.layoutButton.getRight(), focusX - 6 - 7) << label;
+            // EDIT after the group's gap, then the layout button a button's step further.
+            EXPECT_EQ (editor.editButton.getRight(), focusX - 6 - 7) << label;
+            EXPECT_EQ (editor.layoutButton.getRight(), editor.editButton.getX() - 6) << label;
 
             // The separator before the group.
             const auto image = canvastest::paintComponent (editor);

@@ -508,7 +508,7 @@ TEST_F (EditorLayouts, TheTopBarPlacesSaveAndTheLayoutButtonWithoutOverlapAtEver
     saveAs ("A Rather Long Layout Name For The Stage");
     const std::vector<juce::Component*> controls { &editor().saveButton, &editor().layoutButton, &editor().sourceModeSelector,
                                              &editor().pluginModeSelector, &editor().midiInButton, &editor().audioButton,
-                                             &editor().pluginButton, &editor().focusButton, &editor().fullScreenButton };
+                                             &editor().pluginButton, &editor().editButton, &editor().focusButton, &editor().fullScreenButton };
     for (const auto modified : { false, true })
     {
         for (int width = 460; width <= 1400; width += 7)
@@ -522,7 +522,7 @@ TEST_F (EditorLayouts, TheTopBarPlacesSaveAndTheLayoutButtonWithoutOverlapAtEver
 
             EXPECT_EQ (save.isVisible(), modified) << label;
             EXPECT_TRUE (layout.isVisible()) << label;
-            const auto groupEdge = editor().focusButton.getX() - 6 - 7;    // a button's step, then the group's gap
+            const auto groupEdge = editor().editButton.getX() - 6;     // a button's step left of EDIT
             const auto layoutRight = modified ? save.getX() - 6 : groupEdge;
             EXPECT_EQ (layout.getRight(), layoutRight) << label;
             EXPECT_GE (layout.getWidth(), 40) << label;

@@ -420,7 +420,7 @@ TEST (EditorMidiFile, CtrlOOpensTheChooserInEitherCase)
         EditorHarness harness (plugin);
         auto& editor = *harness.editor;
         const juce::KeyPress key (c.keyCode, c.modifiers, 0);
-        EXPECT_EQ (editor.importShortcut->keyPressed (key, &editor), c.opens) << (char) c.keyCode;
+        EXPECT_EQ (editor.keyPressed (key), c.opens) << (char) c.keyCode;
         EXPECT_EQ (editor.midiFileChooser != nullptr, c.opens) << (char) c.keyCode;
         editor.midiFileChooser.reset();
     }

@@ -163,21 +163,24 @@ TEST (EditorOverlays, PermissionNoticesInTheCard)
           "didn't start. Enable it, then restart Sonolume." },
     };
 
+    // This system has no settings pages: "Open Settings" logs that and opens nothing. Where a
+    // system has them (a fake here), the page the notice names opens.
     struct Case { int kind; bool settingsPages; const char* primary; const char* secondary; };
     const Case cases[] = {
         { Notice::microphoneNotice, true, "Open Settings", "Not now" },
         { Notice::desktopAudioNotice, true, "Open Settings", "Not now" },
         { Notice::screenRecordingNotice, true, "OK", "Dismiss" },
-        // Linux has no settings pages: no button offers to open one.
-        { Notice::microphoneNotice, false, "OK", "Dismiss" },
-        { Notice::desktopAudioNotice, false, "OK", "Dismiss" },
+        { Notice::microphoneNotice, false, "Open Settings", "Not now" },
+        { Notice::desktopAudioNotice, false, "Open Settings", "Not now" },
         { Notice::screenRecordingNotice, false, "OK", "Dismiss" },
     };
+    const juce::String page ("ms-settings:privacy-microphone");
+    const auto noPageLine = "Open Settings: no settings page for " + page + " on this system.";
     for (const auto& c : cases)
     {
         EditorHarness harness (standalone);
         auto& editor = *harness.editor;
-        EXPECT_FALSE (editor.openSettingsPage) << "Linux has no settings pages";
+        const LogWatcher log;
         juce::StringArray opened;
         if (c.settingsPages)
             editor.openSettingsPage = [&opened] (const juce::String& address) { opened.add (address); };
@@ -196,14 +199,16 @@ TEST (EditorOverlays, PermissionNoticesInTheCard)
 
         dialog.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
         EXPECT_FALSE (dialog.isVisible()) << label;
-        const auto expected = juce::String (c.primary) == "Open Settings" ? juce::StringArray ("ms-settings:privacy-microphone")
-                                                                          : juce::StringArray();
+        const auto offered = juce::String (c.primary) == "Open Settings";
+        const auto expected = offered && c.settingsPages ? juce::StringArray (page) : juce::StringArray();
         EXPECT_EQ (opened, expected) << label;
+        EXPECT_EQ (log.count (noPageLine), offered && ! c.settingsPages ? 1 : 0) << label;
 
         // The secondary button opens nothing.
         editor.showPermissionNotice (c.kind);
         dialog.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
         EXPECT_EQ (opened, expected) << label;
+        EXPECT_EQ (log.count ("Open Settings: "), offered && ! c.settingsPages ? 1 : 0) << label;
     }
 }
 

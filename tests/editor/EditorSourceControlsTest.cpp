@@ -144,7 +144,7 @@ TEST (EditorSourceControls, TheTopBarPlacesTheSelectorAndTheButtonOfTheTab)
 
         EXPECT_EQ (editor.sourceModeSelector.getBounds(), juce::Rectangle<int> (mark + 25, 9, 140, 28)) << label;
         EXPECT_TRUE (editor.sourceModeSelector.isVisible()) << label;
-        EXPECT_FALSE (editor.pluginModeSelector.isVisible()) << label;
+        EXPECT_EQ (editor.pluginModeSelector.isVisible(), c.tab == pluginTab) << label;
         EXPECT_EQ (editor.midiInButton.isVisible(), c.midiShown) << label;
         EXPECT_EQ (editor.audioButton.isVisible(), c.audioShown) << label;
 

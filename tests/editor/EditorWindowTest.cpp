@@ -245,7 +245,9 @@ TEST (EditorWindow, ASeeThroughEditorPaintsNoBackgroundOutsideEditMode)
             juce::Graphics g (image);
             w.editor().paint (g);
         }
-        EXPECT_EQ (image.getPixelAt (300, 300) == theme().appBackground, c.filled) << c.transparent << c.editMode;
+        // in edit mode the canvas has a colour of its own
+        const auto backdrop = c.editMode ? theme().canvasBackground : theme().appBackground;
+        EXPECT_EQ (image.getPixelAt (300, 300) == backdrop, c.filled) << c.transparent << c.editMode;
         EXPECT_EQ (image.getPixelAt (300, 300).isTransparent(), ! c.filled) << c.transparent << c.editMode;
     }
 }

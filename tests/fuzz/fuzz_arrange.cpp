@@ -1,6 +1,6 @@
 #include "canvas/WidgetCanvas.h"
 #include "canvas/WidgetKinds.h"
-#include "widgets/PlaceholderWidget.h"
+#include "tests/canvas/NamedWidget.h"
 
 #include <cmath>
 #include <cstdint>
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     canvas = std::make_unique<WidgetCanvas> ([] (const juce::String& kind) -> std::unique_ptr<VizWidget>
                                              {
                                                  const auto* info = findWidgetKind (kind);
-                                                 return info != nullptr ? std::make_unique<PlaceholderWidget> (info->displayName) : nullptr;
+                                                 return info != nullptr ? std::make_unique<NamedWidget> (info->displayName) : nullptr;
                                              });
     canvas->setBounds (0, 0, 320, 200);
     canvas->setEditMode (true);

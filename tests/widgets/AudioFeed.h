@@ -1,6 +1,7 @@
 #pragma once
 #include "tests/widgets/WidgetHarness.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -35,6 +36,34 @@ inline float noiseAt (int frame, int channel, juce::uint32 seed = 1)
     return (float) x / 2147483648.0f - 1.0f;
 }
 
+/** Nothing in either channel. */
+inline float silence (int, int) { return 0.0f; }
+
+/** Two signals added. */
+inline Signal mix (Signal a, Signal b)
+{
+    return [a = std::move (a), b = std::move (b)] (int frame, int channel) { return a (frame, channel) + b (frame, channel); };
+}
+
+/** A sine of half full scale that glides from 20 Hz to 20 kHz, evenly in octaves, over that many
+    frames, and holds 20 kHz after them. */
+inline Signal logSweep (int frames, double sampleRate = 48000.0)
+{
+    // the phase is the integral of 20 * 1000^(t / T) over time
+    const auto seconds = frames / sampleRate;
+    const auto rate = std::log (1000.0) / seconds;
+    return [=] (int frame, int)
+    {
+        const auto t = std::min (frame / sampleRate, seconds);
+        const auto phase = 2.0 * std::numbers::pi * 20.0 * (std::exp (rate * t) - 1.0) / rate
+                           + 2.0 * std::numbers::pi * 20000.0 * std::max (0.0, frame / sampleRate - seconds);
+        return (float) (0.5 * std::sin (phase));
+    };
+}
+
+/** C4 E4 G4 B4. */
+constexpr double cMajorSeventhHertz[] = { 261.63, 329.63, 392.0, 493.88 };
+
 /** C major seventh (C4 E4 G4 B4) as four sines, the voices placed and phased a little differently
     in each channel, over a little noise: what the pictures of the audio widgets show. With a swell
     rate the chord fades in and out that often a second, between a tenth and all of its level. */
@@ -42,16 +71,15 @@ inline Signal chordWithNoise (double sampleRate = 48000.0, double swellHz = 0.0)
 {
     return [sampleRate, swellHz] (int frame, int channel)
     {
-        constexpr double frequencies[] = { 261.63, 329.63, 392.0, 493.88 };
         constexpr float leftGains[] = { 0.2f, 0.12f, 0.16f, 0.08f };
         constexpr float rightGains[] = { 0.14f, 0.16f, 0.12f, 0.12f };
         const auto t = frame / sampleRate;
         float sum = 0.0f;
-        for (size_t voice = 0; voice < std::size (frequencies); ++voice)
+        for (size_t voice = 0; voice < std::size (cMajorSeventhHertz); ++voice)
         {
             const auto phase = channel == 0 ? 0.0 : 0.3 + 0.25 * (double) voice;
             const auto gain = channel == 0 ? leftGains[voice] : rightGains[voice];
-            sum += gain * (float) std::sin (2.0 * std::numbers::pi * frequencies[voice] * t + phase);
+            sum += gain * (float) std::sin (2.0 * std::numbers::pi * cMajorSeventhHertz[voice] * t + phase);
         }
         const auto swell = swellHz > 0.0 ? 0.55f - 0.45f * (float) std::cos (2.0 * std::numbers::pi * swellHz * t) : 1.0f;
         return swell * sum + 0.03f * noiseAt (frame, channel, 7);

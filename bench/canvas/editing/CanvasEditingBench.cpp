@@ -2,7 +2,7 @@
 #include "canvas/WidgetCanvas.h"
 #include "canvas/WidgetKinds.h"
 #include "canvas/kit/Theme.h"
-#include "widgets/PlaceholderWidget.h"
+#include "tests/canvas/NamedWidget.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,7 +59,7 @@ struct EditingBench
     const juce::ScopedJuceInitialiser_GUI juce;
     WidgetCanvas canvas { [] (const juce::String& kind) -> std::unique_ptr<VizWidget>
                           {
-                              return std::make_unique<PlaceholderWidget> (findWidgetKind (kind)->displayName);
+                              return std::make_unique<NamedWidget> (findWidgetKind (kind)->displayName);
                           } };
 };
 

@@ -151,3 +151,83 @@ TEST (DropShadow, RendersAtThePhysicalScale)
     EXPECT_EQ (alphaAt (image, 163, 120), 255);
     EXPECT_EQ (alphaAt (image, 164, 120), 0);
 }
+
+TEST (DropShadow, AWideBlurStaysCloseToItsGaussian)
+{
+    // A 200 px square blurred by radii beyond the full-resolution limit, checked against the
+    // exact Gaussian (deviation half the radius) of the square's coverage, row and column alike.
+    const juce::Rectangle<float> area { 100.0f, 100.0f, 200.0f, 200.0f };
+    juce::Path path;
+    path.addRectangle (area);
+    const auto coverage = [] (double from, double to, double sigma)
+    {
+        const auto phi = [sigma] (double v) { return 0.5 * std::erfc (-v / (sigma * std::sqrt (2.0))); };
+        return phi (to) - phi (from);
+    };
+
+    for (const int radius : { 48, 96, 160 })
+    {
+        DropShadow shadow { { juce::Colours::black, radius, {}, 0 } };
+        auto image = canvastest::blankImage (400, 400);
+        {
+            juce::Graphics g (image);
+            shadow.render (g, path);
+        }
+        const auto sigma = 0.5 * radius;
+        const auto expected = [&] (int x, int y)
+        {
+            const auto px = x + 0.5, py = y + 0.5;
+            return 255.0 * coverage (area.getX() - px, area.getRight() - px, sigma) * coverage (area.getY() - py, area.getBottom() - py, sigma);
+        };
+        for (int i = 0; i < 400; i += 9)
+        {
+            EXPECT_NEAR (alphaAt (image, i, 200), expected (i, 200), 5.0) << "radius " << radius << " at x " << i;
+            EXPECT_NEAR (alphaAt (image, 150, i), expected (150, i), 5.0) << "radius " << radius << " at y " << i;
+        }
+    }
+}
+
+TEST (DropShadow, UnderAClipDrawsWhatTheWholeShadowShowsThere)
+{
+    // Only what the clip shows is made, yet those pixels are the whole shadow's, for a narrow and
+    // a wide blur, at scale 1 and 1.5, and again once the clip moves to parts not made before.
+    juce::Path path;
+    path.addRoundedRectangle (60.0f, 50.0f, 120.0f, 80.0f, 8.0f);
+    const juce::Rectangle<int> clips[] = { { 20, 20, 50, 40 }, { 150, 100, 90, 80 }, { 0, 0, 240, 200 }, { 100, 150, 30, 30 } };
+
+    for (const int radius : { 10, 80 })
+        for (const float scale : { 1.0f, 1.5f })
+        {
+            const auto render = [&] (DropShadow& shadow, std::optional<juce::Rectangle<int>> clip)
+            {
+                auto image = canvastest::blankImage (juce::roundToInt (240 * scale), juce::roundToInt (200 * scale));
+                juce::Graphics g (image);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                if (clip.has_value())
+                    g.reduceClipRegion (*clip);
+                shadow.render (g, path);
+                return image;
+            };
+            const ShadowLayer layers[] = { { juce::Colour (0x80203040), radius, { 3, 4 }, 2 }, { juce::Colour (0xC0000000), radius / 2, {}, 0 } };
+            DropShadow whole { layers[0], layers[1] };
+            const auto expected = render (whole, std::nullopt);
+
+            DropShadow clipped { layers[0], layers[1] };
+            for (const auto& clip : clips)
+            {
+                const auto actual = render (clipped, clip);
+                const auto shown = (clip.toFloat() * scale).getSmallestIntegerContainer();
+                int differing = 0, outside = 0;
+                for (int y = 0; y < actual.getHeight(); ++y)
+                    for (int x = 0; x < actual.getWidth(); ++x)
+                    {
+                        if (shown.contains (x, y))
+                            differing += actual.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+                        else
+                            outside += actual.getPixelAt (x, y).getAlpha() != 0 ? 1 : 0;
+                    }
+                EXPECT_EQ (differing, 0) << "radius " << radius << ", scale " << scale << ", clip " << clip.toString();
+                EXPECT_EQ (outside, 0) << "radius " << radius << ", scale " << scale << ", clip " << clip.toString();
+            }
+        }
+}

@@ -156,7 +156,7 @@ TEST (EditorMainMenu, OffersTheSoundSourceWhenItsControlsDoNotFit)
     Items expected = joined (standaloneStart, { "---", "20 Internal synth", "21 External plugin ticked", "---" });
     for (int i = 0; i < 150; ++i)
         expected.add (juce::String (10000 + i) + " Synth " + juce::String (i));
-    expected.addArray (Items ({ "---", "30 Open plugin editor off" }));
+    expected.addArray (Items ({ "---", "30 Open plugin editor off", "---", "31 Rescan plugins...", "32 Scan all plugins (thorough)..." }));
     EXPECT_EQ (describe (editor.createMainMenu ({})), expected);
 }
 

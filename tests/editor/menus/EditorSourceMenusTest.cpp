@@ -33,14 +33,14 @@ TEST (EditorSourceMenus, TheSoundSourceMenuWithoutPlugIns)
 
     editor.setPluginMode (1);
     const Items withoutPlugIns { "10 Internal synth", "11 External plugin ticked", "---", "1 No plugins found off", "---",
-                                 "2 Open plugin editor off" };
+                                 "2 Open plugin editor off", "---", "3 Rescan plugins...", "4 Scan all plugins (thorough)..." };
     EXPECT_EQ (describe (editor.createPluginMenu()), withoutPlugIns);
 
     // Nothing found yet is no news while a scan runs.
     editor.scanProgressDone = 3;
     editor.scanProgressTotal = 40;
     EXPECT_EQ (describe (editor.createPluginMenu()),
-               Items ({ "10 Internal synth", "11 External plugin ticked", "---", "2 Open plugin editor off" }));
+               Items ({ "10 Internal synth", "11 External plugin ticked", "---", "2 Open plugin editor off", "---", "3 Scanning 3/40... off" }));
 
     editor.scanProgressDone = 40;
     EXPECT_EQ (describe (editor.createPluginMenu()), withoutPlugIns);
@@ -58,7 +58,7 @@ TEST (EditorSourceMenus, TheSoundSourceMenuTicksTheLoadedPlugInAndOpensItsEditor
 
     EXPECT_EQ (describe (editor.createPluginMenu()),
                Items ({ "10 Internal synth", "11 External plugin ticked", "---", "100 Strings", "101 Organ ticked", "---",
-                        "2 Open plugin editor" }));
+                        "2 Open plugin editor", "---", "3 Rescan plugins...", "4 Scan all plugins (thorough)..." }));
 }
 
 TEST (EditorSourceMenus, SoundSourceResultsChooseTheSourceAndLoadTheListedPlugIn)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 constexpr double rate = 48000.0;
@@ -247,6 +249,27 @@ TEST (Metronome, StoppedItIsSilentAndStartingAgainRestartsTheBar)
     EXPECT_EQ (clickOnsets (out), (std::vector<int> { 0, 24000 }));
     EXPECT_TRUE (clickMatches (out, 0, accentedClick));
     EXPECT_EQ (metronome.bar, 0);
+}
+
+TEST (Metronome, TogglesFromTwoThreadsAreNeverLost)
+{
+    // An even number of toggles in all leaves it stopped, each start asking for beat 0.
+    Metronome metronome;
+    constexpr int togglesEach = 20000;
+    std::atomic<int> starts { 0 };
+    const auto toggle = [&]
+    {
+        for (int i = 0; i < togglesEach; ++i)
+            if (metronome.toggleRunning())
+                ++starts;
+    };
+    std::thread other (toggle);
+    toggle();
+    other.join();
+
+    EXPECT_FALSE (metronome.isRunning());
+    EXPECT_EQ (starts.load(), togglesEach);
+    EXPECT_TRUE (metronome.resetRequested.load());
 }
 
 TEST (Metronome, FollowsAPlayingHostOnItsQuarterNotes)

@@ -1,0 +1,278 @@
+#include "widgets/common/CurveGlow.h"
+#include "canvas/kit/GlowSetting.h"
+#include "canvas/kit/MaskBlur.h"
+
+#include <array>
+#include <numbers>
+
+namespace
+{
+struct GlowPass
+{
+    float thickness;   // times the curve's width
+    float alpha;
+};
+
+// The five strokes of a stroked glow, widest first: those of strokeGlowPasses.
+constexpr std::array<GlowPass, 5> strokePasses { { { 6.0f, 0.04f }, { 4.6f, 0.06f }, { 3.4f, 0.085f }, { 2.4f, 0.115f }, { 1.7f, 0.15f } } };
+
+constexpr int bandHeight = 16;
+constexpr auto farAway = std::numeric_limits<float>::max();
+
+// Blurred rings are sampled this finely and kept where the light changes by a step at least.
+constexpr float sampleStep = 0.25f;
+constexpr float lightStep = 2.0f / 255.0f;
+constexpr float widestRing = 2.0f;
+
+float smoothstep (float t)
+{
+    t = juce::jlimit (0.0f, 1.0f, t);
+    return t * t * (3.0f - 2.0f * t);
+}
+} // namespace
+
+//==============================================================================
+std::vector<CurveGlow::Ring> CurveGlow::strokeRings (float lineWidth, float strength)
+{
+    std::vector<Ring> rings;
+    const auto amount = currentGlowAmount() * strength;
+    auto dark = 1.0f;
+    for (const auto& pass : strokePasses)
+    {
+        dark *= 1.0f - juce::jlimit (0.0f, 1.0f, amount * pass.alpha);
+        rings.push_back ({ pass.thickness * lineWidth / 2.0f, 1.0f - dark });
+    }
+    return rings;
+}
+
+std::vector<CurveGlow::Ring> CurveGlow::shadowRings (const DropShadow& shadow, float lineWidth)
+{
+    // each layer: the line's coverage (a box of its width) blurred by a Gaussian
+    struct Blur
+    {
+        float alpha, deviation;
+    };
+    std::vector<Blur> blurs;
+    const auto halfLine = lineWidth / 2.0f;
+    auto reach = halfLine;
+    for (int i = 0; i < shadow.getNumLayers(); ++i)
+    {
+        const auto& layer = shadow.getLayer (i);
+        if (layer.colour.getAlpha() == 0)
+            continue;
+        // the deviation of the mask blur's three boxes, each about a third of its extent
+        const auto extent = (float) MaskBlur::extent ((float) layer.radius);
+        const auto deviation = juce::jmax (0.3f, std::sqrt (extent * extent / 9.0f + extent / 3.0f));
+        blurs.push_back ({ layer.colour.getFloatAlpha(), deviation });
+        reach = juce::jmax (reach, halfLine + 3.0f * deviation + 1.0f);
+    }
+
+    const auto lightAt = [&] (float distance)
+    {
+        auto dark = 1.0f;
+        for (const auto& blur : blurs)
+        {
+            const auto scale = 1.0f / (blur.deviation * std::numbers::sqrt2_v<float>);
+            const auto covered = 0.5f * (std::erf ((distance + halfLine) * scale) - std::erf ((distance - halfLine) * scale));
+            dark *= 1.0f - blur.alpha * covered;
+        }
+        return 1.0f - dark;
+    };
+
+    std::vector<Ring> rings;
+    for (auto distance = std::ceil (reach / sampleStep) * sampleStep; distance > 0.0f; distance -= sampleStep)
+    {
+        const Ring ring { distance, lightAt (juce::jmax (0.0f, distance - sampleStep / 2.0f)) };
+        if (rings.empty() || ring.light - rings.back().light >= lightStep || rings.back().reach - distance >= widestRing
+            || distance <= sampleStep)
+            rings.push_back (ring);
+    }
+    return rings;
+}
+
+//==============================================================================
+void CurveGlow::clearColumns (int width)
+{
+    tops.assign ((size_t) juce::jmax (width, 0), farAway);
+    bottoms.assign ((size_t) juce::jmax (width, 0), -farAway);
+}
+
+void CurveGlow::addToColumn (float x, float y)
+{
+    const auto column = (int) std::floor (x);
+    if (column < 0 || column >= (int) tops.size())
+        return;
+    tops[(size_t) column] = juce::jmin (tops[(size_t) column], y);
+    bottoms[(size_t) column] = juce::jmax (bottoms[(size_t) column], y);
+}
+
+void CurveGlow::addPiece (juce::Point<float> from, juce::Point<float> to)
+{
+    // each column the straight piece crosses gets the heights where it enters and leaves it
+    const auto first = juce::jmax (-1, (int) std::floor (from.x));
+    const auto last = juce::jmin ((int) tops.size(), (int) std::floor (to.x));
+    const auto yAt = [&] (float x) { return to.x > from.x ? from.y + (to.y - from.y) * (x - from.x) / (to.x - from.x) : from.y; };
+    for (int column = first; column <= last; ++column)
+    {
+        const auto left = juce::jmax (from.x, (float) column), right = juce::jmin (to.x, (float) column + 1.0f);
+        addToColumn ((float) column, yAt (left));
+        addToColumn ((float) column, yAt (right));
+    }
+}
+
+void CurveGlow::traceCurve (const std::vector<juce::Point<float>>& points, int width)
+{
+    clearColumns (width);
+    if (points.size() < 2)
+        return;
+
+    // quadratic segments sampled at least twice a pixel across
+    auto start = points.front();
+    for (size_t i = 1; i + 1 < points.size(); ++i)
+    {
+        const auto control = points[i];
+        const auto end = (points[i] + points[i + 1]) * 0.5f;
+        const auto steps = juce::jmax (1, (int) std::ceil ((end.x - start.x) * 2.0f));
+        auto previous = start;
+        for (int step = 1; step <= steps; ++step)
+        {
+            const auto t = (float) step / (float) steps;
+            const auto next = start * ((1.0f - t) * (1.0f - t)) + control * (2.0f * t * (1.0f - t)) + end * (t * t);
+            addPiece (previous, next);
+            previous = next;
+        }
+        start = end;
+    }
+    addPiece (start, points.back());
+}
+
+void CurveGlow::traceLines (const std::vector<juce::Point<float>>& points, int width)
+{
+    clearColumns (width);
+    for (size_t i = 1; i < points.size(); ++i)
+        addPiece (points[i - 1], points[i]);
+}
+
+juce::Range<float> CurveGlow::columnRange (int x) const
+{
+    if (! juce::isPositiveAndBelow (x, (int) tops.size()) || tops[(size_t) x] > bottoms[(size_t) x])
+        return {};
+    return { tops[(size_t) x], bottoms[(size_t) x] };
+}
+
+//==============================================================================
+void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<Ring>& rings, int height, int fadeWidth)
+{
+    const auto width = (int) tops.size();
+    if (! isGlowEnabled() || rings.empty() || width < 1 || height < 1)
+        return;
+
+    // how far down each ring reaches in a column a whole number of pixels from the curve
+    const auto count = rings.size();
+    const auto widest = (int) std::ceil (rings.front().reach);
+    halves.resize (count * (size_t) (widest + 1));
+    for (size_t k = 0; k < count; ++k)
+        for (int dx = 0; dx <= widest; ++dx)
+        {
+            const auto reach = rings[k].reach, across = (float) dx;
+            halves[k * (size_t) (widest + 1) + (size_t) dx] = across <= reach ? std::sqrt (reach * reach - across * across) : -1.0f;
+        }
+
+    if (picture.getWidth() != width || picture.getHeight() != height)
+    {
+        picture = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        drawnBands.clear();
+    }
+
+    const auto bands = (height + bandHeight - 1) / bandHeight;
+    lit.assign ((size_t) bands, {});
+    top.resize (count);
+    bottom.resize (count);
+    const auto fade = [&] (int x, int y)
+    {
+        const auto edge = juce::jmin (juce::jmin (x, width - 1 - x), juce::jmin (y, height - 1 - y));
+        return fadeWidth > 0 && edge < fadeWidth ? smoothstep ((float) edge / (float) fadeWidth) : 1.0f;
+    };
+
+    {
+        juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
+        for (const auto& band : drawnBands)
+            for (int y = band.getY(); y < band.getBottom(); ++y)
+                std::fill_n (reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (band.getX(), y)), band.getWidth(), juce::PixelARGB());
+
+        const auto base = colour.withAlpha (1.0f).getPixelARGB();
+        for (int x = 0; x < width; ++x)
+        {
+            // each ring's span in this column: the curve in the columns it reaches, widened by the
+            // ring's reach at that distance
+            std::fill (top.begin(), top.end(), farAway);
+            std::fill (bottom.begin(), bottom.end(), -farAway);
+            for (int other = juce::jmax (0, x - widest); other <= juce::jmin (width - 1, x + widest); ++other)
+            {
+                const auto curveTop = tops[(size_t) other], curveBottom = bottoms[(size_t) other];
+                if (curveTop > curveBottom)
+                    continue;
+                const auto* half = halves.data() + (size_t) std::abs (other - x);
+                for (size_t k = 0; k < count && half[k * (size_t) (widest + 1)] >= 0.0f; ++k)
+                {
+                    top[k] = juce::jmin (top[k], curveTop - half[k * (size_t) (widest + 1)]);
+                    bottom[k] = juce::jmax (bottom[k], curveBottom + half[k * (size_t) (widest + 1)]);
+                }
+            }
+            if (top[0] > bottom[0])
+                continue;
+
+            const auto first = juce::jmax (0, (int) std::floor (top[0])), last = juce::jmin (height, (int) std::ceil (bottom[0]));
+            if (first >= last)
+                continue;
+            // the rings touching a row, and those covering it whole, are the outermost ones: as the
+            // rows go down, both counts grow towards the curve and shrink past it
+            size_t touching = 0, covering = 0;
+            const auto touches = [&] (size_t k, float y) { return top[k] < y + 1.0f && bottom[k] > y; };
+            const auto covers = [&] (size_t k, float y) { return top[k] <= y && bottom[k] >= y + 1.0f; };
+            for (int y = first; y < last; ++y)
+            {
+                const auto row = (float) y;
+                while (touching < count && touches (touching, row))
+                    ++touching;
+                while (touching > 0 && ! touches (touching - 1, row))
+                    --touching;
+                while (covering < count && covers (covering, row))
+                    ++covering;
+                while (covering > 0 && ! covers (covering - 1, row))
+                    --covering;
+
+                // the light of the innermost ring that covers the pixel, and of each further ring
+                // its step over the part of the pixel it covers
+                auto value = covering > 0 ? rings[covering - 1].light : 0.0f;
+                for (auto k = covering; k < touching; ++k)
+                {
+                    const auto cover = juce::jlimit (0.0f, 1.0f, juce::jmin (row + 1.0f, bottom[k]) - juce::jmax (row, top[k]));
+                    value += (rings[k].light - (k > 0 ? rings[k - 1].light : 0.0f)) * cover;
+                }
+                auto pixel = base;
+                pixel.multiplyAlpha (value * fade (x, y));
+                *reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y)) = pixel;
+            }
+            for (int band = first / bandHeight; band <= (last - 1) / bandHeight; ++band)
+            {
+                auto& across = lit[(size_t) band];
+                across = across.isEmpty() ? juce::Range<int> (x, x + 1) : across.withEnd (x + 1);
+            }
+        }
+    }
+
+    // only the bands with light in them, each as far across as it is lit
+    drawnBands.clear();
+    const juce::Graphics::ScopedSaveState state (g);
+    g.setOpacity (1.0f);
+    for (int band = 0; band < bands; ++band)
+    {
+        const auto& across = lit[(size_t) band];
+        if (across.isEmpty())
+            continue;
+        const juce::Rectangle<int> area (across.getStart(), band * bandHeight, across.getLength(), juce::jmin (bandHeight, height - band * bandHeight));
+        g.drawImageAt (picture.getClippedImage (area), area.getX(), area.getY());
+        drawnBands.push_back (area);
+    }
+}

@@ -1,0 +1,189 @@
+#include "widgets/oscilloscope/OscilloscopeWidget.h"
+#include "canvas/kit/ColourMaps.h"
+#include "canvas/kit/GlowSetting.h"
+#include "canvas/kit/Theme.h"
+#include "widgets/common/ScopeFrames.h"
+#include "widgets/common/WidgetAttributes.h"
+#include "widgets/common/WidgetBackdrop.h"
+
+namespace
+{
+constexpr int fewestSamples = 64;
+constexpr int mostSamples = 16384;
+
+constexpr float fullScale = 0.9f;   // of the half height
+constexpr float strokeWidth = 1.5f;
+constexpr float glowRadius = 30.0f;
+constexpr int glowFade = 12;
+constexpr int glowStyle = 5;
+constexpr juce::uint8 segmentAlpha = 242;
+
+// The layout keys, in the order they are written.
+constexpr const char* timeKey = "timeMs";
+constexpr const char* triggerKey = "trigger";
+constexpr const char* colourModeKey = "colorMode";
+} // namespace
+
+OscilloscopeWidget::OscilloscopeWidget (ScopeBuffer& scopeBuffer)
+    : scope (scopeBuffer)
+{
+    glow.setStyle (glowStyle);
+}
+
+OscilloscopeWidget::~OscilloscopeWidget() = default;
+
+std::unique_ptr<VizWidget> makeOscilloscopeWidget (ScopeBuffer& scopeBuffer)
+{
+    return std::make_unique<OscilloscopeWidget> (scopeBuffer);
+}
+
+//==============================================================================
+void OscilloscopeWidget::setTimeMs (float milliseconds)
+{
+    if (std::isfinite (milliseconds))
+        timeMs = milliseconds;
+}
+
+void OscilloscopeWidget::setTrigger (bool on) { trigger = on; }
+void OscilloscopeWidget::setColourMode (int mode) { colourMode = mode; }
+
+void OscilloscopeWidget::applyColourMap (int mapId)
+{
+    // the app-wide map never picks band colours
+    colourMode = mapId <= 0 ? accentColours : mapId + 1;
+    repaint();
+}
+
+//==============================================================================
+void OscilloscopeWidget::tick()
+{
+    // limited before rounding, so that a huge window cannot overflow
+    const auto sampleRate = scope.getSampleRate();
+    windowSamples = ScopeFrames::windowLength ((double) timeMs * sampleRate / 1000.0, fewestSamples, mostSamples);
+    scope.readLatestWithMid (left, right, mid, 2 * windowSamples);
+
+    if (colourMode == bandColours)
+    {
+        bandFilters.track (sampleRate);
+        sampleColours.resize ((size_t) mid.size());
+        for (int i = 0; i < mid.size(); ++i)
+            sampleColours[(size_t) i] = bandFilters.colourOf (mid.getUnchecked (i));
+    }
+    repaint();
+}
+
+int OscilloscopeWidget::shownLength() const noexcept
+{
+    return juce::jlimit (2, juce::jmax (2, mid.size()), windowSamples);
+}
+
+int OscilloscopeWidget::traceStart() const noexcept
+{
+    const auto newest = mid.size() - shownLength();
+    if (trigger)
+        for (int j = newest; j >= 1; --j)
+            if (mid.getUnchecked (j - 1) <= 0.0f && mid.getUnchecked (j) > 0.0f)
+                return j;
+    return juce::jmax (0, newest);
+}
+
+//==============================================================================
+juce::Point<float> OscilloscopeWidget::pointOf (int sample, int start, int length) const noexcept
+{
+    const auto width = (float) getWidth();
+    const auto centre = (float) getHeight() / 2.0f;
+    const auto value = juce::jlimit (-1.0f, 1.0f, mid.getUnchecked (start + sample));
+    return { (float) sample * width / (float) (length - 1), centre - value * fullScale * centre };
+}
+
+void OscilloscopeWidget::paint (juce::Graphics& g)
+{
+    if (backdrop.showBg)
+        fillWidgetBackdrop (g, getLocalBounds().toFloat());
+    if (backdrop.showGuides)
+    {
+        g.setColour (theme().outline);
+        g.fillRect (0, (int) ((float) getHeight() / 2.0f), getWidth(), 1);
+    }
+
+    if (mid.size() < 2)
+        return;
+
+    // about two points a pixel
+    const auto length = shownLength();
+    const auto start = traceStart();
+    const auto step = juce::jmax (1, length / juce::jmax (1, (int) (2.0f * (float) getWidth())));
+    if (colourMode == bandColours && sampleColours.size() == (size_t) mid.size())
+        paintSegments (g, start, length, step);
+    else
+        paintTrace (g, start, length, step);
+}
+
+void OscilloscopeWidget::paintSegments (juce::Graphics& g, int start, int length, int step)
+{
+    // about one segment a pixel, each in the colour of the sample it ends on
+    const auto segment = juce::jmax (step, length / juce::jmax (1, getWidth()));
+    for (int k = segment; k < length; k += segment)
+    {
+        g.setColour (sampleColours[(size_t) (start + k)].withAlpha (segmentAlpha));
+        g.drawLine ({ pointOf (k - segment, start, length), pointOf (k, start, length) }, strokeWidth);
+    }
+}
+
+void OscilloscopeWidget::paintTrace (juce::Graphics& g, int start, int length, int step)
+{
+    tracePoints.clear();
+    for (int k = 0; k < length; k += step)
+        tracePoints.push_back (pointOf (k, start, length));
+    trace.clear();
+    trace.startNewSubPath (tracePoints.front());
+    for (size_t i = 1; i < tracePoints.size(); ++i)
+        trace.lineTo (tracePoints[i]);
+
+    const auto map = colourMode - 1;
+    const auto byMap = colourMode > bandColours;
+    const auto accent = theme().accent.withAlpha (1.0f);
+    const juce::PathStrokeType stroke (strokeWidth);
+
+    // the glow of the style's blurred layers, faded towards the edges; drawn from the trace's
+    // columns, as a full-size blurred mask of a new trace each frame costs far more
+    if (isGlowEnabled())
+    {
+        const auto glowColour = byMap ? colourMapColour (map, 0.75f) : accent;
+        glow.configure (glowColour, glowRadius, 1.0f);
+        traceGlow.traceLines (tracePoints, getWidth());
+        traceGlow.draw (g, glowColour, CurveGlow::shadowRings (glow.getShadow(), strokeWidth), getHeight(), glowFade);
+    }
+
+    if (byMap)
+    {
+        // brightest at the top and bottom, darkest on the centre line
+        const auto middle = (float) getWidth() / 2.0f;
+        juce::ColourGradient gradient (colourMapColour (map, 1.0f), middle, 0.0f, colourMapColour (map, 1.0f), middle, (float) getHeight(), false);
+        gradient.addColour (0.5, colourMapColour (map, 0.5f));
+        g.setGradientFill (gradient);
+    }
+    else
+    {
+        g.setColour (accent);
+    }
+    g.strokePath (trace, stroke);
+}
+
+//==============================================================================
+void OscilloscopeWidget::saveAttributes (juce::XmlElement& element) const
+{
+    writeFloatAttribute (element, timeKey, timeMs);
+    writeFlagAttribute (element, triggerKey, trigger);
+    element.setAttribute (colourModeKey, colourMode);
+    writeBackdropFlags (element, backdrop);
+}
+
+void OscilloscopeWidget::loadAttributes (const juce::XmlElement& element)
+{
+    setTimeMs (readFloatAttribute (element, timeKey, timeMs, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max()));
+    setTrigger (readLayoutFlag (element, triggerKey, trigger));
+    setColourMode (readLayoutInt (element, colourModeKey, colourMode));
+    readBackdropFlags (element, backdrop);
+    repaint();
+}
