@@ -84,7 +84,6 @@ TEST (EditorSoundSource, TheInstrumentMenuListsTheInstalledInstrumentsAndTheChoi
     // Too narrow for the selector: the menu offers the choice.
     editor.setSize (460, 740);
     ASSERT_FALSE (editor.pluginModeSelector.isVisible());
-    ASSERT_TRUE (editor.instrumentButton.isVisible());
     EXPECT_EQ (describe (editor.createInstrumentMenu (catalogue)),
                Items ({ "10 Internal synth ticked", "11 External plugin", "---", "100 Synth", "101 CP80 El. Grand ticked", "102 Pianet T" }));
 }
@@ -419,8 +418,9 @@ TEST (EditorSoundSource, ThePlugInTabsGroupGivesWayAsTheTopBarNarrows)
         { 1000, 1, { 173, 9, 72, 28 }, { 253, 9, 43, 28 }, none, none, none },
         { 700, 0, { 173, 9, 72, 28 }, { 253, 9, 60, 28 }, { 321, 9, 64, 28 }, none, none },
         { 700, 1, { 173, 9, 72, 28 }, { 253, 9, 43, 28 }, none, none, none },
-        { 460, 0, none, { 173, 9, 60, 28 }, none, none, none },
-        { 460, 1, none, { 173, 9, 43, 28 }, none, none, none },
+        // The EDIT and window buttons leave no room: the main menu offers the group.
+        { 460, 0, none, none, none, none, none },
+        { 460, 1, none, none, none, none, none },
     };
 
     for (const auto& c : cases)
@@ -440,7 +440,7 @@ TEST (EditorSoundSource, ThePlugInTabsGroupGivesWayAsTheTopBarNarrows)
         EXPECT_EQ (where (editor.synthVolumeSlider), c.slider) << label;
         EXPECT_EQ (where (editor.openPluginButton), c.open) << label;
         EXPECT_EQ (where (editor.scanButton), c.scan) << label;
-        EXPECT_FALSE (editor.areSourceControlsCollapsed()) << label;
+        EXPECT_EQ (editor.areSourceControlsCollapsed(), c.width == 460) << label;
         EXPECT_FALSE (editor.midiInButton.isVisible() || editor.audioButton.isVisible()) << label;
     }
 }

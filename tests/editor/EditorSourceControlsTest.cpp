@@ -132,7 +132,7 @@ TEST (EditorSourceControls, TheTopBarPlacesTheSelectorAndTheButtonOfTheTab)
     const Case cases[] = {
         { 1100, midiTab, false, true, false }, { 1040, audioTab, false, false, true }, { 1039, midiTab, true, true, false },
         { 1000, audioTab, true, false, true }, { 620, midiTab, true, true, false }, { 619, audioTab, true, false, true },
-        { 460, midiTab, true, true, false }, { 1100, pluginTab, false, false, false }, { 1100, fileTab, false, false, false },
+        { 460, midiTab, true, false, false }, { 1100, pluginTab, false, false, false }, { 1100, fileTab, false, false, false },
     };
 
     for (const auto& c : cases)
