@@ -2,8 +2,7 @@
 # Starts the standalone program on JACK's dummy back end, on a virtual X display of its own with a
 # temporary home, and opens a C-E-G chord file the script writes: Ctrl+O brings JUCE's own
 # chooser, whose name box takes the typed path on the first Return and opens it on the second.
-# The program names the file in a toast, its title and its log; "Play" in the file button's menu
-# then plays it, and the keyboard, staff, circle and chord widgets light up. Screenshots go to the
+# The program names the file in a toast, its title and its log; Space then plays it, and the keyboard, staff, circle and chord widgets light up. Screenshots go to the
 # output folder.
 # Exits 77 (skipped) without jackd, or where zenity or kdialog would show their chooser instead.
 set -euo pipefail
@@ -43,16 +42,9 @@ await_window() {
 
 start
 wait_for_log_line "Audio output: system @ 48000 Hz, 512 samples"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-# Inside the window's own title bar and border, the top bar's controls sit 23 px down.
-content_top=$((HEIGHT - $(grep -o -E "editor [0-9]+x[0-9]+" "$log" | tail -n 1 | cut -d x -f 2)))
-top_bar_y=$((content_top + 23))
-sleep 1
+sleep 1   # the heartbeat gives the editor the keyboard once the window is in front
 
-# A click on the canvas gives the editor the keyboard.
 xdotool windowfocus --sync "$window"
-xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
-sleep 0.3
 xdotool key --clearmodifiers ctrl+o
 chooser=$(await_window "Import a MIDI file") || fail "Ctrl+O opened no chooser"
 sleep 0.5
@@ -74,11 +66,9 @@ import -window root "$output/standalone-loaded-chord.png"
 title=$(xdotool getwindowname "$window")
 [ "$title" = "Sonolume  chord.mid" ] || fail "the window is called \"$title\""
 
-# "Play" in the menu of the file button, the first control after the source tabs.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --window "$window" 300 "$top_bar_y" click 1
-sleep 0.5
-xdotool key Down Down Return
+# Space plays the loaded file.
+xdotool windowfocus --sync "$window"
+xdotool key space
 sleep 1
 import -window root "$output/standalone-playing-chord.png"
 
