@@ -42,9 +42,13 @@ await_window() {
 
 start
 wait_for_log_line "Audio output: system @ 48000 Hz, 512 samples"
-sleep 1   # the heartbeat gives the editor the keyboard once the window is in front
+sleep 1
 
+# A click on the canvas gives the editor the keyboard at once, however busy the machine.
 xdotool windowfocus --sync "$window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+sleep 0.3
 xdotool key --clearmodifiers ctrl+o
 chooser=$(await_window "Import a MIDI file") || fail "Ctrl+O opened no chooser"
 sleep 0.5
