@@ -34,6 +34,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     setUpWindowButtons();
     setUpMenuButtons();
     setUpSoundSourceControls();
+    setUpMidiFileControls();
     setGlobalKey (audioProcessor.globalKeyIndex >= 0 ? audioProcessor.globalKeyIndex
                                                      : juce::jmax (canvas->findKeyOverride(), 0));
     refreshSourceControls();

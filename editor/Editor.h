@@ -28,6 +28,7 @@ class AudioPluginAudioProcessor;
 // The root of the user interface, one per processor: it lays out and paints the window's chrome
 // and runs the 16 ms heartbeat that feeds the interface from the processor. Message thread only.
 class AudioPluginAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                        public juce::FileDragAndDropTarget,
                                         public juce::Timer
 {
 public:
@@ -493,7 +494,8 @@ private:
     /** The More button at the right while the top bar is narrow; returns the edge left of it. */
     int layOutMoreButton();
     void addPluginItems (juce::PopupMenu& menu, const PluginMenuIds& ids);
-    void addTransportItems (juce::PopupMenu& menu);
+    /** Import and, with a file, its transport and eject; withFileOptions adds drum muting and reveal. */
+    void addMidiFileItems (juce::PopupMenu& menu, bool withFileOptions);
     void runMenuCommand (const MenuCommand& command, const juce::Array<juce::MidiDeviceInfo>& listedInputs = {});
     bool isPluginScanRunning() const noexcept;
 
@@ -555,6 +557,48 @@ private:
 
     bool paletteShown = false;
     BackdropPicture backdropPicture;
+
+    //==============================================================================
+    // The MIDI file commands: the FILE tab's file and eject buttons, the file drop with its hint,
+    // the import chooser, loading and ejecting with their toasts, and the standalone window's
+    // title, which names the file (EditorMidiFile.cpp).
+public:
+    /** Loads the file into the player and shows the FILE tab; a failure is a toast. */
+    void loadMidiFile (const juce::File& file);
+    /** Stops the player and removes its file. */
+    void ejectMidiFile();
+    /** JUCE's chooser, "Import a MIDI file", from the Music folder. */
+    void showImportMidiFileDialog();
+    /** Loads the chosen file when it is an existing file; anything else does nothing. */
+    void handleImportMidiFileResult (const juce::File& chosen);
+    /** Names the loaded file on its button ("No file" for none) and relayouts. */
+    void updateMidiFileButton();
+    /** "Sonolume — " and the file's name on the standalone window; a host's window keeps its own. */
+    void updateWindowTitle();
+
+    bool isDropHighlighted() const noexcept { return dropHighlight; }
+
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    void paintOverChildren (juce::Graphics& g) override;
+
+    IconTextButton ejectButton { juce::String() };
+    /** Kept so that it outlives the call that launched it; the next one replaces it. */
+    std::unique_ptr<juce::FileChooser> midiFileChooser;
+
+private:
+    void setUpMidiFileControls();
+    /** The FILE tab's group at x, within the available width and left of rightEdge. */
+    void layOutMidiFileGroup (int x, int available, int rightEdge);
+    /** Heartbeat step: a file the processor loaded or dropped by itself (a restored state). */
+    void followLoadedMidiFile();
+    /** The loaded file's name, from the path after its last separator; empty for none. */
+    juce::String loadedMidiFileName() const;
+
+    bool dropHighlight = false;
+    juce::String shownMidiFile;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPluginAudioProcessorEditor)
 };

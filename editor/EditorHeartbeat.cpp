@@ -32,6 +32,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     followRecordingState();
     updateStatusBar();
     followMetronomeTempo();
+    followLoadedMidiFile();
     if (standalone)
     {
         hideWrapperOptionsButton();

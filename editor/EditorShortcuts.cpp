@@ -17,7 +17,7 @@ enum class Modifiers
 };
 
 // Letters match in either case; X11 reports Ctrl+Shift+] and Ctrl+Shift+[ as the braces.
-constexpr int keyS = 'S', keyA = 'A', keyZ = 'Z', keyY = 'Y';
+constexpr int keyS = 'S', keyO = 'O', keyA = 'A', keyZ = 'Z', keyY = 'Y';
 constexpr int keyCloseBracket = ']', keyCloseBrace = '}', keyOpenBracket = '[', keyOpenBrace = '{';
 
 struct Shortcut
@@ -65,6 +65,7 @@ bool AudioPluginAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
     // condition fails lets it go on to the later rows.
     static constexpr Shortcut shortcuts[] {
         { { &keyS }, Modifiers::ctrl, always, [] (Editor& e, const juce::KeyPress&) { e.saveLayoutChanges(); } },
+        { { &keyO }, Modifiers::ctrl, always, [] (Editor& e, const juce::KeyPress&) { e.showImportMidiFileDialog(); } },
         { { &juce::KeyPress::spaceKey }, Modifiers::shiftWithoutCtrl, promptClosed,
           [] (Editor& e, const juce::KeyPress&) { e.audioProcessor.metronome.toggleRunning(); } },
         { { &juce::KeyPress::spaceKey }, Modifiers::none,

@@ -154,6 +154,7 @@ void AudioPluginAudioProcessorEditor::layoutSourceControls (int rightEdge)
     auto* button = sourceMode == midiTab ? &midiInButton : sourceMode == audioTab ? &audioButton : nullptr;
     const auto available = rightEdge - mark - 181;
     sourceControlsCollapsed = available < 34;
+    layOutMidiFileGroup (mark + 173, available, rightEdge);
     if (sourceControlsCollapsed)
         return;
     if (sourceMode == pluginTab)

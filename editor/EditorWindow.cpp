@@ -214,6 +214,7 @@ void AudioPluginAudioProcessorEditor::parentHierarchyChanged()
         const auto border = window->getContentComponentBorder();
         window->setSize (wantedContentSize.x + border.getLeftAndRight(), wantedContentSize.y + border.getTopAndBottom());
     }
+    updateWindowTitle();
 
     // Every desktop window, the wrapper's and the pop-ups', takes the program's look.
     auto& look = sharedWindowLookAndFeel();
@@ -459,7 +460,7 @@ void AudioPluginAudioProcessorEditor::setChromeVisible (bool visible)
 
     for (auto* control : std::initializer_list<juce::Component*> { &pluginModeSelector, &pluginButton, &instrumentButton, &synthVolumeSlider,
                                                                    &openPluginButton, &scanButton, &midiInButton, &audioButton,
-                                                                   &midiFileButton, &moreButton })
+                                                                   &midiFileButton, &ejectButton, &moreButton })
         control->setVisible (false);
 }
 

@@ -75,7 +75,7 @@ juce::PopupMenu AudioPluginAudioProcessorEditor::createMainMenu (const juce::Arr
             DeviceMenuItems::addMidiInputs (menu, inputs, manager, MainMenuIds::firstMidiInput, MainMenuIds::maxDevices);
             break;
         case fileTab:
-            addTransportItems (menu);
+            addMidiFileItems (menu, false);
             break;
         case audioTab:
             if (auto* type = manager != nullptr ? manager->getCurrentDeviceTypeObject() : nullptr)

@@ -22,6 +22,8 @@ void AudioPluginAudioProcessorEditor::runMenuCommand (const MenuCommand& command
         case Action::stopPlaying:         player.stop(); break;
         case Action::toggleLoop:          player.looping = ! player.looping; break;
         case Action::toggleDrumMute:      player.muteChannel10 = ! player.muteChannel10; break;
+        case Action::importMidiFile:      showImportMidiFileDialog(); break;
+        case Action::ejectMidiFile:       ejectMidiFile(); break;
 
         case Action::startFastScan:       audioProcessor.externalInstrument->startScan (ScanMode::fast); break;
         case Action::startThoroughScan:   audioProcessor.externalInstrument->startScan (ScanMode::thorough); break;
@@ -35,10 +37,8 @@ void AudioPluginAudioProcessorEditor::runMenuCommand (const MenuCommand& command
                 revealInFileBrowser (juce::File (audioProcessor.playerFile));
             break;
 
-        // The options window and the MIDI file chooser and eject bring these.
+        // The options window brings this.
         case Action::showSettings:
-        case Action::importMidiFile:
-        case Action::ejectMidiFile:
         case Action::none:
             break;
     }

@@ -62,18 +62,10 @@ void AudioPluginAudioProcessorEditor::showMidiPlayerMenu()
                                           midiPlayerMenuCallback());
 }
 
-// "Import MIDI file..." (400) and "Eject" (406) join the menu with the file commands.
 juce::PopupMenu AudioPluginAudioProcessorEditor::createMidiPlayerMenu()
 {
     juce::PopupMenu menu;
-    addTransportItems (menu);
-    if (! audioProcessor.midiFilePlayer.fileLoaded)
-        return menu;
-
-    menu.addSeparator();
-    menu.addItem (MidiPlayerMenuIds::muteDrums, "Mute drums (channel 10)", true, audioProcessor.midiFilePlayer.muteChannel10);
-    menu.addSeparator();
-    menu.addItem (MidiPlayerMenuIds::reveal, "Reveal in Finder");
+    addMidiFileItems (menu, true);
     return menu;
 }
 
@@ -87,8 +79,9 @@ void AudioPluginAudioProcessorEditor::handleMidiPlayerMenuResult (int result)
     runMenuCommand (decodeMidiPlayerMenuResult (result));
 }
 
-void AudioPluginAudioProcessorEditor::addTransportItems (juce::PopupMenu& menu)
+void AudioPluginAudioProcessorEditor::addMidiFileItems (juce::PopupMenu& menu, bool withFileOptions)
 {
+    menu.addItem (MidiPlayerMenuIds::importFile, "Import MIDI file...");
     const auto& player = audioProcessor.midiFilePlayer;
     if (! player.fileLoaded)
         return;
@@ -97,4 +90,12 @@ void AudioPluginAudioProcessorEditor::addTransportItems (juce::PopupMenu& menu)
     menu.addItem (MidiPlayerMenuIds::playPause, player.playing ? "Pause" : "Play");
     menu.addItem (MidiPlayerMenuIds::stop, "Stop");
     menu.addItem (MidiPlayerMenuIds::loop, "Loop", true, player.looping);
+    if (withFileOptions)
+    {
+        menu.addSeparator();
+        menu.addItem (MidiPlayerMenuIds::muteDrums, "Mute drums (channel 10)", true, player.muteChannel10);
+        menu.addSeparator();
+        menu.addItem (MidiPlayerMenuIds::reveal, "Reveal in Finder");
+    }
+    menu.addItem (MidiPlayerMenuIds::eject, "Eject " + loadedMidiFileName());
 }

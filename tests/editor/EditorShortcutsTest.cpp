@@ -56,7 +56,6 @@ TEST_F (EditorShortcuts, WhichKeysAreTakenInWhichState)
         { "Ctrl+S while editing with the prompt open", key ('s', ctrl), editingWithPrompt, true },
         { "S", key ('s'), idle, false },
         { "Ctrl+R, not yet", key ('r', ctrl), idle, false },
-        { "Ctrl+O, not yet", key ('o', ctrl), idle, false },
         { "Shift+Space without a file", key (Key::spaceKey, shift), idle, true },
         { "Shift+Space with the prompt open", key (Key::spaceKey, shift), prompt, false },
         { "Ctrl+Shift+Space", key (Key::spaceKey, ctrl | shift), idle, false },

@@ -15,28 +15,9 @@ fi
 program=$1
 source "$(dirname "$0")/standalone_session.sh"
 
-jack=
-trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; [ -n "$jack" ] && kill $jack 2>/dev/null && wait $jack 2>/dev/null; rm -rf "$home"' EXIT
-# A server of its own, since tests and other JACK users may run at the same time.
-export JACK_DEFAULT_SERVER=sonolume-test-$$
 prefs="$home/.config/Sonolume/prefs.xml"
 
-fail() { echo "$1"; [ -f "$log" ] && cat "$log"; exit 1; }
-
-jackd --no-realtime -d dummy -r 48000 -p 512 > "$home/jackd.txt" 2>&1 &
-jack=$!
-jack_wait --wait --timeout 20 > /dev/null 2>&1 || { cat "$home/jackd.txt"; fail "jackd did not start"; }
-
-# The wrapper's saved setup chooses JACK without naming a device.
-mkdir -p "$home/.config"
-cat > "$settings" << 'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK"/>
-  </VALUE>
-</PROPERTIES>
-XML
+start_jack
 
 quit() {
   kill -INT "$pid"

@@ -3,10 +3,14 @@
 
 home=$(mktemp -d)
 pid=
-trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; rm -rf "$home"' EXIT
+jack=
+trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; [ -n "$jack" ] && kill $jack 2>/dev/null && wait $jack 2>/dev/null; rm -rf "$home"' EXIT
 export HOME=$home XDG_CONFIG_HOME=$home/.config
 log="$home/.config/Sonolume/Sonolume.log"
 settings="$home/.config/Sonolume.settings"
+
+# fail WHY: says why and what the program logged, and ends the test.
+fail() { echo "$1"; [ -f "$log" ] && cat "$log"; exit 1; }
 
 # start [ENV-ARGUMENT...]: starts the program through env with those arguments and waits for its
 # window. The quit signals start at their default actions: a script's background job would
@@ -75,4 +79,23 @@ check_log() {
     fi
     line=$found
   done
+}
+
+# start_jack: JACK's dummy back end on a server of its own, since tests and other JACK users may
+# run at the same time, and a saved wrapper setup that chooses JACK without naming a device.
+start_jack() {
+  export JACK_DEFAULT_SERVER=sonolume-test-$$
+  jackd --no-realtime -d dummy -r 48000 -p 512 > "$home/jackd.txt" 2>&1 &
+  jack=$!
+  jack_wait --wait --timeout 20 > /dev/null 2>&1 || { cat "$home/jackd.txt"; fail "jackd did not start"; }
+
+  mkdir -p "$home/.config"
+  cat > "$settings" << 'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK"/>
+  </VALUE>
+</PROPERTIES>
+XML
 }

@@ -165,16 +165,18 @@ TEST (EditorMainMenu, OffersThePlayerWhenTheFileButtonDoesNotFit)
     useNoLayouts();
     EditorHarness harness (standalone);
     collapse (*harness.editor, Editor::fileTab);
-    EXPECT_EQ (describe (harness.editor->createMainMenu ({})), joined (standaloneStart, { "---" }));
+    EXPECT_EQ (describe (harness.editor->createMainMenu ({})), joined (standaloneStart, { "---", "400 Import MIDI file..." }));
 
     loadFile (*harness.processor, true, true);
     EXPECT_EQ (describe (harness.editor->createMainMenu ({})),
-               joined (standaloneStart, { "---", "401 Pause", "402 Stop", "403 Loop ticked" }));
+               joined (standaloneStart, { "---", "400 Import MIDI file...", "---", "401 Pause", "402 Stop", "403 Loop ticked",
+                                          "406 Eject Night Song.mid" }));
 
     harness.processor->midiFilePlayer.playing = false;
     harness.processor->midiFilePlayer.looping = false;
     EXPECT_EQ (describe (harness.editor->createMainMenu ({})),
-               joined (standaloneStart, { "---", "401 Play", "402 Stop", "403 Loop" }));
+               joined (standaloneStart, { "---", "400 Import MIDI file...", "---", "401 Play", "402 Stop", "403 Loop",
+                                          "406 Eject Night Song.mid" }));
 }
 
 TEST (EditorMainMenu, ResultsReachTheDevicesThePlayerAndTheSourceChoice)

@@ -105,19 +105,21 @@ TEST (EditorSourceMenus, TheMidiFileMenuWithAndWithoutAFile)
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
     auto& player = harness.processor->midiFilePlayer;
-    EXPECT_EQ (describe (editor.createMidiPlayerMenu()), Items());
+    EXPECT_EQ (describe (editor.createMidiPlayerMenu()), Items ({ "400 Import MIDI file..." }));
 
     testsupport::loadNoteRun (player, 4, 2.0);
+    harness.processor->playerFile = juce::File ("~/Music/Night Song.mid").getFullPathName();
     player.muteChannel10 = false;
     EXPECT_EQ (describe (editor.createMidiPlayerMenu()),
-               Items ({ "401 Play", "402 Stop", "403 Loop", "---", "404 Mute drums (channel 10)", "---", "405 Reveal in Finder" }));
+               Items ({ "400 Import MIDI file...", "---", "401 Play", "402 Stop", "403 Loop", "---", "404 Mute drums (channel 10)", "---",
+                        "405 Reveal in Finder", "406 Eject Night Song.mid" }));
 
     player.playing = true;
     player.looping = true;
     player.muteChannel10 = true;
     EXPECT_EQ (describe (editor.createMidiPlayerMenu()),
-               Items ({ "401 Pause", "402 Stop", "403 Loop ticked", "---", "404 Mute drums (channel 10) ticked", "---",
-                        "405 Reveal in Finder" }));
+               Items ({ "400 Import MIDI file...", "---", "401 Pause", "402 Stop", "403 Loop ticked", "---",
+                        "404 Mute drums (channel 10) ticked", "---", "405 Reveal in Finder", "406 Eject Night Song.mid" }));
 }
 
 TEST (EditorSourceMenus, MidiFileResultsDriveThePlayerAndRevealTheFile)

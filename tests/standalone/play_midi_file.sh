@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Starts the standalone program on JACK's dummy back end, on a virtual X display of its own with a
+# temporary home, and opens a C-E-G chord file the script writes: Ctrl+O brings JUCE's own
+# chooser, whose name box takes the typed path on the first Return and opens it on the second.
+# The program names the file in a toast, its title and its log; Space then plays it, and the keyboard, staff, circle and chord widgets light up. Screenshots go to the
+# output folder.
+# Exits 77 (skipped) without jackd, or where zenity or kdialog would show their chooser instead.
+set -euo pipefail
+
+command -v jackd > /dev/null || { echo "jackd is not installed: skipped"; exit 77; }
+if command -v zenity > /dev/null || command -v kdialog > /dev/null; then
+  echo "a system chooser would open in place of JUCE's: skipped"; exit 77
+fi
+
+if [ -z "${SONOLUME_OWN_DISPLAY:-}" ]; then
+  exec env SONOLUME_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+fi
+
+program=$1
+output=$2
+source "$(dirname "$0")/standalone_session.sh"
+
+# One track at 480 ticks a quarter: C4, E4 and G4 together for 9600 ticks (10 s at 120 BPM).
+chord="$home/chord.mid"
+printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0' > "$chord"
+printf 'MTrk\x00\x00\x00\x1d' >> "$chord"
+printf '\x00\x90\x3c\x64\x00\x90\x40\x64\x00\x90\x43\x64' >> "$chord"
+printf '\xcb\x00\x80\x3c\x00\x00\x80\x40\x00\x00\x80\x43\x00\x00\xff\x2f\x00' >> "$chord"
+
+start_jack
+
+# await_window NAME: the id of the visible window of that exact name, within ten seconds.
+await_window() {
+  local found=
+  for _ in $(seq 1 100); do
+    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+start
+wait_for_log_line "Audio output: system @ 48000 Hz, 512 samples"
+sleep 1
+
+# A click on the canvas gives the editor the keyboard at once, however busy the machine.
+xdotool windowfocus --sync "$window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+sleep 0.3
+xdotool key --clearmodifiers ctrl+o
+chooser=$(await_window "Import a MIDI file") || fail "Ctrl+O opened no chooser"
+sleep 0.5
+import -window root "$output/standalone-import-chooser.png"
+# The name box runs along the chooser's foot, above its buttons.
+eval "$(xdotool getwindowgeometry --shell "$chooser")"
+xdotool windowfocus --sync "$chooser"
+xdotool mousemove --window "$chooser" $((WIDTH / 2)) $((HEIGHT - 62)) click 1
+sleep 0.3
+xdotool type --delay 20 "$chord"
+xdotool key Return
+sleep 0.5
+xdotool key Return
+
+wait_for_log_line "MidiFilePlayer: loaded chord.mid"
+sleep 0.5
+import -window root "$output/standalone-loaded-chord.png"
+# The program sets no locale for X, which then keeps only the title's ASCII: the dash is lost.
+title=$(xdotool getwindowname "$window")
+[ "$title" = "Sonolume  chord.mid" ] || fail "the window is called \"$title\""
+
+# Space plays the loaded file.
+xdotool windowfocus --sync "$window"
+xdotool key space
+sleep 1
+import -window root "$output/standalone-playing-chord.png"
+
+changed=$(compare -metric AE "$output/standalone-loaded-chord.png" "$output/standalone-playing-chord.png" null: 2>&1 || true)
+echo "pixels changed by playing: $changed"
+[ "${changed%%.*}" -gt 2000 ] 2>/dev/null || fail "playing the chord lit nothing ($changed pixels changed)"
+
+kill -INT "$pid"
+wait_for_exit SIGINT
+echo "ok: Ctrl+O, the typed path and Return twice loaded chord.mid; playing it lit the canvas"
