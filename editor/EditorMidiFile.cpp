@@ -1,5 +1,5 @@
-#include "canvas/kit/Fonts.h"
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/look/Theme.h"
 #include "editor/Editor.h"
 #include "editor/MidiFilePath.h"
 #include "editor/TopBarMetrics.h"

@@ -1,4 +1,4 @@
-#include "canvas/kit/Theme.h"
+#include "canvas/kit/look/Theme.h"
 #include "editor/MidiFilePath.h"
 #include "tests/LogWatch.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
