@@ -8,7 +8,7 @@
 #include "capture/LiveOutput.h"
 #include "capture/MidiPerformanceRecorder.h"
 #include "capture/VideoRecorder.h"
-#include "editor/updates/AutoUpdater.h"
+#include "engine/updates/AutoUpdater.h"
 #include "engine/realtime/AtomicString.h"
 #include "engine/realtime/AudioBridge.h"
 #include "engine/realtime/DeferredReleases.h"

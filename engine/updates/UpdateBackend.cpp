@@ -1,6 +1,6 @@
-#include "editor/updates/UpdateBackend.h"
+#include "engine/updates/UpdateBackend.h"
 #include "capture/BackEndFactory.h"
-#include "editor/updates/UpdateLibrary.h"
+#include "engine/updates/UpdateLibrary.h"
 
 std::unique_ptr<UpdateBackend> createUpdateBackend()
 {

@@ -1,5 +1,5 @@
-#include "editor/updates/AutoUpdater.h"
-#include "editor/updates/UpdateServer.h"
+#include "engine/updates/AutoUpdater.h"
+#include "engine/updates/UpdateServer.h"
 #include "engine/support/Log.h"
 
 #include <juce_events/juce_events.h>

@@ -1,6 +1,6 @@
-#include "editor/updates/AutoUpdater.h"
+#include "engine/updates/AutoUpdater.h"
 #include "tests/editor/EditorHarness.h"
-#include "tests/editor/updates/FakeUpdateBackend.h"
+#include "tests/engine/updates/FakeUpdateBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "capture/BackEndFactory.h"
-#include "editor/updates/UpdateBackend.h"
-#include "editor/updates/UpdateServer.h"
+#include "engine/updates/UpdateBackend.h"
+#include "engine/updates/UpdateServer.h"
 #include "engine/support/Log.h"
 #include "tests/canvas/AwaitMessages.h"
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "editor/updates/UpdateBackend.h"
+#include "engine/updates/UpdateBackend.h"
 
 // The update library bound at run time: a shared library whose C functions are found by name.
 // Made and called on the message thread, like every back end.

@@ -1,6 +1,6 @@
-#include "editor/updates/AutoUpdater.h"
-#include "editor/updates/UpdateLibrary.h"
-#include "tests/editor/updates/FakeUpdateBackend.h"
+#include "engine/updates/AutoUpdater.h"
+#include "engine/updates/UpdateLibrary.h"
+#include "tests/engine/updates/FakeUpdateBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "editor/updates/UpdateBackend.h"
+#include "engine/updates/UpdateBackend.h"
 
 // The processor's wrapper of the update library (standalone program only): sets it up once,
 // asks it for a check, and hands its answers to the editor's callbacks on the message thread.

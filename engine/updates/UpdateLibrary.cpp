@@ -1,4 +1,4 @@
-#include "editor/updates/UpdateLibrary.h"
+#include "engine/updates/UpdateLibrary.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "editor/updates/UpdateServer.h"
+#include "engine/updates/UpdateServer.h"
 
 namespace
 {
