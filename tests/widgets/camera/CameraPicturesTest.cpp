@@ -92,7 +92,7 @@ TEST (CameraPictures, AResizedWidgetIsCoveredAtItsNewSize)
     rig.h().setSize (800, 200);
     const auto image = rig.h().paint();
     const auto bar = [] (int frameColumn) { return FakeCameraCapture::patternColourAt (frameColumn, 0, 1280, 720); };
-    for (const auto [x, frameColumn] : { std::pair { 3, 1274 }, { 400, 640 }, { 796, 5 } })
+    for (const auto& [x, frameColumn] : { std::pair { 3, 1274 }, { 400, 640 }, { 796, 5 } })
     {
         const auto painted = image.getPixelAt (x, 100);
         EXPECT_TRUE (isNear (painted, bar (frameColumn))) << x << ": " << painted.toDisplayString (true);
