@@ -1,6 +1,7 @@
 #pragma once
 #include "canvas/VizWidget.h"
 #include "capture/CameraCapture.h"
+#include "widgets/camera/CoverScaler.h"
 
 // The canvas widget of kind "camera": the live picture of one camera, scaled to cover the widget,
 // mirrored if wanted, inside a rounded outline. It owns the capture that delivers the frames on
@@ -33,7 +34,7 @@ public:
     const juce::String& getStatus() const noexcept { return status; }
     /** The text painted in place of the picture; empty while there is one. */
     juce::String placeholderText() const;
-    /** What is painted: the newest frame, or its mirror image. */
+    /** The newest frame, or its mirror image: what is scaled to cover the widget. */
     const juce::Image& getDisplayImage() const noexcept { return display; }
     /** The current capture; none without a back end. */
     const CameraCapture* getCapture() const noexcept { return capture.get(); }
@@ -63,6 +64,7 @@ private:
     void reopenFeed (Notice notice);
     int deviceIndex() const;
     void updateDisplayImage();
+    const juce::Image& coveringPicture (float pixelScale);
 
     //==============================================================================
     std::unique_ptr<CameraCapture> capture;
@@ -70,6 +72,10 @@ private:
     bool camMirror = true;
     float camCorner = 0.05f;
     juce::Image frame, display;
+    // display scaled to cover the widget's pixels, made again when display or the size changes
+    juce::Image covering;
+    bool coveringIsCurrent = false;
+    CoverScaler scaler;
     juce::int64 lastFrameCount = -1;
     juce::String status;
     bool opened = false;

@@ -9,6 +9,7 @@ constexpr float textHeight = 12.0f;
 constexpr int textWeight = 400;
 constexpr int textInset = 10;
 constexpr int textLines = 4;
+constexpr float rimWidth = 2.0f;
 
 /** Writes the source's rows into the destination (same format and size) right to left; false
     when their pixels are laid out differently. */
@@ -41,6 +42,7 @@ bool copyMirrored (const juce::Image& source, juce::Image& destination)
 
 void CameraWidget::updateDisplayImage()
 {
+    coveringIsCurrent = false;
     if (! camMirror || frame.isNull())
     {
         display = frame;
@@ -56,6 +58,20 @@ void CameraWidget::updateDisplayImage()
 
     if (! copyMirrored (frame, display))
         display = frame;
+}
+
+const juce::Image& CameraWidget::coveringPicture (float pixelScale)
+{
+    const auto width = juce::jmax (1, juce::roundToInt ((float) getWidth() * pixelScale));
+    const auto height = juce::jmax (1, juce::roundToInt ((float) getHeight() * pixelScale));
+    if (coveringIsCurrent && covering.getWidth() == width && covering.getHeight() == height)
+        return covering;
+
+    if (covering.getWidth() != width || covering.getHeight() != height)
+        covering = juce::Image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
+    scaler.scale (display, covering, coverTransform (display.getBounds(), (float) width, (float) height));
+    coveringIsCurrent = true;
+    return covering;
 }
 
 juce::AffineTransform CameraWidget::coverTransform (juce::Rectangle<int> imageArea, float width, float height)
@@ -93,16 +109,24 @@ void CameraWidget::paint (juce::Graphics& g)
     outline.addRoundedRectangle (0.0f, 0.0f, width, height, radius);
 
     g.setColour (theme().plotBackground);
-    g.fillPath (outline);
-
     if (display.isValid())
     {
+        // The picture covers the outline, so only the rim gets the background: the clip leaves
+        // the edge pixels a little short of opaque, and it shows through there.
+        juce::Path rim (outline);
+        rim.addRoundedRectangle (juce::Rectangle<float> (width, height).reduced (rimWidth), juce::jmax (0.0f, radius - rimWidth));
+        rim.setUsingNonZeroWinding (false);
+        g.fillPath (rim);
+
         const juce::Graphics::ScopedSaveState clip (g);
         g.reduceClipRegion (outline);
-        g.drawImageTransformed (display, coverTransform (display.getBounds(), width, height));
+        // scaled once per frame and size, so that a repaint is a plain copy
+        const auto pixelScale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+        g.drawImageTransformed (coveringPicture (pixelScale), juce::AffineTransform::scale (1.0f / pixelScale));
         return;
     }
 
+    g.fillPath (outline);
     g.setColour (theme().textMuted);
     g.setFont (getFont (textHeight, textWeight));
     // reduced keeps the width and height at 0 or more

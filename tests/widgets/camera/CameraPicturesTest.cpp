@@ -80,6 +80,26 @@ TEST (CameraPictures, TheTestPatternShowsMirroredAndCroppedAtTheSides)
     EXPECT_GT (differingPixels (starting, rig.h().paint(), starting.getBounds()), 150000) << "the picture shows";
 }
 
+// The picture is scaled once for the widget's size: a resize scales it again to cover the new size.
+TEST (CameraPictures, AResizedWidgetIsCoveredAtItsNewSize)
+{
+    CameraRig rig;
+    rig.widget().setCorner (0.0f);
+    rig.open();
+    rig.h().paint();
+
+    // 1280 x 720 in 800 x 200 shows every column; mirrored, the frame's right edge is on the left
+    rig.h().setSize (800, 200);
+    const auto image = rig.h().paint();
+    const auto bar = [] (int frameColumn) { return FakeCameraCapture::patternColourAt (frameColumn, 0, 1280, 720); };
+    for (const auto& [x, frameColumn] : { std::pair { 3, 1274 }, { 400, 640 }, { 796, 5 } })
+    {
+        const auto painted = image.getPixelAt (x, 100);
+        EXPECT_TRUE (isNear (painted, bar (frameColumn))) << x << ": " << painted.toDisplayString (true);
+    }
+    EXPECT_EQ (countPixels (image, image.getBounds(), [] (juce::Colour c) { return c.getAlpha() < 255; }), 0) << "covered to the edges";
+}
+
 TEST (CameraPictures, CornersZeroAreSquareAndOneOnASquareWidgetIsACircle)
 {
     CameraRig rig ({}, 200, 200);
