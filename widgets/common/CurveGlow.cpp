@@ -189,17 +189,23 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
     {
         auto* span = spans.data() + (size_t) x * count;
         std::fill_n (span, count, Span { farAway, -farAway });
+        // a column whose curve lies no higher (or no lower) than this column's own moves no ring's
+        // top (or bottom) here, as no ring reaches further across than down
+        const auto ownTop = tops[(size_t) x], ownBottom = bottoms[(size_t) x];
+        const auto crossed = ownTop <= ownBottom;
+        const auto stride = (size_t) (widest + 1);
         for (int other = juce::jmax (0, x - widest); other <= juce::jmin (width - 1, x + widest); ++other)
         {
             const auto curveTop = tops[(size_t) other], curveBottom = bottoms[(size_t) other];
             if (curveTop > curveBottom)
                 continue;
             const auto* half = halves.data() + (size_t) std::abs (other - x);
-            for (size_t k = 0; k < count && half[k * (size_t) (widest + 1)] >= 0.0f; ++k)
-            {
-                const auto h = half[k * (size_t) (widest + 1)];
-                span[k] = { juce::jmin (span[k].top, curveTop - h), juce::jmax (span[k].bottom, curveBottom + h) };
-            }
+            if (! crossed || other == x || curveTop < ownTop)
+                for (size_t k = 0; k < count && half[k * stride] >= 0.0f; ++k)
+                    span[k].top = juce::jmin (span[k].top, curveTop - half[k * stride]);
+            if (! crossed || other == x || curveBottom > ownBottom)
+                for (size_t k = 0; k < count && half[k * stride] >= 0.0f; ++k)
+                    span[k].bottom = juce::jmax (span[k].bottom, curveBottom + half[k * stride]);
         }
         if (span[0].top > span[0].bottom)
             continue;
