@@ -178,92 +178,60 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
             halves[k * (size_t) (widest + 1) + (size_t) dx] = across <= reach ? std::sqrt (reach * reach - across * across) : -1.0f;
         }
 
-    if (picture.getWidth() != width || picture.getHeight() != height)
-    {
-        picture = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-        drawnBands.clear();
-    }
-
     const auto bands = (height + bandHeight - 1) / bandHeight;
     lit.assign ((size_t) bands, {});
-    top.resize (count);
-    bottom.resize (count);
+    spans.resize ((size_t) width * count);
+    litRows.assign ((size_t) width, {});
+
+    // each ring's span in each column, once a frame: the curve in the columns it reaches, widened
+    // by the ring's reach at that distance
+    for (int x = 0; x < width; ++x)
+    {
+        auto* span = spans.data() + (size_t) x * count;
+        std::fill_n (span, count, Span { farAway, -farAway });
+        // a column whose curve lies no higher (or no lower) than this column's own moves no ring's
+        // top (or bottom) here, as no ring reaches further across than down
+        const auto ownTop = tops[(size_t) x], ownBottom = bottoms[(size_t) x];
+        const auto crossed = ownTop <= ownBottom;
+        const auto stride = (size_t) (widest + 1);
+        for (int other = juce::jmax (0, x - widest); other <= juce::jmin (width - 1, x + widest); ++other)
+        {
+            const auto curveTop = tops[(size_t) other], curveBottom = bottoms[(size_t) other];
+            if (curveTop > curveBottom)
+                continue;
+            const auto* half = halves.data() + (size_t) std::abs (other - x);
+            if (! crossed || other == x || curveTop < ownTop)
+                for (size_t k = 0; k < count && half[k * stride] >= 0.0f; ++k)
+                    span[k].top = juce::jmin (span[k].top, curveTop - half[k * stride]);
+            if (! crossed || other == x || curveBottom > ownBottom)
+                for (size_t k = 0; k < count && half[k * stride] >= 0.0f; ++k)
+                    span[k].bottom = juce::jmax (span[k].bottom, curveBottom + half[k * stride]);
+        }
+        if (span[0].top > span[0].bottom)
+            continue;
+
+        const auto first = juce::jmax (0, (int) std::floor (span[0].top)), last = juce::jmin (height, (int) std::ceil (span[0].bottom));
+        if (first >= last)
+            continue;
+        litRows[(size_t) x] = { first, last };
+        for (int band = first / bandHeight; band <= (last - 1) / bandHeight; ++band)
+        {
+            auto& across = lit[(size_t) band];
+            across = across.isEmpty() ? juce::Range<int> (x, x + 1) : across.withEnd (x + 1);
+        }
+    }
+
     const auto fade = [&] (int x, int y)
     {
         const auto edge = juce::jmin (juce::jmin (x, width - 1 - x), juce::jmin (y, height - 1 - y));
         return fadeWidth > 0 && edge < fadeWidth ? smoothstep ((float) edge / (float) fadeWidth) : 1.0f;
     };
+    const auto base = colour.withAlpha (1.0f).getPixelARGB();
 
-    {
-        juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
-        for (const auto& band : drawnBands)
-            for (int y = band.getY(); y < band.getBottom(); ++y)
-                std::fill_n (reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (band.getX(), y)), band.getWidth(), juce::PixelARGB());
-
-        const auto base = colour.withAlpha (1.0f).getPixelARGB();
-        for (int x = 0; x < width; ++x)
-        {
-            // each ring's span in this column: the curve in the columns it reaches, widened by the
-            // ring's reach at that distance
-            std::fill (top.begin(), top.end(), farAway);
-            std::fill (bottom.begin(), bottom.end(), -farAway);
-            for (int other = juce::jmax (0, x - widest); other <= juce::jmin (width - 1, x + widest); ++other)
-            {
-                const auto curveTop = tops[(size_t) other], curveBottom = bottoms[(size_t) other];
-                if (curveTop > curveBottom)
-                    continue;
-                const auto* half = halves.data() + (size_t) std::abs (other - x);
-                for (size_t k = 0; k < count && half[k * (size_t) (widest + 1)] >= 0.0f; ++k)
-                {
-                    top[k] = juce::jmin (top[k], curveTop - half[k * (size_t) (widest + 1)]);
-                    bottom[k] = juce::jmax (bottom[k], curveBottom + half[k * (size_t) (widest + 1)]);
-                }
-            }
-            if (top[0] > bottom[0])
-                continue;
-
-            const auto first = juce::jmax (0, (int) std::floor (top[0])), last = juce::jmin (height, (int) std::ceil (bottom[0]));
-            if (first >= last)
-                continue;
-            // the rings touching a row, and those covering it whole, are the outermost ones: as the
-            // rows go down, both counts grow towards the curve and shrink past it
-            size_t touching = 0, covering = 0;
-            const auto touches = [&] (size_t k, float y) { return top[k] < y + 1.0f && bottom[k] > y; };
-            const auto covers = [&] (size_t k, float y) { return top[k] <= y && bottom[k] >= y + 1.0f; };
-            for (int y = first; y < last; ++y)
-            {
-                const auto row = (float) y;
-                while (touching < count && touches (touching, row))
-                    ++touching;
-                while (touching > 0 && ! touches (touching - 1, row))
-                    --touching;
-                while (covering < count && covers (covering, row))
-                    ++covering;
-                while (covering > 0 && ! covers (covering - 1, row))
-                    --covering;
-
-                // the light of the innermost ring that covers the pixel, and of each further ring
-                // its step over the part of the pixel it covers
-                auto value = covering > 0 ? rings[covering - 1].light : 0.0f;
-                for (auto k = covering; k < touching; ++k)
-                {
-                    const auto cover = juce::jlimit (0.0f, 1.0f, juce::jmin (row + 1.0f, bottom[k]) - juce::jmax (row, top[k]));
-                    value += (rings[k].light - (k > 0 ? rings[k - 1].light : 0.0f)) * cover;
-                }
-                auto pixel = base;
-                pixel.multiplyAlpha (value * fade (x, y));
-                *reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y)) = pixel;
-            }
-            for (int band = first / bandHeight; band <= (last - 1) / bandHeight; ++band)
-            {
-                auto& across = lit[(size_t) band];
-                across = across.isEmpty() ? juce::Range<int> (x, x + 1) : across.withEnd (x + 1);
-            }
-        }
-    }
-
-    // only the bands with light in them, each as far across as it is lit
-    drawnBands.clear();
+    // the lit bands one at a time through a strip of one band's height, each as far across as it
+    // is lit: a picture of the whole widget would cost more to make and to clear than to fill
+    if (strip.getWidth() != width || strip.getHeight() != bandHeight)
+        strip = juce::Image (juce::Image::ARGB, width, bandHeight, false, juce::SoftwareImageType());
     const juce::Graphics::ScopedSaveState state (g);
     g.setOpacity (1.0f);
     for (int band = 0; band < bands; ++band)
@@ -271,8 +239,50 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
         const auto& across = lit[(size_t) band];
         if (across.isEmpty())
             continue;
-        const juce::Rectangle<int> area (across.getStart(), band * bandHeight, across.getLength(), juce::jmin (bandHeight, height - band * bandHeight));
-        g.drawImageAt (picture.getClippedImage (area), area.getX(), area.getY());
-        drawnBands.push_back (area);
+        const auto bandTop = band * bandHeight, bandRows = juce::jmin (bandHeight, height - bandTop);
+        {
+            juce::Image::BitmapData pixels (strip, juce::Image::BitmapData::writeOnly);
+            for (int row = 0; row < bandRows; ++row)
+                std::fill_n (reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (across.getStart(), row)), across.getLength(), juce::PixelARGB());
+
+            for (int x = across.getStart(); x < across.getEnd(); ++x)
+            {
+                const auto rows = litRows[(size_t) x].getIntersectionWith ({ bandTop, bandTop + bandRows });
+                if (rows.isEmpty())
+                    continue;
+                const auto* span = spans.data() + (size_t) x * count;
+
+                // the rings touching a row, and those covering it whole, are the outermost ones: as
+                // the rows go down, both counts grow towards the curve and shrink past it
+                size_t touching = 0, covering = 0;
+                const auto touches = [&] (size_t k, float y) { return span[k].top < y + 1.0f && span[k].bottom > y; };
+                const auto covers = [&] (size_t k, float y) { return span[k].top <= y && span[k].bottom >= y + 1.0f; };
+                for (int y = rows.getStart(); y < rows.getEnd(); ++y)
+                {
+                    const auto row = (float) y;
+                    while (touching < count && touches (touching, row))
+                        ++touching;
+                    while (touching > 0 && ! touches (touching - 1, row))
+                        --touching;
+                    while (covering < count && covers (covering, row))
+                        ++covering;
+                    while (covering > 0 && ! covers (covering - 1, row))
+                        --covering;
+
+                    // the light of the innermost ring that covers the pixel, and of each further
+                    // ring its step over the part of the pixel it covers
+                    auto value = covering > 0 ? rings[covering - 1].light : 0.0f;
+                    for (auto k = covering; k < touching; ++k)
+                    {
+                        const auto cover = juce::jlimit (0.0f, 1.0f, juce::jmin (row + 1.0f, span[k].bottom) - juce::jmax (row, span[k].top));
+                        value += (rings[k].light - (k > 0 ? rings[k - 1].light : 0.0f)) * cover;
+                    }
+                    auto pixel = base;
+                    pixel.multiplyAlpha (value * fade (x, y));
+                    *reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y - bandTop)) = pixel;
+                }
+            }
+        }
+        g.drawImageAt (strip.getClippedImage ({ across.getStart(), 0, across.getLength(), bandRows }), across.getStart(), bandTop);
     }
 }

@@ -6,8 +6,9 @@
 // The glow around a curve that runs left to right (one height for every x), as the spectrum's
 // curve and the oscilloscope's trace do. Its light falls off with the distance from the curve in
 // rings; in each pixel column the pixels within a ring's reach of the curve form one span, so the
-// glow is written column by column into one picture, and only its lit bands are drawn. Rasterised
-// stroke outlines or blurred full-size masks of a jagged curve cost many times more.
+// spans are found column by column once, and only the lit bands are filled and drawn, one at a time
+// through a strip of one band's height. Rasterised stroke outlines or blurred full-size masks of a
+// jagged curve cost many times more.
 // Message thread.
 class CurveGlow
 {
@@ -48,10 +49,14 @@ private:
     void addPiece (juce::Point<float> from, juce::Point<float> to);
 
     std::vector<float> tops, bottoms;   // per column; top above bottom while the curve misses it
-    juce::Image picture;
-    std::vector<juce::Rectangle<int>> drawnBands;
+    juce::Image strip;   // one band of the glow at a time
 
     // kept between draws so that drawing allocates nothing once sized
-    std::vector<float> halves, top, bottom;
-    std::vector<juce::Range<int>> lit;
+    std::vector<float> halves;
+    struct Span
+    {
+        float top, bottom;
+    };
+    std::vector<Span> spans;   // each ring's span, per column
+    std::vector<juce::Range<int>> litRows, lit;   // the lit rows per column, the lit columns per band
 };
