@@ -2,8 +2,8 @@
 # Starts the standalone program on JACK's dummy back end, on a virtual X display of its own with a
 # temporary home, and opens a C-E-G chord file the script writes: Ctrl+O brings JUCE's own
 # chooser, whose name box takes the typed path on the first Return and opens it on the second.
-# The program names the file in a toast, its title and its log; Space then plays it, and the keyboard, staff, circle and chord widgets light up. Screenshots go to the
-# output folder.
+# The program names the file in a toast, its title and its log; Space then plays it, and the
+# keyboard, staff, circle and chord widgets light up. Screenshots go to the output folder.
 # Exits 77 (skipped) without jackd, or where zenity or kdialog would show their chooser instead.
 set -euo pipefail
 
@@ -70,13 +70,23 @@ import -window root "$output/standalone-loaded-chord.png"
 title=$(xdotool getwindowname "$window")
 [ "$title" = "Sonolume  chord.mid" ] || fail "the window is called \"$title\""
 
-# Space plays the loaded file.
+# Space plays the loaded file. The chooser has just taken the keyboard away: a click on the canvas
+# gives it back to the editor before the key. The picture before is taken once the toast has gone,
+# and the lit one is awaited for up to ten seconds.
+sleep 3.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool windowfocus --sync "$window"
+xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+sleep 0.5
+import -window root "$home/before-play.png"
 xdotool key space
-sleep 1
-import -window root "$output/standalone-playing-chord.png"
-
-changed=$(compare -metric AE "$output/standalone-loaded-chord.png" "$output/standalone-playing-chord.png" null: 2>&1 || true)
+changed=0
+for _ in $(seq 1 20); do
+  sleep 0.5
+  import -window root "$output/standalone-playing-chord.png"
+  changed=$(compare -metric AE "$home/before-play.png" "$output/standalone-playing-chord.png" null: 2>&1 || true)
+  [ "${changed%%.*}" -gt 2000 ] 2>/dev/null && break
+done
 echo "pixels changed by playing: $changed"
 [ "${changed%%.*}" -gt 2000 ] 2>/dev/null || fail "playing the chord lit nothing ($changed pixels changed)"
 

@@ -30,10 +30,11 @@ start() {
   [ -n "$window" ] || { echo "no Sonolume window"; cat "$home/stdout.txt"; exit 1; }
 }
 
-# wait_for_exit WHAT [STATUS]: the program ends within ten seconds, with STATUS (0 by default).
+# wait_for_exit WHAT [STATUS]: the program ends within twenty seconds (a loaded machine tears
+# down slowly), with STATUS (0 by default).
 wait_for_exit() {
   local expected=${2:-0} status=0
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 200); do
     kill -0 $pid 2>/dev/null || break
     sleep 0.1
   done

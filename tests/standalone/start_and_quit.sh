@@ -32,6 +32,7 @@ logged_once SIGINT
 rm -f "$settings"
 "$tool" write "$settings"
 start
+sleep 1 # the first paint: a click before it can be lost on a loaded machine
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --window "$window" $((WIDTH - 20)) 17 click 1
 wait_for_exit "a click on the close button"
