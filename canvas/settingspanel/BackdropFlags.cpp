@@ -1,4 +1,4 @@
-#include "canvas/inspector/BackdropFlags.h"
+#include "canvas/settingspanel/BackdropFlags.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "canvas/inspector/RefreshingComboBox.h"
+#include "canvas/settingspanel/RefreshingComboBox.h"
 
 void RefreshingComboBox::showPopup()
 {

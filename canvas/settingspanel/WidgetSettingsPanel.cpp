@@ -1,4 +1,4 @@
-#include "canvas/inspector/WidgetInspector.h"
+#include "canvas/settingspanel/WidgetSettingsPanel.h"
 #include "canvas/VizWidget.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/glow/GlowSetting.h"
@@ -34,7 +34,7 @@ juce::String summaryJoin (const juce::StringArray& names)
 } // namespace
 
 //==============================================================================
-WidgetInspector::WidgetInspector()
+WidgetSettingsPanel::WidgetSettingsPanel()
 {
     viewport.setViewedComponent (&body, false);
     viewport.setScrollBarsShown (true, false);
@@ -123,7 +123,7 @@ WidgetInspector::WidgetInspector()
     updateSummary();
 }
 
-void WidgetInspector::addRow (juce::Label& label, juce::Component& control, bool visible)
+void WidgetSettingsPanel::addRow (juce::Label& label, juce::Component& control, bool visible)
 {
     label.setJustificationType (juce::Justification::centredLeft);
     body.addChildComponent (label);
@@ -133,7 +133,7 @@ void WidgetInspector::addRow (juce::Label& label, juce::Component& control, bool
 }
 
 //==============================================================================
-void WidgetInspector::setWidget (const juce::String& title, const juce::String& fontFamily,
+void WidgetSettingsPanel::setWidget (const juce::String& title, const juce::String& fontFamily,
                                  std::unique_ptr<SettingsEditorBase> editor, VizWidget* widget)
 {
     titleLabel.setText (title, juce::dontSendNotification);
@@ -172,7 +172,7 @@ void WidgetInspector::setWidget (const juce::String& title, const juce::String& 
     resized();
 }
 
-void WidgetInspector::adoptSettingsEditor (std::unique_ptr<SettingsEditorBase> editor)
+void WidgetSettingsPanel::adoptSettingsEditor (std::unique_ptr<SettingsEditorBase> editor)
 {
     settingsEditor = std::move (editor);
     if (settingsEditor == nullptr)
@@ -195,7 +195,7 @@ void WidgetInspector::adoptSettingsEditor (std::unique_ptr<SettingsEditorBase> e
     disableWheelOnSliders (*settingsEditor);
 }
 
-void WidgetInspector::clearWidget()
+void WidgetSettingsPanel::clearWidget()
 {
     settingsEditor.reset();
     settingsHeight = 0;
@@ -206,20 +206,20 @@ void WidgetInspector::clearWidget()
     setVisible (false);
 }
 
-int WidgetInspector::getContentHeight() const
+int WidgetSettingsPanel::getContentHeight() const
 {
     const int settings = 24 + (settingsEditor != nullptr ? settingsHeight : 0);
     const int block = inheritedExpanded ? inheritedRowCount * inheritedRowStep + 70 : closedBlockHeight;
     return settings + block;
 }
 
-int WidgetInspector::getIdealHeight (int available) const
+int WidgetSettingsPanel::getIdealHeight (int available) const
 {
     return juce::jmin (getContentHeight() + headerHeight + footerHeight, juce::jmax (available, minimumHeight));
 }
 
 //==============================================================================
-void WidgetInspector::updateSummary()
+void WidgetSettingsPanel::updateSummary()
 {
     juce::StringArray overridden, following;
     const auto sort = [&] (const char* name, bool follows) { (follows ? following : overridden).add (name); };
@@ -238,7 +238,7 @@ void WidgetInspector::updateSummary()
                                            : summaryJoin (following) + " -- following app settings";
 }
 
-void WidgetInspector::refreshMidiDevices()
+void WidgetSettingsPanel::refreshMidiDevices()
 {
     midiBox.clear (juce::dontSendNotification);
     midiBox.addItem ("All devices", followAppId);
@@ -275,7 +275,7 @@ void WidgetInspector::refreshMidiDevices()
     midiBox.setSelectedId (id, juce::dontSendNotification);
 }
 
-void WidgetInspector::chooseMidiDevice()
+void WidgetSettingsPanel::chooseMidiDevice()
 {
     const int id = midiBox.getSelectedId();
     if (id < followAppId || id == disconnectedId)
@@ -299,14 +299,14 @@ void WidgetInspector::chooseMidiDevice()
         onMidiDeviceChanged (midiDeviceId, midiDeviceName);
 }
 
-void WidgetInspector::notifyGlow()
+void WidgetSettingsPanel::notifyGlow()
 {
     if (onGlowChanged)
         onGlowChanged (glowSegments.getSelectedIndex() - 1, (float) amountSlider.getValue());
 }
 
 //==============================================================================
-void WidgetInspector::resized()
+void WidgetSettingsPanel::resized()
 {
     const int w = getWidth(), h = getHeight();
     closeRect = { w - 32, 15, 18, 18 };
@@ -332,7 +332,7 @@ void WidgetInspector::resized()
     layOutBody();
 }
 
-void WidgetInspector::layOutBody()
+void WidgetSettingsPanel::layOutBody()
 {
     const int content = getContentHeight();
     const int viewWidth = viewport.getWidth(), viewHeight = viewport.getHeight();
@@ -381,7 +381,7 @@ void WidgetInspector::layOutBody()
 }
 
 //==============================================================================
-void WidgetInspector::paint (juce::Graphics& g)
+void WidgetSettingsPanel::paint (juce::Graphics& g)
 {
     const auto& palette = theme();
     const auto w = (float) getWidth(), h = (float) getHeight();
@@ -413,13 +413,13 @@ void WidgetInspector::paint (juce::Graphics& g)
     }
 }
 
-void WidgetInspector::mouseUp (const juce::MouseEvent& event)
+void WidgetSettingsPanel::mouseUp (const juce::MouseEvent& event)
 {
     if (closeRect.contains (event.getPosition()) && onClose)
         onClose();
 }
 
-void WidgetInspector::lookAndFeelChanged()
+void WidgetSettingsPanel::lookAndFeelChanged()
 {
     titleLabel.setColour (juce::Label::textColourId, theme().textPrimary);
     for (auto* label : { &fontLabel, &glowLabel, &amountLabel, &midiLabel, &namesLabel })
@@ -427,16 +427,16 @@ void WidgetInspector::lookAndFeelChanged()
 }
 
 //==============================================================================
-void WidgetInspector::Body::paint (juce::Graphics& g)
+void WidgetSettingsPanel::Body::paint (juce::Graphics& g)
 {
-    const auto header = inspector.inheritedHeader;
+    const auto header = settingsPanel.inheritedHeader;
     if (header.isEmpty())
         return;
 
     const auto& palette = theme();
     const auto x = (float) header.getX(), y = (float) header.getY();
     const int textWidth = header.getWidth() - 76;
-    const bool open = inspector.inheritedExpanded;
+    const bool open = settingsPanel.inheritedExpanded;
 
     g.setColour (palette.separator);
     g.fillRect (header.withHeight (1));
@@ -464,8 +464,8 @@ void WidgetInspector::Body::paint (juce::Graphics& g)
     g.drawText ("INHERITED FROM OPTIONS", header.getX() + 16, header.getY() + 10, textWidth, 12, juce::Justification::topLeft);
 
     g.setFont (getInterfaceFont (11.5f, 400));
-    g.setColour (inspector.overriddenCount == 0 ? palette.iconMuted : palette.textSecondary);
-    g.drawText (inspector.inheritedSummary, header.getX() + 16, header.getY() + 25, textWidth, 14, juce::Justification::topLeft);
+    g.setColour (settingsPanel.overriddenCount == 0 ? palette.iconMuted : palette.textSecondary);
+    g.drawText (settingsPanel.inheritedSummary, header.getX() + 16, header.getY() + 25, textWidth, 14, juce::Justification::topLeft);
 
     g.setColour (palette.textLabel);
     g.drawText (open ? "Hide" : "Override", header.getRight() - 58, header.getY() + 16, 58, 14, juce::Justification::centredRight);
@@ -478,15 +478,15 @@ void WidgetInspector::Body::paint (juce::Graphics& g)
     }
 }
 
-void WidgetInspector::Body::mouseUp (const juce::MouseEvent& event)
+void WidgetSettingsPanel::Body::mouseUp (const juce::MouseEvent& event)
 {
-    if (! inspector.inheritedHeader.contains (event.getPosition()))
+    if (! settingsPanel.inheritedHeader.contains (event.getPosition()))
         return;
 
-    inspector.inheritedExpanded = ! inspector.inheritedExpanded;
-    inspector.updateSummary();
-    inspector.resized();
+    settingsPanel.inheritedExpanded = ! settingsPanel.inheritedExpanded;
+    settingsPanel.updateSummary();
+    settingsPanel.resized();
     repaint();
-    if (inspector.onHeightChanged)
-        inspector.onHeightChanged();
+    if (settingsPanel.onHeightChanged)
+        settingsPanel.onHeightChanged();
 }

@@ -1,4 +1,4 @@
-#include "widgets/spectrum/SpectrumAxis.h"
+#include "widgets/frequencyPlot/FrequencyPlotAxis.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "widgets/spectrum/SpectrumWidget.h"
+#include "widgets/frequencyPlot/FrequencyPlotWidget.h"
 #include "engine/theory/NoteNaming.h"
 #include "widgets/common/WidgetAttributes.h"
 
@@ -40,7 +40,7 @@ constexpr const char* highlightKey = "highlight";
 constexpr const char* amountKey = "highlightAmount";
 } // namespace
 
-SpectrumWidget::SpectrumWidget (ScopeBuffer& scopeBuffer)
+FrequencyPlotWidget::FrequencyPlotWidget (ScopeBuffer& scopeBuffer)
     : scope (scopeBuffer),
       clocks { [] { return juce::Time::getMillisecondCounterHiRes(); }, [] { return juce::Time::getMillisecondCounter(); } }
 {
@@ -48,29 +48,29 @@ SpectrumWidget::SpectrumWidget (ScopeBuffer& scopeBuffer)
     setFall (2.4f);
 }
 
-SpectrumWidget::~SpectrumWidget() = default;
+FrequencyPlotWidget::~FrequencyPlotWidget() = default;
 
-std::unique_ptr<VizWidget> makeSpectrumWidget (ScopeBuffer& scopeBuffer)
+std::unique_ptr<VizWidget> makeFrequencyPlotWidget (ScopeBuffer& scopeBuffer)
 {
-    return std::make_unique<SpectrumWidget> (scopeBuffer);
+    return std::make_unique<FrequencyPlotWidget> (scopeBuffer);
 }
 
 //==============================================================================
-void SpectrumWidget::setAutoFft (bool automatic) { autoFft = automatic; }
-void SpectrumWidget::setFftOrder (int order) { analyser.setOrder (order); }
-void SpectrumWidget::setScale (int newScale) { scale = newScale; }
-void SpectrumWidget::setShape (int newShape) { shape = newShape; }
-void SpectrumWidget::setShowNote (bool show) { showNote = show; }
-void SpectrumWidget::setPeakHold (bool hold) { peakHold = hold; }
-void SpectrumWidget::setColourMap (int mapId) { colourMap = mapId; }
+void FrequencyPlotWidget::setAutoFft (bool automatic) { autoFft = automatic; }
+void FrequencyPlotWidget::setFftOrder (int order) { analyser.setOrder (order); }
+void FrequencyPlotWidget::setScale (int newScale) { scale = newScale; }
+void FrequencyPlotWidget::setShape (int newShape) { shape = newShape; }
+void FrequencyPlotWidget::setShowNote (bool show) { showNote = show; }
+void FrequencyPlotWidget::setPeakHold (bool hold) { peakHold = hold; }
+void FrequencyPlotWidget::setColourMap (int mapId) { colourMap = mapId; }
 
-void SpectrumWidget::setSlope (float dbPerOctave)
+void FrequencyPlotWidget::setSlope (float dbPerOctave)
 {
     if (std::isfinite (dbPerOctave))
         slope = dbPerOctave;
 }
 
-void SpectrumWidget::setFall (float dbPerSixtieth)
+void FrequencyPlotWidget::setFall (float dbPerSixtieth)
 {
     if (std::isnan (dbPerSixtieth))
         return;
@@ -78,7 +78,7 @@ void SpectrumWidget::setFall (float dbPerSixtieth)
     analyser.peakFallRate = peakFallFactor * analyser.fallRate;
 }
 
-void SpectrumWidget::setHighlight (int mode)
+void FrequencyPlotWidget::setHighlight (int mode)
 {
     mode = juce::jlimit (0, 2, mode);
     if (mode != highlight.mode)
@@ -86,30 +86,30 @@ void SpectrumWidget::setHighlight (int mode)
     highlight.mode = mode;
 }
 
-void SpectrumWidget::setHighlightAmount (float amount)
+void FrequencyPlotWidget::setHighlightAmount (float amount)
 {
     if (! std::isnan (amount))
         highlightAmount = juce::jlimit (0.0f, 1.0f, amount);
 }
 
-void SpectrumWidget::applyColourMap (int mapId)
+void FrequencyPlotWidget::applyColourMap (int mapId)
 {
     colourMap = mapId;
     repaint();
 }
 
-bool SpectrumWidget::isHighlighting() const noexcept
+bool FrequencyPlotWidget::isHighlighting() const noexcept
 {
     return highlight.mode != 0 && highlightAmount > highlightFloor;
 }
 
-float SpectrumWidget::highlightFactor (float value) const noexcept
+float FrequencyPlotWidget::highlightFactor (float value) const noexcept
 {
     return isHighlighting() ? juce::jmax (0.15f, 1.0f + highlightAmount * (2.0f * value - 1.0f)) : 1.0f;
 }
 
 //==============================================================================
-void SpectrumWidget::tick()
+void FrequencyPlotWidget::tick()
 {
     if (autoFft)
         analyser.setOrder (getWidth() >= wideFromWidth ? wideOrder : defaultOrder);
@@ -132,7 +132,7 @@ void SpectrumWidget::tick()
     repaint();
 }
 
-void SpectrumWidget::updateBins (double seconds)
+void FrequencyPlotWidget::updateBins (double seconds)
 {
     // instant attack; the fall and the peaks' fall are given per sixtieth of a second
     const auto step = (float) seconds;
@@ -163,7 +163,7 @@ void SpectrumWidget::updateBins (double seconds)
     }
 }
 
-void SpectrumWidget::updateHighlight()
+void FrequencyPlotWidget::updateHighlight()
 {
     const auto bins = analyser.fallingLevel.size();
     if (binAverages.size() != bins)
@@ -200,7 +200,7 @@ void SpectrumWidget::updateHighlight()
 }
 
 //==============================================================================
-juce::String SpectrumWidget::noteReadout() const
+juce::String FrequencyPlotWidget::noteReadout() const
 {
     const auto& levels = analyser.fallingLevel;
     auto loudest = -1000.0f;
@@ -224,7 +224,7 @@ juce::String SpectrumWidget::noteReadout() const
 }
 
 //==============================================================================
-void SpectrumWidget::saveAttributes (juce::XmlElement& element) const
+void FrequencyPlotWidget::saveAttributes (juce::XmlElement& element) const
 {
     writeFlagAttribute (element, autoFftKey, autoFft);
     element.setAttribute (orderKey, analyser.order);
@@ -240,7 +240,7 @@ void SpectrumWidget::saveAttributes (juce::XmlElement& element) const
     writeBackdropFlags (element, backdrop);
 }
 
-void SpectrumWidget::loadAttributes (const juce::XmlElement& element)
+void FrequencyPlotWidget::loadAttributes (const juce::XmlElement& element)
 {
     setAutoFft (readLayoutFlag (element, autoFftKey, autoFft));
     setFftOrder (readLayoutInt (element, orderKey, analyser.order));

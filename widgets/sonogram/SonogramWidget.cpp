@@ -1,4 +1,4 @@
-#include "widgets/spectrogram/SpectrogramWidget.h"
+#include "widgets/sonogram/SonogramWidget.h"
 #include "canvas/kit/look/ColourMaps.h"
 #include "canvas/kit/look/Theme.h"
 #include "widgets/common/WidgetAttributes.h"
@@ -29,30 +29,30 @@ constexpr const char* curveKey = "spectroCurve";
 constexpr const char* boostKey = "spectroBoost";
 } // namespace
 
-SpectrogramWidget::SpectrogramWidget (ScopeBuffer& scopeBuffer)
+SonogramWidget::SonogramWidget (ScopeBuffer& scopeBuffer)
     : scope (scopeBuffer)
 {
 }
 
-SpectrogramWidget::~SpectrogramWidget() = default;
+SonogramWidget::~SonogramWidget() = default;
 
-std::unique_ptr<VizWidget> makeSpectrogramWidget (ScopeBuffer& scopeBuffer)
+std::unique_ptr<VizWidget> makeSonogramWidget (ScopeBuffer& scopeBuffer)
 {
-    return std::make_unique<SpectrogramWidget> (scopeBuffer);
+    return std::make_unique<SonogramWidget> (scopeBuffer);
 }
 
 //==============================================================================
-void SpectrogramWidget::setReassign (bool sharp) { reassign = sharp; }
-void SpectrogramWidget::setColourMap (int mapId) { colourMap = mapId; }
-void SpectrogramWidget::setCurve (int newCurve) { curve = newCurve; }
+void SonogramWidget::setReassign (bool sharp) { reassign = sharp; }
+void SonogramWidget::setColourMap (int mapId) { colourMap = mapId; }
+void SonogramWidget::setCurve (int newCurve) { curve = newCurve; }
 
-void SpectrogramWidget::setSmoothing (float alpha)
+void SonogramWidget::setSmoothing (float alpha)
 {
     if (alpha > 0.0f)
         smoothAlpha = juce::jmin (alpha, maxFloat);
 }
 
-void SpectrogramWidget::setAutoFft (bool automatic)
+void SonogramWidget::setAutoFft (bool automatic)
 {
     autoFft = automatic;
     if (autoFft && prepared)
@@ -62,25 +62,25 @@ void SpectrogramWidget::setAutoFft (bool automatic)
     }
 }
 
-void SpectrogramWidget::setFftOrder (int order)
+void SonogramWidget::setFftOrder (int order)
 {
-    requestedOrder = juce::jlimit (SpectrogramAnalyser::minOrder, SpectrogramAnalyser::maxOrder, order);
+    requestedOrder = juce::jlimit (SonogramAnalyser::minOrder, SonogramAnalyser::maxOrder, order);
     analyser.setOrder (requestedOrder);
 }
 
-void SpectrogramWidget::setTilt (float dbPerOctave)
+void SonogramWidget::setTilt (float dbPerOctave)
 {
     if (std::isfinite (dbPerOctave))
         tilt = dbPerOctave;
 }
 
-void SpectrogramWidget::setBoost (float newBoost)
+void SonogramWidget::setBoost (float newBoost)
 {
     if (std::isfinite (newBoost))
         boost = newBoost;
 }
 
-void SpectrogramWidget::setOrientation (int newOrientation)
+void SonogramWidget::setOrientation (int newOrientation)
 {
     const auto vertical = newOrientation != 0;
     const auto changed = vertical != isVertical();
@@ -92,25 +92,25 @@ void SpectrogramWidget::setOrientation (int newOrientation)
     repaint();
 }
 
-void SpectrogramWidget::applyColourMap (int mapId)
+void SonogramWidget::applyColourMap (int mapId)
 {
     colourMap = mapId;
     repaint();
 }
 
-int SpectrogramWidget::automaticOrder() const noexcept
+int SonogramWidget::automaticOrder() const noexcept
 {
     const auto length = ring.getRows();
     return length >= largeAxis ? 13 : length >= mediumAxis ? 12 : 11;
 }
 
-SpectrogramAnalyser::Axis SpectrogramWidget::axis() const
+SonogramAnalyser::Axis SonogramWidget::axis() const
 {
     const auto sampleRate = scope.getSampleRate();
-    return { ring.getRows(), SpectrogramAnalyser::Axis::topFor (sampleRate), sampleRate };
+    return { ring.getRows(), SonogramAnalyser::Axis::topFor (sampleRate), sampleRate };
 }
 
-int SpectrogramWidget::intensityIndex (float levelDb, int intensityCurve, float brightness) noexcept
+int SonogramWidget::intensityIndex (float levelDb, int intensityCurve, float brightness) noexcept
 {
     // -90 dB is the map's start; Logarithmic reaches its end at -6 dB, Linear by amplitude too
     const auto above = levelDb + 90.0f;
@@ -121,7 +121,7 @@ int SpectrogramWidget::intensityIndex (float levelDb, int intensityCurve, float 
 }
 
 //==============================================================================
-void SpectrogramWidget::resized()
+void SonogramWidget::resized()
 {
     ring.rebuild (getWidth(), getHeight(), isVertical());
     prepared = true;
@@ -131,7 +131,7 @@ void SpectrogramWidget::resized()
     history.clear();
 }
 
-void SpectrogramWidget::tick()
+void SonogramWidget::tick()
 {
     if (! prepared || ! ring.isValid() || ! analyser.isReady())
         return;
@@ -172,7 +172,7 @@ void SpectrogramWidget::tick()
     repaint();
 }
 
-void SpectrogramWidget::updateColourTable()
+void SonogramWidget::updateColourTable()
 {
     auto& table = colourTable;
     const auto accent = theme().accent, base = theme().plotBackground;
@@ -186,7 +186,7 @@ void SpectrogramWidget::updateColourTable()
         table.colours[i] = colourMapColour (colourMap, std::pow ((float) i / 255.0f, 1.25f));
 }
 
-void SpectrogramWidget::paint (juce::Graphics& g)
+void SonogramWidget::paint (juce::Graphics& g)
 {
     if (prepared && ring.isValid())
         ring.paint (g);
@@ -195,7 +195,7 @@ void SpectrogramWidget::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-void SpectrogramWidget::saveAttributes (juce::XmlElement& element) const
+void SonogramWidget::saveAttributes (juce::XmlElement& element) const
 {
     writeFlagAttribute (element, reassignKey, reassign);
     writeFloatAttribute (element, smoothingKey, smoothAlpha);
@@ -210,7 +210,7 @@ void SpectrogramWidget::saveAttributes (juce::XmlElement& element) const
     writeBackdropFlags (element, backdrop);
 }
 
-void SpectrogramWidget::loadAttributes (const juce::XmlElement& element)
+void SonogramWidget::loadAttributes (const juce::XmlElement& element)
 {
     setReassign (readLayoutFlag (element, reassignKey, reassign));
     setSmoothing ((float) readLayoutReal (element, smoothingKey, smoothAlpha));

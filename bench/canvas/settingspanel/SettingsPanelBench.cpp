@@ -1,12 +1,12 @@
 #include "canvas/VizWidget.h"
-#include "canvas/inspector/SettingsStack.h"
-#include "canvas/inspector/WidgetInspector.h"
+#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/settingspanel/WidgetSettingsPanel.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
 
 #include <benchmark/benchmark.h>
 
-// What a click on a widget costs before the inspector can show it (the widget builds its stack,
-// the inspector takes it and lists the MIDI inputs), and what a repaint of the panel costs.
+// What a click on a widget costs before the settings panel can show it (the widget builds its stack,
+// the settings panel takes it and lists the MIDI inputs), and what a repaint of the panel costs.
 namespace
 {
 // A widget with options about the size of the larger kinds: three sections, eleven rows.
@@ -37,43 +37,43 @@ struct RichWidget : public VizWidget
     BackdropFlags backdrop;
 };
 
-struct InspectorFixture
+struct SettingsPanelFixture
 {
-    InspectorFixture()
+    SettingsPanelFixture()
     {
         for (int i = 0; i < 6; ++i)
             fakes.addInput ("Device " + juce::String (i), "device-" + juce::String (i));
         fakes.install();
         widget.setMidiDevice ("device-3", "Device 3");
-        inspector.setSize (360, 900);
+        settingsPanel.setSize (360, 900);
     }
 
     const juce::ScopedJuceInitialiser_GUI juce;
     FakeMidiDevices fakes;
     RichWidget widget;
-    WidgetInspector inspector;
+    WidgetSettingsPanel settingsPanel;
 };
 
-void BM_ShowWidgetInInspector (benchmark::State& state)
+void BM_ShowWidgetInSettingsPanel (benchmark::State& state)
 {
-    InspectorFixture f;
+    SettingsPanelFixture f;
     for (auto _ : state)
-        f.inspector.setWidget ("Spectrum", {}, f.widget.createSettingsEditor ([] {}), &f.widget);
+        f.settingsPanel.setWidget ("Spectrum", {}, f.widget.createSettingsEditor ([] {}), &f.widget);
 }
 
-void BM_PaintInspector (benchmark::State& state)
+void BM_PaintSettingsPanel (benchmark::State& state)
 {
-    InspectorFixture f;
+    SettingsPanelFixture f;
     f.widget.setGlow (1, 0.6f);   // opens the inherited block
-    f.inspector.setWidget ("Spectrum", {}, f.widget.createSettingsEditor ([] {}), &f.widget);
-    f.inspector.setSize (360, f.inspector.getIdealHeight (2000));
+    f.settingsPanel.setWidget ("Spectrum", {}, f.widget.createSettingsEditor ([] {}), &f.widget);
+    f.settingsPanel.setSize (360, f.settingsPanel.getIdealHeight (2000));
 
-    juce::Image image (juce::Image::ARGB, 360, f.inspector.getHeight(), true, juce::SoftwareImageType());
+    juce::Image image (juce::Image::ARGB, 360, f.settingsPanel.getHeight(), true, juce::SoftwareImageType());
     juce::Graphics g (image);
     for (auto _ : state)
-        f.inspector.paintEntireComponent (g, false);
+        f.settingsPanel.paintEntireComponent (g, false);
 }
 } // namespace
 
-BENCHMARK (BM_ShowWidgetInInspector)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_PaintInspector)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ShowWidgetInSettingsPanel)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PaintSettingsPanel)->Unit (benchmark::kMicrosecond);

@@ -1,10 +1,10 @@
-#include "widgets/spectrum/SpectrumAxis.h"
+#include "widgets/frequencyPlot/FrequencyPlotAxis.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-TEST (SpectrumAxis, TheAxisRunsFrom20HertzTo20KilohertzOrTheNyquistFrequency)
+TEST (FrequencyPlotAxis, TheAxisRunsFrom20HertzTo20KilohertzOrTheNyquistFrequency)
 {
     struct Row
     {
@@ -16,7 +16,7 @@ TEST (SpectrumAxis, TheAxisRunsFrom20HertzTo20KilohertzOrTheNyquistFrequency)
         EXPECT_DOUBLE_EQ (spectrumTopFrequency (row.sampleRate), row.top) << row.sampleRate;
 }
 
-TEST (SpectrumAxis, EachScalePlacesFrequenciesItsOwnWay)
+TEST (FrequencyPlotAxis, EachScalePlacesFrequenciesItsOwnWay)
 {
     struct Row
     {
@@ -38,7 +38,7 @@ TEST (SpectrumAxis, EachScalePlacesFrequenciesItsOwnWay)
     EXPECT_NEAR (spectrumAxisPosition (10000.0, 32000.0, 0), std::log (500.0) / std::log (800.0), 1.0e-5);
 }
 
-TEST (SpectrumAxis, TheSlopeTurnsAboutOneKilohertz)
+TEST (FrequencyPlotAxis, TheSlopeTurnsAboutOneKilohertz)
 {
     struct Row
     {

@@ -2,8 +2,8 @@
 #include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"
-#include "widgets/spectrum/SpectrumAxis.h"
-#include "widgets/spectrum/SpectrumWidget.h"
+#include "widgets/frequencyPlot/FrequencyPlotAxis.h"
+#include "widgets/frequencyPlot/FrequencyPlotWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +16,16 @@ constexpr double binRate = 51200.0;
 constexpr double sixtieth = 1000.0 / 60.0;
 
 /** A spectrum 400 px wide (2048 points while Auto) on clocks the test moves. */
-class SpectrumTest : public ::testing::Test
+class FrequencyPlotTest : public ::testing::Test
 {
 protected:
-    SpectrumTest()
+    FrequencyPlotTest()
     {
         harness.setSize (400, 200);
         widget().setClocks ({ [this] { return highResolutionMs; }, [this] { return milliseconds; } });
     }
 
-    SpectrumWidget& widget() { return harness.as<SpectrumWidget>(); }
+    FrequencyPlotWidget& widget() { return harness.as<FrequencyPlotWidget>(); }
     const FftAnalyser& bins() { return widget().getAnalyser(); }
 
     /** Moves both clocks on, then ticks. */
@@ -44,10 +44,10 @@ protected:
 };
 } // namespace
 
-TEST_F (SpectrumTest, TheFactoryMakesASpectrumWithItsDefaults)
+TEST_F (FrequencyPlotTest, TheFactoryMakesAFrequencyPlotWithItsDefaults)
 {
     WidgetServices services = harness.services.get();
-    EXPECT_NE (dynamic_cast<SpectrumWidget*> (createWidget ("spectrum", services).get()), nullptr);
+    EXPECT_NE (dynamic_cast<FrequencyPlotWidget*> (createWidget ("spectrum", services).get()), nullptr);
 
     juce::XmlElement saved ("Widget");
     widget().saveAttributes (saved);
@@ -57,7 +57,7 @@ TEST_F (SpectrumTest, TheFactoryMakesASpectrumWithItsDefaults)
     EXPECT_TRUE (widget().showsFontAndGlow());
 }
 
-TEST_F (SpectrumTest, AFullScaleSineOnABinReadsZeroDecibels)
+TEST_F (FrequencyPlotTest, AFullScaleSineOnABinReadsZeroDecibels)
 {
     play (sine (500.0, 1.0, binRate));
     tickAfter (sixtieth);
@@ -66,7 +66,7 @@ TEST_F (SpectrumTest, AFullScaleSineOnABinReadsZeroDecibels)
     EXPECT_LT (bins().level[40], -90.0f);
 }
 
-TEST_F (SpectrumTest, AutomaticSizeFollowsTheWidthAndAFixedOneDoesNot)
+TEST_F (FrequencyPlotTest, AutomaticSizeFollowsTheWidthAndAFixedOneDoesNot)
 {
     struct Row
     {
@@ -80,7 +80,7 @@ TEST_F (SpectrumTest, AutomaticSizeFollowsTheWidthAndAFixedOneDoesNot)
     {
         WidgetHarness fresh ("spectrum");
         fresh.setSize (row.width, 200);
-        auto& spectrum = fresh.as<SpectrumWidget>();
+        auto& spectrum = fresh.as<FrequencyPlotWidget>();
         juce::XmlElement element ("Widget");
         element.setAttribute ("autoFFT", row.automatic ? 1 : 0);
         element.setAttribute ("fftOrder", row.order);
@@ -90,7 +90,7 @@ TEST_F (SpectrumTest, AutomaticSizeFollowsTheWidthAndAFixedOneDoesNot)
     }
 }
 
-TEST_F (SpectrumTest, BinsFallAt144DecibelsASecondAndPeaksHoldThreeQuartersOfASecondThenFallAt60)
+TEST_F (FrequencyPlotTest, BinsFallAt144DecibelsASecondAndPeaksHoldThreeQuartersOfASecondThenFallAt60)
 {
     play (sine (500.0, 1.0, binRate));
     tickAfter (sixtieth);
@@ -118,7 +118,7 @@ TEST_F (SpectrumTest, BinsFallAt144DecibelsASecondAndPeaksHoldThreeQuartersOfASe
     EXPECT_NEAR (bins().fallingLevel[20], -14.4f - 0.6f, 0.01f);
 }
 
-TEST_F (SpectrumTest, LayoutValuesAreLimitedAsTheirRulesSay)
+TEST_F (FrequencyPlotTest, LayoutValuesAreLimitedAsTheirRulesSay)
 {
     expectReadBack ("spectrum", {
         { "fftOrder", "20", "14" },          { "fftOrder", "3", "10" },          { "fftOrder", "nan", "11" },
@@ -138,7 +138,7 @@ TEST_F (SpectrumTest, LayoutValuesAreLimitedAsTheirRulesSay)
     EXPECT_FLOAT_EQ (bins().peakFallRate, 0.42f * 0.01f);
 }
 
-TEST_F (SpectrumTest, TheThirteenKeysRoundTripThroughALayoutInOrder)
+TEST_F (FrequencyPlotTest, TheThirteenKeysRoundTripThroughALayoutInOrder)
 {
     expectRoundTripInOrder ("spectrum", widgetElement ({ { "autoFFT", "0" }, { "fftOrder", "13" }, { "scale", "2" }, { "spectrumShape", "2" },
                                                          { "showNote", "0" }, { "spectrumPeakHold", "0" }, { "spectrumSlope", "4.5" },
@@ -146,7 +146,7 @@ TEST_F (SpectrumTest, TheThirteenKeysRoundTripThroughALayoutInOrder)
                                                          { "highlightAmount", "0.35" }, { "showBg", "0" }, { "showGuides", "0" } }));
 }
 
-TEST_F (SpectrumTest, ALayoutOrderWithoutAnItemAnalysesAtItsSizeAndTheRowShowsTheFirstSize)
+TEST_F (FrequencyPlotTest, ALayoutOrderWithoutAnItemAnalysesAtItsSizeAndTheRowShowsTheFirstSize)
 {
     juce::XmlElement element ("Widget");
     element.setAttribute ("autoFFT", 0);
@@ -161,7 +161,7 @@ TEST_F (SpectrumTest, ALayoutOrderWithoutAnItemAnalysesAtItsSizeAndTheRowShowsTh
     EXPECT_EQ (settingsrows::selected (rows, "FFT size"), 1);
 }
 
-TEST_F (SpectrumTest, TheSmoothingSliderRunsAgainstTheFall)
+TEST_F (FrequencyPlotTest, TheSmoothingSliderRunsAgainstTheFall)
 {
     juce::XmlElement element ("Widget");
     element.setAttribute ("spectrumFall", "0");
@@ -180,7 +180,7 @@ TEST_F (SpectrumTest, TheSmoothingSliderRunsAgainstTheFall)
     EXPECT_EQ (changes, 2);
 }
 
-TEST_F (SpectrumTest, TheRowsSetTheirSettingsAndReportEachChange)
+TEST_F (FrequencyPlotTest, TheRowsSetTheirSettingsAndReportEachChange)
 {
     int changes = 0;
     const auto editor = widget().createSettingsEditor ([&changes] { ++changes; });
@@ -219,7 +219,7 @@ TEST_F (SpectrumTest, TheRowsSetTheirSettingsAndReportEachChange)
     EXPECT_FALSE (rows.getRow (settingsrows::find (rows, "Amount")).control->isEnabled());
 }
 
-TEST_F (SpectrumTest, AScaleOfNoItemDrawsLogAndAShapeOfNoItemDrawsBarsCurveAndFill)
+TEST_F (FrequencyPlotTest, AScaleOfNoItemDrawsLogAndAShapeOfNoItemDrawsBarsCurveAndFill)
 {
     play (chordWithNoise (48000.0), 48000.0);
     const auto pictureWith = [this] (int scale, int shape)
@@ -240,7 +240,7 @@ TEST_F (SpectrumTest, AScaleOfNoItemDrawsLogAndAShapeOfNoItemDrawsBarsCurveAndFi
         EXPECT_GT (differingPixels (all, pictureWith (0, shape), all.getBounds()), 500) << "shape " << shape;
 }
 
-TEST_F (SpectrumTest, TheSlopeTiltsTheCurveAboutOneKilohertzButNotTheReadout)
+TEST_F (FrequencyPlotTest, TheSlopeTiltsTheCurveAboutOneKilohertzButNotTheReadout)
 {
     // 500 Hz is the louder, 2 kHz the louder once tilted by 3 dB an octave
     play (mix (sine (500.0, std::pow (10.0, -20.0 / 20.0), binRate), sine (2000.0, std::pow (10.0, -23.0 / 20.0), binRate)));
@@ -267,7 +267,7 @@ TEST_F (SpectrumTest, TheSlopeTiltsTheCurveAboutOneKilohertzButNotTheReadout)
     EXPECT_NEAR (bins().fallingLevel[80], -23.0f, 0.05f) << "the levels themselves stay unslanted";
 }
 
-TEST_F (SpectrumTest, TheReadoutNamesTheStrongestBinAboveMinus82Decibels)
+TEST_F (FrequencyPlotTest, TheReadoutNamesTheStrongestBinAboveMinus82Decibels)
 {
     // 22 Hz bins: 440 Hz is bin 20
     constexpr double rate = 45056.0;
@@ -282,7 +282,7 @@ TEST_F (SpectrumTest, TheReadoutNamesTheStrongestBinAboveMinus82Decibels)
         fresh.setSize (400, 200);
         fresh.audio (sine (440.0, std::pow (10.0, row.decibels / 20.0), rate), 4096, rate);
         fresh.tick();
-        EXPECT_EQ (fresh.as<SpectrumWidget>().noteReadout(), row.text) << row.decibels << " dB";
+        EXPECT_EQ (fresh.as<FrequencyPlotWidget>().noteReadout(), row.text) << row.decibels << " dB";
     }
 
     // what the readout paints, against the same widget without it
@@ -295,7 +295,7 @@ TEST_F (SpectrumTest, TheReadoutNamesTheStrongestBinAboveMinus82Decibels)
     EXPECT_EQ (differingPixels (with, without, { 0, 30, 400, 170 }), 0);
 }
 
-TEST_F (SpectrumTest, LevelHighlightDimsBinsFortyFiveDecibelsDownAndDoublesTheReference)
+TEST_F (FrequencyPlotTest, LevelHighlightDimsBinsFortyFiveDecibelsDownAndDoublesTheReference)
 {
     play (mix (sine (500.0, 1.0, binRate), sine (2000.0, std::pow (10.0, -45.0 / 20.0), binRate)));
     widget().setHighlight (1);
@@ -317,7 +317,7 @@ TEST_F (SpectrumTest, LevelHighlightDimsBinsFortyFiveDecibelsDownAndDoublesTheRe
     EXPECT_FLOAT_EQ (widget().highlightFactor (0.0f), 1.0f);
 }
 
-TEST_F (SpectrumTest, ContrastLightsWhatRoseAboveItsSlowAverageAndStartsAfreshAfterAPause)
+TEST_F (FrequencyPlotTest, ContrastLightsWhatRoseAboveItsSlowAverageAndStartsAfreshAfterAPause)
 {
     widget().setHighlight (2);
     play (sine (500.0, 0.1, binRate));
@@ -332,7 +332,7 @@ TEST_F (SpectrumTest, ContrastLightsWhatRoseAboveItsSlowAverageAndStartsAfreshAf
     EXPECT_NEAR (widget().getHighlightValues()[20], 0.5f, 1.0e-3f);
 }
 
-TEST_F (SpectrumTest, TheReferenceFallsTwentyDecibelsASecondAndJumpsUp)
+TEST_F (FrequencyPlotTest, TheReferenceFallsTwentyDecibelsASecondAndJumpsUp)
 {
     widget().setHighlight (1);
     play (sine (500.0, 1.0, binRate));
@@ -346,7 +346,7 @@ TEST_F (SpectrumTest, TheReferenceFallsTwentyDecibelsASecondAndJumpsUp)
     EXPECT_NEAR (widget().getHighlightReference(), 0.0f, 0.01f);
 }
 
-TEST_F (SpectrumTest, TheAppColourMapIsTakenAsItIs)
+TEST_F (FrequencyPlotTest, TheAppColourMapIsTakenAsItIs)
 {
     for (const auto id : { 0, 3, 7 })
     {
