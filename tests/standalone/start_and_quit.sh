@@ -32,9 +32,16 @@ logged_once SIGINT
 rm -f "$settings"
 "$tool" write "$settings"
 start
-sleep 1 # the first paint: a click before it can be lost on a loaded machine
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --window "$window" $((WIDTH - 20)) 17 click 1
+# A loaded machine can lose a click that comes while the window still settles: the click is
+# repeated until the teardown has begun.
+for _ in $(seq 1 5); do
+  sleep 1
+  grep -q -F "shutdown: editor teardown begin" "$log" 2>/dev/null && break
+  kill -0 $pid 2>/dev/null || break
+  eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" || break
+  xdotool mousemove --window "$window" $((WIDTH - 20)) 17 click 1 2>/dev/null || true
+  sleep 2
+done
 wait_for_exit "a click on the close button"
 check_log "the close button" "$no_updates"
 logged_once "the close button"

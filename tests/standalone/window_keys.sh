@@ -28,6 +28,9 @@ await() {
 
 geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
 
+# placed_at "W x H at X, Y": the window has those bounds now.
+placed_at() { geometry; [ "$WIDTH x $HEIGHT at $X, $Y" = "$1" ]; }
+
 # mark LEFT TOP SHOT: "yes" when the top bar's accent mark, 19 px right of and 52 px below the
 # window's corner, is there in the screenshot (strong red), else "no".
 mark() {
@@ -54,17 +57,28 @@ await "Stage made the active layout" grep -q -x Stage "$data/active-preset.txt"
 
 # The full-screen button, then the focus button, right-aligned in the top bar below the 30 px
 # title bar; in full screen the editor fills the screen.
-xdotool mousemove --window "$window" $((w0 - 31)) 53 click 1
-sleep 1
-geometry
-[ "$WIDTH x $HEIGHT at $X, $Y" = "1920 x 1080 at 0, 0" ] || { echo "not full screen: $WIDTH x $HEIGHT at $X, $Y"; exit 1; }
+# A loaded machine can lose a click while the window still settles after the prompt: it is
+# repeated while the window stays where it was.
+for _ in $(seq 1 3); do
+  xdotool mousemove --window "$window" $((w0 - 31)) 53 click 1
+  for _ in $(seq 1 50); do
+    placed_at "1920 x 1080 at 0, 0" && break
+    sleep 0.1
+  done
+  placed_at "1920 x 1080 at 0, 0" && break
+done
+placed_at "1920 x 1080 at 0, 0" || { echo "not full screen: $WIDTH x $HEIGHT at $X, $Y"; exit 1; }
+sleep 0.5
 xdotool mousemove --window "$window" $((WIDTH - 60)) 23 click 1
 shot standalone-full-screen-focus-mode
 
 xdotool key Escape
+for _ in $(seq 1 50); do
+  placed_at "$w0 x $h0 at $x0, $y0" && break
+  sleep 0.1
+done
 shot standalone-escape-full-screen
-geometry
-[ "$WIDTH x $HEIGHT at $X, $Y" = "$w0 x $h0 at $x0, $y0" ] || { echo "Escape left the window at $WIDTH x $HEIGHT at $X, $Y"; exit 1; }
+placed_at "$w0 x $h0 at $x0, $y0" || { echo "Escape left the window at $WIDTH x $HEIGHT at $X, $Y"; exit 1; }
 [ "$(mark "$x0" "$y0" standalone-escape-full-screen)" = no ] || { echo "the first Escape showed the top bar"; exit 1; }
 
 xdotool key Escape

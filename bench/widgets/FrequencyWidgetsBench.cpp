@@ -1,0 +1,105 @@
+#include "bench/BenchSupport.h"
+#include "tests/widgets/AudioFeed.h"
+#include "tests/widgets/WidgetHarness.h"
+#include "widgets/oscilloscope/OscilloscopeWidget.h"
+#include "widgets/sonogram/SonogramWidget.h"
+#include "widgets/frequencyPlot/FrequencyPlotWidget.h"
+
+#include <benchmark/benchmark.h>
+
+// The audio widgets' costs per frame, paint and tick, at their default size and full screen, with
+// C major 7 and a little noise in the scope history: the spectrum at 8192 points with bars, curve
+// and fill, Contrast highlighting and glow; the spectrogram at 8192 points, Classic and Sharp
+// (twelve transforms a tick); the oscilloscope's 20 ms window with glow and in band colours.
+namespace
+{
+struct FrequencyWidgetsBench
+{
+    FrequencyWidgetsBench (const char* kind, int width, int height, const std::function<void (VizWidget&)>& shape)
+        : harness (kind, { .glow = true }), feed (harness, widgettest::chordWithNoise())
+    {
+        shape (harness.widget());
+        harness.setSize (width, height);
+        feed.push (ScopeBuffer::size);
+        harness.tick (3);
+        image = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    }
+
+    const benchsupport::TemporaryHome home;
+    const juce::ScopedJuceInitialiser_GUI juce;
+    widgettest::WidgetHarness harness;
+    widgettest::AudioFeed feed;
+    juce::Image image;
+};
+
+void spectrum (VizWidget& widget)
+{
+    auto& w = dynamic_cast<FrequencyPlotWidget&> (widget);
+    w.setAutoFft (false);
+    w.setFftOrder (13);
+    w.setShape (3);
+    w.setHighlight (2);
+}
+
+void spectrogramClassic (VizWidget& widget)
+{
+    auto& w = dynamic_cast<SonogramWidget&> (widget);
+    w.setAutoFft (false);
+    w.setFftOrder (13);
+}
+
+void spectrogramSharp (VizWidget& widget)
+{
+    spectrogramClassic (widget);
+    dynamic_cast<SonogramWidget&> (widget).setReassign (true);
+}
+
+void oscilloscope (VizWidget&) {}
+
+void oscilloscopeBands (VizWidget& widget)
+{
+    dynamic_cast<OscilloscopeWidget&> (widget).setColourMode (OscilloscopeWidget::bandColours);
+}
+
+// The paint after each tick, on new audio: what the heartbeat asks of an audio widget 60 times a
+// second (the tick itself is not timed here).
+void paint (benchmark::State& state, const char* kind, int width, int height, void (*shape) (VizWidget&))
+{
+    FrequencyWidgetsBench bench (kind, width, height, shape);
+    juce::Graphics g (bench.image);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        bench.feed.ticks (1);   // a heartbeat of new audio, then the tick
+        state.ResumeTiming();
+        bench.harness.paintInto (g);
+    }
+}
+
+// The tick alone: reading the scope history and analysing it.
+void tick (benchmark::State& state, const char* kind, int width, int height, void (*shape) (VizWidget&))
+{
+    FrequencyWidgetsBench bench (kind, width, height, shape);
+    for (auto _ : state)
+        bench.harness.widget().tick();
+}
+} // namespace
+
+BENCHMARK_CAPTURE (paint, FrequencyPlotDefault, "spectrum", 550, 242, spectrum)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (paint, FrequencyPlotFullHd, "spectrum", 1920, 1080, spectrum)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (tick, FrequencyPlotDefault, "spectrum", 550, 242, spectrum)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (tick, FrequencyPlotFullHd, "spectrum", 1920, 1080, spectrum)->Unit (benchmark::kMicrosecond);
+
+BENCHMARK_CAPTURE (paint, SonogramClassicDefault, "spectrogram", 733, 323, spectrogramClassic)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (paint, SonogramClassicFullHd, "spectrogram", 1920, 1080, spectrogramClassic)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (tick, SonogramClassicDefault, "spectrogram", 733, 323, spectrogramClassic)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (tick, SonogramClassicFullHd, "spectrogram", 1920, 1080, spectrogramClassic)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (tick, SonogramSharpDefault, "spectrogram", 733, 323, spectrogramSharp)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (tick, SonogramSharpFullHd, "spectrogram", 1920, 1080, spectrogramSharp)->Unit (benchmark::kMicrosecond);
+
+BENCHMARK_CAPTURE (paint, OscilloscopeGlowDefault, "oscilloscope", 550, 242, oscilloscope)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (paint, OscilloscopeGlowFullHd, "oscilloscope", 1920, 1080, oscilloscope)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (paint, OscilloscopeBandsDefault, "oscilloscope", 550, 242, oscilloscopeBands)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (paint, OscilloscopeBandsFullHd, "oscilloscope", 1920, 1080, oscilloscopeBands)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (tick, OscilloscopeGlow, "oscilloscope", 550, 242, oscilloscope)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (tick, OscilloscopeBands, "oscilloscope", 550, 242, oscilloscopeBands)->Unit (benchmark::kMicrosecond);

@@ -1,0 +1,8 @@
+#include "canvas/settingspanel/RefreshingComboBox.h"
+
+void RefreshingComboBox::showPopup()
+{
+    if (onBeforePopup)
+        onBeforePopup();
+    juce::ComboBox::showPopup();
+}

@@ -1,0 +1,321 @@
+#include "canvas/kit/look/ColourMaps.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/look/Theme.h"
+#include "widgets/common/WidgetBackdrop.h"
+#include "widgets/frequencyPlot/FrequencyPlotAxis.h"
+#include "widgets/frequencyPlot/FrequencyPlotWidget.h"
+
+// How the spectrum paints: guides, then one point per pixel column drawn as bars, a curve with its
+// glow and fill, the ghost of the peaks and the readout.
+
+namespace
+{
+constexpr float margin = 3.0f;
+constexpr float floorDb = -90.0f;   // the plot shows -90 dB to 0 dB
+constexpr double lowestFrequency = 20.0;
+constexpr int guideFrequencies[] = { 100, 1000, 10000 };
+constexpr float guideLevels[] = { -20.0f, -40.0f, -60.0f, -80.0f };
+constexpr float strokeWidth = 1.5f;
+
+// Shapes: which of bars, curve and fill a shape draws.
+constexpr int barsOnly = 0;
+constexpr int curveAndFill = 1;
+constexpr int barsAndCurve = 2;
+
+float levelToY (float db, float bottom, float height)
+{
+    return bottom - height * juce::jlimit (0.0f, 1.0f, (db - floorDb) / -floorDb);
+}
+
+juce::String guideLabel (int hertz)
+{
+    return hertz >= 1000 ? juce::String (hertz / 1000) + "k" : juce::String (hertz);
+}
+
+/** Quadratic segments through the midpoints, each point its control, a straight end. */
+void buildCurve (juce::Path& path, const std::vector<juce::Point<float>>& points)
+{
+    path.clear();
+    path.startNewSubPath (points.front());
+    for (size_t i = 1; i + 1 < points.size(); ++i)
+        path.quadraticTo (points[i], (points[i] + points[i + 1]) * 0.5f);
+    path.lineTo (points.back());
+}
+} // namespace
+
+juce::Rectangle<float> FrequencyPlotWidget::plotArea() const
+{
+    return { margin, margin, (float) juce::jmax (getWidth() - 6, 0), (float) juce::jmax (getHeight() - 6, 0) };
+}
+
+juce::Colour FrequencyPlotWidget::baseColour() const
+{
+    return colourMap == accentColourMap ? theme().accent.withAlpha (1.0f) : colourMapColour (colourMap, 0.712f);
+}
+
+void FrequencyPlotWidget::paint (juce::Graphics& g)
+{
+    if (backdrop.showBg)
+        fillWidgetBackdrop (g, getLocalBounds().toFloat());
+
+    const auto plot = plotArea();
+    const auto sampleRate = scope.getSampleRate();
+    if (backdrop.showGuides)
+        paintGuides (g, plot, sampleRate);
+
+    levelPoints.clear();
+    peakPoints.clear();
+    pointHighlights.clear();
+    const int bins = analyser.size / 2;
+    if (bins < 2)
+        return;
+
+    updateBinCache (bins, sampleRate, plot.getWidth());
+    collectPoints (plot);
+    if (levelPoints.size() < 2)
+        return;
+
+    if (shape != curveAndFill)
+        paintBars (g, plot);
+    if (shape != barsOnly)
+        paintCurve (g, plot);
+
+    if (peakHold)
+    {
+        buildCurve (ghost, peakPoints);
+        g.setColour (theme().textSecondary.withAlpha ((juce::uint8) 178));
+        g.strokePath (ghost, juce::PathStrokeType (1.0f));
+    }
+
+    if (showNote)
+        paintReadout (g, plot);
+}
+
+void FrequencyPlotWidget::paintGuides (juce::Graphics& g, juce::Rectangle<float> plot, double sampleRate) const
+{
+    const auto bottom = plot.getBottom();
+    g.setFont (getInterfaceFont (10.0f, 400));
+    for (const auto hertz : guideFrequencies)
+    {
+        if (hertz >= sampleRate / 2.0)
+            continue;
+        const auto x = plot.getX() + spectrumAxisPosition (hertz, sampleRate, scale) * plot.getWidth();
+        g.setColour (theme().outline);
+        g.drawVerticalLine ((int) x, plot.getY(), bottom);
+        g.setColour (theme().textMuted);
+        g.drawText (guideLabel (hertz), juce::Rectangle<float> (x + 2.0f, bottom - 12.0f, 32.0f, 12.0f),
+                    juce::Justification::bottomLeft, true);
+    }
+
+    if (plot.isEmpty())
+        return;
+    g.setColour (theme().outline.withAlpha ((juce::uint8) 128));
+    for (const auto db : guideLevels)
+        g.fillRect (plot.getX(), (float) (int) (bottom - plot.getHeight() * (db - floorDb) / -floorDb), plot.getWidth(), 1.0f);
+}
+
+void FrequencyPlotWidget::updateBinCache (int bins, double sampleRate, float plotWidth)
+{
+    auto& cache = binCache;
+    if (cache.bins == bins && cache.sampleRate == sampleRate && cache.width == plotWidth
+        && cache.scale == scale && cache.slope == slope)
+        return;
+
+    cache = { bins, sampleRate, plotWidth, scale, slope, std::move (cache.x), std::move (cache.tilt) };
+    cache.x.resize ((size_t) bins);
+    cache.tilt.resize ((size_t) bins);
+    for (int k = 0; k < bins; ++k)
+    {
+        const auto frequency = (float) (sampleRate * k / analyser.size);
+        cache.x[(size_t) k] = spectrumAxisPosition (frequency, sampleRate, scale) * plotWidth;
+        cache.tilt[(size_t) k] = spectrumSlopeOffset (slope, frequency);
+    }
+}
+
+void FrequencyPlotWidget::collectPoints (juce::Rectangle<float> plot)
+{
+    const auto bottom = plot.getBottom();
+    const auto height = plot.getHeight();
+    const auto bins = analyser.size / 2;
+    const auto highlighted = isHighlighting();
+    const auto reserve = (size_t) plot.getWidth() + 8;
+    levelPoints.reserve (reserve);
+    peakPoints.reserve (reserve);
+    pointHighlights.reserve (reserve);
+
+    const auto firstBin = (int) std::ceil (lowestFrequency * analyser.size / binCache.sampleRate);
+    for (int k = juce::jmax (1, firstBin); k < bins; ++k)
+    {
+        // a bin whose frequency rounds below 20 Hz stays off the plot
+        if ((float) (binCache.sampleRate * k / analyser.size) < (float) lowestFrequency)
+            continue;
+
+        const auto i = (size_t) k;
+        const auto x = binCache.x[i] + plot.getX();
+        const auto shown = analyser.fallingLevel[i];
+        const auto peak = analyser.peakLevel[i];
+        const auto levelY = levelToY (shown <= floorDb ? floorDb : shown + binCache.tilt[i], bottom, height);
+        const auto peakY = levelToY (peak <= floorDb ? floorDb : peak + binCache.tilt[i], bottom, height);
+        const auto value = highlighted && i < highlightValues.size() ? highlightValues[i] : 0.5f;
+
+        // bins within a pixel of the last point merge into it: the louder one wins
+        if (! levelPoints.empty() && x - levelPoints.back().x < 1.0f)
+        {
+            if (levelY < levelPoints.back().y)
+            {
+                levelPoints.back().y = levelY;
+                pointHighlights.back() = value;
+            }
+            peakPoints.back().y = juce::jmin (peakPoints.back().y, peakY);
+            continue;
+        }
+        levelPoints.emplace_back (x, levelY);
+        peakPoints.emplace_back (x, peakY);
+        pointHighlights.push_back (value);
+    }
+
+    if (levelPoints.size() >= 2)
+    {
+        levelPoints.front().x = plot.getX();
+        peakPoints.front().x = plot.getX();
+    }
+}
+
+void FrequencyPlotWidget::updateColumnColours (int columns)
+{
+    auto& cache = columnColours;
+    const auto accent = theme().accent, base = theme().plotBackground;
+    if (cache.columns == columns && cache.map == colourMap && cache.accent == accent && cache.base == base)
+        return;
+
+    cache.columns = columns;
+    cache.map = colourMap;
+    cache.accent = accent;
+    cache.base = base;
+    cache.colours.resize ((size_t) columns);
+    for (int i = 0; i < columns; ++i)
+        cache.colours[(size_t) i] = colourMapColour (colourMap, 0.28f + 0.72f * (float) i / (float) columns);
+}
+
+void FrequencyPlotWidget::paintBars (juce::Graphics& g, juce::Rectangle<float> plot)
+{
+    const auto bottom = plot.getBottom();
+    const auto columns = juce::jmax (1, juce::roundToInt (plot.getWidth() + margin) - (int) margin);
+    updateColumnColours (columns);
+    const auto accent = colourMap == accentColourMap;
+    const auto accentColour = theme().accent.withAlpha (1.0f);
+    const auto barBottom = (int) std::ceil (bottom);
+
+    for (size_t i = 0; i < levelPoints.size(); ++i)
+    {
+        const auto y = levelPoints[i].y;
+        if (y >= bottom)
+            continue;
+
+        const auto x0 = juce::roundToInt (levelPoints[i].x);
+        const auto x1 = i + 1 < levelPoints.size() ? juce::roundToInt (levelPoints[i + 1].x) : juce::roundToInt (levelPoints[i].x + 1.0f);
+        const auto width = juce::jmax (1, x1 - x0);
+        const auto top = (int) std::floor (y);
+        const auto barHeight = barBottom - top;
+
+        const auto source = accent ? accentColour : columnColours.colours[(size_t) juce::jlimit (0, columns - 1, x0 - (int) margin)];
+        const auto t = juce::jlimit (0.0f, 1.0f, (bottom - y) / juce::jmax (plot.getHeight(), 1.0f));
+        const auto factor = highlightFactor (pointHighlights[i]);
+        const auto brightness = (0.85f + 0.15f * t) * factor;
+
+        g.setColour (scaleColourBrightness (source, brightness, 1.0f));
+        g.fillRect (x0, top, width, barHeight);
+        g.setColour (scaleColourBrightness (source, 1.45f * brightness, 1.0f));
+        g.fillRect (x0, top, width, juce::jlimit (1, juce::jmax (1, barHeight), juce::roundToInt (2.0f + 3.0f * juce::jmax (factor - 1.0f, 0.0f))));
+    }
+}
+
+void FrequencyPlotWidget::paintCurve (juce::Graphics& g, juce::Rectangle<float> plot)
+{
+    buildCurve (curve, levelPoints);
+    const auto colour = baseColour();
+
+    auto glowFactor = 1.0f;
+    if (isHighlighting())
+    {
+        const auto loudest = juce::jmax (0.0f, *std::max_element (pointHighlights.begin(), pointHighlights.end()));
+        glowFactor = juce::jmax (0.25f, 1.0f + highlightAmount * (2.0f * loudest - 1.0f));
+    }
+    if (isGlowEnabled())
+    {
+        glow.traceCurve (levelPoints, getWidth());
+        glow.draw (g, colour, CurveGlow::strokeRings (strokeWidth, glowFactor), getHeight());
+    }
+
+    if (shape != barsAndCurve)
+    {
+        fill = curve;
+        fill.lineTo (levelPoints.back().x, plot.getBottom());
+        fill.lineTo (levelPoints.front().x, plot.getBottom());
+        fill.closeSubPath();
+
+        const auto columns = juce::jmax (1, juce::roundToInt (plot.getWidth() + margin) - (int) margin);
+        updateFillImage (columns, colourMap == accentColourMap ? 0.55f : 0.85f);
+        g.setFillType (juce::FillType (fillImage, juce::AffineTransform::translation (margin, margin)));
+        g.fillPath (fill);
+    }
+
+    if (colourMap == accentColourMap)
+    {
+        g.setColour (colour);
+    }
+    else
+    {
+        const auto rightEdge = plot.getWidth() + margin;
+        juce::ColourGradient gradient (colourMapColour (colourMap, 0.28f), margin, 0.0f, colourMapColour (colourMap, 1.0f), rightEdge, 0.0f, false);
+        for (int k = 1; k < 8; ++k)
+            gradient.addColour (k / 8.0, colourMapColour (colourMap, 0.28f + 0.72f * (float) k / 8.0f));
+        g.setGradientFill (gradient);
+    }
+    g.strokePath (curve, juce::PathStrokeType (strokeWidth));
+}
+
+void FrequencyPlotWidget::updateFillImage (int columns, float fillAlpha)
+{
+    const auto highlighted = isHighlighting();
+    const auto accent = theme().accent, base = theme().plotBackground;
+    if (! highlighted && ! fillKey.highlighted && fillKey.columns == columns && fillKey.map == colourMap && fillKey.accent == accent
+        && fillKey.base == base)
+        return;
+    fillKey = { columns, colourMap, accent, base, highlighted };
+
+    if (! fillImage.isValid() || fillImage.getWidth() != columns)
+        fillImage = juce::Image (juce::Image::ARGB, columns, 1, false, juce::SoftwareImageType());
+    updateColumnColours (columns);
+
+    const auto useAccent = colourMap == accentColourMap;
+    const auto accentColour = accent.withAlpha (1.0f);
+    const juce::Image::BitmapData pixels (fillImage, juce::Image::BitmapData::writeOnly);
+    size_t j = 0;
+    for (int i = 0; i < columns; ++i)
+    {
+        // the highlight between the two points around this column
+        const auto x = (float) i + margin;
+        while (j + 2 < levelPoints.size() && levelPoints[j + 1].x < x)
+            ++j;
+        const auto span = juce::jmax (levelPoints[j + 1].x - levelPoints[j].x, 1.0e-4f);
+        const auto fraction = juce::jlimit (0.0f, 1.0f, (x - levelPoints[j].x) / span);
+        const auto value = pointHighlights[j] + (pointHighlights[j + 1] - pointHighlights[j]) * fraction;
+        const auto factor = highlightFactor (value);
+        const auto source = useAccent ? accentColour : columnColours.colours[(size_t) i];
+        pixels.setPixelColour (i, 0, scaleColourBrightness (source, factor, factor * fillAlpha));
+    }
+}
+
+void FrequencyPlotWidget::paintReadout (juce::Graphics& g, juce::Rectangle<float> plot) const
+{
+    const auto text = noteReadout();
+    if (text.isEmpty())
+        return;
+    g.setColour (theme().textPrimary);
+    g.setFont (getFont (13.0f, 600));
+    const juce::Rectangle<float> box (9.0f, 9.0f, juce::jmax (plot.getWidth() - 12.0f, 0.0f),
+                                      juce::jmin (juce::jmax (plot.getHeight() - 12.0f, 0.0f), 16.0f));
+    g.drawText (text, box, juce::Justification::topRight, true);
+}
