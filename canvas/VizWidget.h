@@ -8,7 +8,7 @@ class CanvasHost;
 
 // The base of every widget on the canvas: the settings all kinds share (font, identity, glow,
 // naming, key, an own MIDI input) and the operations through which the canvas, the layout code and
-// the settings panel drive a widget of any kind. Widgets stay non-opaque, so that their frame paints
+// the inspector drive a widget of any kind. Widgets stay non-opaque, so that their frame paints
 // first and sets their glow. Message thread only.
 class VizWidget : public juce::Component
 {
@@ -44,19 +44,19 @@ public:
     /** The uid of a widget whose columns this one follows; empty for none. */
     virtual juce::String getAnchorUid() const;
 
-    /** Whether the settings panel offers this widget its own MIDI input. */
+    /** Whether the inspector offers this widget its own MIDI input. */
     virtual bool usesMidiDevice() const;
 
-    /** Whether the settings panel offers the glow rows, and the layout's old glow flag counts. */
+    /** Whether the inspector offers the glow rows, and the layout's old glow flag counts. */
     virtual bool showsFontAndGlow() const;
 
     /** Takes notes from that input from now on; an empty identifier follows the editor's notes. */
     virtual void setMidiDevice (const juce::String& identifier, const juce::String& name);
 
-    /** The rows the settings panel shows, each calling onChanged after a change; none in the base. */
+    /** The rows the inspector shows, each calling onChanged after a change; none in the base. */
     virtual std::unique_ptr<SettingsEditorBase> createSettingsEditor (std::function<void()> onChanged);
 
-    /** Whether the settings panel offers a naming scheme for this widget. */
+    /** Whether the inspector offers a naming scheme for this widget. */
     virtual bool hasNoteNameOption() const;
 
     /** The key or the naming scheme changed: labels must be spelled again. */

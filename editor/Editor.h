@@ -4,7 +4,7 @@
 #include "canvas/WidgetCanvas.h"
 #include "canvas/editing/EditBar.h"
 #include "canvas/editing/WidgetPalette.h"
-#include "canvas/settingspanel/WidgetSettingsPanel.h"
+#include "canvas/inspector/WidgetInspector.h"
 #include "canvas/kit/controls/IconTextButton.h"
 #include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "canvas/kit/controls/SegmentedControl.h"
@@ -16,7 +16,7 @@
 #include "editor/dialogs/PromptDialog.h"
 #include "editor/menus/MenuCommand.h"
 #include "editor/window/BackdropPicture.h"
-#include "editor/window/ContentRatioConstrainer.h"
+#include "editor/window/ContentAspectConstrainer.h"
 #include "engine/devices/MidiInputHousekeeping.h"
 #include "engine/devices/OutputDevicePin.h"
 #include "engine/theory/NoteSnapshot.h"
@@ -446,7 +446,7 @@ private:
     bool attached = false;
     bool windowConfigured = false;
     int configureTicks = 0;
-    ContentRatioConstrainer aspectConstrainer;
+    ContentAspectConstrainer aspectConstrainer;
     juce::ComponentBoundsConstrainer* previousConstrainer = nullptr;
     bool constrainerInstalled = false;
     bool transparencyApplied = false;
@@ -504,10 +504,10 @@ private:
     void pinListedOutput (int index);
 
     bool sourceControlsCollapsed = false;
-    // Editing: the EDIT button, the edit bar, the widget palette and the settings panel, wired to the
+    // Editing: the EDIT button, the edit bar, the widget palette and the inspector, wired to the
     // canvas's edit mode, selection and commands, and the canvas backdrop behind the widgets
     // (EditorEditing.cpp); the keyboard shortcuts and the focus they need (EditorShortcuts.cpp).
-    // Declared after the canvas: the settings panel's settings editor goes before its widget.
+    // Declared after the canvas: the inspector's settings editor goes before its widget.
 public:
     /** Saves the working layout now and marks the layout as changed since it was saved by name. */
     void commitLayoutChange();
@@ -518,9 +518,9 @@ public:
     void showPalette (bool show);
     bool isPaletteShown() const noexcept { return paletteShown; }
 
-    /** The settings panel shows the widget (may be null) under its kind's name, with its own settings
+    /** The inspector shows the widget (may be null) under its kind's name, with its own settings
         editor, whose changes are saved at once. */
-    void showWidgetInSettingsPanel (VizWidget* widget, const juce::String& kind, const juce::String& fontFamily);
+    void showWidgetInInspector (VizWidget* widget, const juce::String& kind, const juce::String& fontFamily);
 
     /** The first shortcut whose key, modifiers and condition match runs; false passes the key on. */
     bool keyPressed (const juce::KeyPress& key) override;
@@ -528,24 +528,24 @@ public:
     IconTextButton editButton { "EDIT" };
     EditBar editBar;
     WidgetPalette palette;
-    WidgetSettingsPanel settingsPanel;
+    WidgetInspector inspector;
 
 private:
     void setUpEditing();
     void connectCanvasEditing();
-    void connectSettingsPanel();
+    void connectInspector();
     void connectEditBar();
     void editModeChanged (bool on);
     void addWidgetFromPalette (const juce::String& kind);
     void saveWidgetDefaults (const juce::String& kind, const juce::XmlElement& attributes);
     void enterContentSize (int width, int height);
-    void closeSettingsPanel();
+    void closeInspector();
 
     /** The EDIT button right-aligned at the edge; returns the edge left of it. */
     int layOutEditButton (int rightEdge);
     /** In edit mode, takes the edit bar's strip off the top of the area. */
     void layOutEditBar (juce::Rectangle<int>& area);
-    /** The palette at the top left of the canvas, the settings panel at its right or, when narrow, along
+    /** The palette at the top left of the canvas, the inspector at its right or, when narrow, along
         its bottom. */
     void layOutEditingPanels (juce::Rectangle<int> canvasArea);
     /** The window colour around the canvas, the backdrop colour and picture under it. */

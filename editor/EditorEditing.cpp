@@ -5,7 +5,7 @@
 #include "engine/processor/Processor.h"
 
 // Edit mode as the editor shows it: the EDIT button, the edit bar across the top of the canvas,
-// the widget palette and the settings panel, all ending in the canvas's commands; the canvas's reports
+// the widget palette and the inspector, all ending in the canvas's commands; the canvas's reports
 // of the edit mode, the selection and saved defaults; the backdrop under the canvas. Message thread.
 
 namespace
@@ -18,15 +18,15 @@ constexpr int editBarHeight = 44;
 constexpr int wideWidth = 920;        // the edit bar shows its labels and the grid slider from here
 constexpr int panelMargin = 14, paletteWidth = 210;
 constexpr int inspectorWidth = 360, inspectorRightInset = 374;
-constexpr int dockedSettingsPanelMargin = 10, dockedSettingsPanelMinimumWidth = 180;
-constexpr double dockedSettingsPanelShare = 0.62;
+constexpr int dockedInspectorMargin = 10, dockedInspectorMinimumWidth = 180;
+constexpr double dockedInspectorShare = 0.62;
 } // namespace
 
 void AudioPluginAudioProcessorEditor::setUpEditing()
 {
     connectCanvasEditing();
-    connectSettingsPanel();
-    addChildComponent (settingsPanel);
+    connectInspector();
+    addChildComponent (inspector);
 
     editButton.setStyle (fieldStyle);
     editButton.setNoteFontLabel();
@@ -52,36 +52,36 @@ void AudioPluginAudioProcessorEditor::connectCanvasEditing()
     canvas->onEditModeChanged = [this] (bool on) { editModeChanged (on); };
     canvas->onWidgetSelected = [this] (VizWidget* widget, const juce::String& kind, const juce::String& font)
     {
-        // the settings panel follows the selection while it is open
-        if (settingsPanel.isVisible())
-            showWidgetInSettingsPanel (widget, kind, font);
+        // the inspector follows the selection while it is open
+        if (inspector.isVisible())
+            showWidgetInInspector (widget, kind, font);
     };
-    // the gear opens the settings panel and closes it again
+    // the gear opens the inspector and closes it again
     canvas->onOpenWidgetOptions = [this] (VizWidget* widget, const juce::String& kind, const juce::String& font)
     {
-        if (settingsPanel.isVisible())
-            closeSettingsPanel();
+        if (inspector.isVisible())
+            closeInspector();
         else
-            showWidgetInSettingsPanel (widget, kind, font);
+            showWidgetInInspector (widget, kind, font);
     };
-    canvas->onSelectionCleared = [this] { closeSettingsPanel(); };
+    canvas->onSelectionCleared = [this] { closeInspector(); };
 }
 
 // The canvas acts on its one selected widget only: with none or several these do nothing.
-void AudioPluginAudioProcessorEditor::connectSettingsPanel()
+void AudioPluginAudioProcessorEditor::connectInspector()
 {
-    settingsPanel.onFontChanged = [this] (const juce::String& family) { canvas->setWidgetFont (family); };
-    settingsPanel.onGlowChanged = [this] (int mode, float amount) { canvas->setWidgetGlow (mode, amount); };
-    settingsPanel.onMidiDeviceChanged = [this] (const juce::String& identifier, const juce::String& name)
+    inspector.onFontChanged = [this] (const juce::String& family) { canvas->setWidgetFont (family); };
+    inspector.onGlowChanged = [this] (int mode, float amount) { canvas->setWidgetGlow (mode, amount); };
+    inspector.onMidiDeviceChanged = [this] (const juce::String& identifier, const juce::String& name)
     {
         canvas->setWidgetMidiDevice (identifier, name);
     };
-    settingsPanel.onNoteNamesChanged = [this] (int scheme) { canvas->setWidgetNoteNames (scheme); };
-    settingsPanel.onSaveAsDefault = [this] { canvas->saveSelectionAsDefaults(); };
-    settingsPanel.onDuplicate = [this] { canvas->duplicateSelection(); };
-    settingsPanel.onRemove = [this] { canvas->deleteSelection(); };
-    settingsPanel.onClose = [this] { closeSettingsPanel(); };
-    settingsPanel.onHeightChanged = [this] { resized(); };
+    inspector.onNoteNamesChanged = [this] (int scheme) { canvas->setWidgetNoteNames (scheme); };
+    inspector.onSaveAsDefault = [this] { canvas->saveSelectionAsDefaults(); };
+    inspector.onDuplicate = [this] { canvas->duplicateSelection(); };
+    inspector.onRemove = [this] { canvas->deleteSelection(); };
+    inspector.onClose = [this] { closeInspector(); };
+    inspector.onHeightChanged = [this] { resized(); };
 }
 
 void AudioPluginAudioProcessorEditor::connectEditBar()
@@ -164,19 +164,19 @@ void AudioPluginAudioProcessorEditor::enterContentSize (int width, int height)
                     juce::jlimit (limits.minHeight, limits.maxHeight, height), false);
 }
 
-void AudioPluginAudioProcessorEditor::showWidgetInSettingsPanel (VizWidget* widget, const juce::String& kind,
+void AudioPluginAudioProcessorEditor::showWidgetInInspector (VizWidget* widget, const juce::String& kind,
                                                             const juce::String& fontFamily)
 {
     const auto* info = findWidgetKind (kind);
     auto settings = widget != nullptr ? widget->createSettingsEditor ([this] { commitLayoutChange(); }) : nullptr;
-    settingsPanel.setWidget (info != nullptr ? juce::String (info->displayName) : kind, fontFamily, std::move (settings), widget);
-    settingsPanel.setVisible (true);
+    inspector.setWidget (info != nullptr ? juce::String (info->displayName) : kind, fontFamily, std::move (settings), widget);
+    inspector.setVisible (true);
     resized();
 }
 
-void AudioPluginAudioProcessorEditor::closeSettingsPanel()
+void AudioPluginAudioProcessorEditor::closeInspector()
 {
-    settingsPanel.clearWidget();
+    inspector.clearWidget();
     resized();
 }
 
@@ -215,20 +215,20 @@ void AudioPluginAudioProcessorEditor::layOutEditingPanels (juce::Rectangle<int> 
         palette.toFront (false);
     }
 
-    if (settingsPanel.isVisible())
+    if (inspector.isVisible())
     {
         if (getWidth() < narrowWidth)
         {
-            const auto height = settingsPanel.getIdealHeight ((int) (remaining * dockedSettingsPanelShare));
-            settingsPanel.setBounds (dockedSettingsPanelMargin, top + remaining - height - dockedSettingsPanelMargin,
-                                 juce::jmax (getWidth() - 2 * dockedSettingsPanelMargin, dockedSettingsPanelMinimumWidth), height);
+            const auto height = inspector.getIdealHeight ((int) (remaining * dockedInspectorShare));
+            inspector.setBounds (dockedInspectorMargin, top + remaining - height - dockedInspectorMargin,
+                                 juce::jmax (getWidth() - 2 * dockedInspectorMargin, dockedInspectorMinimumWidth), height);
         }
         else
         {
-            settingsPanel.setBounds (getWidth() - inspectorRightInset, top + panelMargin, inspectorWidth,
-                                 settingsPanel.getIdealHeight (remaining - 2 * panelMargin));
+            inspector.setBounds (getWidth() - inspectorRightInset, top + panelMargin, inspectorWidth,
+                                 inspector.getIdealHeight (remaining - 2 * panelMargin));
         }
-        settingsPanel.toFront (false);
+        inspector.toFront (false);
     }
 }
 

@@ -455,7 +455,7 @@ void AudioPluginAudioProcessorEditor::setChromeVisible (bool visible)
         return;
     }
 
-    settingsPanel.setVisible (false);
+    inspector.setVisible (false);
     showPalette (false);
 
     for (auto* control : std::initializer_list<juce::Component*> { &pluginModeSelector, &pluginButton, &instrumentButton, &synthVolumeSlider,

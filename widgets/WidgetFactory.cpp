@@ -13,8 +13,8 @@
 #include "widgets/oscilloscope/OscilloscopeWidget.h"
 #include "widgets/padGrid/PadGridWidget.h"
 #include "widgets/pianoRoll/PianoRollWidget.h"
-#include "widgets/sonogram/SonogramWidget.h"
-#include "widgets/frequencyPlot/FrequencyPlotWidget.h"
+#include "widgets/spectrogram/SpectrogramWidget.h"
+#include "widgets/spectrum/SpectrumWidget.h"
 #include "widgets/stereometer/StereometerWidget.h"
 #include "widgets/vuMeter/VuMeterWidget.h"
 #include "widgets/waveform/WaveformWidget.h"
@@ -44,9 +44,9 @@ std::unique_ptr<VizWidget> createWidget (const juce::String& kind, const WidgetS
     if (kind == "musicStaff")
         return std::make_unique<MusicStaffWidget>();
     if (kind == "spectrum")
-        return makeFrequencyPlotWidget (services.scopeBuffer);
+        return makeSpectrumWidget (services.scopeBuffer);
     if (kind == "spectrogram")
-        return makeSonogramWidget (services.scopeBuffer);
+        return makeSpectrogramWidget (services.scopeBuffer);
     if (kind == "oscilloscope")
         return makeOscilloscopeWidget (services.scopeBuffer);
     if (kind == "waveform")

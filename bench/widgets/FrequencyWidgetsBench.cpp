@@ -2,8 +2,8 @@
 #include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/WidgetHarness.h"
 #include "widgets/oscilloscope/OscilloscopeWidget.h"
-#include "widgets/sonogram/SonogramWidget.h"
-#include "widgets/frequencyPlot/FrequencyPlotWidget.h"
+#include "widgets/spectrogram/SpectrogramWidget.h"
+#include "widgets/spectrum/SpectrumWidget.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +34,7 @@ struct FrequencyWidgetsBench
 
 void spectrum (VizWidget& widget)
 {
-    auto& w = dynamic_cast<FrequencyPlotWidget&> (widget);
+    auto& w = dynamic_cast<SpectrumWidget&> (widget);
     w.setAutoFft (false);
     w.setFftOrder (13);
     w.setShape (3);
@@ -43,7 +43,7 @@ void spectrum (VizWidget& widget)
 
 void spectrogramClassic (VizWidget& widget)
 {
-    auto& w = dynamic_cast<SonogramWidget&> (widget);
+    auto& w = dynamic_cast<SpectrogramWidget&> (widget);
     w.setAutoFft (false);
     w.setFftOrder (13);
 }
@@ -51,7 +51,7 @@ void spectrogramClassic (VizWidget& widget)
 void spectrogramSharp (VizWidget& widget)
 {
     spectrogramClassic (widget);
-    dynamic_cast<SonogramWidget&> (widget).setReassign (true);
+    dynamic_cast<SpectrogramWidget&> (widget).setReassign (true);
 }
 
 void oscilloscope (VizWidget&) {}
@@ -85,17 +85,17 @@ void tick (benchmark::State& state, const char* kind, int width, int height, voi
 }
 } // namespace
 
-BENCHMARK_CAPTURE (paint, FrequencyPlotDefault, "spectrum", 550, 242, spectrum)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (paint, FrequencyPlotFullHd, "spectrum", 1920, 1080, spectrum)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (tick, FrequencyPlotDefault, "spectrum", 550, 242, spectrum)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (tick, FrequencyPlotFullHd, "spectrum", 1920, 1080, spectrum)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (paint, SpectrumDefault, "spectrum", 550, 242, spectrum)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (paint, SpectrumFullHd, "spectrum", 1920, 1080, spectrum)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (tick, SpectrumDefault, "spectrum", 550, 242, spectrum)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (tick, SpectrumFullHd, "spectrum", 1920, 1080, spectrum)->Unit (benchmark::kMicrosecond);
 
-BENCHMARK_CAPTURE (paint, SonogramClassicDefault, "spectrogram", 733, 323, spectrogramClassic)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (paint, SonogramClassicFullHd, "spectrogram", 1920, 1080, spectrogramClassic)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (tick, SonogramClassicDefault, "spectrogram", 733, 323, spectrogramClassic)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (tick, SonogramClassicFullHd, "spectrogram", 1920, 1080, spectrogramClassic)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (tick, SonogramSharpDefault, "spectrogram", 733, 323, spectrogramSharp)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (tick, SonogramSharpFullHd, "spectrogram", 1920, 1080, spectrogramSharp)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (paint, SpectrogramClassicDefault, "spectrogram", 733, 323, spectrogramClassic)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (paint, SpectrogramClassicFullHd, "spectrogram", 1920, 1080, spectrogramClassic)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (tick, SpectrogramClassicDefault, "spectrogram", 733, 323, spectrogramClassic)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (tick, SpectrogramClassicFullHd, "spectrogram", 1920, 1080, spectrogramClassic)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (tick, SpectrogramSharpDefault, "spectrogram", 733, 323, spectrogramSharp)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (tick, SpectrogramSharpFullHd, "spectrogram", 1920, 1080, spectrogramSharp)->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE (paint, OscilloscopeGlowDefault, "oscilloscope", 550, 242, oscilloscope)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (paint, OscilloscopeGlowFullHd, "oscilloscope", 1920, 1080, oscilloscope)->Unit (benchmark::kMicrosecond);

@@ -1,4 +1,4 @@
-#include "canvas/settingspanel/BackdropFlags.h"
+#include "canvas/inspector/BackdropFlags.h"
 
 namespace
 {

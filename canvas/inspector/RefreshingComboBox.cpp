@@ -1,4 +1,4 @@
-#include "canvas/settingspanel/RefreshingComboBox.h"
+#include "canvas/inspector/RefreshingComboBox.h"
 
 void RefreshingComboBox::showPopup()
 {

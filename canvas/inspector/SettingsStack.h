@@ -1,12 +1,12 @@
 #pragma once
 #include "canvas/SettingsEditorBase.h"
-#include "canvas/settingspanel/BackdropFlags.h"
-#include "canvas/settingspanel/SettingsRow.h"
+#include "canvas/inspector/BackdropFlags.h"
+#include "canvas/inspector/SettingsRow.h"
 
 #include <vector>
 
 // The labelled rows (sections, choices, switches, sliders) with which a widget offers its own
-// options in the settings panel; it sizes itself to the rows shown and reports height changes.
+// options in the inspector; it sizes itself to the rows shown and reports height changes.
 // Message thread only.
 class SettingsStack : public SettingsEditorBase
 {

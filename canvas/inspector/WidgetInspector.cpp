@@ -1,4 +1,4 @@
-#include "canvas/settingspanel/WidgetSettingsPanel.h"
+#include "canvas/inspector/WidgetInspector.h"
 #include "canvas/VizWidget.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/glow/GlowSetting.h"
@@ -34,7 +34,7 @@ juce::String summaryJoin (const juce::StringArray& names)
 } // namespace
 
 //==============================================================================
-WidgetSettingsPanel::WidgetSettingsPanel()
+WidgetInspector::WidgetInspector()
 {
     viewport.setViewedComponent (&body, false);
     viewport.setScrollBarsShown (true, false);
@@ -123,7 +123,7 @@ WidgetSettingsPanel::WidgetSettingsPanel()
     updateSummary();
 }
 
-void WidgetSettingsPanel::addRow (juce::Label& label, juce::Component& control, bool visible)
+void WidgetInspector::addRow (juce::Label& label, juce::Component& control, bool visible)
 {
     label.setJustificationType (juce::Justification::centredLeft);
     body.addChildComponent (label);
@@ -133,7 +133,7 @@ void WidgetSettingsPanel::addRow (juce::Label& label, juce::Component& control, 
 }
 
 //==============================================================================
-void WidgetSettingsPanel::setWidget (const juce::String& title, const juce::String& fontFamily,
+void WidgetInspector::setWidget (const juce::String& title, const juce::String& fontFamily,
                                  std::unique_ptr<SettingsEditorBase> editor, VizWidget* widget)
 {
     titleLabel.setText (title, juce::dontSendNotification);
@@ -172,7 +172,7 @@ void WidgetSettingsPanel::setWidget (const juce::String& title, const juce::Stri
     resized();
 }
 
-void WidgetSettingsPanel::adoptSettingsEditor (std::unique_ptr<SettingsEditorBase> editor)
+void WidgetInspector::adoptSettingsEditor (std::unique_ptr<SettingsEditorBase> editor)
 {
     settingsEditor = std::move (editor);
     if (settingsEditor == nullptr)
@@ -195,7 +195,7 @@ void WidgetSettingsPanel::adoptSettingsEditor (std::unique_ptr<SettingsEditorBas
     disableWheelOnSliders (*settingsEditor);
 }
 
-void WidgetSettingsPanel::clearWidget()
+void WidgetInspector::clearWidget()
 {
     settingsEditor.reset();
     settingsHeight = 0;
@@ -206,20 +206,20 @@ void WidgetSettingsPanel::clearWidget()
     setVisible (false);
 }
 
-int WidgetSettingsPanel::getContentHeight() const
+int WidgetInspector::getContentHeight() const
 {
     const int settings = 24 + (settingsEditor != nullptr ? settingsHeight : 0);
     const int block = inheritedExpanded ? inheritedRowCount * inheritedRowStep + 70 : closedBlockHeight;
     return settings + block;
 }
 
-int WidgetSettingsPanel::getIdealHeight (int available) const
+int WidgetInspector::getIdealHeight (int available) const
 {
     return juce::jmin (getContentHeight() + headerHeight + footerHeight, juce::jmax (available, minimumHeight));
 }
 
 //==============================================================================
-void WidgetSettingsPanel::updateSummary()
+void WidgetInspector::updateSummary()
 {
     juce::StringArray overridden, following;
     const auto sort = [&] (const char* name, bool follows) { (follows ? following : overridden).add (name); };
@@ -238,7 +238,7 @@ void WidgetSettingsPanel::updateSummary()
                                            : summaryJoin (following) + " -- following app settings";
 }
 
-void WidgetSettingsPanel::refreshMidiDevices()
+void WidgetInspector::refreshMidiDevices()
 {
     midiBox.clear (juce::dontSendNotification);
     midiBox.addItem ("All devices", followAppId);
@@ -275,7 +275,7 @@ void WidgetSettingsPanel::refreshMidiDevices()
     midiBox.setSelectedId (id, juce::dontSendNotification);
 }
 
-void WidgetSettingsPanel::chooseMidiDevice()
+void WidgetInspector::chooseMidiDevice()
 {
     const int id = midiBox.getSelectedId();
     if (id < followAppId || id == disconnectedId)
@@ -299,14 +299,14 @@ void WidgetSettingsPanel::chooseMidiDevice()
         onMidiDeviceChanged (midiDeviceId, midiDeviceName);
 }
 
-void WidgetSettingsPanel::notifyGlow()
+void WidgetInspector::notifyGlow()
 {
     if (onGlowChanged)
         onGlowChanged (glowSegments.getSelectedIndex() - 1, (float) amountSlider.getValue());
 }
 
 //==============================================================================
-void WidgetSettingsPanel::resized()
+void WidgetInspector::resized()
 {
     const int w = getWidth(), h = getHeight();
     closeRect = { w - 32, 15, 18, 18 };
@@ -332,7 +332,7 @@ void WidgetSettingsPanel::resized()
     layOutBody();
 }
 
-void WidgetSettingsPanel::layOutBody()
+void WidgetInspector::layOutBody()
 {
     const int content = getContentHeight();
     const int viewWidth = viewport.getWidth(), viewHeight = viewport.getHeight();
@@ -381,7 +381,7 @@ void WidgetSettingsPanel::layOutBody()
 }
 
 //==============================================================================
-void WidgetSettingsPanel::paint (juce::Graphics& g)
+void WidgetInspector::paint (juce::Graphics& g)
 {
     const auto& palette = theme();
     const auto w = (float) getWidth(), h = (float) getHeight();
@@ -413,13 +413,13 @@ void WidgetSettingsPanel::paint (juce::Graphics& g)
     }
 }
 
-void WidgetSettingsPanel::mouseUp (const juce::MouseEvent& event)
+void WidgetInspector::mouseUp (const juce::MouseEvent& event)
 {
     if (closeRect.contains (event.getPosition()) && onClose)
         onClose();
 }
 
-void WidgetSettingsPanel::lookAndFeelChanged()
+void WidgetInspector::lookAndFeelChanged()
 {
     titleLabel.setColour (juce::Label::textColourId, theme().textPrimary);
     for (auto* label : { &fontLabel, &glowLabel, &amountLabel, &midiLabel, &namesLabel })
@@ -427,16 +427,16 @@ void WidgetSettingsPanel::lookAndFeelChanged()
 }
 
 //==============================================================================
-void WidgetSettingsPanel::Body::paint (juce::Graphics& g)
+void WidgetInspector::Body::paint (juce::Graphics& g)
 {
-    const auto header = settingsPanel.inheritedHeader;
+    const auto header = inspector.inheritedHeader;
     if (header.isEmpty())
         return;
 
     const auto& palette = theme();
     const auto x = (float) header.getX(), y = (float) header.getY();
     const int textWidth = header.getWidth() - 76;
-    const bool open = settingsPanel.inheritedExpanded;
+    const bool open = inspector.inheritedExpanded;
 
     g.setColour (palette.separator);
     g.fillRect (header.withHeight (1));
@@ -464,8 +464,8 @@ void WidgetSettingsPanel::Body::paint (juce::Graphics& g)
     g.drawText ("INHERITED FROM OPTIONS", header.getX() + 16, header.getY() + 10, textWidth, 12, juce::Justification::topLeft);
 
     g.setFont (getInterfaceFont (11.5f, 400));
-    g.setColour (settingsPanel.overriddenCount == 0 ? palette.iconMuted : palette.textSecondary);
-    g.drawText (settingsPanel.inheritedSummary, header.getX() + 16, header.getY() + 25, textWidth, 14, juce::Justification::topLeft);
+    g.setColour (inspector.overriddenCount == 0 ? palette.iconMuted : palette.textSecondary);
+    g.drawText (inspector.inheritedSummary, header.getX() + 16, header.getY() + 25, textWidth, 14, juce::Justification::topLeft);
 
     g.setColour (palette.textLabel);
     g.drawText (open ? "Hide" : "Override", header.getRight() - 58, header.getY() + 16, 58, 14, juce::Justification::centredRight);
@@ -478,15 +478,15 @@ void WidgetSettingsPanel::Body::paint (juce::Graphics& g)
     }
 }
 
-void WidgetSettingsPanel::Body::mouseUp (const juce::MouseEvent& event)
+void WidgetInspector::Body::mouseUp (const juce::MouseEvent& event)
 {
-    if (! settingsPanel.inheritedHeader.contains (event.getPosition()))
+    if (! inspector.inheritedHeader.contains (event.getPosition()))
         return;
 
-    settingsPanel.inheritedExpanded = ! settingsPanel.inheritedExpanded;
-    settingsPanel.updateSummary();
-    settingsPanel.resized();
+    inspector.inheritedExpanded = ! inspector.inheritedExpanded;
+    inspector.updateSummary();
+    inspector.resized();
     repaint();
-    if (settingsPanel.onHeightChanged)
-        settingsPanel.onHeightChanged();
+    if (inspector.onHeightChanged)
+        inspector.onHeightChanged();
 }

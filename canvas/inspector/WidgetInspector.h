@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/SettingsEditorBase.h"
-#include "canvas/settingspanel/RefreshingComboBox.h"
+#include "canvas/inspector/RefreshingComboBox.h"
 #include "canvas/kit/controls/IconTextButton.h"
 #include "canvas/kit/controls/SegmentedControl.h"
 
@@ -9,10 +9,10 @@ class VizWidget;
 // The "WIDGET OPTIONS" panel beside the canvas: the selected widget's own settings editor, the
 // block of settings it inherits from the app (font, glow, MIDI input, note names) and the footer
 // buttons. It changes nothing itself: every choice goes out through a callback. Message thread only.
-class WidgetSettingsPanel : public juce::Component
+class WidgetInspector : public juce::Component
 {
 public:
-    WidgetSettingsPanel();
+    WidgetInspector();
 
     //==============================================================================
     /** An empty family follows the app's font. */
@@ -54,13 +54,13 @@ private:
     class Body : public juce::Component
     {
     public:
-        explicit Body (WidgetSettingsPanel& owner) : settingsPanel (owner) {}
+        explicit Body (WidgetInspector& owner) : inspector (owner) {}
 
         void paint (juce::Graphics& g) override;
         void mouseUp (const juce::MouseEvent& event) override;
 
     private:
-        WidgetSettingsPanel& settingsPanel;
+        WidgetInspector& inspector;
     };
 
     void addRow (juce::Label& label, juce::Component& control, bool visible);
@@ -108,5 +108,5 @@ private:
     juce::String inheritedSummary;
     int inheritedRowCount = 0, overriddenCount = 0;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WidgetSettingsPanel)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WidgetInspector)
 };

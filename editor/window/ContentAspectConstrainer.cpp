@@ -1,4 +1,4 @@
-#include "editor/window/ContentRatioConstrainer.h"
+#include "editor/window/ContentAspectConstrainer.h"
 
 namespace
 {
@@ -15,7 +15,7 @@ juce::Rectangle<int> contentOf (juce::Rectangle<int> r, int top, int side)
 }
 } // namespace
 
-void ContentRatioConstrainer::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
+void ContentAspectConstrainer::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
                                             const juce::Rectangle<int>& limits, bool isStretchingTop,
                                             bool isStretchingLeft, bool isStretchingBottom, bool isStretchingRight)
 {

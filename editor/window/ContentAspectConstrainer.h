@@ -4,10 +4,10 @@
 // The standalone window's constrainer while the content's aspect ratio is locked: the ratio and
 // the size limits apply to the editor inside the window, not to the window with its title bar and
 // side borders. The editor keeps the two borders current on every layout pass. Message thread.
-class ContentRatioConstrainer : public juce::ComponentBoundsConstrainer
+class ContentAspectConstrainer : public juce::ComponentBoundsConstrainer
 {
 public:
-    ContentRatioConstrainer() = default;
+    ContentAspectConstrainer() = default;
 
     //==============================================================================
     /** What the window adds above the editor and beside it, in pixels. */
@@ -22,5 +22,5 @@ public:
                       bool isStretchingBottom, bool isStretchingRight) override;
 
 private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentRatioConstrainer)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentAspectConstrainer)
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-float colourMapPosition (const LevelHighlight& highlight, float value, float reference) noexcept
+float colourMapPosition (const SpectrumHighlight& highlight, float value, float reference) noexcept
 {
     const float position = highlight.mode == 1
                                ? 1.0f - (highlight.peak - value) / std::max (highlight.peakRange, 1.0f)

@@ -2,7 +2,7 @@
 
 // The spectrum widget's bin highlighting: how a bin level maps onto a colour map position.
 // Owned and read by the spectrum widget on the message thread.
-struct LevelHighlight
+struct SpectrumHighlight
 {
     int mode = 0;              // 0 none, 1 relative to the peak, 2 relative to a per-bin reference
     float peakRange = 45.0f;   // dB below the peak that map onto 0..1 in mode 1
@@ -11,4 +11,4 @@ struct LevelHighlight
 };
 
 /** The position in 0..1 on the colour map for a bin level (dB) and its reference level (dB). */
-float colourMapPosition (const LevelHighlight& highlight, float value, float reference) noexcept;
+float colourMapPosition (const SpectrumHighlight& highlight, float value, float reference) noexcept;

@@ -2,7 +2,7 @@
 #include "canvas/kit/look/Theme.h"
 #include "engine/processor/Processor.h"
 #include "tests/canvas/editing/EditBarTestSupport.h"
-#include "tests/canvas/settingspanel/SettingsPanelTestSupport.h"
+#include "tests/canvas/inspector/InspectorTestSupport.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/editor/EditorHarness.h"
 #include "widgets/keyboard/KeyboardWidget.h"
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 // Edit mode as the user meets it in the editor: the EDIT button, the edit bar, the palette and the
-// settings panel, each ending in the canvas's commands, and what reaches "layout.xml" and "prefs.xml".
+// inspector, each ending in the canvas's commands, and what reaches "layout.xml" and "prefs.xml".
 
 namespace
 {
@@ -122,56 +122,56 @@ TEST_F (EditorEditing, InFocusModeEditingLeavesTheCanvasAloneUntilTheChromeComes
     EXPECT_TRUE (editor().editBar.isVisible());
     EXPECT_EQ (canvas().getY(), topBarHeight + editBarHeight);
 
-    // Entering focus mode ends editing, and with it the palette and the settings panel.
+    // Entering focus mode ends editing, and with it the palette and the inspector.
     editor().showPalette (true);
     canvas().selectOnly (&frame (keyboardFrame));
     frame (keyboardFrame).gearButton.onClick();
-    ASSERT_TRUE (editor().settingsPanel.isVisible());
+    ASSERT_TRUE (editor().inspector.isVisible());
     editor().setFocusMode (true);
     EXPECT_FALSE (canvas().isInEditMode());
     EXPECT_FALSE (editor().isPaletteShown());
-    EXPECT_FALSE (editor().settingsPanel.isVisible());
+    EXPECT_FALSE (editor().inspector.isVisible());
 }
 
 //==============================================================================
-TEST_F (EditorEditing, TheGearOpensTheSettingsPanelWhichFollowsTheSelectionAndTheGearClosesIt)
+TEST_F (EditorEditing, TheGearOpensTheInspectorWhichFollowsTheSelectionAndTheGearClosesIt)
 {
     startEditing();
-    const inspectortest::Parts parts (editor().settingsPanel);
+    const inspectortest::Parts parts (editor().inspector);
     const auto titled = [&] (const char* name)
     {
         return parts.button ("Save as default")->getButtonText() == "Save as default for new " + juce::String (name) + " widgets";
     };
 
     canvas().selectOnly (&frame (keyboardFrame));
-    EXPECT_FALSE (editor().settingsPanel.isVisible()) << "selecting alone does not open it";
+    EXPECT_FALSE (editor().inspector.isVisible()) << "selecting alone does not open it";
     frame (keyboardFrame).gearButton.onClick();
-    ASSERT_TRUE (editor().settingsPanel.isVisible());
+    ASSERT_TRUE (editor().inspector.isVisible());
     EXPECT_TRUE (titled ("keyboard"));
     const auto top = topBarHeight + editBarHeight;
     const auto remaining = 740 - top - statusBarHeight;
-    EXPECT_EQ (editor().settingsPanel.getBounds(),
-               juce::Rectangle<int> (1100 - 374, top + 14, 360, editor().settingsPanel.getIdealHeight (remaining - 28)));
+    EXPECT_EQ (editor().inspector.getBounds(),
+               juce::Rectangle<int> (1100 - 374, top + 14, 360, editor().inspector.getIdealHeight (remaining - 28)));
 
     canvas().selectOnly (&frame (chordNameFrame));
-    EXPECT_TRUE (editor().settingsPanel.isVisible());
+    EXPECT_TRUE (editor().inspector.isVisible());
     EXPECT_TRUE (titled ("chord name"));
 
     frame (chordNameFrame).gearButton.onClick();
-    EXPECT_FALSE (editor().settingsPanel.isVisible());
+    EXPECT_FALSE (editor().inspector.isVisible());
 
     frame (chordNameFrame).gearButton.onClick();
-    ASSERT_TRUE (editor().settingsPanel.isVisible());
+    ASSERT_TRUE (editor().inspector.isVisible());
     canvas().clearSelection();
-    EXPECT_FALSE (editor().settingsPanel.isVisible());
+    EXPECT_FALSE (editor().inspector.isVisible());
 
     canvas().selectOnly (&frame (chordNameFrame));
     frame (chordNameFrame).gearButton.onClick();
-    editor().settingsPanel.onClose();
-    EXPECT_FALSE (editor().settingsPanel.isVisible());
+    editor().inspector.onClose();
+    EXPECT_FALSE (editor().inspector.isVisible());
 }
 
-TEST_F (EditorEditing, InANarrowWindowTheSettingsPanelDocksAlongTheBottomOfTheCanvas)
+TEST_F (EditorEditing, InANarrowWindowTheInspectorDocksAlongTheBottomOfTheCanvas)
 {
     editor().setSize (600, 740);
     startEditing();
@@ -179,12 +179,12 @@ TEST_F (EditorEditing, InANarrowWindowTheSettingsPanelDocksAlongTheBottomOfTheCa
     frame (keyboardFrame).gearButton.onClick();
 
     const auto canvasArea = canvas().getBounds();
-    const auto height = editor().settingsPanel.getIdealHeight ((int) (canvasArea.getHeight() * 0.62));
-    EXPECT_EQ (editor().settingsPanel.getBounds(),
+    const auto height = editor().inspector.getIdealHeight ((int) (canvasArea.getHeight() * 0.62));
+    EXPECT_EQ (editor().inspector.getBounds(),
                juce::Rectangle<int> (10, canvasArea.getBottom() - height - 10, 580, height));
 }
 
-TEST_F (EditorEditing, TheSettingsPanelsRowsActOnlyWithExactlyOneFrameSelected)
+TEST_F (EditorEditing, TheInspectorsRowsActOnlyWithExactlyOneFrameSelected)
 {
     startEditing();
     struct Case { std::vector<int> selected; bool acts; };
@@ -198,11 +198,11 @@ TEST_F (EditorEditing, TheSettingsPanelsRowsActOnlyWithExactlyOneFrameSelected)
         const auto& widget = *frame (keyboardFrame).getWidget();
         forgetSaves();
 
-        auto& settingsPanel = editor().settingsPanel;
-        settingsPanel.onFontChanged ("IBM Plex Mono");
-        settingsPanel.onGlowChanged (1, 0.5f);
-        settingsPanel.onNoteNamesChanged (2);
-        settingsPanel.onMidiDeviceChanged ("keys-1", "Keys");
+        auto& inspector = editor().inspector;
+        inspector.onFontChanged ("IBM Plex Mono");
+        inspector.onGlowChanged (1, 0.5f);
+        inspector.onNoteNamesChanged (2);
+        inspector.onMidiDeviceChanged ("keys-1", "Keys");
         EXPECT_EQ (widget.getFontFamily() == "IBM Plex Mono", c.acts) << label;
         EXPECT_EQ (widget.getGlowMode() == 1 && juce::approximatelyEqual (widget.getGlowAmount(), 0.5f), c.acts) << label;
         EXPECT_EQ (widget.getNoteNames() == 2, c.acts) << label;
@@ -218,18 +218,18 @@ TEST_F (EditorEditing, TheSettingsPanelsRowsActOnlyWithExactlyOneFrameSelected)
     }
 
     // Duplicate and Remove act on the selection, none or more.
-    auto& settingsPanel = editor().settingsPanel;
+    auto& inspector = editor().inspector;
     const auto count = canvas().getFrames().size();
     canvas().clearSelection();
-    settingsPanel.onDuplicate();
-    settingsPanel.onRemove();
+    inspector.onDuplicate();
+    inspector.onRemove();
     EXPECT_EQ (canvas().getFrames().size(), count);
 
     canvas().selectOnly (&frame (keyboardFrame));
-    settingsPanel.onDuplicate();
+    inspector.onDuplicate();
     ASSERT_EQ (canvas().getFrames().size(), count + 1);
     EXPECT_EQ (canvas().getFrames().getLast()->getWidget()->getFontFamily(), "IBM Plex Mono") << "the copy keeps the settings";
-    settingsPanel.onRemove();
+    inspector.onRemove();
     EXPECT_EQ (canvas().getFrames().size(), count);
     EXPECT_EQ (canvas().getFrames().getLast()->kind, "keyboard") << "the copy stays";
 }
@@ -383,7 +383,7 @@ TEST_F (EditorEditing, SavedDefaultsOfAKeyboardGoToTheNextKeyboardAdded)
     keyboard.loadAttributes (settings);
     canvas().selectOnly (&frame (keyboardFrame));
 
-    editor().settingsPanel.onSaveAsDefault();
+    editor().inspector.onSaveAsDefault();
     ASSERT_TRUE (toast().isVisible());
     EXPECT_EQ (toast().getText(), "Saved as the default keyboard");
     EXPECT_EQ (toast().getTimerInterval(), 3000);
@@ -425,7 +425,7 @@ TEST_F (EditorEditing, TheKeyboardsSustainButtonSwitchesTheProcessorsSustain)
 }
 
 //==============================================================================
-TEST (EditorEditingPictures, TheWideLayoutInEditModeWithThePaletteAndTheSettingsPanel)
+TEST (EditorEditingPictures, TheWideLayoutInEditModeWithThePaletteAndTheInspector)
 {
     for (const auto mode : { 0, 1 })
     {
@@ -457,7 +457,7 @@ TEST (EditorEditingPictures, TheWideLayoutInEditModeWithThePaletteAndTheSettings
         testsupport::savePicture (image, mode == 0 ? "editor-edit-wide.png" : "editor-edit-wide-light.png");
         EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (editor.palette.getX() + 20, editor.palette.getBottom() - 4),
                                               theme().cardBackground, 2));
-        EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (editor.settingsPanel.getRight() - 20, editor.settingsPanel.getBottom() - 4),
+        EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (editor.inspector.getRight() - 20, editor.inspector.getBottom() - 4),
                                               theme().cardBackground, 2));
         EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (5, editor.editBar.getY() + 5), theme().barBackground, 1));
     }

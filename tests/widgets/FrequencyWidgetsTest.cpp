@@ -1,8 +1,8 @@
 #include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/oscilloscope/OscilloscopeWidget.h"
-#include "widgets/sonogram/SonogramWidget.h"
-#include "widgets/frequencyPlot/FrequencyPlotWidget.h"
+#include "widgets/spectrogram/SpectrogramWidget.h"
+#include "widgets/spectrum/SpectrumWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@ bool isMadeAs (const char* kind)
 
 TEST (FrequencyWidgets, EachKindIsMadeAsItsOwnClass)
 {
-    EXPECT_TRUE (isMadeAs<FrequencyPlotWidget> ("spectrum"));
-    EXPECT_TRUE (isMadeAs<SonogramWidget> ("spectrogram"));
+    EXPECT_TRUE (isMadeAs<SpectrumWidget> ("spectrum"));
+    EXPECT_TRUE (isMadeAs<SpectrogramWidget> ("spectrogram"));
     EXPECT_TRUE (isMadeAs<OscilloscopeWidget> ("oscilloscope"));
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "canvas/kit/controls/ToggleSwitch.h"
 
 // A widget's settings stack read and used by the captions of its rows, as a person would in the
-// settings panel. Each function fails an assertion, and answers neutrally, for a caption not there.
+// inspector. Each function fails an assertion, and answers neutrally, for a caption not there.
 namespace settingsrows
 {
 /** The stack a widget's createSettingsEditor made. */

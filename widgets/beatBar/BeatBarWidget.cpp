@@ -1,5 +1,5 @@
 #include "widgets/beatBar/BeatBarWidget.h"
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "canvas/kit/controls/MetronomeBar.h"
 #include "canvas/kit/look/Theme.h"
 #include "engine/dsp/Metronome.h"

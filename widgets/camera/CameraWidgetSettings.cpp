@@ -1,8 +1,8 @@
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "widgets/camera/CameraWidget.h"
 #include "widgets/common/SettingsRowAction.h"
 
-// The camera's rows in the settings panel: which device, and how the picture looks.
+// The camera's rows in the inspector: which device, and how the picture looks.
 
 std::unique_ptr<SettingsEditorBase> CameraWidget::createSettingsEditor (std::function<void()> onChanged)
 {

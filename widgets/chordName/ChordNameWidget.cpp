@@ -1,5 +1,5 @@
 #include "widgets/chordName/ChordNameWidget.h"
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "canvas/kit/look/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"
 #include "engine/theory/ChordDegrees.h"

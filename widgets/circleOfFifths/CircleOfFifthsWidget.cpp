@@ -1,5 +1,5 @@
 #include "widgets/circleOfFifths/CircleOfFifthsWidget.h"
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "engine/theory/KeyTable.h"
 #include "widgets/common/SettingsRowAction.h"
 #include "widgets/common/WidgetAttributes.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// How a widget's settings rows reach the widget: the settings panel may keep a stack for a moment after
+// How a widget's settings rows reach the widget: the inspector may keep a stack for a moment after
 // its widget is gone, so each row's callback checks that the widget still exists, applies its
 // change and then reports it. Message thread only.
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/VizWidget.h"
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "widgets/keyboard/KeyboardSkins.h"
 
 // The "Keys" and "Start" rows with which a keyboard or a piano roll picks its range among the

@@ -1,10 +1,10 @@
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "widgets/common/NoteColours.h"
 #include "widgets/common/SettingsRowAction.h"
 #include "widgets/keyboard/KeyRangeRows.h"
 #include "widgets/keyboard/KeyboardWidget.h"
 
-// The keyboard's rows in the settings panel: range, look, labels and behaviour.
+// The keyboard's rows in the inspector: range, look, labels and behaviour.
 
 namespace
 {

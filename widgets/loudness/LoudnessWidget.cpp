@@ -1,5 +1,5 @@
 #include "widgets/loudness/LoudnessWidget.h"
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "widgets/common/SettingsRowAction.h"
 #include "widgets/common/WidgetAttributes.h"
 

@@ -1,11 +1,11 @@
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "canvas/kit/look/Fonts.h"
 #include "engine/theory/KeyTable.h"
 #include "engine/theory/NoteNaming.h"
 #include "widgets/common/SettingsRowAction.h"
 #include "widgets/musicStaff/MusicStaffWidget.h"
 
-// The staff's rows in the settings panel: clef, the key by mode and tonic, and the music font.
+// The staff's rows in the inspector: clef, the key by mode and tonic, and the music font.
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "widgets/notePills/NotePillsWidget.h"
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "engine/theory/ChordDegrees.h"
 #include "engine/theory/KeyTable.h"
 #include "engine/theory/NoteNaming.h"

@@ -1,9 +1,9 @@
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "widgets/common/ChoiceItems.h"
 #include "widgets/common/SettingsRowAction.h"
 #include "widgets/oscilloscope/OscilloscopeWidget.h"
 
-// The oscilloscope's rows in the settings panel: display and look.
+// The oscilloscope's rows in the inspector: display and look.
 
 namespace
 {

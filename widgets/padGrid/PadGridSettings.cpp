@@ -1,10 +1,10 @@
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "canvas/kit/look/ColourMaps.h"
 #include "engine/theory/NoteNaming.h"
 #include "widgets/common/SettingsRowAction.h"
 #include "widgets/padGrid/PadGridWidget.h"
 
-// The pad grid's rows in the settings panel: grid size and base note, then gradient and labels.
+// The pad grid's rows in the inspector: grid size and base note, then gradient and labels.
 
 namespace
 {

@@ -1,11 +1,11 @@
 #include "canvas/CanvasHost.h"
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "widgets/common/NoteColours.h"
 #include "widgets/common/SettingsRowAction.h"
 #include "widgets/keyboard/KeyRangeRows.h"
 #include "widgets/pianoRoll/PianoRollWidget.h"
 
-// The roll's rows in the settings panel: the keyboard it follows, its own range while it follows none,
+// The roll's rows in the inspector: the keyboard it follows, its own range while it follows none,
 // scrolling, look and backdrop.
 
 namespace

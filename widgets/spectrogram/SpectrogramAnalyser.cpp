@@ -1,4 +1,4 @@
-#include "widgets/sonogram/SonogramAnalyser.h"
+#include "widgets/spectrogram/SpectrogramAnalyser.h"
 
 #include <complex>
 #include <numbers>
@@ -21,19 +21,19 @@ std::complex<float> binOf (const std::vector<float>& data, int bin)
 }
 } // namespace
 
-double SonogramAnalyser::Axis::topFor (double sampleRate)
+double SpectrogramAnalyser::Axis::topFor (double sampleRate)
 {
     return std::max (std::min (highestFrequency, sampleRate / 2.0), lowestTop);
 }
 
-double SonogramAnalyser::Axis::frequencyOf (double row) const
+double SpectrogramAnalyser::Axis::frequencyOf (double row) const
 {
     const auto last = (double) std::max (rows - 1, 1);
     return topFrequency * std::pow (lowestFrequency / topFrequency, std::clamp (row / last, 0.0, 1.0));
 }
 
 //==============================================================================
-void SonogramAnalyser::setOrder (int newOrder)
+void SpectrogramAnalyser::setOrder (int newOrder)
 {
     newOrder = juce::jlimit (minOrder, maxOrder, newOrder);
     if (newOrder == order && fft != nullptr)
@@ -74,7 +74,7 @@ void SonogramAnalyser::setOrder (int newOrder)
 }
 
 //==============================================================================
-void SonogramAnalyser::measureClassic (const float* samples, const Axis& axis, std::vector<float>& powers)
+void SpectrogramAnalyser::measureClassic (const float* samples, const Axis& axis, std::vector<float>& powers)
 {
     auto& data = work[0];
     std::fill (data.begin(), data.end(), 0.0f);
@@ -112,7 +112,7 @@ void SonogramAnalyser::measureClassic (const float* samples, const Axis& axis, s
     }
 }
 
-void SonogramAnalyser::measureSharp (const float* samples, const Axis& axis, std::vector<float>& powers)
+void SpectrogramAnalyser::measureSharp (const float* samples, const Axis& axis, std::vector<float>& powers)
 {
     const auto n = size;
     const auto bins = n / 2;

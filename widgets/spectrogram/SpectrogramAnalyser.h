@@ -9,7 +9,7 @@
 // ("Classic") or with every bin's energy moved to its reassigned frequency ("Sharp"). Rows run
 // from fmax (row 0) down to 20 Hz (the last row) on a log axis. Owned by the spectrogram widget;
 // message thread.
-class SonogramAnalyser
+class SpectrogramAnalyser
 {
 public:
     static constexpr int minOrder = 10;
@@ -57,5 +57,5 @@ private:
     std::array<std::vector<float>, 3> work;   // 2 x size floats each: taper, derivative, time-ramped
     std::vector<float> binPowers;
 
-    JUCE_LEAK_DETECTOR (SonogramAnalyser)
+    JUCE_LEAK_DETECTOR (SpectrogramAnalyser)
 };

@@ -1,4 +1,4 @@
-#include "widgets/sonogram/SonogramRing.h"
+#include "widgets/spectrogram/SpectrogramRing.h"
 
 namespace
 {
@@ -17,17 +17,17 @@ juce::Rectangle<int> linesOf (const juce::Image& image, bool vertical, int first
 }
 } // namespace
 
-int SonogramRing::getRows() const noexcept
+int SpectrogramRing::getRows() const noexcept
 {
     return vertical ? image.getWidth() : image.getHeight();
 }
 
-int SonogramRing::getColumns() const noexcept
+int SpectrogramRing::getColumns() const noexcept
 {
     return vertical ? image.getHeight() : image.getWidth();
 }
 
-void SonogramRing::rebuild (int width, int height, bool verticalLines)
+void SpectrogramRing::rebuild (int width, int height, bool verticalLines)
 {
     juce::Image fresh (juce::Image::RGB, sideFor (width), sideFor (height), true);
     vertical = verticalLines;
@@ -58,7 +58,7 @@ void SonogramRing::rebuild (int width, int height, bool verticalLines)
     nextColumn = 0;
 }
 
-void SonogramRing::writeColumn (const std::vector<juce::Colour>& colours)
+void SpectrogramRing::writeColumn (const std::vector<juce::Colour>& colours)
 {
     const auto rows = juce::jmin (getRows(), (int) colours.size());
     const auto line = linesOf (image, vertical, nextColumn, 1);
@@ -69,7 +69,7 @@ void SonogramRing::writeColumn (const std::vector<juce::Colour>& colours)
     nextColumn = (nextColumn + 1) % juce::jmax (getColumns(), 1);
 }
 
-void SonogramRing::paint (juce::Graphics& g) const
+void SpectrogramRing::paint (juce::Graphics& g) const
 {
     if (! image.isValid())
         return;

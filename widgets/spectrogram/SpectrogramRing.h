@@ -6,7 +6,7 @@
 // The spectrogram's picture: an RGB image as large as the widget into which each tick writes one
 // line of pixels across the frequency rows, overwriting the oldest line; drawn unrolled, oldest
 // first, so the newest line is at the right edge (the bottom when vertical). Message thread.
-class SonogramRing
+class SpectrogramRing
 {
 public:
     /** A new black image of that size, a side below 5 px made 4 px. The old picture, when there

@@ -1,10 +1,10 @@
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "canvas/kit/look/ColourMaps.h"
 #include "widgets/common/ChoiceItems.h"
 #include "widgets/common/SettingsRowAction.h"
-#include "widgets/sonogram/SonogramWidget.h"
+#include "widgets/spectrogram/SpectrogramWidget.h"
 
-// The spectrogram's rows in the settings panel: analysis and look.
+// The spectrogram's rows in the inspector: analysis and look.
 
 namespace
 {
@@ -22,27 +22,27 @@ int sizeItem (bool automatic, int order)
 {
     if (automatic)
         return 0;
-    return order >= SonogramAnalyser::minOrder && order <= SonogramAnalyser::maxOrder ? order - SonogramAnalyser::minOrder + 1 : 1;
+    return order >= SpectrogramAnalyser::minOrder && order <= SpectrogramAnalyser::maxOrder ? order - SpectrogramAnalyser::minOrder + 1 : 1;
 }
 
 } // namespace
 
-std::unique_ptr<SettingsEditorBase> SonogramWidget::createSettingsEditor (std::function<void()> onChanged)
+std::unique_ptr<SettingsEditorBase> SpectrogramWidget::createSettingsEditor (std::function<void()> onChanged)
 {
     auto stack = makeSettingsStack();
     auto* rows = stack.get();
     const auto apply = settingsRowAction (*this, onChanged);
 
     rows->addSection ("Analysis");
-    rows->addChoice ("Mode", { "Classic", "Sharp" }, reassign ? 1 : 0, apply ([] (SonogramWidget& w, int item) { w.setReassign (item == 1); }));
-    rows->addChoice ("Curve", { "Logarithmic", "Linear" }, curve == 1 ? 1 : 0, apply ([] (SonogramWidget& w, int item) { w.setCurve (item); }));
-    rows->addChoice ("Smoothing", { "Off", "Light", "Medium" }, smoothingItem (smoothAlpha), apply ([] (SonogramWidget& w, int item)
+    rows->addChoice ("Mode", { "Classic", "Sharp" }, reassign ? 1 : 0, apply ([] (SpectrogramWidget& w, int item) { w.setReassign (item == 1); }));
+    rows->addChoice ("Curve", { "Logarithmic", "Linear" }, curve == 1 ? 1 : 0, apply ([] (SpectrogramWidget& w, int item) { w.setCurve (item); }));
+    rows->addChoice ("Smoothing", { "Off", "Light", "Medium" }, smoothingItem (smoothAlpha), apply ([] (SpectrogramWidget& w, int item)
     {
         if (juce::isPositiveAndBelow (item, (int) std::size (smoothingValues)))
             w.setSmoothing (smoothingValues[item]);
     }));
     rows->addChoice ("FFT size", { "Auto", "1024", "2048", "4096", "8192", "16384" }, sizeItem (autoFft, getOrderInUse()),
-                     apply ([] (SonogramWidget& w, int item)
+                     apply ([] (SpectrogramWidget& w, int item)
                      {
                          if (item == 0)
                          {
@@ -51,9 +51,9 @@ std::unique_ptr<SettingsEditorBase> SonogramWidget::createSettingsEditor (std::f
                              return;
                          }
                          w.setAutoFft (false);
-                         w.setFftOrder (SonogramAnalyser::minOrder + item - 1);
+                         w.setFftOrder (SpectrogramAnalyser::minOrder + item - 1);
                      }));
-    rows->addChoice ("Tilt", { "0 dB/oct", "3 dB/oct", "6 dB/oct" }, itemOfWholePart (tilt, tiltValues), apply ([] (SonogramWidget& w, int item)
+    rows->addChoice ("Tilt", { "0 dB/oct", "3 dB/oct", "6 dB/oct" }, itemOfWholePart (tilt, tiltValues), apply ([] (SpectrogramWidget& w, int item)
     {
         if (juce::isPositiveAndBelow (item, (int) std::size (tiltValues)))
             w.setTilt (tiltValues[item]);
@@ -61,10 +61,10 @@ std::unique_ptr<SettingsEditorBase> SonogramWidget::createSettingsEditor (std::f
 
     rows->addSection ("Look");
     rows->addChoice ("Orientation", { "Horizontal", "Vertical" }, isVertical() ? 1 : 0,
-                     apply ([] (SonogramWidget& w, int item) { w.setOrientation (item); }));
-    rows->addChoice ("Gradient", colourMapNames(), colourMap, apply ([] (SonogramWidget& w, int item) { w.setColourMap (item); }));
+                     apply ([] (SpectrogramWidget& w, int item) { w.setOrientation (item); }));
+    rows->addChoice ("Gradient", colourMapNames(), colourMap, apply ([] (SpectrogramWidget& w, int item) { w.setColourMap (item); }));
     rows->addSlider ("Brightness", 0.0, 1.0, 0.02, boost,
-                     settingsRowAction (*this, {}) ([] (SonogramWidget& w, double value)
+                     settingsRowAction (*this, {}) ([] (SpectrogramWidget& w, double value)
                      {
                          w.setBoost ((float) value);
                          w.repaint();

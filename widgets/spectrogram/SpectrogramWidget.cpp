@@ -1,4 +1,4 @@
-#include "widgets/sonogram/SonogramWidget.h"
+#include "widgets/spectrogram/SpectrogramWidget.h"
 #include "canvas/kit/look/ColourMaps.h"
 #include "canvas/kit/look/Theme.h"
 #include "widgets/common/WidgetAttributes.h"
@@ -29,30 +29,30 @@ constexpr const char* curveKey = "spectroCurve";
 constexpr const char* boostKey = "spectroBoost";
 } // namespace
 
-SonogramWidget::SonogramWidget (ScopeBuffer& scopeBuffer)
+SpectrogramWidget::SpectrogramWidget (ScopeBuffer& scopeBuffer)
     : scope (scopeBuffer)
 {
 }
 
-SonogramWidget::~SonogramWidget() = default;
+SpectrogramWidget::~SpectrogramWidget() = default;
 
-std::unique_ptr<VizWidget> makeSonogramWidget (ScopeBuffer& scopeBuffer)
+std::unique_ptr<VizWidget> makeSpectrogramWidget (ScopeBuffer& scopeBuffer)
 {
-    return std::make_unique<SonogramWidget> (scopeBuffer);
+    return std::make_unique<SpectrogramWidget> (scopeBuffer);
 }
 
 //==============================================================================
-void SonogramWidget::setReassign (bool sharp) { reassign = sharp; }
-void SonogramWidget::setColourMap (int mapId) { colourMap = mapId; }
-void SonogramWidget::setCurve (int newCurve) { curve = newCurve; }
+void SpectrogramWidget::setReassign (bool sharp) { reassign = sharp; }
+void SpectrogramWidget::setColourMap (int mapId) { colourMap = mapId; }
+void SpectrogramWidget::setCurve (int newCurve) { curve = newCurve; }
 
-void SonogramWidget::setSmoothing (float alpha)
+void SpectrogramWidget::setSmoothing (float alpha)
 {
     if (alpha > 0.0f)
         smoothAlpha = juce::jmin (alpha, maxFloat);
 }
 
-void SonogramWidget::setAutoFft (bool automatic)
+void SpectrogramWidget::setAutoFft (bool automatic)
 {
     autoFft = automatic;
     if (autoFft && prepared)
@@ -62,25 +62,25 @@ void SonogramWidget::setAutoFft (bool automatic)
     }
 }
 
-void SonogramWidget::setFftOrder (int order)
+void SpectrogramWidget::setFftOrder (int order)
 {
-    requestedOrder = juce::jlimit (SonogramAnalyser::minOrder, SonogramAnalyser::maxOrder, order);
+    requestedOrder = juce::jlimit (SpectrogramAnalyser::minOrder, SpectrogramAnalyser::maxOrder, order);
     analyser.setOrder (requestedOrder);
 }
 
-void SonogramWidget::setTilt (float dbPerOctave)
+void SpectrogramWidget::setTilt (float dbPerOctave)
 {
     if (std::isfinite (dbPerOctave))
         tilt = dbPerOctave;
 }
 
-void SonogramWidget::setBoost (float newBoost)
+void SpectrogramWidget::setBoost (float newBoost)
 {
     if (std::isfinite (newBoost))
         boost = newBoost;
 }
 
-void SonogramWidget::setOrientation (int newOrientation)
+void SpectrogramWidget::setOrientation (int newOrientation)
 {
     const auto vertical = newOrientation != 0;
     const auto changed = vertical != isVertical();
@@ -92,25 +92,25 @@ void SonogramWidget::setOrientation (int newOrientation)
     repaint();
 }
 
-void SonogramWidget::applyColourMap (int mapId)
+void SpectrogramWidget::applyColourMap (int mapId)
 {
     colourMap = mapId;
     repaint();
 }
 
-int SonogramWidget::automaticOrder() const noexcept
+int SpectrogramWidget::automaticOrder() const noexcept
 {
     const auto length = ring.getRows();
     return length >= largeAxis ? 13 : length >= mediumAxis ? 12 : 11;
 }
 
-SonogramAnalyser::Axis SonogramWidget::axis() const
+SpectrogramAnalyser::Axis SpectrogramWidget::axis() const
 {
     const auto sampleRate = scope.getSampleRate();
-    return { ring.getRows(), SonogramAnalyser::Axis::topFor (sampleRate), sampleRate };
+    return { ring.getRows(), SpectrogramAnalyser::Axis::topFor (sampleRate), sampleRate };
 }
 
-int SonogramWidget::intensityIndex (float levelDb, int intensityCurve, float brightness) noexcept
+int SpectrogramWidget::intensityIndex (float levelDb, int intensityCurve, float brightness) noexcept
 {
     // -90 dB is the map's start; Logarithmic reaches its end at -6 dB, Linear by amplitude too
     const auto above = levelDb + 90.0f;
@@ -121,7 +121,7 @@ int SonogramWidget::intensityIndex (float levelDb, int intensityCurve, float bri
 }
 
 //==============================================================================
-void SonogramWidget::resized()
+void SpectrogramWidget::resized()
 {
     ring.rebuild (getWidth(), getHeight(), isVertical());
     prepared = true;
@@ -131,7 +131,7 @@ void SonogramWidget::resized()
     history.clear();
 }
 
-void SonogramWidget::tick()
+void SpectrogramWidget::tick()
 {
     if (! prepared || ! ring.isValid() || ! analyser.isReady())
         return;
@@ -172,7 +172,7 @@ void SonogramWidget::tick()
     repaint();
 }
 
-void SonogramWidget::updateColourTable()
+void SpectrogramWidget::updateColourTable()
 {
     auto& table = colourTable;
     const auto accent = theme().accent, base = theme().plotBackground;
@@ -186,7 +186,7 @@ void SonogramWidget::updateColourTable()
         table.colours[i] = colourMapColour (colourMap, std::pow ((float) i / 255.0f, 1.25f));
 }
 
-void SonogramWidget::paint (juce::Graphics& g)
+void SpectrogramWidget::paint (juce::Graphics& g)
 {
     if (prepared && ring.isValid())
         ring.paint (g);
@@ -195,7 +195,7 @@ void SonogramWidget::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-void SonogramWidget::saveAttributes (juce::XmlElement& element) const
+void SpectrogramWidget::saveAttributes (juce::XmlElement& element) const
 {
     writeFlagAttribute (element, reassignKey, reassign);
     writeFloatAttribute (element, smoothingKey, smoothAlpha);
@@ -210,7 +210,7 @@ void SonogramWidget::saveAttributes (juce::XmlElement& element) const
     writeBackdropFlags (element, backdrop);
 }
 
-void SonogramWidget::loadAttributes (const juce::XmlElement& element)
+void SpectrogramWidget::loadAttributes (const juce::XmlElement& element)
 {
     setReassign (readLayoutFlag (element, reassignKey, reassign));
     setSmoothing ((float) readLayoutReal (element, smoothingKey, smoothAlpha));

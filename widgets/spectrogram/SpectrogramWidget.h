@@ -1,9 +1,9 @@
 #pragma once
 #include "canvas/VizWidget.h"
-#include "canvas/settingspanel/BackdropFlags.h"
+#include "canvas/inspector/BackdropFlags.h"
 #include "engine/realtime/ScopeBuffer.h"
-#include "widgets/sonogram/SonogramAnalyser.h"
-#include "widgets/sonogram/SonogramRing.h"
+#include "widgets/spectrogram/SpectrogramAnalyser.h"
+#include "widgets/spectrogram/SpectrogramRing.h"
 
 #include <array>
 
@@ -12,12 +12,12 @@
 // newest mid frames, Classic (Hann spectrum) or Sharp (reassigned multitaper), tilts, smooths and
 // colours the rows and writes them as one line of the ring picture; paint shows the ring
 // unrolled. Message thread only.
-class SonogramWidget : public VizWidget
+class SpectrogramWidget : public VizWidget
 {
 public:
     //==============================================================================
-    explicit SonogramWidget (ScopeBuffer& scopeBuffer);
-    ~SonogramWidget() override;
+    explicit SpectrogramWidget (ScopeBuffer& scopeBuffer);
+    ~SpectrogramWidget() override;
 
     //==============================================================================
     // Settings, each as the layout reads it.
@@ -62,10 +62,10 @@ public:
     /** The last column's rows, row 0 the highest frequency: power, and level in dB with the tilt. */
     const std::vector<float>& getRowPowers() const noexcept { return rowPowers; }
     const std::vector<float>& getRowLevels() const noexcept { return rowLevels; }
-    const SonogramRing& getRing() const noexcept { return ring; }
+    const SpectrogramRing& getRing() const noexcept { return ring; }
 
     /** The axis the rows run on now. */
-    SonogramAnalyser::Axis axis() const;
+    SpectrogramAnalyser::Axis axis() const;
 
     /** The colour table entry, 0..255, that draws a row of that level. */
     static int intensityIndex (float levelDb, int curve, float boost) noexcept;
@@ -86,8 +86,8 @@ private:
 
     //==============================================================================
     ScopeBuffer& scope;
-    SonogramAnalyser analyser;
-    SonogramRing ring;
+    SpectrogramAnalyser analyser;
+    SpectrogramRing ring;
     juce::Array<float> left, right, mid;
     bool prepared = false;
     int requestedOrder = 12;
@@ -114,8 +114,8 @@ private:
         std::array<juce::Colour, 256> colours;
     } colourTable;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SonogramWidget)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrogramWidget)
 };
 
 /** The factory's maker: a spectrogram of the processor's scope history. */
-std::unique_ptr<VizWidget> makeSonogramWidget (ScopeBuffer& scopeBuffer);
+std::unique_ptr<VizWidget> makeSpectrogramWidget (ScopeBuffer& scopeBuffer);

@@ -1,4 +1,4 @@
-#include "widgets/frequencyPlot/FrequencyPlotAxis.h"
+#include "widgets/spectrum/SpectrumAxis.h"
 
 #include <algorithm>
 #include <cmath>

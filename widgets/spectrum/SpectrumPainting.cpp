@@ -3,8 +3,8 @@
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/look/Theme.h"
 #include "widgets/common/WidgetBackdrop.h"
-#include "widgets/frequencyPlot/FrequencyPlotAxis.h"
-#include "widgets/frequencyPlot/FrequencyPlotWidget.h"
+#include "widgets/spectrum/SpectrumAxis.h"
+#include "widgets/spectrum/SpectrumWidget.h"
 
 // How the spectrum paints: guides, then one point per pixel column drawn as bars, a curve with its
 // glow and fill, the ghost of the peaks and the readout.
@@ -44,17 +44,17 @@ void buildCurve (juce::Path& path, const std::vector<juce::Point<float>>& points
 }
 } // namespace
 
-juce::Rectangle<float> FrequencyPlotWidget::plotArea() const
+juce::Rectangle<float> SpectrumWidget::plotArea() const
 {
     return { margin, margin, (float) juce::jmax (getWidth() - 6, 0), (float) juce::jmax (getHeight() - 6, 0) };
 }
 
-juce::Colour FrequencyPlotWidget::baseColour() const
+juce::Colour SpectrumWidget::baseColour() const
 {
     return colourMap == accentColourMap ? theme().accent.withAlpha (1.0f) : colourMapColour (colourMap, 0.712f);
 }
 
-void FrequencyPlotWidget::paint (juce::Graphics& g)
+void SpectrumWidget::paint (juce::Graphics& g)
 {
     if (backdrop.showBg)
         fillWidgetBackdrop (g, getLocalBounds().toFloat());
@@ -92,7 +92,7 @@ void FrequencyPlotWidget::paint (juce::Graphics& g)
         paintReadout (g, plot);
 }
 
-void FrequencyPlotWidget::paintGuides (juce::Graphics& g, juce::Rectangle<float> plot, double sampleRate) const
+void SpectrumWidget::paintGuides (juce::Graphics& g, juce::Rectangle<float> plot, double sampleRate) const
 {
     const auto bottom = plot.getBottom();
     g.setFont (getInterfaceFont (10.0f, 400));
@@ -115,7 +115,7 @@ void FrequencyPlotWidget::paintGuides (juce::Graphics& g, juce::Rectangle<float>
         g.fillRect (plot.getX(), (float) (int) (bottom - plot.getHeight() * (db - floorDb) / -floorDb), plot.getWidth(), 1.0f);
 }
 
-void FrequencyPlotWidget::updateBinCache (int bins, double sampleRate, float plotWidth)
+void SpectrumWidget::updateBinCache (int bins, double sampleRate, float plotWidth)
 {
     auto& cache = binCache;
     if (cache.bins == bins && cache.sampleRate == sampleRate && cache.width == plotWidth
@@ -133,7 +133,7 @@ void FrequencyPlotWidget::updateBinCache (int bins, double sampleRate, float plo
     }
 }
 
-void FrequencyPlotWidget::collectPoints (juce::Rectangle<float> plot)
+void SpectrumWidget::collectPoints (juce::Rectangle<float> plot)
 {
     const auto bottom = plot.getBottom();
     const auto height = plot.getHeight();
@@ -182,7 +182,7 @@ void FrequencyPlotWidget::collectPoints (juce::Rectangle<float> plot)
     }
 }
 
-void FrequencyPlotWidget::updateColumnColours (int columns)
+void SpectrumWidget::updateColumnColours (int columns)
 {
     auto& cache = columnColours;
     const auto accent = theme().accent, base = theme().plotBackground;
@@ -198,7 +198,7 @@ void FrequencyPlotWidget::updateColumnColours (int columns)
         cache.colours[(size_t) i] = colourMapColour (colourMap, 0.28f + 0.72f * (float) i / (float) columns);
 }
 
-void FrequencyPlotWidget::paintBars (juce::Graphics& g, juce::Rectangle<float> plot)
+void SpectrumWidget::paintBars (juce::Graphics& g, juce::Rectangle<float> plot)
 {
     const auto bottom = plot.getBottom();
     const auto columns = juce::jmax (1, juce::roundToInt (plot.getWidth() + margin) - (int) margin);
@@ -231,7 +231,7 @@ void FrequencyPlotWidget::paintBars (juce::Graphics& g, juce::Rectangle<float> p
     }
 }
 
-void FrequencyPlotWidget::paintCurve (juce::Graphics& g, juce::Rectangle<float> plot)
+void SpectrumWidget::paintCurve (juce::Graphics& g, juce::Rectangle<float> plot)
 {
     buildCurve (curve, levelPoints);
     const auto colour = baseColour();
@@ -276,7 +276,7 @@ void FrequencyPlotWidget::paintCurve (juce::Graphics& g, juce::Rectangle<float> 
     g.strokePath (curve, juce::PathStrokeType (strokeWidth));
 }
 
-void FrequencyPlotWidget::updateFillImage (int columns, float fillAlpha)
+void SpectrumWidget::updateFillImage (int columns, float fillAlpha)
 {
     const auto highlighted = isHighlighting();
     const auto accent = theme().accent, base = theme().plotBackground;
@@ -308,7 +308,7 @@ void FrequencyPlotWidget::updateFillImage (int columns, float fillAlpha)
     }
 }
 
-void FrequencyPlotWidget::paintReadout (juce::Graphics& g, juce::Rectangle<float> plot) const
+void SpectrumWidget::paintReadout (juce::Graphics& g, juce::Rectangle<float> plot) const
 {
     const auto text = noteReadout();
     if (text.isEmpty())

@@ -1,9 +1,9 @@
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "canvas/kit/look/ColourMaps.h"
 #include "widgets/common/SettingsRowAction.h"
-#include "widgets/frequencyPlot/FrequencyPlotWidget.h"
+#include "widgets/spectrum/SpectrumWidget.h"
 
-// The spectrum's rows in the settings panel: analysis, look and readouts.
+// The spectrum's rows in the inspector: analysis, look and readouts.
 
 namespace
 {
@@ -29,7 +29,7 @@ int drawnScale (int scale)
 }
 } // namespace
 
-std::unique_ptr<SettingsEditorBase> FrequencyPlotWidget::createSettingsEditor (std::function<void()> onChanged)
+std::unique_ptr<SettingsEditorBase> SpectrumWidget::createSettingsEditor (std::function<void()> onChanged)
 {
     auto stack = makeSettingsStack();
     auto* rows = stack.get();
@@ -38,23 +38,23 @@ std::unique_ptr<SettingsEditorBase> FrequencyPlotWidget::createSettingsEditor (s
 
     rows->addSection ("Analysis");
     rows->addChoice ("FFT size", { "Auto", "1024", "2048", "4096", "8192" }, sizeItem (autoFft, analyser.order),
-                     apply ([] (FrequencyPlotWidget& w, int item)
+                     apply ([] (SpectrumWidget& w, int item)
                      {
                          w.setAutoFft (item == 0);
                          if (item > 0)
                              w.setFftOrder (firstListedOrder + item - 1);
                      }));
-    rows->addChoice ("Scale", { "Log", "Mel", "Linear" }, drawnScale (scale), apply ([] (FrequencyPlotWidget& w, int item) { w.setScale (item); }));
-    rows->addChoice ("Mode", { "Color Bars", "FFT", "Both" }, shape, apply ([] (FrequencyPlotWidget& w, int item) { w.setShape (item); }));
+    rows->addChoice ("Scale", { "Log", "Mel", "Linear" }, drawnScale (scale), apply ([] (SpectrumWidget& w, int item) { w.setScale (item); }));
+    rows->addChoice ("Mode", { "Color Bars", "FFT", "Both" }, shape, apply ([] (SpectrumWidget& w, int item) { w.setShape (item); }));
     rows->addSlider ("Smoothing", 0.0, 1.0, 0.02, juce::jlimit (0.0f, 1.0f, (fastestFall - getFall()) / fallPerStep),
-                     live ([] (FrequencyPlotWidget& w, double value)
+                     live ([] (SpectrumWidget& w, double value)
                      {
                          w.setFall (fastestFall - fallPerStep * (float) value);
                          w.repaint();
                      }),
                      onChanged);
     rows->addSlider ("Slope", -6.0, 9.0, 0.5, slope,
-                     live ([] (FrequencyPlotWidget& w, double value)
+                     live ([] (SpectrumWidget& w, double value)
                      {
                          w.setSlope ((float) value);
                          w.repaint();
@@ -62,25 +62,25 @@ std::unique_ptr<SettingsEditorBase> FrequencyPlotWidget::createSettingsEditor (s
                      onChanged);
 
     rows->addSection ("Look");
-    rows->addChoice ("Gradient", colourMapNames(), colourMap, apply ([] (FrequencyPlotWidget& w, int item) { w.setColourMap (item); }));
+    rows->addChoice ("Gradient", colourMapNames(), colourMap, apply ([] (SpectrumWidget& w, int item) { w.setColourMap (item); }));
     rows->addBackdropRows (backdrop, *this, onChanged, true);
 
     rows->addSection ("Readouts");
-    rows->addToggle ("Show note", showNote, apply ([] (FrequencyPlotWidget& w, bool on) { w.setShowNote (on); }));
-    rows->addToggle ("Ghost (peak hold)", peakHold, apply ([] (FrequencyPlotWidget& w, bool on)
+    rows->addToggle ("Show note", showNote, apply ([] (SpectrumWidget& w, bool on) { w.setShowNote (on); }));
+    rows->addToggle ("Ghost (peak hold)", peakHold, apply ([] (SpectrumWidget& w, bool on)
     {
         w.setPeakHold (on);
         w.repaint();
     }));
     const auto amountRow = std::make_shared<int> (-1);
-    rows->addChoice ("Highlight", { "Off", "Level", "Contrast" }, highlight.mode, apply ([rows, amountRow] (FrequencyPlotWidget& w, int item)
+    rows->addChoice ("Highlight", { "Off", "Level", "Contrast" }, highlight.mode, apply ([rows, amountRow] (SpectrumWidget& w, int item)
     {
         w.setHighlight (item);
         rows->setRowEnabled (*amountRow, w.getHighlight() != 0);
         w.repaint();
     }));
     *amountRow = rows->addSlider ("Amount", 0.0, 1.0, 0.05, highlightAmount,
-                                  live ([] (FrequencyPlotWidget& w, double value)
+                                  live ([] (SpectrumWidget& w, double value)
                                   {
                                       w.setHighlightAmount ((float) value);
                                       w.repaint();

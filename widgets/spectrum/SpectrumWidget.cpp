@@ -1,4 +1,4 @@
-#include "widgets/frequencyPlot/FrequencyPlotWidget.h"
+#include "widgets/spectrum/SpectrumWidget.h"
 #include "engine/theory/NoteNaming.h"
 #include "widgets/common/WidgetAttributes.h"
 
@@ -40,7 +40,7 @@ constexpr const char* highlightKey = "highlight";
 constexpr const char* amountKey = "highlightAmount";
 } // namespace
 
-FrequencyPlotWidget::FrequencyPlotWidget (ScopeBuffer& scopeBuffer)
+SpectrumWidget::SpectrumWidget (ScopeBuffer& scopeBuffer)
     : scope (scopeBuffer),
       clocks { [] { return juce::Time::getMillisecondCounterHiRes(); }, [] { return juce::Time::getMillisecondCounter(); } }
 {
@@ -48,29 +48,29 @@ FrequencyPlotWidget::FrequencyPlotWidget (ScopeBuffer& scopeBuffer)
     setFall (2.4f);
 }
 
-FrequencyPlotWidget::~FrequencyPlotWidget() = default;
+SpectrumWidget::~SpectrumWidget() = default;
 
-std::unique_ptr<VizWidget> makeFrequencyPlotWidget (ScopeBuffer& scopeBuffer)
+std::unique_ptr<VizWidget> makeSpectrumWidget (ScopeBuffer& scopeBuffer)
 {
-    return std::make_unique<FrequencyPlotWidget> (scopeBuffer);
+    return std::make_unique<SpectrumWidget> (scopeBuffer);
 }
 
 //==============================================================================
-void FrequencyPlotWidget::setAutoFft (bool automatic) { autoFft = automatic; }
-void FrequencyPlotWidget::setFftOrder (int order) { analyser.setOrder (order); }
-void FrequencyPlotWidget::setScale (int newScale) { scale = newScale; }
-void FrequencyPlotWidget::setShape (int newShape) { shape = newShape; }
-void FrequencyPlotWidget::setShowNote (bool show) { showNote = show; }
-void FrequencyPlotWidget::setPeakHold (bool hold) { peakHold = hold; }
-void FrequencyPlotWidget::setColourMap (int mapId) { colourMap = mapId; }
+void SpectrumWidget::setAutoFft (bool automatic) { autoFft = automatic; }
+void SpectrumWidget::setFftOrder (int order) { analyser.setOrder (order); }
+void SpectrumWidget::setScale (int newScale) { scale = newScale; }
+void SpectrumWidget::setShape (int newShape) { shape = newShape; }
+void SpectrumWidget::setShowNote (bool show) { showNote = show; }
+void SpectrumWidget::setPeakHold (bool hold) { peakHold = hold; }
+void SpectrumWidget::setColourMap (int mapId) { colourMap = mapId; }
 
-void FrequencyPlotWidget::setSlope (float dbPerOctave)
+void SpectrumWidget::setSlope (float dbPerOctave)
 {
     if (std::isfinite (dbPerOctave))
         slope = dbPerOctave;
 }
 
-void FrequencyPlotWidget::setFall (float dbPerSixtieth)
+void SpectrumWidget::setFall (float dbPerSixtieth)
 {
     if (std::isnan (dbPerSixtieth))
         return;
@@ -78,7 +78,7 @@ void FrequencyPlotWidget::setFall (float dbPerSixtieth)
     analyser.peakFallRate = peakFallFactor * analyser.fallRate;
 }
 
-void FrequencyPlotWidget::setHighlight (int mode)
+void SpectrumWidget::setHighlight (int mode)
 {
     mode = juce::jlimit (0, 2, mode);
     if (mode != highlight.mode)
@@ -86,30 +86,30 @@ void FrequencyPlotWidget::setHighlight (int mode)
     highlight.mode = mode;
 }
 
-void FrequencyPlotWidget::setHighlightAmount (float amount)
+void SpectrumWidget::setHighlightAmount (float amount)
 {
     if (! std::isnan (amount))
         highlightAmount = juce::jlimit (0.0f, 1.0f, amount);
 }
 
-void FrequencyPlotWidget::applyColourMap (int mapId)
+void SpectrumWidget::applyColourMap (int mapId)
 {
     colourMap = mapId;
     repaint();
 }
 
-bool FrequencyPlotWidget::isHighlighting() const noexcept
+bool SpectrumWidget::isHighlighting() const noexcept
 {
     return highlight.mode != 0 && highlightAmount > highlightFloor;
 }
 
-float FrequencyPlotWidget::highlightFactor (float value) const noexcept
+float SpectrumWidget::highlightFactor (float value) const noexcept
 {
     return isHighlighting() ? juce::jmax (0.15f, 1.0f + highlightAmount * (2.0f * value - 1.0f)) : 1.0f;
 }
 
 //==============================================================================
-void FrequencyPlotWidget::tick()
+void SpectrumWidget::tick()
 {
     if (autoFft)
         analyser.setOrder (getWidth() >= wideFromWidth ? wideOrder : defaultOrder);
@@ -132,7 +132,7 @@ void FrequencyPlotWidget::tick()
     repaint();
 }
 
-void FrequencyPlotWidget::updateBins (double seconds)
+void SpectrumWidget::updateBins (double seconds)
 {
     // instant attack; the fall and the peaks' fall are given per sixtieth of a second
     const auto step = (float) seconds;
@@ -163,7 +163,7 @@ void FrequencyPlotWidget::updateBins (double seconds)
     }
 }
 
-void FrequencyPlotWidget::updateHighlight()
+void SpectrumWidget::updateHighlight()
 {
     const auto bins = analyser.fallingLevel.size();
     if (binAverages.size() != bins)
@@ -200,7 +200,7 @@ void FrequencyPlotWidget::updateHighlight()
 }
 
 //==============================================================================
-juce::String FrequencyPlotWidget::noteReadout() const
+juce::String SpectrumWidget::noteReadout() const
 {
     const auto& levels = analyser.fallingLevel;
     auto loudest = -1000.0f;
@@ -224,7 +224,7 @@ juce::String FrequencyPlotWidget::noteReadout() const
 }
 
 //==============================================================================
-void FrequencyPlotWidget::saveAttributes (juce::XmlElement& element) const
+void SpectrumWidget::saveAttributes (juce::XmlElement& element) const
 {
     writeFlagAttribute (element, autoFftKey, autoFft);
     element.setAttribute (orderKey, analyser.order);
@@ -240,7 +240,7 @@ void FrequencyPlotWidget::saveAttributes (juce::XmlElement& element) const
     writeBackdropFlags (element, backdrop);
 }
 
-void FrequencyPlotWidget::loadAttributes (const juce::XmlElement& element)
+void SpectrumWidget::loadAttributes (const juce::XmlElement& element)
 {
     setAutoFft (readLayoutFlag (element, autoFftKey, autoFft));
     setFftOrder (readLayoutInt (element, orderKey, analyser.order));

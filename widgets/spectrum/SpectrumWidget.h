@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/VizWidget.h"
-#include "canvas/settingspanel/BackdropFlags.h"
+#include "canvas/inspector/BackdropFlags.h"
 #include "engine/dsp/ColourMapPosition.h"
 #include "engine/dsp/FftAnalyser.h"
 #include "engine/realtime/ScopeBuffer.h"
@@ -11,7 +11,7 @@
 // falling ghost of the held peaks, guides and the note nearest the strongest bin. Each tick copies
 // the newest mid frames from the scope history, transforms them and lets every bin fall with its
 // ballistics; paint reduces the bins to one point per pixel column. Message thread only.
-class FrequencyPlotWidget : public VizWidget
+class SpectrumWidget : public VizWidget
 {
 public:
     //==============================================================================
@@ -23,8 +23,8 @@ public:
         std::function<juce::uint32()> milliseconds;
     };
 
-    explicit FrequencyPlotWidget (ScopeBuffer& scopeBuffer);
-    ~FrequencyPlotWidget() override;
+    explicit SpectrumWidget (ScopeBuffer& scopeBuffer);
+    ~SpectrumWidget() override;
 
     void setClocks (Clocks newClocks) { clocks = std::move (newClocks); }
 
@@ -135,7 +135,7 @@ private:
     BackdropFlags backdrop;
 
     // highlight: the record's mode and reference, and the slow per-bin averages of Contrast
-    LevelHighlight highlight;
+    SpectrumHighlight highlight;
     std::vector<float> binAverages;
     bool highlightPrimed = false;
     juce::uint32 lastHighlightMs = 0;
@@ -176,8 +176,8 @@ private:
     juce::Path curve, fill, ghost;
     CurveGlow glow;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrequencyPlotWidget)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumWidget)
 };
 
 /** The factory's maker: a spectrum of the processor's scope history. */
-std::unique_ptr<VizWidget> makeFrequencyPlotWidget (ScopeBuffer& scopeBuffer);
+std::unique_ptr<VizWidget> makeSpectrumWidget (ScopeBuffer& scopeBuffer);

@@ -1,8 +1,8 @@
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "widgets/common/SettingsRowAction.h"
 #include "widgets/stereometer/StereometerWidget.h"
 
-// The stereometer's rows in the settings panel. The Mode and Gradient rows list their values in an
+// The stereometer's rows in the inspector. The Mode and Gradient rows list their values in an
 // order of their own, so each row maps to its stored value through a table.
 
 namespace

@@ -1,9 +1,9 @@
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "canvas/kit/look/ColourMaps.h"
 #include "widgets/common/SettingsRowAction.h"
 #include "widgets/vuMeter/VuMeterWidget.h"
 
-// The VU meter's rows in the settings panel: channel, ballistics, gradient and background.
+// The VU meter's rows in the inspector: channel, ballistics, gradient and background.
 
 std::unique_ptr<SettingsEditorBase> VuMeterWidget::createSettingsEditor (std::function<void()> onChanged)
 {

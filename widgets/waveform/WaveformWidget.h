@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/VizWidget.h"
-#include "canvas/settingspanel/BackdropFlags.h"
+#include "canvas/inspector/BackdropFlags.h"
 #include "canvas/kit/glow/GlowPainter.h"
 #include "widgets/common/BandColourFilters.h"
 #include "widgets/common/ScopeFrames.h"

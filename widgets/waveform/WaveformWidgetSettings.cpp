@@ -1,8 +1,8 @@
-#include "canvas/settingspanel/SettingsStack.h"
+#include "canvas/inspector/SettingsStack.h"
 #include "widgets/common/SettingsRowAction.h"
 #include "widgets/waveform/WaveformWidget.h"
 
-// The waveform's rows in the settings panel: the two sources, how fast the history scrolls, the
+// The waveform's rows in the inspector: the two sources, how fast the history scrolls, the
 // gradient and the backdrop.
 
 namespace

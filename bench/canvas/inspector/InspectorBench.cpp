@@ -1,12 +1,12 @@
 #include "canvas/VizWidget.h"
-#include "canvas/settingspanel/SettingsStack.h"
-#include "canvas/settingspanel/WidgetSettingsPanel.h"
+#include "canvas/inspector/SettingsStack.h"
+#include "canvas/inspector/WidgetInspector.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
 
 #include <benchmark/benchmark.h>
 
-// What a click on a widget costs before the settings panel can show it (the widget builds its stack,
-// the settings panel takes it and lists the MIDI inputs), and what a repaint of the panel costs.
+// What a click on a widget costs before the inspector can show it (the widget builds its stack,
+// the inspector takes it and lists the MIDI inputs), and what a repaint of the panel costs.
 namespace
 {
 // A widget with options about the size of the larger kinds: three sections, eleven rows.
@@ -37,43 +37,43 @@ struct RichWidget : public VizWidget
     BackdropFlags backdrop;
 };
 
-struct SettingsPanelFixture
+struct InspectorFixture
 {
-    SettingsPanelFixture()
+    InspectorFixture()
     {
         for (int i = 0; i < 6; ++i)
             fakes.addInput ("Device " + juce::String (i), "device-" + juce::String (i));
         fakes.install();
         widget.setMidiDevice ("device-3", "Device 3");
-        settingsPanel.setSize (360, 900);
+        inspector.setSize (360, 900);
     }
 
     const juce::ScopedJuceInitialiser_GUI juce;
     FakeMidiDevices fakes;
     RichWidget widget;
-    WidgetSettingsPanel settingsPanel;
+    WidgetInspector inspector;
 };
 
-void BM_ShowWidgetInSettingsPanel (benchmark::State& state)
+void BM_ShowWidgetInInspector (benchmark::State& state)
 {
-    SettingsPanelFixture f;
+    InspectorFixture f;
     for (auto _ : state)
-        f.settingsPanel.setWidget ("Spectrum", {}, f.widget.createSettingsEditor ([] {}), &f.widget);
+        f.inspector.setWidget ("Spectrum", {}, f.widget.createSettingsEditor ([] {}), &f.widget);
 }
 
-void BM_PaintSettingsPanel (benchmark::State& state)
+void BM_PaintInspector (benchmark::State& state)
 {
-    SettingsPanelFixture f;
+    InspectorFixture f;
     f.widget.setGlow (1, 0.6f);   // opens the inherited block
-    f.settingsPanel.setWidget ("Spectrum", {}, f.widget.createSettingsEditor ([] {}), &f.widget);
-    f.settingsPanel.setSize (360, f.settingsPanel.getIdealHeight (2000));
+    f.inspector.setWidget ("Spectrum", {}, f.widget.createSettingsEditor ([] {}), &f.widget);
+    f.inspector.setSize (360, f.inspector.getIdealHeight (2000));
 
-    juce::Image image (juce::Image::ARGB, 360, f.settingsPanel.getHeight(), true, juce::SoftwareImageType());
+    juce::Image image (juce::Image::ARGB, 360, f.inspector.getHeight(), true, juce::SoftwareImageType());
     juce::Graphics g (image);
     for (auto _ : state)
-        f.settingsPanel.paintEntireComponent (g, false);
+        f.inspector.paintEntireComponent (g, false);
 }
 } // namespace
 
-BENCHMARK (BM_ShowWidgetInSettingsPanel)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_PaintSettingsPanel)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ShowWidgetInInspector)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PaintInspector)->Unit (benchmark::kMicrosecond);

@@ -1,4 +1,4 @@
-#include "editor/window/ContentRatioConstrainer.h"
+#include "editor/window/ContentAspectConstrainer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -7,7 +7,7 @@ namespace
 {
 void BM_AspectLockedCornerDrag (benchmark::State& state)
 {
-    ContentRatioConstrainer constrainer;
+    ContentAspectConstrainer constrainer;
     constrainer.titleBarHeight = 30;
     constrainer.sideBorder = 8;
     constrainer.setSizeLimits (460, 300, 100000, 100000);

@@ -1,5 +1,5 @@
 #include "canvas/kit/look/OndelaLookAndFeel.h"
-#include "tests/canvas/settingspanel/SettingsPanelTestSupport.h"
+#include "tests/canvas/inspector/InspectorTestSupport.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,9 @@ using namespace inspectortest;
 
 namespace
 {
-// The settings panel as the editor shows it: 360 px wide, a widget's settings stack above the open
+// The inspector as the editor shows it: 360 px wide, a widget's settings stack above the open
 // inherited block, over the canvas colour.
-juce::Image paintSettingsPanel (int themeMode)
+juce::Image paintInspector (int themeMode)
 {
     applyTheme (themeMode, juce::Colour (0xFFFF5B5B));
     OndelaLookAndFeel lookAndFeel;
@@ -23,29 +23,29 @@ juce::Image paintSettingsPanel (int themeMode)
     widget.setNoteNames (0);
     widget.setMidiDevice ("keys-1", "Keys");
 
-    WidgetSettingsPanel settingsPanel;
-    settingsPanel.setLookAndFeel (&lookAndFeel);
-    settingsPanel.setSize (360, 400);
-    settingsPanel.setWidget ("Spectrum", {}, widget.createSettingsEditor ([] {}), &widget);
-    settingsPanel.setSize (360, settingsPanel.getIdealHeight (2000));
+    WidgetInspector inspector;
+    inspector.setLookAndFeel (&lookAndFeel);
+    inspector.setSize (360, 400);
+    inspector.setWidget ("Spectrum", {}, widget.createSettingsEditor ([] {}), &widget);
+    inspector.setSize (360, inspector.getIdealHeight (2000));
 
-    auto image = canvastest::blankImage (settingsPanel.getWidth() + 40, settingsPanel.getHeight() + 40, theme().canvasBackground);
+    auto image = canvastest::blankImage (inspector.getWidth() + 40, inspector.getHeight() + 40, theme().canvasBackground);
     {
         juce::Graphics g (image);
         g.setOrigin (20, 20);
-        settingsPanel.paintEntireComponent (g, false);
+        inspector.paintEntireComponent (g, false);
     }
-    settingsPanel.setLookAndFeel (nullptr);
+    inspector.setLookAndFeel (nullptr);
     return image;
 }
 } // namespace
 
-TEST (SettingsPanelPictures, DarkAndLight)
+TEST (InspectorPictures, DarkAndLight)
 {
     canvastest::resetLook();
     for (const auto& [mode, name] : { std::pair { 0, "inspector-dark.png" }, std::pair { 1, "inspector-light.png" } })
     {
-        const auto image = paintSettingsPanel (mode);
+        const auto image = paintInspector (mode);
         EXPECT_EQ (image.getWidth(), 400);
         EXPECT_EQ (image.getHeight(), 24 + 260 + 5 * 32 + 70 + 166 + 40) << "stack, open block with five rows, header and footer";
         EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (200, 60), theme().cardBackground, 2)) << name;

@@ -1,11 +1,11 @@
 #pragma once
 #include "canvas/VizWidget.h"
-#include "canvas/settingspanel/SettingsStack.h"
-#include "canvas/settingspanel/WidgetSettingsPanel.h"
+#include "canvas/inspector/SettingsStack.h"
+#include "canvas/inspector/WidgetInspector.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 
-// Widgets and helpers shared by the settings panel tests: widgets that answer the settings panel's questions
-// like the real kinds do, and the settings panel's controls found the way a user sees them.
+// Widgets and helpers shared by the inspector tests: widgets that answer the inspector's questions
+// like the real kinds do, and the inspector's controls found the way a user sees them.
 namespace inspectortest
 {
 /** Offers its own MIDI input and a naming scheme, like the keyboard. */
@@ -45,12 +45,12 @@ struct StackWidget : public DeviceWidget
     BackdropFlags backdrop;
 };
 
-/** The settings panel's controls, found by their captions in the scrolling body. */
+/** The inspector's controls, found by their captions in the scrolling body. */
 struct Parts
 {
-    explicit Parts (WidgetSettingsPanel& settingsPanel)
+    explicit Parts (WidgetInspector& inspector)
     {
-        for (auto* child : settingsPanel.getChildren())
+        for (auto* child : inspector.getChildren())
         {
             if (auto* view = dynamic_cast<juce::Viewport*> (child))
                 viewport = view;

@@ -1,6 +1,6 @@
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/controls/ToggleSwitch.h"
-#include "tests/canvas/settingspanel/SettingsPanelTestSupport.h"
+#include "tests/canvas/inspector/InspectorTestSupport.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
 
 #include <gtest/gtest.h>
@@ -11,26 +11,26 @@ namespace
 {
 const juce::String dot = juce::String::fromUTF8 (" \xc2\xb7 ");
 
-class WidgetSettingsPanelTest : public ::testing::Test
+class WidgetInspectorTest : public ::testing::Test
 {
 protected:
-    WidgetSettingsPanelTest()
+    WidgetInspectorTest()
     {
         canvastest::resetLook();
         fakes.addInput ("Keys", "keys-1");
         fakes.addInput ("Pads", "pads-1");
         fakes.install();
-        settingsPanel.setSize (360, 700);
+        inspector.setSize (360, 700);
     }
 
     void show (VizWidget& widget, const juce::String& title = "Keyboard", std::unique_ptr<SettingsEditorBase> editor = {})
     {
-        settingsPanel.setWidget (title, widget.getFontFamily(), std::move (editor), &widget);
+        inspector.setWidget (title, widget.getFontFamily(), std::move (editor), &widget);
     }
 
     FakeMidiDevices fakes;
-    WidgetSettingsPanel settingsPanel;
-    Parts parts { settingsPanel };
+    WidgetInspector inspector;
+    Parts parts { inspector };
 };
 
 /** Opens a combo box's popup as a click would, on a display without a window manager. */
@@ -56,7 +56,7 @@ std::unique_ptr<SettingsEditorBase> editorOfHeight (int height)
 }
 } // namespace
 
-TEST_F (WidgetSettingsPanelTest, IdealHeightFollowsTheContentWithinTheAvailableHeight)
+TEST_F (WidgetInspectorTest, IdealHeightFollowsTheContentWithinTheAvailableHeight)
 {
     enum Kind { plain, device, camera };
     struct Case { const char* name; Kind kind; int glowMode; int editorHeight; bool clickHeader; int available; int expected; };
@@ -82,11 +82,11 @@ TEST_F (WidgetSettingsPanelTest, IdealHeightFollowsTheContentWithinTheAvailableH
         show (widget, "Widget", c.editorHeight > 0 ? editorOfHeight (c.editorHeight) : nullptr);
         if (c.clickHeader)
             parts.clickInheritedHeader (c.editorHeight);
-        EXPECT_EQ (settingsPanel.getIdealHeight (c.available), c.expected) << c.name;
+        EXPECT_EQ (inspector.getIdealHeight (c.available), c.expected) << c.name;
     }
 }
 
-TEST_F (WidgetSettingsPanelTest, EachKindOfWidgetGetsItsOwnInheritedRows)
+TEST_F (WidgetInspectorTest, EachKindOfWidgetGetsItsOwnInheritedRows)
 {
     struct Case { const char* name; std::function<std::unique_ptr<VizWidget>()> make; bool glow, midi, names; };
     const Case cases[] = {
@@ -116,7 +116,7 @@ TEST_F (WidgetSettingsPanelTest, EachKindOfWidgetGetsItsOwnInheritedRows)
     }
 }
 
-TEST_F (WidgetSettingsPanelTest, TheSummaryNamesWhatIsOverriddenElseWhatFollowsTheApp)
+TEST_F (WidgetInspectorTest, TheSummaryNamesWhatIsOverriddenElseWhatFollowsTheApp)
 {
     const auto secondFamily = fontFamilyChoices()[1];
     struct Case { const char* name; bool camera; juce::String font; int glowMode; juce::String device; int names; juce::String summary; bool open; };
@@ -143,28 +143,28 @@ TEST_F (WidgetSettingsPanelTest, TheSummaryNamesWhatIsOverriddenElseWhatFollowsT
         widget.setMidiDevice (c.device, c.device.isEmpty() ? juce::String() : "Device " + c.device);
 
         show (widget);
-        EXPECT_EQ (settingsPanel.getInheritedSummary(), c.summary) << c.name;
+        EXPECT_EQ (inspector.getInheritedSummary(), c.summary) << c.name;
         EXPECT_EQ (parts.blockOpen(), c.open) << c.name;
     }
 }
 
-TEST_F (WidgetSettingsPanelTest, ChoosingGlowOnShowsTheAmountRowAndReportsTheNewHeight)
+TEST_F (WidgetInspectorTest, ChoosingGlowOnShowsTheAmountRowAndReportsTheNewHeight)
 {
     DeviceWidget widget;
     show (widget);
     parts.clickInheritedHeader (0);
-    const int before = settingsPanel.getIdealHeight (1000);
+    const int before = inspector.getIdealHeight (1000);
 
     std::vector<int> heightsReported;
     std::vector<std::pair<int, float>> glows;
-    settingsPanel.onHeightChanged = [&] { heightsReported.push_back (settingsPanel.getIdealHeight (1000)); };
-    settingsPanel.onGlowChanged = [&] (int mode, float amount) { glows.emplace_back (mode, amount); };
+    inspector.onHeightChanged = [&] { heightsReported.push_back (inspector.getIdealHeight (1000)); };
+    inspector.onGlowChanged = [&] (int mode, float amount) { glows.emplace_back (mode, amount); };
 
     parts.glow->setSelectedIndex (2, true);
     EXPECT_TRUE (parts.amount->isVisible());
     EXPECT_TRUE (parts.labelOf ("Amt")->isVisible());
     EXPECT_EQ (heightsReported, std::vector<int> { before + 32 }) << "the reported height already holds the Amt row";
-    EXPECT_EQ (settingsPanel.getInheritedSummary(), "Glow -- overridden");
+    EXPECT_EQ (inspector.getInheritedSummary(), "Glow -- overridden");
 
     parts.glow->setSelectedIndex (1, true);
     parts.glow->setSelectedIndex (0, true);
@@ -175,7 +175,7 @@ TEST_F (WidgetSettingsPanelTest, ChoosingGlowOnShowsTheAmountRowAndReportsTheNew
     EXPECT_EQ (glows, expected);
 }
 
-TEST_F (WidgetSettingsPanelTest, TheAmountStartsFromTheAppWhileInheritingAndStaysWithinItsRange)
+TEST_F (WidgetInspectorTest, TheAmountStartsFromTheAppWhileInheritingAndStaysWithinItsRange)
 {
     struct Case { int mode; float widgetAmount; float appAmount; double shown; };
     for (const auto& c : { Case { -1, 0.3f, 0.6f, 0.6 }, Case { 1, 1.5f, 0.6f, 1.0 }, Case { 0, 0.0f, 0.6f, 0.2 },
@@ -189,7 +189,7 @@ TEST_F (WidgetSettingsPanelTest, TheAmountStartsFromTheAppWhileInheritingAndStay
     }
 
     std::vector<float> sent;
-    settingsPanel.onGlowChanged = [&] (int, float amount) { sent.push_back (amount); };
+    inspector.onGlowChanged = [&] (int, float amount) { sent.push_back (amount); };
     parts.amount->setValue (0.5, juce::sendNotificationSync);
     parts.amount->setValue (7.0, juce::sendNotificationSync);
     ASSERT_EQ (sent.size(), 2u);
@@ -198,7 +198,7 @@ TEST_F (WidgetSettingsPanelTest, TheAmountStartsFromTheAppWhileInheritingAndStay
     EXPECT_FALSE (parts.amount->isScrollWheelEnabled());
 }
 
-TEST_F (WidgetSettingsPanelTest, TheMidiListFindsTheWidgetsDeviceByIdentifierThenName)
+TEST_F (WidgetInspectorTest, TheMidiListFindsTheWidgetsDeviceByIdentifierThenName)
 {
     struct Case { const char* name; juce::String id, deviceName; int selectedId; juce::String text; };
     const Case cases[] = {
@@ -220,7 +220,7 @@ TEST_F (WidgetSettingsPanelTest, TheMidiListFindsTheWidgetsDeviceByIdentifierThe
     }
 }
 
-TEST_F (WidgetSettingsPanelTest, DevicesWithoutANameKeepTheNumberingOfTheOthers)
+TEST_F (WidgetInspectorTest, DevicesWithoutANameKeepTheNumberingOfTheOthers)
 {
     fakes.inputs.clear();
     fakes.addInput ("", "hidden-1");
@@ -233,20 +233,20 @@ TEST_F (WidgetSettingsPanelTest, DevicesWithoutANameKeepTheNumberingOfTheOthers)
     EXPECT_EQ (parts.midi->getSelectedId(), 3);
 
     std::vector<juce::String> sent;
-    settingsPanel.onMidiDeviceChanged = [&] (const juce::String& id, const juce::String&) { sent.push_back (id); };
+    inspector.onMidiDeviceChanged = [&] (const juce::String& id, const juce::String&) { sent.push_back (id); };
     parts.midi->setSelectedId (1, juce::sendNotificationSync);
     parts.midi->setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ (sent, (std::vector<juce::String> { "", "keys-1" }));
 }
 
-TEST_F (WidgetSettingsPanelTest, EachMidiChoiceSendsItsDeviceAndTheDisconnectedEntryNothing)
+TEST_F (WidgetInspectorTest, EachMidiChoiceSendsItsDeviceAndTheDisconnectedEntryNothing)
 {
     DeviceWidget widget;
     widget.setMidiDevice ("drums-1", "Drums");
     show (widget);
 
     std::vector<std::pair<juce::String, juce::String>> sent;
-    settingsPanel.onMidiDeviceChanged = [&] (const juce::String& id, const juce::String& name) { sent.emplace_back (id, name); };
+    inspector.onMidiDeviceChanged = [&] (const juce::String& id, const juce::String& name) { sent.emplace_back (id, name); };
 
     struct Case { int id; std::vector<std::pair<juce::String, juce::String>> expected; };
     const Case cases[] = {
@@ -261,10 +261,10 @@ TEST_F (WidgetSettingsPanelTest, EachMidiChoiceSendsItsDeviceAndTheDisconnectedE
         parts.midi->setSelectedId (c.id, juce::sendNotificationSync);
         EXPECT_EQ (sent, c.expected) << "id " << c.id;
     }
-    EXPECT_EQ (settingsPanel.getInheritedSummary(), "MIDI -- overridden");
+    EXPECT_EQ (inspector.getInheritedSummary(), "MIDI -- overridden");
 }
 
-TEST_F (WidgetSettingsPanelTest, OpeningTheMidiListReadsTheDevicesAgain)
+TEST_F (WidgetInspectorTest, OpeningTheMidiListReadsTheDevicesAgain)
 {
     DeviceWidget widget;
     widget.setMidiDevice ("drums-1", "Drums");
@@ -281,14 +281,14 @@ TEST_F (WidgetSettingsPanelTest, OpeningTheMidiListReadsTheDevicesAgain)
     EXPECT_EQ (parts.midi->getItemText (1), "Pads");
 }
 
-TEST_F (WidgetSettingsPanelTest, FontAndNamesChoicesSendWhatEachItemMeans)
+TEST_F (WidgetInspectorTest, FontAndNamesChoicesSendWhatEachItemMeans)
 {
     DeviceWidget widget;
     show (widget);
     const auto families = fontFamilyChoices();
 
     std::vector<juce::String> fonts;
-    settingsPanel.onFontChanged = [&] (const juce::String& family) { fonts.push_back (family); };
+    inspector.onFontChanged = [&] (const juce::String& family) { fonts.push_back (family); };
     parts.font->setSelectedId (3, juce::sendNotificationSync);
     parts.font->setSelectedId (1, juce::sendNotificationSync);
     parts.font->setSelectedId (2, juce::sendNotificationSync);
@@ -296,20 +296,20 @@ TEST_F (WidgetSettingsPanelTest, FontAndNamesChoicesSendWhatEachItemMeans)
     EXPECT_EQ (parts.font->getItemText (0), "Default (global)");
 
     std::vector<int> schemes;
-    settingsPanel.onNoteNamesChanged = [&] (int scheme) { schemes.push_back (scheme); };
+    inspector.onNoteNamesChanged = [&] (int scheme) { schemes.push_back (scheme); };
     for (const int id : { 2, 3, 4, 1 })
         parts.names->setSelectedId (id, juce::sendNotificationSync);
     EXPECT_EQ (schemes, (std::vector<int> { 0, 1, 2, -1 }));
     EXPECT_EQ (parts.names->getItemText (2), juce::String::fromUTF8 ("Solf\xc3\xa8ge (fran\xc3\xa7" "ais)"));
 }
 
-TEST_F (WidgetSettingsPanelTest, AWidgetsSettingsShowWithoutSendingAnything)
+TEST_F (WidgetInspectorTest, AWidgetsSettingsShowWithoutSendingAnything)
 {
     int calls = 0;
-    settingsPanel.onFontChanged = [&] (const juce::String&) { ++calls; };
-    settingsPanel.onGlowChanged = [&] (int, float) { ++calls; };
-    settingsPanel.onMidiDeviceChanged = [&] (const juce::String&, const juce::String&) { ++calls; };
-    settingsPanel.onNoteNamesChanged = [&] (int) { ++calls; };
+    inspector.onFontChanged = [&] (const juce::String&) { ++calls; };
+    inspector.onGlowChanged = [&] (int, float) { ++calls; };
+    inspector.onMidiDeviceChanged = [&] (const juce::String&, const juce::String&) { ++calls; };
+    inspector.onNoteNamesChanged = [&] (int) { ++calls; };
 
     DeviceWidget widget;
     widget.setFontFamily (fontFamilyChoices()[1]);
@@ -325,7 +325,7 @@ TEST_F (WidgetSettingsPanelTest, AWidgetsSettingsShowWithoutSendingAnything)
     EXPECT_EQ (parts.midi->getSelectedId(), 2);
 }
 
-TEST_F (WidgetSettingsPanelTest, FooterButtonsAndTheCloseCrossCallTheirCallbacks)
+TEST_F (WidgetInspectorTest, FooterButtonsAndTheCloseCrossCallTheirCallbacks)
 {
     VizWidget widget;
     show (widget, "Piano Roll");
@@ -333,19 +333,19 @@ TEST_F (WidgetSettingsPanelTest, FooterButtonsAndTheCloseCrossCallTheirCallbacks
     EXPECT_EQ (parts.button ("Save as default")->getButtonText(), "Save as default for new piano roll widgets");
 
     std::vector<juce::String> calls;
-    settingsPanel.onSaveAsDefault = [&] { calls.push_back ("save"); };
-    settingsPanel.onDuplicate = [&] { calls.push_back ("duplicate"); };
-    settingsPanel.onRemove = [&] { calls.push_back ("remove"); };
-    settingsPanel.onClose = [&] { calls.push_back ("close"); };
+    inspector.onSaveAsDefault = [&] { calls.push_back ("save"); };
+    inspector.onDuplicate = [&] { calls.push_back ("duplicate"); };
+    inspector.onRemove = [&] { calls.push_back ("remove"); };
+    inspector.onClose = [&] { calls.push_back ("close"); };
 
     for (const auto* text : { "Duplicate", "Remove", "Save as default" })
         parts.button (text)->onClick();
-    settingsPanel.mouseUp (canvastest::mouseUpAt (settingsPanel, 360 - 32 + 9, 24));   // the cross
-    settingsPanel.mouseUp (canvastest::mouseUpAt (settingsPanel, 360 - 40, 24));        // beside it
+    inspector.mouseUp (canvastest::mouseUpAt (inspector, 360 - 32 + 9, 24));   // the cross
+    inspector.mouseUp (canvastest::mouseUpAt (inspector, 360 - 40, 24));        // beside it
     EXPECT_EQ (calls, (std::vector<juce::String> { "duplicate", "remove", "save", "close" }));
 }
 
-TEST_F (WidgetSettingsPanelTest, ThePanelIsLaidOutAsHeaderBodyAndFooter)
+TEST_F (WidgetInspectorTest, ThePanelIsLaidOutAsHeaderBodyAndFooter)
 {
     VizWidget widget;
     show (widget);
@@ -361,21 +361,21 @@ TEST_F (WidgetSettingsPanelTest, ThePanelIsLaidOutAsHeaderBodyAndFooter)
     for (const auto& c : cases)
         EXPECT_EQ (c.actual, c.expected) << c.name;
 
-    settingsPanel.setSize (360, 250);   // 70 px of content fit the 84 px viewport
+    inspector.setSize (360, 250);   // 70 px of content fit the 84 px viewport
     EXPECT_EQ (parts.body->getWidth(), 360);
-    settingsPanel.setSize (360, 200);   // a 34 px viewport: room for the scroll bar
+    inspector.setSize (360, 200);   // a 34 px viewport: room for the scroll bar
     EXPECT_EQ (parts.body->getWidth(), 352);
     EXPECT_EQ (parts.body->getHeight(), 70);
 }
 
-TEST_F (WidgetSettingsPanelTest, TheSettingsEditorSitsAboveTheBlockAndItsHeightChangesAreReported)
+TEST_F (WidgetInspectorTest, TheSettingsEditorSitsAboveTheBlockAndItsHeightChangesAreReported)
 {
     StackWidget widget;
     show (widget, "Spectrum", widget.createSettingsEditor ([] {}));
     auto* stack = dynamic_cast<SettingsStack*> (parts.body->getChildComponent (parts.body->getNumChildComponents() - 1));
     ASSERT_NE (stack, nullptr);
     EXPECT_EQ (stack->getBounds(), juce::Rectangle<int> (14, 12, 332, 260));
-    EXPECT_EQ (settingsPanel.getIdealHeight (2000), 24 + 260 + 46 + 166);
+    EXPECT_EQ (inspector.getIdealHeight (2000), 24 + 260 + 46 + 166);
 
     for (int row = 0; row < stack->getNumRows(); ++row)
     {
@@ -386,15 +386,15 @@ TEST_F (WidgetSettingsPanelTest, TheSettingsEditorSitsAboveTheBlockAndItsHeightC
     }
 
     int reports = 0;
-    settingsPanel.onHeightChanged = [&] { ++reports; };
+    inspector.onHeightChanged = [&] { ++reports; };
     dynamic_cast<ToggleSwitch*> (stack->getRow (2).control)->setOn (false, true);
     EXPECT_EQ (reports, 1);
-    EXPECT_EQ (settingsPanel.getIdealHeight (2000), 24 + 220 + 46 + 166);
+    EXPECT_EQ (inspector.getIdealHeight (2000), 24 + 220 + 46 + 166);
     parts.clickInheritedHeader (220);
     EXPECT_TRUE (parts.blockOpen()) << "the header moved up with the shorter editor";
 }
 
-TEST_F (WidgetSettingsPanelTest, AnotherWidgetOrClearingDestroysTheSettingsEditor)
+TEST_F (WidgetInspectorTest, AnotherWidgetOrClearingDestroysTheSettingsEditor)
 {
     StackWidget first;
     show (first, "Spectrum", first.createSettingsEditor ([] {}));
@@ -407,28 +407,28 @@ TEST_F (WidgetSettingsPanelTest, AnotherWidgetOrClearingDestroysTheSettingsEdito
 
     editor = parts.body->getChildComponent (parts.body->getNumChildComponents() - 1);
     parts.glow->setSelectedIndex (2, false);
-    settingsPanel.setVisible (true);
-    settingsPanel.clearWidget();
+    inspector.setVisible (true);
+    inspector.clearWidget();
     EXPECT_EQ (editor.getComponent(), nullptr);
-    EXPECT_FALSE (settingsPanel.isVisible());
+    EXPECT_FALSE (inspector.isVisible());
     EXPECT_FALSE (parts.midi->isVisible());
     EXPECT_FALSE (parts.names->isVisible());
     EXPECT_FALSE (parts.amount->isVisible());
-    EXPECT_EQ (settingsPanel.getIdealHeight (2000), 236);
+    EXPECT_EQ (inspector.getIdealHeight (2000), 236);
 }
 
-TEST_F (WidgetSettingsPanelTest, WithoutAWidgetOnlyTitleFontAndEditorChange)
+TEST_F (WidgetInspectorTest, WithoutAWidgetOnlyTitleFontAndEditorChange)
 {
     DeviceWidget widget;
     widget.setGlow (1, 0.5f);
     show (widget);
 
-    settingsPanel.setWidget ("Layout", {}, editorOfHeight (40), nullptr);
+    inspector.setWidget ("Layout", {}, editorOfHeight (40), nullptr);
     EXPECT_EQ (parts.glow->getSelectedIndex(), 2) << "the glow controls keep their values";
     EXPECT_NEAR (parts.amount->getValue(), 0.5, 1e-6);
-    EXPECT_EQ (settingsPanel.getInheritedSummary(), "Glow -- overridden");
+    EXPECT_EQ (inspector.getInheritedSummary(), "Glow -- overridden");
     EXPECT_EQ (parts.button ("Save as default")->getButtonText(), "Save as default for new layout widgets");
-    EXPECT_EQ (settingsPanel.getIdealHeight (2000), 24 + 40 + 3 * 32 + 70 + 166) << "Font, Glow and Amt rows";
+    EXPECT_EQ (inspector.getIdealHeight (2000), 24 + 40 + 3 * 32 + 70 + 166) << "Font, Glow and Amt rows";
 }
 
 TEST (RefreshingComboBox, RefillsBeforeItsPopupOpens)

@@ -1,4 +1,4 @@
-#include "editor/window/ContentRatioConstrainer.h"
+#include "editor/window/ContentAspectConstrainer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@ namespace
 constexpr double sixteenByNine = 16.0 / 9.0;
 
 // As the editor sets it up on a window with a 30 px title bar and 8 px of side borders.
-struct LockedConstrainer : ContentRatioConstrainer
+struct LockedConstrainer : ContentAspectConstrainer
 {
     explicit LockedConstrainer (int titleBar)
     {
@@ -30,7 +30,7 @@ struct Drag
 };
 } // namespace
 
-TEST (ContentRatioConstrainer, KeepsTheContentAtTheRatioWhicheverEdgeIsDragged)
+TEST (ContentAspectConstrainer, KeepsTheContentAtTheRatioWhicheverEdgeIsDragged)
 {
     const juce::Rectangle<int> display (0, 0, 1920, 1080);
     const juce::Rectangle<int> before (100, 100, 1288, 750);    // content 1280 x 720
@@ -77,7 +77,7 @@ TEST (ContentRatioConstrainer, KeepsTheContentAtTheRatioWhicheverEdgeIsDragged)
     }
 }
 
-TEST (ContentRatioConstrainer, AppliesTheSizeLimitsToTheContent)
+TEST (ContentAspectConstrainer, AppliesTheSizeLimitsToTheContent)
 {
     LockedConstrainer constrainer (30);
     auto bounds = juce::Rectangle<int> (100, 100, 300, 200);

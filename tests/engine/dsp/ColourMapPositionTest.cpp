@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST (LevelHighlight, MapsALevelOntoTheColourMap)
+TEST (SpectrumHighlight, MapsALevelOntoTheColourMap)
 {
     struct Row
     {
@@ -30,7 +30,7 @@ TEST (LevelHighlight, MapsALevelOntoTheColourMap)
 
     for (const auto& row : rows)
     {
-        const LevelHighlight highlight { row.mode, row.peakRange, row.averageWidth, row.peak };
+        const SpectrumHighlight highlight { row.mode, row.peakRange, row.averageWidth, row.peak };
         EXPECT_FLOAT_EQ (colourMapPosition (highlight, row.value, row.reference), row.expected)
             << "mode " << row.mode << ", range " << row.peakRange << ", width " << row.averageWidth << ", peak "
             << row.peak << ", value " << row.value << ", reference " << row.reference;

@@ -2,7 +2,7 @@
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/camera/CameraRig.h"
 
-// The camera widget as the canvas, the layout and the settings panel see it.
+// The camera widget as the canvas, the layout and the inspector see it.
 using widgettest::singleLine;
 
 TEST (CameraWidget, TheFactoryMakesItWithItsDefaultsAndWithoutFontAndGlowRows)

@@ -1,6 +1,6 @@
 #include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/WidgetTestSupport.h"
-#include "widgets/sonogram/SonogramWidget.h"
+#include "widgets/spectrogram/SpectrogramWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +25,10 @@ float arpeggio (int frame, int channel)
 
 /** A spectrogram at its default size that heard the signal for the whole width, shaped by the
     caller. */
-juce::Image paintHistory (bool light, const Signal& signal, const std::function<void (SonogramWidget&)>& shape)
+juce::Image paintHistory (bool light, const Signal& signal, const std::function<void (SpectrogramWidget&)>& shape)
 {
     WidgetHarness harness ("spectrogram", { .light = light });
-    auto& spectrogram = harness.as<SonogramWidget>();
+    auto& spectrogram = harness.as<SpectrogramWidget>();
     shape (spectrogram);
     harness.setSize (733, 323);
     for (int tick = 0; tick < ticks; ++tick)
@@ -44,22 +44,22 @@ struct Picture
 {
     const char* name;
     Signal signal;
-    std::function<void (SonogramWidget&)> shape;
+    std::function<void (SpectrogramWidget&)> shape;
 };
 } // namespace
 
-TEST (SonogramPictures, AChordAndASweepClassicAndSharp)
+TEST (SpectrogramPictures, AChordAndASweepClassicAndSharp)
 {
     const auto sweep = logSweep (ticks * framesPerTick, rate);
-    const auto classic = [] (SonogramWidget&) {};
-    const auto sharp = [] (SonogramWidget& w) { w.setReassign (true); };
+    const auto classic = [] (SpectrogramWidget&) {};
+    const auto sharp = [] (SpectrogramWidget& w) { w.setReassign (true); };
     const Picture pictures[] = {
         { "spectrogram-classic-cmaj7", arpeggio, classic },
         { "spectrogram-sharp-cmaj7", arpeggio, sharp },
         { "spectrogram-classic-sweep", sweep, classic },
         { "spectrogram-sharp-sweep", sweep, sharp },
         { "spectrogram-sharp-cmaj7-vertical-accent", arpeggio,
-          [] (SonogramWidget& w)
+          [] (SpectrogramWidget& w)
           {
               w.setReassign (true);
               w.setOrientation (1);

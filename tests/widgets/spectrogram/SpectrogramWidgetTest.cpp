@@ -3,7 +3,7 @@
 #include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"
-#include "widgets/sonogram/SonogramWidget.h"
+#include "widgets/spectrogram/SpectrogramWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +12,17 @@ using namespace widgettest;
 namespace
 {
 /** A spectrogram 600 x 300 (300 rows, 4096 points while Auto) without smoothing or tilt. */
-class SonogramTest : public ::testing::Test
+class SpectrogramTest : public ::testing::Test
 {
 protected:
-    SonogramTest()
+    SpectrogramTest()
     {
         harness.setSize (600, 300);
         widget().setSmoothing (1.0f);
         widget().setTilt (0.0f);
     }
 
-    SonogramWidget& widget() { return harness.as<SonogramWidget>(); }
+    SpectrogramWidget& widget() { return harness.as<SpectrogramWidget>(); }
 
     /** The row nearest to a frequency on the axis in use. */
     int rowOf (double hertz)
@@ -49,11 +49,11 @@ double shareOf (const std::vector<float>& powers, int first, int count)
 }
 } // namespace
 
-TEST_F (SonogramTest, TheFactoryMakesASonogramThatSavesTheOrderAskedForBeforeItsFirstResize)
+TEST_F (SpectrogramTest, TheFactoryMakesASpectrogramThatSavesTheOrderAskedForBeforeItsFirstResize)
 {
     WidgetServices services = harness.services.get();
     auto made = createWidget ("spectrogram", services);
-    auto* spectrogram = dynamic_cast<SonogramWidget*> (made.get());
+    auto* spectrogram = dynamic_cast<SpectrogramWidget*> (made.get());
     ASSERT_NE (spectrogram, nullptr);
     EXPECT_FALSE (spectrogram->isPrepared());
     EXPECT_EQ (spectrogram->getOrderInUse(), -1);
@@ -71,7 +71,7 @@ TEST_F (SonogramTest, TheFactoryMakesASonogramThatSavesTheOrderAskedForBeforeIts
     EXPECT_EQ (again.getStringAttribute ("fftOrder"), "11");
 }
 
-TEST_F (SonogramTest, TheAutomaticOrderFollowsTheFrequencyAxisLength)
+TEST_F (SpectrogramTest, TheAutomaticOrderFollowsTheFrequencyAxisLength)
 {
     struct Row
     {
@@ -86,14 +86,14 @@ TEST_F (SonogramTest, TheAutomaticOrderFollowsTheFrequencyAxisLength)
     for (const auto& row : rows)
     {
         WidgetHarness fresh ("spectrogram");
-        auto& spectrogram = fresh.as<SonogramWidget>();
+        auto& spectrogram = fresh.as<SpectrogramWidget>();
         spectrogram.setOrientation (row.orientation);
         fresh.setSize (row.width, row.height);
         EXPECT_EQ (spectrogram.getOrderInUse(), row.order) << row.width << " x " << row.height << ", orientation " << row.orientation;
     }
 }
 
-TEST_F (SonogramTest, FixedOrdersAreLimitedAndAutomaticOnesIgnoreTheLayoutsOrder)
+TEST_F (SpectrogramTest, FixedOrdersAreLimitedAndAutomaticOnesIgnoreTheLayoutsOrder)
 {
     widget().loadAttributes (widgetElement ({ { "autoFft", "0" }, { "fftOrder", "20" } }));
     EXPECT_EQ (widget().getOrderInUse(), 14);
@@ -109,7 +109,7 @@ TEST_F (SonogramTest, FixedOrdersAreLimitedAndAutomaticOnesIgnoreTheLayoutsOrder
     EXPECT_EQ (saved.getStringAttribute ("fftOrder"), "12");
 }
 
-TEST_F (SonogramTest, SharpPutsASinesEnergyIntoTheTwoRowsAroundItAndClassicSpreadsIt)
+TEST_F (SpectrogramTest, SharpPutsASinesEnergyIntoTheTwoRowsAroundItAndClassicSpreadsIt)
 {
     // 1024 points: bins 47 Hz apart, rows about 23 Hz apart around 1 kHz
     widget().loadAttributes (widgetElement ({ { "autoFft", "0" }, { "fftOrder", "10" } }));
@@ -136,7 +136,7 @@ TEST_F (SonogramTest, SharpPutsASinesEnergyIntoTheTwoRowsAroundItAndClassicSprea
     EXPECT_GE (litRows(), 6) << "every row that touches the Hann main lobe";
 }
 
-TEST_F (SonogramTest, LevelsReachTheMapsEndAtMinus6DecibelsOrMinus62WithFullBrightness)
+TEST_F (SpectrogramTest, LevelsReachTheMapsEndAtMinus6DecibelsOrMinus62WithFullBrightness)
 {
     struct Row
     {
@@ -151,7 +151,7 @@ TEST_F (SonogramTest, LevelsReachTheMapsEndAtMinus6DecibelsOrMinus62WithFullBrig
         { -6.0f, 1, 0.0f, 255 },   { -26.0f, 1, 0.0f, 26 },  { -6.0f, 0, -1.0f, 0 },   { -48.0f, 7, 0.0f, 128 },
     };
     for (const auto& row : rows)
-        EXPECT_EQ (SonogramWidget::intensityIndex (row.level, row.curve, row.boost), row.index)
+        EXPECT_EQ (SpectrogramWidget::intensityIndex (row.level, row.curve, row.boost), row.index)
             << row.level << " dB, curve " << row.curve << ", boost " << row.boost;
 
     // a full-scale sine on a bin (85 of 4096 at 48 kHz) reads -6 dB on the Hann spectrum: its row
@@ -171,7 +171,7 @@ TEST_F (SonogramTest, LevelsReachTheMapsEndAtMinus6DecibelsOrMinus62WithFullBrig
     EXPECT_GE (endColour, 1);
 }
 
-TEST_F (SonogramTest, TheTiltRaisesRowsAboveOneKilohertzBySixDecibelsAnOctave)
+TEST_F (SpectrogramTest, TheTiltRaisesRowsAboveOneKilohertzBySixDecibelsAnOctave)
 {
     harness.tick();
     const auto flat = widget().getRowLevels();
@@ -186,7 +186,7 @@ TEST_F (SonogramTest, TheTiltRaisesRowsAboveOneKilohertzBySixDecibelsAnOctave)
         EXPECT_FLOAT_EQ (tilted[(size_t) rowOf (hertz)], flat[(size_t) rowOf (hertz)]) << hertz;
 }
 
-TEST_F (SonogramTest, MediumSmoothingHalvesAStoppedTonesPowerEachTick)
+TEST_F (SpectrogramTest, MediumSmoothingHalvesAStoppedTonesPowerEachTick)
 {
     widget().setSmoothing (0.5f);
     harness.audio (sine (1000.0, 0.5, 48000.0), 16384);
@@ -205,7 +205,7 @@ TEST_F (SonogramTest, MediumSmoothingHalvesAStoppedTonesPowerEachTick)
     }
 }
 
-TEST_F (SonogramTest, ASmoothingOfZeroOrBelowCountsAsAbsent)
+TEST_F (SpectrogramTest, ASmoothingOfZeroOrBelowCountsAsAbsent)
 {
     // 0 would hold every row at -100 dB for ever, a negative weight would make the powers run away
     struct Row
@@ -219,7 +219,7 @@ TEST_F (SonogramTest, ASmoothingOfZeroOrBelowCountsAsAbsent)
     {
         WidgetHarness fresh ("spectrogram");
         fresh.setSize (300, 200);
-        auto& spectrogram = fresh.as<SonogramWidget>();
+        auto& spectrogram = fresh.as<SpectrogramWidget>();
         spectrogram.loadAttributes (widgetElement ({ { "smoothAlpha", row.value } }));
         EXPECT_FLOAT_EQ (spectrogram.getSmoothing(), row.smoothing) << row.value;
 
@@ -236,12 +236,12 @@ TEST_F (SonogramTest, ASmoothingOfZeroOrBelowCountsAsAbsent)
     EXPECT_FLOAT_EQ (widget().getSmoothing(), 1.0f) << "the setter ignores them too";
 }
 
-TEST_F (SonogramTest, EachTickWritesOneColumnAndTheNewestIsDrawnAtTheRightOrTheBottom)
+TEST_F (SpectrogramTest, EachTickWritesOneColumnAndTheNewestIsDrawnAtTheRightOrTheBottom)
 {
     for (const auto vertical : { false, true })
     {
         WidgetHarness fresh ("spectrogram");
-        auto& spectrogram = fresh.as<SonogramWidget>();
+        auto& spectrogram = fresh.as<SpectrogramWidget>();
         spectrogram.setOrientation (vertical ? 1 : 0);
         fresh.setSize (200, 200);
         fresh.audio (silence, 16384);
@@ -265,10 +265,10 @@ TEST_F (SonogramTest, EachTickWritesOneColumnAndTheNewestIsDrawnAtTheRightOrTheB
     }
 }
 
-TEST_F (SonogramTest, AResizeStretchesTheHistoryAndWritingGoesOnAtTheOldestEnd)
+TEST_F (SpectrogramTest, AResizeStretchesTheHistoryAndWritingGoesOnAtTheOldestEnd)
 {
     WidgetHarness fresh ("spectrogram");
-    auto& spectrogram = fresh.as<SonogramWidget>();
+    auto& spectrogram = fresh.as<SpectrogramWidget>();
     spectrogram.setSmoothing (1.0f);
     fresh.setSize (400, 200);
     // the older half loud, the newer half silent
@@ -294,10 +294,10 @@ TEST_F (SonogramTest, AResizeStretchesTheHistoryAndWritingGoesOnAtTheOldestEnd)
     EXPECT_LT (moved.getPixelAt (799, row).getBrightness(), 0.1f) << "the new silent line at the right";
 }
 
-TEST_F (SonogramTest, BeforeItsFirstResizeItPaintsOnlyItsBackground)
+TEST_F (SpectrogramTest, BeforeItsFirstResizeItPaintsOnlyItsBackground)
 {
     WidgetHarness fresh ("spectrogram");
-    auto& spectrogram = fresh.as<SonogramWidget>();
+    auto& spectrogram = fresh.as<SpectrogramWidget>();
     fresh.tick();
     juce::Image image (juce::Image::ARGB, 20, 20, true);
     {
@@ -316,7 +316,7 @@ TEST_F (SonogramTest, BeforeItsFirstResizeItPaintsOnlyItsBackground)
     EXPECT_EQ (spectrogram.getRing().getNextColumn(), 0) << "ticks wait for the first resize";
 }
 
-TEST_F (SonogramTest, LayoutValuesAreReadAsTheirRulesSay)
+TEST_F (SpectrogramTest, LayoutValuesAreReadAsTheirRulesSay)
 {
     expectReadBack ("spectrogram", {
         { "reassign", "1", "1" },        { "tilt", "4.5", "4.5" },         { "tilt", "nan", "3" },         { "colorMap", "9", "9" },
@@ -325,14 +325,14 @@ TEST_F (SonogramTest, LayoutValuesAreReadAsTheirRulesSay)
     });
 }
 
-TEST_F (SonogramTest, TheElevenKeysRoundTripThroughALayoutInOrder)
+TEST_F (SpectrogramTest, TheElevenKeysRoundTripThroughALayoutInOrder)
 {
     expectRoundTripInOrder ("spectrogram", widgetElement ({ { "reassign", "1" }, { "smoothAlpha", "0.5" }, { "autoFft", "0" }, { "fftOrder", "13" },
                                                             { "tilt", "6" }, { "colorMap", "3" }, { "spectroOrient", "1" }, { "spectroCurve", "1" },
                                                             { "spectroBoost", "0.35" }, { "showBg", "0" }, { "showGuides", "0" } }));
 }
 
-TEST_F (SonogramTest, TheRowsSetTheirSettingsAndReportEachChange)
+TEST_F (SpectrogramTest, TheRowsSetTheirSettingsAndReportEachChange)
 {
     widget().loadAttributes (widgetElement ({ { "tilt", "4.5" } }));
     int changes = 0;
@@ -370,7 +370,7 @@ TEST_F (SonogramTest, TheRowsSetTheirSettingsAndReportEachChange)
     EXPECT_EQ (changes, 10);
 }
 
-TEST_F (SonogramTest, TheAppColourMapIsTakenAsItIs)
+TEST_F (SpectrogramTest, TheAppColourMapIsTakenAsItIs)
 {
     for (const auto id : { 0, 3, 7 })
     {

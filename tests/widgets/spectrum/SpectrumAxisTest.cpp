@@ -1,10 +1,10 @@
-#include "widgets/frequencyPlot/FrequencyPlotAxis.h"
+#include "widgets/spectrum/SpectrumAxis.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-TEST (FrequencyPlotAxis, TheAxisRunsFrom20HertzTo20KilohertzOrTheNyquistFrequency)
+TEST (SpectrumAxis, TheAxisRunsFrom20HertzTo20KilohertzOrTheNyquistFrequency)
 {
     struct Row
     {
@@ -16,7 +16,7 @@ TEST (FrequencyPlotAxis, TheAxisRunsFrom20HertzTo20KilohertzOrTheNyquistFrequenc
         EXPECT_DOUBLE_EQ (spectrumTopFrequency (row.sampleRate), row.top) << row.sampleRate;
 }
 
-TEST (FrequencyPlotAxis, EachScalePlacesFrequenciesItsOwnWay)
+TEST (SpectrumAxis, EachScalePlacesFrequenciesItsOwnWay)
 {
     struct Row
     {
@@ -38,7 +38,7 @@ TEST (FrequencyPlotAxis, EachScalePlacesFrequenciesItsOwnWay)
     EXPECT_NEAR (spectrumAxisPosition (10000.0, 32000.0, 0), std::log (500.0) / std::log (800.0), 1.0e-5);
 }
 
-TEST (FrequencyPlotAxis, TheSlopeTurnsAboutOneKilohertz)
+TEST (SpectrumAxis, TheSlopeTurnsAboutOneKilohertz)
 {
     struct Row
     {

@@ -1,6 +1,6 @@
 #include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/WidgetTestSupport.h"
-#include "widgets/frequencyPlot/FrequencyPlotWidget.h"
+#include "widgets/spectrum/SpectrumWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@ namespace
 {
 /** A spectrum at its default size that heard C major 7 with an A5 that has just stopped, so the
     ghost still holds it; shaped by the caller. */
-juce::Image paintChord (bool light, const std::function<void (FrequencyPlotWidget&)>& shape, bool silent = false)
+juce::Image paintChord (bool light, const std::function<void (SpectrumWidget&)>& shape, bool silent = false)
 {
     WidgetHarness harness ("spectrum", { .light = light });
     harness.setSize (550, 242);
-    auto& spectrum = harness.as<FrequencyPlotWidget>();
+    auto& spectrum = harness.as<SpectrumWidget>();
     shape (spectrum);
     if (! silent)
     {
@@ -29,13 +29,13 @@ juce::Image paintChord (bool light, const std::function<void (FrequencyPlotWidge
 struct Picture
 {
     const char* name;
-    std::function<void (FrequencyPlotWidget&)> shape;
+    std::function<void (SpectrumWidget&)> shape;
 };
 
 const Picture pictures[] = {
-    { "spectrum-cmaj7", [] (FrequencyPlotWidget&) {} },
+    { "spectrum-cmaj7", [] (SpectrumWidget&) {} },
     { "spectrum-cmaj7-bars-level-accent",
-      [] (FrequencyPlotWidget& w)
+      [] (SpectrumWidget& w)
       {
           w.setShape (0);
           w.setColourMap (0);
@@ -43,14 +43,14 @@ const Picture pictures[] = {
           w.setHighlightAmount (1.0f);
       } },
     { "spectrum-cmaj7-both-contrast-viridis",
-      [] (FrequencyPlotWidget& w)
+      [] (SpectrumWidget& w)
       {
           w.setShape (2);
           w.setColourMap (2);
           w.setHighlight (2);
       } },
     { "spectrum-cmaj7-all-mel-slope",
-      [] (FrequencyPlotWidget& w)
+      [] (SpectrumWidget& w)
       {
           w.setShape (3);
           w.setScale (1);
@@ -60,7 +60,7 @@ const Picture pictures[] = {
 };
 } // namespace
 
-TEST (FrequencyPlotPictures, AChordInEachLookAndTheme)
+TEST (SpectrumPictures, AChordInEachLookAndTheme)
 {
     for (const auto& picture : pictures)
     {

@@ -2,8 +2,8 @@
 #include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"
-#include "widgets/frequencyPlot/FrequencyPlotAxis.h"
-#include "widgets/frequencyPlot/FrequencyPlotWidget.h"
+#include "widgets/spectrum/SpectrumAxis.h"
+#include "widgets/spectrum/SpectrumWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +16,16 @@ constexpr double binRate = 51200.0;
 constexpr double sixtieth = 1000.0 / 60.0;
 
 /** A spectrum 400 px wide (2048 points while Auto) on clocks the test moves. */
-class FrequencyPlotTest : public ::testing::Test
+class SpectrumTest : public ::testing::Test
 {
 protected:
-    FrequencyPlotTest()
+    SpectrumTest()
     {
         harness.setSize (400, 200);
         widget().setClocks ({ [this] { return highResolutionMs; }, [this] { return milliseconds; } });
     }
 
-    FrequencyPlotWidget& widget() { return harness.as<FrequencyPlotWidget>(); }
+    SpectrumWidget& widget() { return harness.as<SpectrumWidget>(); }
     const FftAnalyser& bins() { return widget().getAnalyser(); }
 
     /** Moves both clocks on, then ticks. */
@@ -44,10 +44,10 @@ protected:
 };
 } // namespace
 
-TEST_F (FrequencyPlotTest, TheFactoryMakesAFrequencyPlotWithItsDefaults)
+TEST_F (SpectrumTest, TheFactoryMakesASpectrumWithItsDefaults)
 {
     WidgetServices services = harness.services.get();
-    EXPECT_NE (dynamic_cast<FrequencyPlotWidget*> (createWidget ("spectrum", services).get()), nullptr);
+    EXPECT_NE (dynamic_cast<SpectrumWidget*> (createWidget ("spectrum", services).get()), nullptr);
 
     juce::XmlElement saved ("Widget");
     widget().saveAttributes (saved);
@@ -57,7 +57,7 @@ TEST_F (FrequencyPlotTest, TheFactoryMakesAFrequencyPlotWithItsDefaults)
     EXPECT_TRUE (widget().showsFontAndGlow());
 }
 
-TEST_F (FrequencyPlotTest, AFullScaleSineOnABinReadsZeroDecibels)
+TEST_F (SpectrumTest, AFullScaleSineOnABinReadsZeroDecibels)
 {
     play (sine (500.0, 1.0, binRate));
     tickAfter (sixtieth);
@@ -66,7 +66,7 @@ TEST_F (FrequencyPlotTest, AFullScaleSineOnABinReadsZeroDecibels)
     EXPECT_LT (bins().level[40], -90.0f);
 }
 
-TEST_F (FrequencyPlotTest, AutomaticSizeFollowsTheWidthAndAFixedOneDoesNot)
+TEST_F (SpectrumTest, AutomaticSizeFollowsTheWidthAndAFixedOneDoesNot)
 {
     struct Row
     {
@@ -80,7 +80,7 @@ TEST_F (FrequencyPlotTest, AutomaticSizeFollowsTheWidthAndAFixedOneDoesNot)
     {
         WidgetHarness fresh ("spectrum");
         fresh.setSize (row.width, 200);
-        auto& spectrum = fresh.as<FrequencyPlotWidget>();
+        auto& spectrum = fresh.as<SpectrumWidget>();
         juce::XmlElement element ("Widget");
         element.setAttribute ("autoFFT", row.automatic ? 1 : 0);
         element.setAttribute ("fftOrder", row.order);
@@ -90,7 +90,7 @@ TEST_F (FrequencyPlotTest, AutomaticSizeFollowsTheWidthAndAFixedOneDoesNot)
     }
 }
 
-TEST_F (FrequencyPlotTest, BinsFallAt144DecibelsASecondAndPeaksHoldThreeQuartersOfASecondThenFallAt60)
+TEST_F (SpectrumTest, BinsFallAt144DecibelsASecondAndPeaksHoldThreeQuartersOfASecondThenFallAt60)
 {
     play (sine (500.0, 1.0, binRate));
     tickAfter (sixtieth);
@@ -118,7 +118,7 @@ TEST_F (FrequencyPlotTest, BinsFallAt144DecibelsASecondAndPeaksHoldThreeQuarters
     EXPECT_NEAR (bins().fallingLevel[20], -14.4f - 0.6f, 0.01f);
 }
 
-TEST_F (FrequencyPlotTest, LayoutValuesAreLimitedAsTheirRulesSay)
+TEST_F (SpectrumTest, LayoutValuesAreLimitedAsTheirRulesSay)
 {
     expectReadBack ("spectrum", {
         { "fftOrder", "20", "14" },          { "fftOrder", "3", "10" },          { "fftOrder", "nan", "11" },
@@ -138,7 +138,7 @@ TEST_F (FrequencyPlotTest, LayoutValuesAreLimitedAsTheirRulesSay)
     EXPECT_FLOAT_EQ (bins().peakFallRate, 0.42f * 0.01f);
 }
 
-TEST_F (FrequencyPlotTest, TheThirteenKeysRoundTripThroughALayoutInOrder)
+TEST_F (SpectrumTest, TheThirteenKeysRoundTripThroughALayoutInOrder)
 {
     expectRoundTripInOrder ("spectrum", widgetElement ({ { "autoFFT", "0" }, { "fftOrder", "13" }, { "scale", "2" }, { "spectrumShape", "2" },
                                                          { "showNote", "0" }, { "spectrumPeakHold", "0" }, { "spectrumSlope", "4.5" },
@@ -146,7 +146,7 @@ TEST_F (FrequencyPlotTest, TheThirteenKeysRoundTripThroughALayoutInOrder)
                                                          { "highlightAmount", "0.35" }, { "showBg", "0" }, { "showGuides", "0" } }));
 }
 
-TEST_F (FrequencyPlotTest, ALayoutOrderWithoutAnItemAnalysesAtItsSizeAndTheRowShowsTheFirstSize)
+TEST_F (SpectrumTest, ALayoutOrderWithoutAnItemAnalysesAtItsSizeAndTheRowShowsTheFirstSize)
 {
     juce::XmlElement element ("Widget");
     element.setAttribute ("autoFFT", 0);
@@ -161,7 +161,7 @@ TEST_F (FrequencyPlotTest, ALayoutOrderWithoutAnItemAnalysesAtItsSizeAndTheRowSh
     EXPECT_EQ (settingsrows::selected (rows, "FFT size"), 1);
 }
 
-TEST_F (FrequencyPlotTest, TheSmoothingSliderRunsAgainstTheFall)
+TEST_F (SpectrumTest, TheSmoothingSliderRunsAgainstTheFall)
 {
     juce::XmlElement element ("Widget");
     element.setAttribute ("spectrumFall", "0");
@@ -180,7 +180,7 @@ TEST_F (FrequencyPlotTest, TheSmoothingSliderRunsAgainstTheFall)
     EXPECT_EQ (changes, 2);
 }
 
-TEST_F (FrequencyPlotTest, TheRowsSetTheirSettingsAndReportEachChange)
+TEST_F (SpectrumTest, TheRowsSetTheirSettingsAndReportEachChange)
 {
     int changes = 0;
     const auto editor = widget().createSettingsEditor ([&changes] { ++changes; });
@@ -219,7 +219,7 @@ TEST_F (FrequencyPlotTest, TheRowsSetTheirSettingsAndReportEachChange)
     EXPECT_FALSE (rows.getRow (settingsrows::find (rows, "Amount")).control->isEnabled());
 }
 
-TEST_F (FrequencyPlotTest, AScaleOfNoItemDrawsLogAndAShapeOfNoItemDrawsBarsCurveAndFill)
+TEST_F (SpectrumTest, AScaleOfNoItemDrawsLogAndAShapeOfNoItemDrawsBarsCurveAndFill)
 {
     play (chordWithNoise (48000.0), 48000.0);
     const auto pictureWith = [this] (int scale, int shape)
@@ -240,7 +240,7 @@ TEST_F (FrequencyPlotTest, AScaleOfNoItemDrawsLogAndAShapeOfNoItemDrawsBarsCurve
         EXPECT_GT (differingPixels (all, pictureWith (0, shape), all.getBounds()), 500) << "shape " << shape;
 }
 
-TEST_F (FrequencyPlotTest, TheSlopeTiltsTheCurveAboutOneKilohertzButNotTheReadout)
+TEST_F (SpectrumTest, TheSlopeTiltsTheCurveAboutOneKilohertzButNotTheReadout)
 {
     // 500 Hz is the louder, 2 kHz the louder once tilted by 3 dB an octave
     play (mix (sine (500.0, std::pow (10.0, -20.0 / 20.0), binRate), sine (2000.0, std::pow (10.0, -23.0 / 20.0), binRate)));
@@ -267,7 +267,7 @@ TEST_F (FrequencyPlotTest, TheSlopeTiltsTheCurveAboutOneKilohertzButNotTheReadou
     EXPECT_NEAR (bins().fallingLevel[80], -23.0f, 0.05f) << "the levels themselves stay unslanted";
 }
 
-TEST_F (FrequencyPlotTest, TheReadoutNamesTheStrongestBinAboveMinus82Decibels)
+TEST_F (SpectrumTest, TheReadoutNamesTheStrongestBinAboveMinus82Decibels)
 {
     // 22 Hz bins: 440 Hz is bin 20
     constexpr double rate = 45056.0;
@@ -282,7 +282,7 @@ TEST_F (FrequencyPlotTest, TheReadoutNamesTheStrongestBinAboveMinus82Decibels)
         fresh.setSize (400, 200);
         fresh.audio (sine (440.0, std::pow (10.0, row.decibels / 20.0), rate), 4096, rate);
         fresh.tick();
-        EXPECT_EQ (fresh.as<FrequencyPlotWidget>().noteReadout(), row.text) << row.decibels << " dB";
+        EXPECT_EQ (fresh.as<SpectrumWidget>().noteReadout(), row.text) << row.decibels << " dB";
     }
 
     // what the readout paints, against the same widget without it
@@ -295,7 +295,7 @@ TEST_F (FrequencyPlotTest, TheReadoutNamesTheStrongestBinAboveMinus82Decibels)
     EXPECT_EQ (differingPixels (with, without, { 0, 30, 400, 170 }), 0);
 }
 
-TEST_F (FrequencyPlotTest, LevelHighlightDimsBinsFortyFiveDecibelsDownAndDoublesTheReference)
+TEST_F (SpectrumTest, SpectrumHighlightDimsBinsFortyFiveDecibelsDownAndDoublesTheReference)
 {
     play (mix (sine (500.0, 1.0, binRate), sine (2000.0, std::pow (10.0, -45.0 / 20.0), binRate)));
     widget().setHighlight (1);
@@ -317,7 +317,7 @@ TEST_F (FrequencyPlotTest, LevelHighlightDimsBinsFortyFiveDecibelsDownAndDoubles
     EXPECT_FLOAT_EQ (widget().highlightFactor (0.0f), 1.0f);
 }
 
-TEST_F (FrequencyPlotTest, ContrastLightsWhatRoseAboveItsSlowAverageAndStartsAfreshAfterAPause)
+TEST_F (SpectrumTest, ContrastLightsWhatRoseAboveItsSlowAverageAndStartsAfreshAfterAPause)
 {
     widget().setHighlight (2);
     play (sine (500.0, 0.1, binRate));
@@ -332,7 +332,7 @@ TEST_F (FrequencyPlotTest, ContrastLightsWhatRoseAboveItsSlowAverageAndStartsAfr
     EXPECT_NEAR (widget().getHighlightValues()[20], 0.5f, 1.0e-3f);
 }
 
-TEST_F (FrequencyPlotTest, TheReferenceFallsTwentyDecibelsASecondAndJumpsUp)
+TEST_F (SpectrumTest, TheReferenceFallsTwentyDecibelsASecondAndJumpsUp)
 {
     widget().setHighlight (1);
     play (sine (500.0, 1.0, binRate));
@@ -346,7 +346,7 @@ TEST_F (FrequencyPlotTest, TheReferenceFallsTwentyDecibelsASecondAndJumpsUp)
     EXPECT_NEAR (widget().getHighlightReference(), 0.0f, 0.01f);
 }
 
-TEST_F (FrequencyPlotTest, TheAppColourMapIsTakenAsItIs)
+TEST_F (SpectrumTest, TheAppColourMapIsTakenAsItIs)
 {
     for (const auto id : { 0, 3, 7 })
     {
