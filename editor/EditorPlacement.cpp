@@ -4,6 +4,10 @@
 #include "editor/TopBarMetrics.h"
 #include "engine/support/Log.h"
 
+// Where the editor's children go when it is resized (the top bar's controls, the bars, the canvas,
+// the editing panels and the overlays), whether a resize marks the layout changed, and the
+// painting of the top bar and its wordmark. Message thread.
+
 namespace
 {
 using TopBarMetrics::controlHeight;

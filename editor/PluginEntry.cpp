@@ -1,8 +1,10 @@
 #include "editor/Editor.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
-// Defined here rather than beside the processor, so that the engine never includes the editor.
-juce::AudioProcessorEditor* AudioPluginAudioProcessor::createEditor()
+// The plug-in's entry point, which JUCE's wrappers call for each new instance: here, above both,
+// the processor is given the maker of its editor.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new AudioPluginAudioProcessorEditor (*this);
+    return new AudioPluginAudioProcessor ([] (AudioPluginAudioProcessor& processor) -> juce::AudioProcessorEditor*
+                                          { return new AudioPluginAudioProcessorEditor (processor); });
 }

@@ -1,5 +1,5 @@
-#include "engine/devices/OutputDevicePin.h"
-#include "engine/processor/Processor.h"
+#include "processor/OutputDevicePin.h"
+#include "processor/Processor.h"
 #include "engine/support/Log.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 #include "engine/support/Log.h"
 
 AudioPluginAudioProcessor::BusesProperties AudioPluginAudioProcessor::busesForWrapper (WrapperType wrapper)
@@ -10,8 +10,9 @@ AudioPluginAudioProcessor::BusesProperties AudioPluginAudioProcessor::busesForWr
     return buses;
 }
 
-AudioPluginAudioProcessor::AudioPluginAudioProcessor()
-    : AudioProcessor (busesForWrapper (juce::PluginHostType::getPluginLoadedAs()))
+AudioPluginAudioProcessor::AudioPluginAudioProcessor (EditorMaker editorMaker)
+    : AudioProcessor (busesForWrapper (juce::PluginHostType::getPluginLoadedAs())),
+      makeEditor (std::move (editorMaker))
 {
     ensureLogging();
     logLine ("--- Sonolume starting (format: " + juce::String (getWrapperTypeDescription (wrapperType)) + ") ---");
@@ -138,7 +139,7 @@ void AudioPluginAudioProcessor::releaseResources()
     hardwareMidiOut.stop();
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+juce::AudioProcessorEditor* AudioPluginAudioProcessor::createEditor()
 {
-    return new AudioPluginAudioProcessor();
+    return makeEditor != nullptr ? makeEditor (*this) : nullptr;
 }

@@ -2,6 +2,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <functional>
 
 #include "capture/AudioRecorder.h"
 #include "capture/DesktopAudioCapture.h"
@@ -31,7 +32,11 @@ class AudioPluginAudioProcessor : public juce::AudioProcessor
 {
 public:
     //==============================================================================
-    AudioPluginAudioProcessor();
+    /** Makes the processor's editor. The plug-in's entry point gives the maker, so that the
+        processor never knows the editor; a processor made without one makes no editor. */
+    using EditorMaker = std::function<juce::AudioProcessorEditor* (AudioPluginAudioProcessor&)>;
+
+    explicit AudioPluginAudioProcessor (EditorMaker editorMaker = {});
     ~AudioPluginAudioProcessor() override;
 
     /** True when JUCE's standalone wrapper created this processor. */
@@ -55,7 +60,6 @@ public:
     /** The delay in samples that lines the program's own audio up with the external sources. */
     int appAudioDelaySamples() const noexcept;
 
-    /** Defined by the editor, which knows the processor; the engine never includes the editor. */
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
@@ -151,10 +155,6 @@ public:
     //==============================================================================
     // The settings saved in the state, and the machine-wide preferences in "prefs.xml" that every
     // processor of every deliverable shares. Message thread (or the host's).
-
-    /** An absolute path as a File; an empty one silently, and a relative one with a log line,
-        give an empty File. */
-    static juce::File checkSavedPath (const juce::String& path);
 
     void setInternalInstrument (const juce::String& id);
     /** Loads the sampled instrument that internalInstrument names when its file is found (not
@@ -341,6 +341,8 @@ public:
     bool prepared = false;
 
 private:
+    EditorMaker makeEditor;
+
     static BusesProperties busesForWrapper (WrapperType wrapper);
 
     // The steps of processBlock, in their order.

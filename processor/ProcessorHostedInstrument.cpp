@@ -1,4 +1,4 @@
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 // The hosted instrument's saved element: kept from a state (or a layout) until the processor has
 // been prepared, then restored once. Any thread; the restore itself runs on the message thread.

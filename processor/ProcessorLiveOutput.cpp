@@ -1,4 +1,4 @@
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 // The processor's side of the live output of the standalone program's window. Message thread.
 

@@ -1,5 +1,5 @@
 #include "engine/realtime/MidiBytes.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 #include <algorithm>
 

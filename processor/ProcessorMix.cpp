@@ -1,4 +1,4 @@
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 // The audio steps of processBlock after the instrument: pass-through, the app mix and its
 // alignment delay, the record tracks, the clicks and the histories. Audio thread.

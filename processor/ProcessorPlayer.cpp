@@ -1,4 +1,4 @@
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 #include "engine/support/Log.h"
 #include "instruments/player/MidiFileLoader.h"
 

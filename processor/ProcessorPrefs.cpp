@@ -1,6 +1,6 @@
 #include "engine/support/Log.h"
-#include "engine/processor/Processor.h"
-#include "engine/settings/SettingTables.h"
+#include "processor/Processor.h"
+#include "processor/SettingTables.h"
 #include "engine/settings/XmlReading.h"
 
 // The machine-wide preferences in "prefs.xml", shared by the standalone program and every plug-in
@@ -28,8 +28,8 @@ void AudioPluginAudioProcessor::loadGlobalPrefs()
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("SonolumePrefs"))
         return;
 
-    for (const auto& attribute : prefsAttributes())
-        attribute.read (*xml, *this);
+    for (const auto& setting : prefsAttributes())
+        setting.read (*xml, *this);
     if (! xml->hasAttribute ("audioOutputDevicePin"))
         adoptOutputPinPending = true;
 
@@ -44,8 +44,8 @@ void AudioPluginAudioProcessor::loadGlobalPrefs()
 void AudioPluginAudioProcessor::saveGlobalPrefs()
 {
     juce::XmlElement root ("SonolumePrefs");
-    for (const auto& attribute : prefsAttributes())
-        attribute.write (root, *this);
+    for (const auto& setting : prefsAttributes())
+        setting.write (root, *this);
 
     // An empty pin in the file would end the adoption before the editor could make it.
     if (adoptOutputPinPending)

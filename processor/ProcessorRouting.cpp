@@ -1,5 +1,5 @@
 #include "engine/support/Log.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 // Which record tracks the audio sources route to, and the clip history that holds them. Message
 // thread; the audio thread reads the routing, which changes only while processing is suspended.

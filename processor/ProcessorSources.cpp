@@ -1,6 +1,6 @@
-#include "engine/processor/StandaloneDeviceManagerHook.h"
+#include "processor/StandaloneDeviceManagerHook.h"
 #include "engine/support/Log.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 // The two external sources of the standalone program (desktop audio on bridge source 1, the
 // second input device on source 2) and the permission notices they leave for the editor. Message

@@ -1,6 +1,6 @@
 #include "engine/support/Log.h"
-#include "engine/processor/Processor.h"
-#include "engine/settings/SettingTables.h"
+#include "processor/Processor.h"
+#include "processor/SettingTables.h"
 #include "engine/settings/XmlReading.h"
 #include "instruments/sampled/InternalInstruments.h"
 
@@ -14,9 +14,9 @@ constexpr int schemaVersion = 1;
 
 void readAttributes (const juce::XmlElement& xml, AudioPluginAudioProcessor& processor, SettingAttribute::Pass pass)
 {
-    for (const auto& attribute : stateAttributes())
-        if (attribute.pass == pass)
-            attribute.read (xml, processor);
+    for (const auto& setting : stateAttributes())
+        if (setting.attribute.pass == pass)
+            setting.read (xml, processor);
 }
 
 void logNewerSchema (const juce::XmlElement& xml)
@@ -38,7 +38,7 @@ void restorePlayerFile (const juce::XmlElement& xml, AudioPluginAudioProcessor& 
         return;
 
     juce::String error;
-    if (const auto file = AudioPluginAudioProcessor::checkSavedPath (saved); file.existsAsFile() && processor.loadMidiFile (file, error))
+    if (const auto file = SettingAttribute::checkSavedPath (saved); file.existsAsFile() && processor.loadMidiFile (file, error))
         return;
     logLine ("MidiFilePlayer: could not restore " + saved + juce::String::fromUTF8 (" \xe2\x80\x94 ")
              + (error.isEmpty() ? juce::String ("file missing") : error));
@@ -49,8 +49,8 @@ void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 {
     juce::XmlElement root ("SonolumeState");
     root.setAttribute ("schemaVersion", schemaVersion);
-    for (const auto& attribute : stateAttributes())
-        attribute.write (root, *this);
+    for (const auto& setting : stateAttributes())
+        setting.write (root, *this);
 
     // The standalone program keeps its hosted instrument with the layout instead.
     if (! isStandalone())
@@ -88,17 +88,6 @@ void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeI
         restoreExternalInstrument();
 
     applyRecordTracks();
-}
-
-juce::File AudioPluginAudioProcessor::checkSavedPath (const juce::String& path)
-{
-    if (path.isEmpty())
-        return {};
-    if (juce::File::isAbsolutePath (path))
-        return juce::File (path);
-
-    logLine ("State: ignoring a non-absolute saved path '" + path + "' (written on another platform?)");
-    return {};
 }
 
 void AudioPluginAudioProcessor::setInternalInstrument (const juce::String& id)

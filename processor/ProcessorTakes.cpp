@@ -1,6 +1,6 @@
 #include "capture/AlphaCodecs.h"
 #include "engine/support/Log.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 // The processor's side of video takes and the stop of WAV takes. The message thread starts and
 // stops takes; the recorder's writer thread pulls the audio; its end and its errors may arrive on

@@ -1,3 +1,3 @@
-#include "engine/processor/StandaloneDeviceManagerHook.h"
+#include "processor/StandaloneDeviceManagerHook.h"
 
 juce::AudioDeviceManager* (*standaloneDeviceManagerHook)() = nullptr;

@@ -1,7 +1,7 @@
 // Compiled into the standalone program only: fills the hooks through which the shared code
 // reaches JUCE's standalone wrapper, before the application starts.
 #include "editor/window/OptionsButtonHook.h"
-#include "engine/processor/StandaloneDeviceManagerHook.h"
+#include "processor/StandaloneDeviceManagerHook.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>

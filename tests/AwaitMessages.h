@@ -3,7 +3,7 @@
 
 #include <functional>
 
-namespace canvastest
+namespace testsupport
 {
 /** Dispatches messages and window events until the condition holds, for at most that long. A
     costly condition (one that runs X tools) is checked less often, so that the message loop and
@@ -19,4 +19,4 @@ inline bool await (const std::function<bool()>& condition, int timeoutMs = 5000,
     }
     return true;
 }
-} // namespace canvastest
+} // namespace testsupport

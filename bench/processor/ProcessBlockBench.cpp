@@ -1,5 +1,5 @@
 #include "bench/BenchSupport.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "canvas/kit/controls/KeyMenu.h"
+#include "canvas/musicControls/KeyMenu.h"
 #include "engine/theory/KeyTable.h"
 #include "engine/theory/NoteNaming.h"
 

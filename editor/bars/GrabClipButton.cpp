@@ -1,4 +1,4 @@
-#include "capture/controls/GrabClipButton.h"
+#include "editor/bars/GrabClipButton.h"
 
 GrabClipButton::GrabClipButton (const juce::String& buttonText)
     : IconTextButton (buttonText),

@@ -1,4 +1,4 @@
-#include "capture/controls/RecordControl.h"
+#include "editor/bars/RecordControl.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"

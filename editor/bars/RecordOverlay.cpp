@@ -1,4 +1,4 @@
-#include "capture/controls/RecordOverlay.h"
+#include "editor/bars/RecordOverlay.h"
 
 namespace
 {

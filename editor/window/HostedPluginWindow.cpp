@@ -1,4 +1,4 @@
-#include "instruments/hosting/HostedPluginWindow.h"
+#include "editor/window/HostedPluginWindow.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/loudness/KWeightingFilter.h"
+#include "engine/dsp/KWeightingFilter.h"
 
 #include <cmath>
 #include <numbers>

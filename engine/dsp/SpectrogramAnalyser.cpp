@@ -1,4 +1,4 @@
-#include "widgets/spectrogram/SpectrogramAnalyser.h"
+#include "engine/dsp/SpectrogramAnalyser.h"
 
 #include <complex>
 #include <numbers>

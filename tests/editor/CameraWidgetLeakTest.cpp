@@ -1,6 +1,7 @@
 #include "engine/support/Log.h"
 #include "tests/capture/FakeCameraCapture.h"
 #include "tests/editor/EditorHarness.h"
+#include "tests/processor/MakeProcessor.h"
 
 #include <gtest/gtest.h>
 

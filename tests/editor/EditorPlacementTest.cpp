@@ -1,5 +1,6 @@
 #include "canvas/kit/look/Theme.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
+#include "tests/canvas/SavePicture.h"
 #include "tests/editor/EditorHarness.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ int wordmarkPixels (const juce::Image& image)
 }
 } // namespace
 
-TEST (EditorLayout, OpensAt1100By740WithinItsSizeLimits)
+TEST (EditorPlacement, OpensAt1100By740WithinItsSizeLimits)
 {
     useNoLayouts();
     EditorHarness harness (plugin);
@@ -38,7 +39,7 @@ TEST (EditorLayout, OpensAt1100By740WithinItsSizeLimits)
     EXPECT_EQ (limits->getMaximumHeight(), 100000);
 }
 
-TEST (EditorLayout, DrawsTheTopBarAtEveryWidthAndTheWordmarkFrom620)
+TEST (EditorPlacement, DrawsTheTopBarAtEveryWidthAndTheWordmarkFrom620)
 {
     canvastest::resetLook();
     struct Case { int width; int height; int expectedWidth; int expectedHeight; bool wordmark; };
@@ -76,7 +77,7 @@ TEST (EditorLayout, DrawsTheTopBarAtEveryWidthAndTheWordmarkFrom620)
     }
 }
 
-TEST (EditorLayout, PersistsUserResizesOnlyOnceTheWindowIsSettled)
+TEST (EditorPlacement, PersistsUserResizesOnlyOnceTheWindowIsSettled)
 {
     {
         EditorHarness harness (plugin);

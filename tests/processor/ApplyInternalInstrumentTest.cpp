@@ -1,6 +1,7 @@
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 #include "engine/support/Log.h"
 #include "tests/instruments/sampled/SampledTestSupport.h"
+#include "tests/processor/MakeProcessor.h"
 
 using namespace sampledtest;
 using M = juce::MidiMessage;

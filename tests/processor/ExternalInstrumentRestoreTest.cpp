@@ -1,6 +1,7 @@
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 #include "instruments/hosting/PluginFiles.h"
-#include "tests/engine/processor/StateTestSupport.h"
+#include "tests/processor/MakeProcessor.h"
+#include "tests/processor/StateTestSupport.h"
 #include "tests/instruments/hosting/HostingTestSupport.h"
 
 #include <gtest/gtest.h>

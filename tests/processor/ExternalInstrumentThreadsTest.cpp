@@ -1,5 +1,6 @@
-#include "engine/processor/Processor.h"
-#include "tests/engine/processor/StateTestSupport.h"
+#include "processor/Processor.h"
+#include "tests/processor/MakeProcessor.h"
+#include "tests/processor/StateTestSupport.h"
 #include "tests/instruments/hosting/HostingTestSupport.h"
 
 #include <gtest/gtest.h>

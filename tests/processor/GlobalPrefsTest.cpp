@@ -1,10 +1,13 @@
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
+#include "tests/processor/MakeProcessor.h"
 #include "tests/TestSupport.h"
-#include "tests/engine/processor/StateTestSupport.h"
+#include "tests/processor/StateTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace statetest;
+using testsupport::rootAttributeNamesByXmllint;
+using testsupport::runXmllint;
 using testsupport::makeProcessor;
 
 namespace

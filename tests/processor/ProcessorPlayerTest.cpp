@@ -1,5 +1,6 @@
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 #include "tests/LogWatch.h"
+#include "tests/processor/MakeProcessor.h"
 #include "tests/TestSupport.h"
 #include "tests/instruments/player/MidiFileFixtures.h"
 

@@ -1,13 +1,16 @@
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
+#include "tests/processor/MakeProcessor.h"
 #include "tests/TestSupport.h"
 #include "tests/LogWatch.h"
-#include "tests/engine/processor/StateTestSupport.h"
+#include "tests/processor/StateTestSupport.h"
 #include "tests/instruments/player/MidiFileFixtures.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
 using namespace statetest;
+using testsupport::rootAttributeNamesByXmllint;
+using testsupport::runXmllint;
 using Wrapper = juce::AudioProcessor::WrapperType;
 using testsupport::makeProcessor;
 

@@ -1,6 +1,6 @@
-#include "engine/processor/StandaloneDeviceManagerHook.h"
+#include "processor/StandaloneDeviceManagerHook.h"
 #include "tests/engine/devices/FakeAudioDevices.h"
-#include "tests/engine/processor/TakesTestSupport.h"
+#include "tests/processor/TakesTestSupport.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "tests/engine/processor/TakesTestSupport.h"
+#include "tests/processor/TakesTestSupport.h"
 
 namespace
 {

@@ -1,11 +1,12 @@
 #pragma once
 #include "capture/AlphaCodecs.h"
-#include "capture/BackEndFactory.h"
+#include "engine/support/BackEndFactory.h"
 #include "capture/DesktopAudioCapture.h"
 #include "capture/LiveOutput.h"
 #include "capture/VideoRecorder.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 #include "tests/LogWatch.h"
+#include "tests/processor/MakeProcessor.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

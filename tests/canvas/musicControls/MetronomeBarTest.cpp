@@ -1,6 +1,7 @@
-#include "canvas/kit/controls/MetronomeBar.h"
+#include "canvas/musicControls/MetronomeBar.h"
 #include "engine/dsp/Metronome.h"
-#include "tests/editor/bars/BarsTestSupport.h"
+#include "tests/canvas/kit/controls/ControlTestSupport.h"
+#include "tests/canvas/SavePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ class MetronomeBarTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        barstest::useTheme (0);
+        controltest::useTheme (0);
         bar.setSize (bar.getIdealWidth (34), 34);
         bar.onChange = [this] { ++changes; };
     }
@@ -107,7 +108,7 @@ TEST_F (MetronomeBarTest, VerticalDragsChangeTheNumbers)
         SCOPED_TRACE (row.name);
         metronome.bpm = 120.0;
         metronome.setTimeSignature (4, 4);
-        barstest::drag (bar, centreOf (row.area), 0, row.dy, row.shift ? juce::ModifierKeys::shiftModifier : 0);
+        controltest::drag (bar, centreOf (row.area), 0, row.dy, row.shift ? juce::ModifierKeys::shiftModifier : 0);
         EXPECT_NEAR (metronome.bpm.load(), row.bpm, 1.0e-9);
         EXPECT_EQ (metronome.numerator.load(), row.beats);
         EXPECT_EQ (metronome.denominator.load(), row.unit);
@@ -117,22 +118,22 @@ TEST_F (MetronomeBarTest, VerticalDragsChangeTheNumbers)
 TEST_F (MetronomeBarTest, TheWheelStepsWithinTheLimits)
 {
     metronome.bpm = 399.5;
-    barstest::wheel (bar, centreOf (MetronomeBar::bpmArea), 1.0f);
+    controltest::wheel (bar, centreOf (MetronomeBar::bpmArea), 1.0f);
     EXPECT_EQ (metronome.bpm.load(), 400.0);
-    barstest::wheel (bar, centreOf (MetronomeBar::bpmArea), 1.0f);
+    controltest::wheel (bar, centreOf (MetronomeBar::bpmArea), 1.0f);
     EXPECT_EQ (metronome.bpm.load(), 400.0) << "a further step up stays at 400";
-    barstest::wheel (bar, centreOf (MetronomeBar::bpmArea), -0.2f, juce::ModifierKeys::shiftModifier);
+    controltest::wheel (bar, centreOf (MetronomeBar::bpmArea), -0.2f, juce::ModifierKeys::shiftModifier);
     EXPECT_NEAR (metronome.bpm.load(), 399.9, 1.0e-9);
-    barstest::wheel (bar, centreOf (MetronomeBar::bpmArea), 0.0f);
+    controltest::wheel (bar, centreOf (MetronomeBar::bpmArea), 0.0f);
     EXPECT_NEAR (metronome.bpm.load(), 399.9, 1.0e-9) << "no delta, no step";
 
     metronome.setTimeSignature (16, 16);
-    barstest::wheel (bar, centreOf (MetronomeBar::beatsArea), 1.0f);
-    barstest::wheel (bar, centreOf (MetronomeBar::unitArea), 1.0f);
+    controltest::wheel (bar, centreOf (MetronomeBar::beatsArea), 1.0f);
+    controltest::wheel (bar, centreOf (MetronomeBar::unitArea), 1.0f);
     EXPECT_EQ (metronome.numerator.load(), 16);
     EXPECT_EQ (metronome.denominator.load(), 16);
-    barstest::wheel (bar, centreOf (MetronomeBar::unitArea), -1.0f);
-    barstest::wheel (bar, centreOf (MetronomeBar::beatsArea), -1.0f);
+    controltest::wheel (bar, centreOf (MetronomeBar::unitArea), -1.0f);
+    controltest::wheel (bar, centreOf (MetronomeBar::beatsArea), -1.0f);
     EXPECT_EQ (metronome.numerator.load(), 15);
     EXPECT_EQ (metronome.denominator.load(), 8);
     EXPECT_EQ (changes, 7);
@@ -195,14 +196,14 @@ TEST_F (MetronomeBarTest, TheEditorTakesOnlyWhatItsModeAllows)
 
 TEST_F (MetronomeBarTest, ClicksTapAndStartAndStop)
 {
-    barstest::click (bar, centreOf (MetronomeBar::playArea));
+    controltest::click (bar, centreOf (MetronomeBar::playArea));
     EXPECT_TRUE (metronome.isRunning());
     EXPECT_TRUE (metronome.resetRequested.load()) << "starting restarts at beat 0";
-    barstest::click (bar, centreOf (MetronomeBar::playArea));
+    controltest::click (bar, centreOf (MetronomeBar::playArea));
     EXPECT_FALSE (metronome.isRunning());
 
     // The first tap only remembers its time.
-    barstest::click (bar, centreOf (MetronomeBar::tapArea));
+    controltest::click (bar, centreOf (MetronomeBar::tapArea));
     EXPECT_EQ (metronome.bpm.load(), 120.0);
     EXPECT_EQ (changes, 3);
 }
@@ -213,13 +214,13 @@ TEST_F (MetronomeBarTest, FollowingTheHostLocksTheTempoAndShowsHost)
     metronome.shownBpm = 98.0;
     metronome.beat = 1;
 
-    barstest::drag (bar, centreOf (MetronomeBar::bpmArea), 0, -40);
-    barstest::wheel (bar, centreOf (MetronomeBar::bpmArea), 1.0f);
-    bar.mouseDoubleClick (barstest::mouseEvent (bar, centreOf (MetronomeBar::bpmArea), centreOf (MetronomeBar::bpmArea), {}, 2));
+    controltest::drag (bar, centreOf (MetronomeBar::bpmArea), 0, -40);
+    controltest::wheel (bar, centreOf (MetronomeBar::bpmArea), 1.0f);
+    bar.mouseDoubleClick (controltest::mouseEvent (bar, centreOf (MetronomeBar::bpmArea), centreOf (MetronomeBar::bpmArea), {}, 2));
     EXPECT_EQ (metronome.bpm.load(), 120.0);
     EXPECT_FALSE (bar.isEditing());
 
-    bar.mouseDoubleClick (barstest::mouseEvent (bar, centreOf (MetronomeBar::beatsArea), centreOf (MetronomeBar::beatsArea), {}, 2));
+    bar.mouseDoubleClick (controltest::mouseEvent (bar, centreOf (MetronomeBar::beatsArea), centreOf (MetronomeBar::beatsArea), {}, 2));
     EXPECT_TRUE (bar.isEditing()) << "the meter stays editable";
     bar.cancelEdit();
 
@@ -243,7 +244,7 @@ TEST_F (MetronomeBarTest, Pictures)
 {
     for (const int mode : { 0, 1 })
     {
-        barstest::useTheme (mode);
+        controltest::useTheme (mode);
         juce::Image strip (juce::Image::ARGB, 760, 3 * 48 + 40, true, juce::SoftwareImageType());
         strip.clear (strip.getBounds(), theme().barBackground);
         juce::Graphics g (strip);
@@ -271,6 +272,6 @@ TEST_F (MetronomeBarTest, Pictures)
         following.setSize (following.getIdealWidth (34), 34);
         g.drawImageAt (canvastest::paintComponent (following), 8, y);
 
-        EXPECT_TRUE (testsupport::savePicture (strip, juce::String ("metronome-bar-") + barstest::themeName (mode) + ".png"));
+        EXPECT_TRUE (testsupport::savePicture (strip, juce::String ("metronome-bar-") + controltest::themeName (mode) + ".png"));
     }
 }

@@ -1,5 +1,5 @@
-#include "capture/controls/GrabClipButton.h"
-#include "tests/editor/bars/BarsTestSupport.h"
+#include "editor/bars/GrabClipButton.h"
+#include "tests/canvas/kit/controls/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +33,10 @@ protected:
     {
         const juce::Point<int> from { 20, 14 };
         const auto to = from.translated (dx, 0);
-        button.mouseDown (barstest::mouseEvent (button, from, from));
-        button.mouseDrag (barstest::mouseEvent (button, from.translated (dx / 2, 0), from));
-        button.mouseDrag (barstest::mouseEvent (button, to, from));
-        button.mouseUp (barstest::mouseEvent (button, to, from));
+        button.mouseDown (controltest::mouseEvent (button, from, from));
+        button.mouseDrag (controltest::mouseEvent (button, from.translated (dx / 2, 0), from));
+        button.mouseDrag (controltest::mouseEvent (button, to, from));
+        button.mouseUp (controltest::mouseEvent (button, to, from));
     }
 
     // Under the test's own home: test cases run at the same time in other processes.

@@ -1,5 +1,5 @@
 #include "canvas/kit/look/EmbeddedFonts.h"
-#include "capture/controls/RecordControl.h"
+#include "editor/bars/RecordControl.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 
 #include <gtest/gtest.h>

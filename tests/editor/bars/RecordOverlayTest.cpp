@@ -1,7 +1,7 @@
 #include "canvas/kit/look/EmbeddedFonts.h"
 #include "canvas/kit/look/TextMeasure.h"
-#include "capture/controls/RecordOverlay.h"
-#include "tests/canvas/AwaitMessages.h"
+#include "editor/bars/RecordOverlay.h"
+#include "tests/AwaitMessages.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/canvas/kit/DesktopHost.h"
 
@@ -127,7 +127,7 @@ TEST_F (RecordOverlayTest, StaysUpUntilTheToastHasFadedOut)
     window.overlay.timerCallback();
     EXPECT_TRUE (window.overlay.isVisible()) << "the fade shows on the overlay";
 
-    ASSERT_TRUE (canvastest::await ([&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (&toast); }, 3000));
+    ASSERT_TRUE (testsupport::await ([&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (&toast); }, 3000));
     window.overlay.timerCallback();
     EXPECT_FALSE (window.overlay.isVisible());
 }

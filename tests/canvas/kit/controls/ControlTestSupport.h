@@ -3,8 +3,8 @@
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/TestSupport.h"
 
-// Mouse gestures and pictures for the tests of the editor's bars.
-namespace barstest
+// Mouse gestures and the look for the tests of controls: the kit's, the music controls, the editor's bars.
+namespace controltest
 {
 /** A mouse event at `at` for a gesture that started at `down`. */
 inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<int> at, juce::Point<int> down,
@@ -45,4 +45,4 @@ inline void useTheme (int mode)
 }
 
 inline const char* themeName (int mode) { return mode == 0 ? "dark" : "light"; }
-} // namespace barstest
+} // namespace controltest
