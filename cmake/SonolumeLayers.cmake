@@ -20,9 +20,9 @@ get_target_property(sonolume_shared_code_definitions Sonolume COMPILE_DEFINITION
 set(sonolume_identity_definitions ${sonolume_shared_code_definitions})
 list(FILTER sonolume_identity_definitions EXCLUDE REGEX "^(JucePlugin_Build_|JUCE_SHARED_CODE)")
 
-# What every library, test and benchmark compiles with: JUCE's configuration, the same in all.
-add_library(sonolume_juce_options INTERFACE)
-target_compile_definitions(sonolume_juce_options INTERFACE
+# JUCE's configuration: the same for everything that links the JUCE libraries below.
+add_library(sonolume_juce_config INTERFACE)
+target_compile_definitions(sonolume_juce_config INTERFACE
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=0
     JUCE_ALSA=1
@@ -35,11 +35,14 @@ target_compile_definitions(sonolume_juce_options INTERFACE
     JUCE_USE_OGGVORBIS=1
     JUCE_CHECK_MEMORY_LEAKS=1
     JUCE_LOG_ASSERTIONS=1
-    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
-    ${sonolume_identity_definitions})
-target_link_libraries(sonolume_juce_options INTERFACE
-    juce::juce_recommended_config_flags
-    juce::juce_recommended_warning_flags)
+    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+
+# The compiler flags JUCE recommends: the libraries', and those of what links a layer.
+set(sonolume_compile_flags juce::juce_recommended_config_flags juce::juce_recommended_warning_flags)
+
+# The plug-in's identity, which the layers, their tests and benchmarks see as JUCE's wrappers do.
+add_library(sonolume_plugin_identity INTERFACE)
+target_compile_definitions(sonolume_plugin_identity INTERFACE ${sonolume_identity_definitions})
 
 # Compiled into the plug-in's module, so position-independent and with hidden symbols.
 function(sonolume_compile_as_shared_code target)
@@ -120,7 +123,7 @@ function(sonolume_add_juce_library target)
     endforeach()
     get_target_property(modules_folder juce::juce_core INTERFACE_JUCE_MODULE_PATH)
     target_include_directories(${target} PRIVATE "${modules_folder}")
-    target_link_libraries(${target} PUBLIC sonolume_juce_options ${below})
+    target_link_libraries(${target} PUBLIC sonolume_juce_config ${below} PRIVATE ${sonolume_compile_flags})
     sonolume_compile_as_shared_code(${target})
     set_property(GLOBAL PROPERTY sonolume_compiled_juce_modules ${compiled})
     set_property(GLOBAL PROPERTY sonolume_last_juce_library ${target})
@@ -143,7 +146,7 @@ function(sonolume_add_layer target)
         sonolume_add_juce_library(${target}_juce ${LAYER_MODULES})
         target_link_libraries(${target} PUBLIC ${target}_juce)
     endif()
-    target_link_libraries(${target} PUBLIC ${LAYER_BELOW})
+    target_link_libraries(${target} PUBLIC ${LAYER_BELOW} sonolume_plugin_identity ${sonolume_compile_flags})
     sonolume_compile_as_shared_code(${target})
     # GCC 12 warns falsely inside JUCE; the project's own files get the strict set.
     target_compile_options(${target} PRIVATE -Wall -Wextra)

@@ -18,7 +18,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/SonolumeLayers.cmake)
 # The plug-in's shared code, which the VST3 bundle and the standalone program link, is the
 # layers; JUCE's wrappers compile against its include folders, which must hold every JUCE module
 # and the VST3 SDK.
-target_link_libraries(Sonolume PUBLIC sonolume_juce_options PRIVATE sonolume_ui)
+target_link_libraries(Sonolume PUBLIC sonolume_juce_config ${sonolume_compile_flags} PRIVATE sonolume_ui)
 target_include_directories(Sonolume PRIVATE $<TARGET_PROPERTY:juce::juce_audio_processors,INTERFACE_INCLUDE_DIRECTORIES>)
 
 # The standalone program's own entry point and hooks into JUCE's standalone wrapper; never part of
