@@ -88,6 +88,30 @@ function(sonolume_add_include_root name)
     endforeach()
 endfunction()
 
+# The headers of the JUCE modules in the include root NAME, as precompiled headers want them.
+function(sonolume_juce_headers_of name out_var)
+    get_property(entries GLOBAL PROPERTY sonolume_include_root_${name})
+    set(headers)
+    foreach(entry IN LISTS entries)
+        get_filename_component(module "${entry}" NAME)
+        if(module MATCHES "^juce_")
+            list(APPEND headers "<${module}/${module}.h>")
+        endif()
+    endforeach()
+    set(${out_var} ${headers} PARENT_SCOPE)
+endfunction()
+
+# Precompiled headers come before anything a file says, so a file that defines a macro before its
+# first include (to change what a JUCE header declares) is compiled without them.
+function(sonolume_skip_precompiled_headers_where_defined)
+    foreach(source IN LISTS ARGN)
+        file(STRINGS "${source}" first_directive REGEX "^#[ \t]*(define|include)" LIMIT_COUNT 1)
+        if(first_directive MATCHES "define")
+            set_source_files_properties("${source}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
+    endforeach()
+endfunction()
+
 # Links the include root NAME into the target.
 function(sonolume_use_include_root target scope name)
     target_include_directories(${target} ${scope} "${CMAKE_BINARY_DIR}/include/${name}")
@@ -150,6 +174,10 @@ function(sonolume_add_layer target)
     sonolume_compile_as_shared_code(${target})
     # GCC 12 warns falsely inside JUCE; the project's own files get the strict set.
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    # Most of what a file costs to compile is parsing JUCE's headers: parsed once per layer.
+    sonolume_juce_headers_of(${target} juce_headers)
+    target_precompile_headers(${target} PRIVATE ${juce_headers})
+    sonolume_skip_precompiled_headers_where_defined(${sources})
 
     # Every object of the layer linked with the layers below alone, in the Release tree: a call
     # into a layer above (declared without its header) fails to link here, whether or not a test
