@@ -183,8 +183,8 @@ function(sonolume_add_layer target)
     # into a layer above (declared without its header) fails to link here, whether or not a test
     # reaches it.
     if(SONOLUME_SANITIZER STREQUAL "")
-        file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/include/LinksAlone.cpp" CONTENT "int main() { return 0; }\n")
-        add_executable(${target}_links_alone "${CMAKE_BINARY_DIR}/include/LinksAlone.cpp")
+        file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/LinksAlone.cpp" CONTENT "int main() { return 0; }\n")
+        add_executable(${target}_links_alone "${CMAKE_BINARY_DIR}/LinksAlone.cpp")
         target_link_libraries(${target}_links_alone PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
     endif()
 endfunction()
