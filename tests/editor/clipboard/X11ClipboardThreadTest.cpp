@@ -18,6 +18,7 @@ TEST_F (ClipboardThreads, CopiesWhileAnotherClientReadsInALoop)
     ASSERT_TRUE (copyFilesToX11Clipboard (lists[0]));
 
     std::atomic<bool> stop { false };
+    std::atomic<int> readCount { 0 };
     std::mutex readsLock;
     std::vector<Output> reads;
     std::thread reader ([&]
@@ -27,22 +28,26 @@ TEST_F (ClipboardThreads, CopiesWhileAnotherClientReadsInALoop)
                                 auto read = readClipboard ("UTF8_STRING");
                                 const std::lock_guard hold (readsLock);
                                 reads.push_back (std::move (read));
+                                ++readCount;
                             }
                         });
 
-    constexpr int copies = 40;
-    int copied = 0;
-    for (int i = 1; i <= copies; ++i)
+    // At least this many copies, and on until the reader has read a few times, however slow.
+    constexpr int leastCopies = 40, leastReads = 10;
+    const auto end = juce::Time::getMillisecondCounter() + 20000;
+    int copies = 0, copied = 0;
+    while (copies < leastCopies || (readCount < leastReads && juce::Time::getMillisecondCounter() < end))
     {
-        copied += copyFilesToX11Clipboard (lists[i % 2]) ? 1 : 0;
-        juce::Thread::sleep (10 + i % 7);
+        ++copies;
+        copied += copyFilesToX11Clipboard (lists[copies % 2]) ? 1 : 0;
+        juce::Thread::sleep (10 + copies % 7);
     }
     stop = true;
     reader.join();
 
     EXPECT_EQ (copied, copies);
     EXPECT_EQ (clipboardThreads(), 1);
-    EXPECT_GE (reads.size(), 5u);
+    EXPECT_GE (reads.size(), (size_t) leastReads);
     for (const auto& read : reads)
     {
         EXPECT_EQ (read.exitCode, 0);
