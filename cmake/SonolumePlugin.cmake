@@ -44,8 +44,12 @@ target_compile_definitions(Sonolume PUBLIC
     JUCE_LOG_ASSERTIONS=1
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 
+# The clipboard's file lists talk to the X server on a connection of their own.
+find_package(X11 REQUIRED)
+
 target_link_libraries(Sonolume
     PRIVATE
+        X11::X11
         juce::juce_audio_utils
         juce::juce_audio_processors
         juce::juce_dsp
