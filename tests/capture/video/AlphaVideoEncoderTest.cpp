@@ -256,3 +256,23 @@ TEST_F (FakeEncodeTest, TheChildHoldsNoDescriptorOfTheProgram)
     EXPECT_FALSE (encoder.finish()) << "killed";
     ::close (leaked);
 }
+
+TEST_F (FakeEncodeTest, EveryTakeOfTheProcessNamesItsPipesAndLogWithItsNumber)
+{
+    const auto script = fake (dir() + "echo \"$in1\" > \"$dir/in1\"; ls \"${in1%/*}\" > \"$dir/names\"; cat \"$in1\" > /dev/null; printf x > \"$out\"");
+    const juce::String pid (getpid());
+    for (const auto take : { 1, 2 })
+    {
+        noted ("in1").deleteFile();
+        noted ("names").deleteFile();
+        AlphaVideoEncoder encoder (script, waitScale);
+        juce::String error;
+        ASSERT_TRUE (encoder.start (smallTake(), error)) << error;
+        const auto number = juce::String (take);
+        EXPECT_EQ (juce::File (awaitText (noted ("in1"))).getFileName(), "sonolume_" + pid + "_" + number + "_0");
+        EXPECT_EQ (juce::StringArray::fromLines (awaitText (noted ("names"))),
+                   (juce::StringArray { "sonolume-ffmpeg-" + pid + "-" + number + ".log", "sonolume_" + pid + "_" + number + "_0",
+                                        "sonolume_" + pid + "_" + number + "_1" }));
+        EXPECT_TRUE (encoder.finish());
+    }
+}
