@@ -77,18 +77,34 @@ void encode (benchmark::State& state, int codec, bool paced)
 
         const auto cpuBefore = childCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
+
+        // As in a take, the audio comes on a thread of its own, whatever the pictures do: ffmpeg
+        // reads its inputs in turn while it opens them, and waits for a whole packet of each.
+        std::thread audioWriter ([&]
+                                 {
+                                     auto due = start;
+                                     for (int block = 0; block < pictures; ++block)
+                                     {
+                                         if (! encoder.writeAudio (0, audio.data(), (int) rate / fps))
+                                             return;
+                                         due += std::chrono::microseconds (1000000 / fps);
+                                         if (paced)
+                                             std::this_thread::sleep_until (due);
+                                     }
+                                 });
+
         auto due = start;
         int taken = 0;
         for (int i = 0; i < pictures; ++i)
         {
             draw (picture, i);
             taken += encoder.writeVideo (picture.data(), width * 4) ? 1 : 0;
-            encoder.writeAudio (0, audio.data(), (int) rate / fps);
             due += std::chrono::microseconds (1000000 / fps);
             if (paced)
                 std::this_thread::sleep_until (due);
         }
         const std::chrono::duration<double> writing = std::chrono::steady_clock::now() - start;
+        audioWriter.join();
         const auto ok = encoder.finish();
         const std::chrono::duration<double> total = std::chrono::steady_clock::now() - start;
         if (! ok)

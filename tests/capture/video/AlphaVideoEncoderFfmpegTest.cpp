@@ -44,33 +44,55 @@ std::vector<juce::uint8> makePicture (int rowPitch)
     return picture;
 }
 
-// Writes the pictures 1/30 s apart, each followed by 1/30 s of a sine on every track.
+// Writes the pictures 1/30 s apart and, as a take does, the audio on a thread of its own from the
+// first picture on: 1/30 s of a sine on every track each 1/30 s. (ffmpeg opens its inputs in turn
+// and waits for a whole packet of each, so one thread that waits for both could wait for ever.)
 void runTake (AlphaVideoEncoder& encoder, const AlphaEncoderConfig& config, int pictures, int rowPitch)
 {
     const auto picture = makePicture (rowPitch);
-    const auto framesPerPicture = (int) config.sampleRate / config.fps;
-    std::vector<float> audio ((size_t) framesPerPicture * 2);
-    juce::int64 position = 0;
+    const auto period = std::chrono::microseconds (1000000 / config.fps);
+    std::atomic<bool> audioFailed { false };
+    std::thread audioWriter;
 
     auto due = std::chrono::steady_clock::now();
     for (int i = 0; i < pictures; ++i)
     {
-        ASSERT_TRUE (encoder.writeVideo (picture.data(), rowPitch)) << "picture " << i;
-        if (i == 0)
-            due = std::chrono::steady_clock::now(); // the first one waits for ffmpeg to start
-
-        for (int track = 0; track < countAudioInputs (config); ++track)
+        if (! encoder.writeVideo (picture.data(), rowPitch))
         {
-            for (int f = 0; f < framesPerPicture; ++f)
-                audio[(size_t) f * 2] = audio[(size_t) f * 2 + 1]
-                    = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * (440.0 + 220.0 * track) * (double) (position + f) / config.sampleRate);
-            ASSERT_TRUE (encoder.writeAudio (track, audio.data(), framesPerPicture)) << "track " << track << ", picture " << i;
+            ADD_FAILURE() << "picture " << i;
+            break;
         }
-        position += framesPerPicture;
-
-        due += std::chrono::microseconds (1000000 / config.fps);
+        if (i == 0)
+        {
+            // The first picture waits for ffmpeg to start.
+            due = std::chrono::steady_clock::now();
+            audioWriter = std::thread ([&, due]
+                                       {
+                                           const auto frames = (int) config.sampleRate / config.fps;
+                                           std::vector<float> audio ((size_t) frames * 2);
+                                           auto next = due;
+                                           for (int block = 0; block < pictures; ++block)
+                                           {
+                                               for (int track = 0; track < countAudioInputs (config); ++track)
+                                               {
+                                                   for (int f = 0; f < frames; ++f)
+                                                       audio[(size_t) f * 2] = audio[(size_t) f * 2 + 1]
+                                                           = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * (440.0 + 220.0 * track)
+                                                                                      * (double) (block * frames + f) / config.sampleRate);
+                                                   if (! encoder.writeAudio (track, audio.data(), frames))
+                                                       audioFailed = true;
+                                               }
+                                               next += period;
+                                               std::this_thread::sleep_until (next);
+                                           }
+                                       });
+        }
+        due += period;
         std::this_thread::sleep_until (due);
     }
+    if (audioWriter.joinable())
+        audioWriter.join();
+    EXPECT_FALSE (audioFailed.load()) << "an audio write failed";
 }
 
 juce::var probeFile (const juce::File& file)
@@ -111,7 +133,7 @@ bool near (const Rgba& got, const Rgba& expected, int tolerance)
 
 std::string show (const Rgba& c)
 {
-    return "(" + std::to_string (c.r) + ", " + std::to_string (c.g) + ", " + std::to_string (c.b) + ", " + std::to_string (c.a) + ")";
+    return juce::String::formatted ("(%d, %d, %d, %d)", c.r, c.g, c.b, c.a).toStdString();
 }
 
 class DebianFfmpegTest : public FakeEncodeTest
