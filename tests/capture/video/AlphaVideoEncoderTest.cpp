@@ -188,6 +188,12 @@ TEST_F (FakeEncodeTest, StartRefusesWithItsTextsAndLeavesNothingBehind)
     EXPECT_FALSE (encoder.start (smallTake(), error));
     EXPECT_EQ (error, "An encode is already running.");
     EXPECT_TRUE (encoder.finish());
+
+    // No temporary folder to make the private one in.
+    ::setenv ("TMPDIR", temp.getChildFile ("missing").getFullPathName().toRawUTF8(), 1);
+    AlphaVideoEncoder homeless (runs, waitScale);
+    EXPECT_FALSE (homeless.start (smallTake(), error));
+    EXPECT_EQ (error, "Could not create the encoder pipe (No such file or directory).");
 }
 
 TEST_F (FakeEncodeTest, PipesAndLogStayInAPrivateFolderAndAPlantedLinkIsNotFollowed)
