@@ -1,5 +1,7 @@
 // Compiled into the standalone program only: fills the hooks through which the shared code
 // reaches JUCE's standalone wrapper, before the application starts.
+#include "capture/video/AlphaCodecs.h"
+#include "capture/video/FfmpegProbe.h"
 #include "editor/window/OptionsButtonHook.h"
 #include "engine/processor/StandaloneDeviceManagerHook.h"
 
@@ -21,6 +23,8 @@ bool installStandaloneHooks()
 {
     standaloneDeviceManagerHook = getStandaloneDeviceManager;
     hideOptionsButtonHook = hideStandaloneOptionsButton;
+    // Only the program looks for ffmpeg and runs it: no encoder starts inside a host.
+    setAlphaEncoderCheck (isAlphaCodecAvailable);
     return true;
 }
 

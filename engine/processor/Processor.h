@@ -5,9 +5,9 @@
 
 #include "capture/AudioRecorder.h"
 #include "capture/DesktopAudioCapture.h"
-#include "capture/LiveOutput.h"
+#include "capture/video/LiveOutput.h"
 #include "capture/MidiPerformanceRecorder.h"
-#include "capture/VideoRecorder.h"
+#include "capture/video/VideoRecorder.h"
 #include "engine/updates/AutoUpdater.h"
 #include "engine/realtime/AtomicString.h"
 #include "engine/realtime/AudioBridge.h"

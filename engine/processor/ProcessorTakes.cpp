@@ -1,4 +1,4 @@
-#include "capture/AlphaCodecs.h"
+#include "capture/video/AlphaCodecs.h"
 #include "engine/support/Log.h"
 #include "engine/processor/Processor.h"
 

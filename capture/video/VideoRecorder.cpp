@@ -1,4 +1,4 @@
-#include "capture/VideoRecorder.h"
+#include "capture/video/VideoRecorder.h"
 #include "capture/BackEndFactory.h"
 
 std::unique_ptr<VideoRecorder> createVideoRecorder()

@@ -1,4 +1,4 @@
-#include "capture/AlphaCodecs.h"
+#include "capture/video/AlphaCodecs.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "capture/LiveOutput.h"
+#include "capture/video/LiveOutput.h"
 #include "capture/BackEndFactory.h"
 
 bool isLiveOutputAvailable()

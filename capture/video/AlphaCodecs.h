@@ -20,6 +20,7 @@ inline constexpr std::array<AlphaCodecInfo, 2> alphaCodecTable { {
 /** The alpha codecs that the found encoder can write; empty when no encoder was found. */
 std::vector<AlphaCodecInfo> getAlphaCodecs();
 
-/** Sets the check of which codec ids the found encoder can write (the encoder's back end sets it,
-    or a test); without one no encoder is found. Message thread. */
+/** Sets the check of which codec ids the found encoder can write (the standalone program installs
+    the ffmpeg probe's, a test its own); without one, as in the plug-in, no encoder is found and no
+    process starts. Message thread. */
 void setAlphaEncoderCheck (std::function<bool (int codecId)> canEncode);
