@@ -1,4 +1,4 @@
-#include "capture/DesktopAudioCapture.h"
+#include "capture/sources/DesktopAudioCapture.h"
 #include "capture/BackEndFactory.h"
 
 std::unique_ptr<DesktopAudioCapture> createDesktopAudioCapture()

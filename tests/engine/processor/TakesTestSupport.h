@@ -1,7 +1,7 @@
 #pragma once
 #include "capture/AlphaCodecs.h"
 #include "capture/BackEndFactory.h"
-#include "capture/DesktopAudioCapture.h"
+#include "capture/sources/DesktopAudioCapture.h"
 #include "capture/LiveOutput.h"
 #include "capture/VideoRecorder.h"
 #include "engine/processor/Processor.h"
