@@ -1,5 +1,7 @@
 // Compiled into the standalone program only: fills the hooks through which the shared code
-// reaches JUCE's standalone wrapper, before the application starts.
+// reaches JUCE's standalone wrapper, and sets the makers of its platform back ends, before the
+// application starts.
+#include "capture/sources/PulseDesktopCapture.h"
 #include "editor/window/OptionsButtonHook.h"
 #include "engine/processor/StandaloneDeviceManagerHook.h"
 
@@ -21,6 +23,7 @@ bool installStandaloneHooks()
 {
     standaloneDeviceManagerHook = getStandaloneDeviceManager;
     hideOptionsButtonHook = hideStandaloneOptionsButton;
+    installPulseDesktopCapture();
     return true;
 }
 

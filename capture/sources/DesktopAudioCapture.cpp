@@ -5,3 +5,8 @@ std::unique_ptr<DesktopAudioCapture> createDesktopAudioCapture()
 {
     return BackEndFactory<DesktopAudioCapture>::make();
 }
+
+bool isDesktopAudioCaptureAvailable()
+{
+    return BackEndFactory<DesktopAudioCapture>::isSet();
+}
