@@ -113,8 +113,9 @@ start_pulse() {
   export PULSE_RUNTIME_PATH=$dir/runtime PULSE_STATE_PATH=$dir/state
   # No session bus: the daemon gives up on it at once instead of looking for one.
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/no-bus
-  pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --realtime=no --high-priority=no \
-             --disable-shm=yes "--load=module-native-protocol-unix auth-anonymous=1 socket=$dir/native" \
+  # It dies with this script, also when the script is killed.
+  setpriv --pdeathsig KILL pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --realtime=no \
+             --high-priority=no --disable-shm=yes "--load=module-native-protocol-unix auth-anonymous=1 socket=$dir/native" \
              "--load=module-null-sink sink_name=desktop rate=48000 channels=2 format=float32le" > "$home/pulse.txt" 2>&1 &
   pulse=$!
   for _ in $(seq 1 50); do

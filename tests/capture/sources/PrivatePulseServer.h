@@ -48,6 +48,8 @@ public:
         kill();
         for (const auto& name : variables)
             unsetenv (name.toRawUTF8());
+        // JUCE takes a socket for a folder and cannot delete it.
+        unlink (socket().getFullPathName().toRawUTF8());
         folder.deleteRecursively();
     }
 
@@ -186,16 +188,31 @@ private:
         return connected;
     }
 
-    /** Starts the program found on the path with its output in the file; its id, or -1 and why. */
+    static bool isOnPath (const juce::String& program)
+    {
+        for (const auto& folder : juce::StringArray::fromTokens (juce::String (std::getenv ("PATH")), ":", {}))
+            if (juce::File::isAbsolutePath (folder) && juce::File (folder).getChildFile (program).existsAsFile())
+                return true;
+        return false;
+    }
+
+    /** Starts the program found on the path with its output in the file; its id, or -1 and why.
+        It is killed when this thread ends, so that a test that dies leaves no server behind. */
     static pid_t spawn (const juce::StringArray& args, const juce::File& output, juce::String& error)
     {
+        if (! isOnPath (args[0]))
+        {
+            error = args[0] + " is not installed: scripts/setup installs pulseaudio and pulseaudio-utils";
+            return -1;
+        }
+
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init (&actions);
         posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, output.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
 
-        std::vector<std::string> strings;
+        std::vector<std::string> strings { "setpriv", "--pdeathsig", "KILL" };
         for (const auto& arg : args)
             strings.push_back (arg.toStdString());
         std::vector<char*> argv;
@@ -209,8 +226,7 @@ private:
         if (result == 0)
             return pid;
 
-        error = args[0] + " could not be started (" + juce::String (std::strerror (result))
-              + "): scripts/setup installs pulseaudio and pulseaudio-utils";
+        error = args[0] + " could not be started (" + juce::String (std::strerror (result)) + ")";
         return -1;
     }
 
