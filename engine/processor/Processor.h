@@ -4,7 +4,7 @@
 #include <array>
 
 #include "capture/AudioRecorder.h"
-#include "capture/DesktopAudioCapture.h"
+#include "capture/sources/DesktopAudioCapture.h"
 #include "capture/video/LiveOutput.h"
 #include "capture/MidiPerformanceRecorder.h"
 #include "capture/video/VideoRecorder.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "capture/video/AlphaCodecs.h"
 #include "capture/BackEndFactory.h"
-#include "capture/DesktopAudioCapture.h"
+#include "capture/sources/DesktopAudioCapture.h"
 #include "capture/video/LiveOutput.h"
 #include "capture/video/VideoRecorder.h"
 #include "engine/processor/Processor.h"

@@ -27,3 +27,6 @@ public:
 
 /** The platform's desktop capture, or nothing where there is none. */
 std::unique_ptr<DesktopAudioCapture> createDesktopAudioCapture();
+
+/** Whether this build can capture desktop audio: a maker is set. */
+bool isDesktopAudioCaptureAvailable();
