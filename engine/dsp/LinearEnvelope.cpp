@@ -1,51 +1,64 @@
-#include "instruments/sfz/SfzEnvelope.h"
+#include "engine/dsp/LinearEnvelope.h"
 
-void SfzEnvelope::start (double sampleRate, float attack, float hold, float decay, float sustain, float release) noexcept
+void LinearEnvelope::start (const Parameters& newParameters, double sampleRate) noexcept
 {
-    const auto samples = [sampleRate] (float seconds) { return (int) std::lround (seconds * sampleRate); };
-    attackSamples = samples (attack);
-    holdSamples = samples (hold);
-    decaySamples = samples (decay);
-    releaseSamples = samples (release);
-    sustainLevel = juce::jlimit (0.0f, 1.0f, sustain);
+    parameters = newParameters;
+    parameters.sustain = juce::jlimit (0.0f, 1.0f, parameters.sustain);
+    const auto samples = [sampleRate] (float seconds) { return (int) std::lround (juce::jmax (0.0f, seconds) * sampleRate); };
+    attackSamples = samples (parameters.attack);
+    holdSamples = samples (parameters.hold);
+    decaySamples = samples (parameters.decay);
+    releaseSamples = samples (parameters.release);
     level = 0.0f;
     enter (Stage::attack);
 }
 
-void SfzEnvelope::release() noexcept
+void LinearEnvelope::release() noexcept
 {
-    if (stage != Stage::idle && stage != Stage::release)
-        enter (Stage::release);
+    if (stage == Stage::idle || stage == Stage::release)
+        return;
+    if (level <= 0.0f)
+        return enter (Stage::idle);
+    enter (Stage::release);
 }
 
-float SfzEnvelope::next() noexcept
+void LinearEnvelope::reset() noexcept
 {
-    switch (stage)
-    {
-        case Stage::idle:
-        case Stage::sustain:
-            return level;
-
-        case Stage::attack:
-        case Stage::decay:
-        case Stage::release:
-            level += step;
-            break;
-
-        case Stage::hold:
-            break;
-    }
-
-    const auto value = level;
-    if (--samplesLeft <= 0)
-    {
-        constexpr Stage after[] { Stage::idle, Stage::hold, Stage::decay, Stage::sustain, Stage::sustain, Stage::idle };
-        enter (after[(size_t) stage]);
-    }
-    return juce::jlimit (0.0f, 1.0f, value);
+    stage = Stage::idle;
+    level = 0.0f;
 }
 
-void SfzEnvelope::enter (Stage next) noexcept
+void LinearEnvelope::render (float* levels, int numSamples) noexcept
+{
+    for (int done = 0; done < numSamples;)
+    {
+        if (stage == Stage::idle || stage == Stage::sustain)
+        {
+            std::fill (levels + done, levels + numSamples, level);
+            return;
+        }
+
+        // A stretch of one straight line (flat while holding), each level reckoned from the
+        // line's start, so that how a block is split changes nothing.
+        const auto count = juce::jmin (numSamples - done, stageLength - stagePosition);
+        const auto from = stageStart, by = step;
+        const auto first = stagePosition + 1;
+        auto* out = levels + done;
+        for (int i = 0; i < count; ++i)
+            out[i] = from + by * (float) (first + i);
+
+        done += count;
+        stagePosition += count;
+        level = from + by * (float) stagePosition;
+        if (stagePosition == stageLength)
+        {
+            constexpr Stage after[] { Stage::idle, Stage::hold, Stage::decay, Stage::sustain, Stage::sustain, Stage::idle };
+            enter (after[(size_t) stage]);
+        }
+    }
+}
+
+void LinearEnvelope::enter (Stage next) noexcept
 {
     stage = next;
     switch (stage)
@@ -61,14 +74,13 @@ void SfzEnvelope::enter (Stage next) noexcept
             level = 1.0f;
             if (holdSamples < 1)
                 return enter (Stage::decay);
-            samplesLeft = holdSamples;
-            return;
+            return line (holdSamples, 1.0f);
 
         case Stage::decay:
-            return ramp (decaySamples, sustainLevel, Stage::sustain);
+            return ramp (decaySamples, parameters.sustain, Stage::sustain);
 
         case Stage::sustain:
-            level = sustainLevel;
+            level = parameters.sustain;
             return;
 
         case Stage::release:
@@ -76,10 +88,20 @@ void SfzEnvelope::enter (Stage next) noexcept
     }
 }
 
-void SfzEnvelope::ramp (int samples, float target, Stage instead) noexcept
+void LinearEnvelope::ramp (int samples, float target, Stage instead) noexcept
 {
     if (samples < 1)
+    {
+        level = target;
         return enter (instead);
-    samplesLeft = samples;
+    }
+    line (samples, target);
+}
+
+void LinearEnvelope::line (int samples, float target) noexcept
+{
+    stageStart = level;
+    stagePosition = 0;
+    stageLength = samples;
     step = (target - level) / (float) samples;
 }
