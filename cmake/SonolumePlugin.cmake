@@ -53,6 +53,7 @@ target_link_libraries(Sonolume
     PUBLIC
         SonolumeResources
         PkgConfig::AudioCodecs
+        JPEG::JPEG
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 
