@@ -1,6 +1,7 @@
 #include "capture/camera/CameraFrameConverter.h"
 #include "capture/camera/CameraJpegDecoder.h"
 
+#include <algorithm>
 #include <linux/videodev2.h>
 
 namespace
@@ -10,51 +11,55 @@ using juce::uint8;
 
 constexpr uint32 opaque = 0xff000000u;
 
-uint8 clampToByte (int value)
-{
-    return (uint8) juce::jlimit (0, 255, value);
-}
-
 // BT.601 limited range in 8.8 fixed point: Y from 16 to 235, U and V from 16 to 240 about 128.
+// Written as plain arithmetic on whole rows, so that the compiler can do several pixels at once.
 struct Chroma
 {
     int red, green, blue;
-
-    Chroma (int u, int v)
-        : red (409 * (v - 128) + 128), green (-100 * (u - 128) - 208 * (v - 128) + 128), blue (516 * (u - 128) + 128)
-    {
-    }
-
-    uint32 withLuma (int y) const
-    {
-        const auto luma = 298 * (y - 16);
-        return opaque | ((uint32) clampToByte ((luma + red) >> 8) << 16) | ((uint32) clampToByte ((luma + green) >> 8) << 8)
-               | (uint32) clampToByte ((luma + blue) >> 8);
-    }
 };
 
-// Y0 U Y1 V: two pixels share a U and a V.
+inline Chroma chromaOf (int u, int v)
+{
+    u -= 128;
+    v -= 128;
+    return { 409 * v + 128, -100 * u - 208 * v + 128, 516 * u + 128 };
+}
+
+inline uint32 pixelOf (int y, Chroma chroma)
+{
+    const auto luma = 298 * (y - 16);
+    const auto red = (uint32) std::clamp ((luma + chroma.red) >> 8, 0, 255);
+    const auto green = (uint32) std::clamp ((luma + chroma.green) >> 8, 0, 255);
+    const auto blue = (uint32) std::clamp ((luma + chroma.blue) >> 8, 0, 255);
+    return opaque | red << 16 | green << 8 | blue;
+}
+
+// Y0 U Y1 V: two pixels share a U and a V; an odd last pixel has its pair's bytes to itself.
 void convertYuyvRow (const uint8* in, uint32* out, int width)
 {
-    for (int x = 0; x < width; x += 2, in += 4)
+    const auto pairs = width / 2;
+    for (int p = 0; p < pairs; ++p)
     {
-        const Chroma chroma (in[1], in[3]);
-        out[x] = chroma.withLuma (in[0]);
-        if (x + 1 < width)
-            out[x + 1] = chroma.withLuma (in[2]);
+        const auto chroma = chromaOf (in[4 * p + 1], in[4 * p + 3]);
+        out[2 * p] = pixelOf (in[4 * p], chroma);
+        out[2 * p + 1] = pixelOf (in[4 * p + 2], chroma);
     }
+    if (width % 2 != 0)
+        out[width - 1] = pixelOf (in[4 * pairs], chromaOf (in[4 * pairs + 1], in[4 * pairs + 3]));
 }
 
 // A full-size luma row; a half-size row of U V pairs shared with the next luma row.
 void convertNv12Row (const uint8* luma, const uint8* chromaPairs, uint32* out, int width)
 {
-    for (int x = 0; x < width; x += 2, chromaPairs += 2)
+    const auto pairs = width / 2;
+    for (int p = 0; p < pairs; ++p)
     {
-        const Chroma chroma (chromaPairs[0], chromaPairs[1]);
-        out[x] = chroma.withLuma (luma[x]);
-        if (x + 1 < width)
-            out[x + 1] = chroma.withLuma (luma[x + 1]);
+        const auto chroma = chromaOf (chromaPairs[2 * p], chromaPairs[2 * p + 1]);
+        out[2 * p] = pixelOf (luma[2 * p], chroma);
+        out[2 * p + 1] = pixelOf (luma[2 * p + 1], chroma);
     }
+    if (width % 2 != 0)
+        out[width - 1] = pixelOf (luma[width - 1], chromaOf (chromaPairs[2 * pairs], chromaPairs[2 * pairs + 1]));
 }
 
 void convertBgrxRow (const uint8* in, uint32* out, int width)
