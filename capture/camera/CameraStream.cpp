@@ -68,10 +68,11 @@ std::optional<CameraFrameLayout> CameraStream::currentLayout() const
         return std::nullopt;
 
     const auto& pixels = format.fmt.pix;
-    const auto width = (int) juce::jmin (pixels.width, 1u << 16), height = (int) juce::jmin (pixels.height, 1u << 16);
+    // held to sizes that the arithmetic on them cannot overflow; the capture refuses such sizes anyway
+    const auto limited = [] (juce::uint32 value) { return (int) juce::jmin (value, 1u << 24); };
+    const auto width = limited (pixels.width), height = limited (pixels.height);
     // some drivers leave the bytes per line of packed formats at 0
-    const auto bytesPerLine = juce::jmax ((int) juce::jmin (pixels.bytesperline, 1u << 20),
-                                          CameraFrameLayout::leastBytesPerLine (pixels.pixelformat, width));
+    const auto bytesPerLine = juce::jmax (limited (pixels.bytesperline), CameraFrameLayout::leastBytesPerLine (pixels.pixelformat, width));
     return CameraFrameLayout { pixels.pixelformat, width, height, bytesPerLine };
 }
 

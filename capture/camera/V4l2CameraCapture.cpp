@@ -10,6 +10,9 @@
 
 namespace
 {
+// Beyond any camera's frames; a driver that claims more is not believed.
+constexpr int largestSide = 16384;
+
 bool isReadable (const std::optional<CameraFrameLayout>& layout)
 {
     return layout.has_value() && cameraFormatScore (layout->fourCC).has_value();
@@ -39,7 +42,8 @@ juce::String chooseFormat (CameraStream& stream, CameraFrameLayout& layout)
     }
 
     layout = *current;
-    return layout.width > 0 && layout.height > 0 ? juce::String() : juce::String (CameraTexts::invalidFrameSize);
+    const auto sizeIsValid = layout.width > 0 && layout.height > 0 && layout.width <= largestSide && layout.height <= largestSide;
+    return sizeIsValid ? juce::String() : juce::String (CameraTexts::invalidFrameSize);
 }
 } // namespace
 
@@ -58,6 +62,7 @@ V4l2CameraCapture::~V4l2CameraCapture()
 //==============================================================================
 bool V4l2CameraCapture::open (int newDeviceIndex, OnError newOnError)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     close();
     deviceIndex = newDeviceIndex;
     onError = std::move (newOnError);

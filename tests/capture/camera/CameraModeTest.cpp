@@ -106,6 +106,7 @@ TEST (CameraMode, AFeedAsksForTheChosenModeAndFallsBackToTheCurrentFormat)
           "YUYV 1280x720", CameraTexts::unreadableFormat, true, "" },
         { "no sizes listed, current readable", { { yuyv, {} } }, { yuyv, 320, 240 }, false, "", "", false, "320x240 YUYV stride 640" },
         { "no sizes listed, current without a size", { { yuyv, {} } }, { yuyv, 0, 0 }, false, "", CameraTexts::invalidFrameSize, false, "" },
+        { "no sizes listed, current beyond any camera", { { yuyv, {} } }, { yuyv, 100000, 720 }, false, "", CameraTexts::invalidFrameSize, false, "" },
     };
 
     ensureLogging();
