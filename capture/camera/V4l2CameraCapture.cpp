@@ -23,7 +23,7 @@ bool isReadable (const std::optional<CameraFrameLayout>& layout)
 // layout filled in.
 juce::String chooseFormat (CameraStream& stream, CameraFrameLayout& layout)
 {
-    auto current = stream.currentLayout();
+    std::optional<CameraFrameLayout> current;
     if (const auto chosen = chooseCameraMode (stream.listModes()))
     {
         const auto result = stream.setMode (*chosen);
@@ -36,9 +36,11 @@ juce::String chooseFormat (CameraStream& stream, CameraFrameLayout& layout)
         if (! isReadable (current))
             return CameraTexts::unreadableFormat;
     }
-    else if (! isReadable (current))
+    else
     {
-        return CameraTexts::noReadableFormat;
+        current = stream.currentLayout();
+        if (! isReadable (current))
+            return CameraTexts::noReadableFormat;
     }
 
     layout = *current;
