@@ -57,6 +57,7 @@ target_link_libraries(Sonolume
     PUBLIC
         SonolumeResources
         PkgConfig::AudioCodecs
+        JPEG::JPEG
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 
@@ -69,3 +70,10 @@ file(GLOB sonolume_standalone_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/sta
 target_sources(Sonolume_Standalone PRIVATE ${sonolume_standalone_sources})
 target_compile_definitions(Sonolume_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT=1)
 set_source_files_properties(${sonolume_standalone_sources} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
+
+# The back ends each deliverable installs as it starts (cameras on V4L2): compiled into both
+# deliverables, never into the shared code, so that the tests start without them.
+file(GLOB sonolume_deliverable_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/deliverables/*.cpp")
+target_sources(Sonolume_Standalone PRIVATE ${sonolume_deliverable_sources})
+target_sources(Sonolume_VST3 PRIVATE ${sonolume_deliverable_sources})
+set_source_files_properties(${sonolume_deliverable_sources} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")

@@ -1,5 +1,5 @@
 #include "tests/TestSupport.h"
-#include "tests/capture/FakeCameraCapture.h"
+#include "tests/capture/camera/FakeCameraCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "capture/BackEndFactory.h"
-#include "capture/CameraCapture.h"
+#include "capture/camera/CameraCapture.h"
 #include "engine/support/Log.h"
 #include "tests/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "capture/CameraCapture.h"
+#include "capture/camera/CameraCapture.h"
 #include "capture/BackEndFactory.h"
 #include "engine/support/ReaperThread.h"
 
