@@ -3,7 +3,7 @@
 #include "capture/sources/PulseDesktopCapture.h"
 #include "engine/support/Log.h"
 #include "tests/LogWatch.h"
-#include "tests/capture/sources/CaptureProbe.h"
+#include "tests/capture/sources/DesktopCaptureProbe.h"
 #include "tests/capture/sources/PrivatePulseServer.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ protected:
         return waitUntil ([&] { return ! log.newLinesStartingWith (start).isEmpty(); }, milliseconds);
     }
 
-    CaptureProbe probe;
+    DesktopCaptureProbe probe;
     PrivatePulseServer server;
     std::unique_ptr<DesktopAudioCapture> capture;
 };

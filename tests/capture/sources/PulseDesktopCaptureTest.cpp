@@ -71,7 +71,7 @@ TEST_F (PrivateServerCapture, ASinePlayedOnTheDesktopArrivesAtItsFrequencyAndLev
     constexpr int settle = rate / 10, measured = rate / 2;
     ASSERT_TRUE (waitUntil ([this]
                             {
-                                return probe.read ([] (const CaptureProbe& p)
+                                return probe.read ([] (const DesktopCaptureProbe& p)
                                                    {
                                                        const auto onset = onsetOf (p.left);
                                                        return onset >= 0 && (int) p.left.size() > onset + settle + measured;
@@ -103,7 +103,7 @@ TEST_F (PrivateServerCapture, ASecondStartWhileRunningKeepsTheFirstCallbacks)
 {
     ASSERT_NO_FATAL_FAILURE (startReading());
 
-    CaptureProbe second;
+    DesktopCaptureProbe second;
     EXPECT_TRUE (second.start (*capture));
     const auto framesBefore = probe.frames();
     ASSERT_TRUE (waitUntil ([&] { return probe.frames() >= framesBefore + rate / 10; }, 2000));
@@ -144,7 +144,7 @@ TEST (DesktopCaptureOpening, AServerOrMonitorThatIsNotThereIsOneErrorText)
     ASSERT_TRUE (installPulseDesktopCapture());
     for (const auto& c : cases)
     {
-        CaptureProbe probe;
+        DesktopCaptureProbe probe;
         PrivatePulseServer server;
         if (c.serverRuns)
         {
@@ -169,7 +169,7 @@ TEST (DesktopCaptureOpening, ACaptureThatFailedReadsOnceTheServerIsThere)
 {
     ensureLogging();
     ASSERT_TRUE (installPulseDesktopCapture());
-    CaptureProbe probe;
+    DesktopCaptureProbe probe;
     PrivatePulseServer server;
     auto capture = createDesktopAudioCapture();
 
@@ -189,7 +189,7 @@ TEST (DesktopCaptureOpening, NothingPlayingArrivesAsSilence)
 {
     ensureLogging();
     ASSERT_TRUE (installPulseDesktopCapture());
-    CaptureProbe probe;
+    DesktopCaptureProbe probe;
     PrivatePulseServer server;
     ASSERT_EQ (server.start (PrivatePulseServer::Output::silentSink), juce::String());
     auto capture = createDesktopAudioCapture();

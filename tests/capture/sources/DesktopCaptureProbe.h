@@ -8,7 +8,7 @@
 
 // Records what a desktop capture hands to its callbacks, from the capture thread, for a test to
 // read on its own thread.
-class CaptureProbe
+class DesktopCaptureProbe
 {
 public:
     DesktopAudioCapture::OnAudio audio()
@@ -52,8 +52,8 @@ public:
         return reader (*this);
     }
 
-    int frames() const { return read ([] (const CaptureProbe& p) { return (int) p.left.size(); }); }
-    int errorCount() const { return read ([] (const CaptureProbe& p) { return p.errors.size(); }); }
+    int frames() const { return read ([] (const DesktopCaptureProbe& p) { return (int) p.left.size(); }); }
+    int errorCount() const { return read ([] (const DesktopCaptureProbe& p) { return p.errors.size(); }); }
 
     int blocks = 0, lastChannels = 0;
     double lastRate = 0.0;
