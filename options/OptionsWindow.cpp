@@ -7,10 +7,11 @@ OptionsWindow::OptionsWindow (OptionsPanel& panel, juce::LookAndFeel& windowLook
 {
     setUsingNativeTitleBar (true);
     setLookAndFeel (&windowLookAndFeel);
-    setContentNonOwned (&panel, false);
     setResizable (true, false);
     setResizeLimits (660, 620, 1100, 1000);
+    // Sized before the panel goes in, so that a panel already at this size keeps its scroll.
     centreWithSize (820, 640);
+    setContentNonOwned (&panel, false);
     setVisible (true);
 }
 
