@@ -1,5 +1,5 @@
 #pragma once
-#include "capture/AlphaCodecs.h"
+#include "capture/video/AlphaCodecs.h"
 #include "options/AudioSourceRow.h"
 
 #include <array>
