@@ -1,4 +1,4 @@
-#include "capture/AudioRecorder.h"
+#include "capture/takes/AudioRecorder.h"
 
 AudioRecorder::AudioRecorder (HistoryRing& clipHistory)
     : clipRing (clipHistory)

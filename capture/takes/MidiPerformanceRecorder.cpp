@@ -1,4 +1,4 @@
-#include "capture/MidiPerformanceRecorder.h"
+#include "capture/takes/MidiPerformanceRecorder.h"
 
 void MidiPerformanceRecorder::push (juce::int64 sampleTime, const juce::uint8* data, int numBytes) noexcept
 {

@@ -3,10 +3,10 @@
 
 #include <array>
 
-#include "capture/AudioRecorder.h"
+#include "capture/takes/AudioRecorder.h"
 #include "capture/sources/DesktopAudioCapture.h"
 #include "capture/video/LiveOutput.h"
-#include "capture/MidiPerformanceRecorder.h"
+#include "capture/takes/MidiPerformanceRecorder.h"
 #include "capture/video/VideoRecorder.h"
 #include "engine/updates/AutoUpdater.h"
 #include "engine/realtime/AtomicString.h"
