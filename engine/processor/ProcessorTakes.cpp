@@ -187,8 +187,6 @@ MidiPerformanceRecorder::SaveResult AudioPluginAudioProcessor::stopMidiTake()
     return midiTakeRecorder.stopAndSave();
 }
 
-//==============================================================================
-
 bool AudioPluginAudioProcessor::isAudioOrVideoTakeRunning() const noexcept
 {
     return recorder->takeRunning || videoRingActive;
