@@ -1,6 +1,29 @@
 #include "capture/takes/AudioRecorder.h"
+#include "capture/takes/StemWriter.h"
 
 #include <cmath>
+
+namespace
+{
+/** A writer of the stereo file at the rate and bit depth, in place of a file of that name; none
+    when the file cannot be opened or the bit depth is refused. */
+std::unique_ptr<juce::AudioFormatWriter> makeWavWriter (const juce::File& file, double sampleRate, int bits)
+{
+    if (file.getParentDirectory().createDirectory().failed())
+        return {};
+    file.deleteFile();
+
+    auto stream = std::make_unique<juce::FileOutputStream> (file, 32768);
+    if (! stream->openedOk())
+        return {};
+
+    // JUCE 7 takes the stream over only when it gives a writer (it refuses 12 bits, say)
+    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate, 2, bits, {}, 0));
+    if (writer != nullptr)
+        stream.release();
+    return writer;
+}
+} // namespace
 
 AudioRecorder::AudioRecorder (HistoryRing& clipHistory)
     : clipRing (clipHistory)
@@ -35,7 +58,7 @@ bool AudioRecorder::startTake (double sampleRate, const int* tracks, int count)
     for (int i = 0; i < stems; ++i)
     {
         const auto file = makeTakeFile ("Sonolume Recording", stems, tracks != nullptr ? tracks[i] : i);
-        auto writer = makeWavWriter (file, sampleRate);
+        auto writer = makeWavWriter (file, sampleRate, recBitDepth);
         if (writer == nullptr)
         {
             // the whole take is refused: no stem of it stays behind
@@ -122,7 +145,7 @@ juce::Array<juce::File> AudioRecorder::grabClip (double seconds, const int* trac
     for (int i = 0; i < stems; ++i)
     {
         const auto file = makeTakeFile ("Sonolume Clip", stems, tracks != nullptr ? tracks[i] : i);
-        auto writer = makeWavWriter (file, rate);
+        auto writer = makeWavWriter (file, rate, recBitDepth);
         const float* sides[] { clip.getReadPointer (2 * i), clip.getReadPointer (2 * i + 1) };
         const auto wrote = writer != nullptr && writer->writeFromFloatArrays (sides, 2, frames);
         writer.reset(); // finishes the file
@@ -167,22 +190,4 @@ juce::File AudioRecorder::makeTakeFile (const juce::String& baseWord, int stems,
         name << "_T" << (track + 1);
     // a name taken already gets "_2", "_3" (after an underscore, as the name ends in a digit)
     return getFolder().getNonexistentChildFile (name, ".wav", false);
-}
-
-std::unique_ptr<juce::AudioFormatWriter> AudioRecorder::makeWavWriter (const juce::File& file, double sampleRate) const
-{
-    if (file.getParentDirectory().createDirectory().failed())
-        return {};
-    file.deleteFile();
-
-    auto stream = std::make_unique<juce::FileOutputStream> (file, 32768);
-    if (! stream->openedOk())
-        return {};
-
-    // JUCE 7 takes the stream over only when it gives a writer (it refuses 12 bits, say)
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate, 2, recBitDepth, {}, 0));
-    if (writer != nullptr)
-        stream.release();
-    return writer;
 }

@@ -1,11 +1,14 @@
 #pragma once
-#include "capture/takes/StemWriter.h"
 #include "engine/realtime/AtomicString.h"
 #include "engine/realtime/HistoryRing.h"
+
+#include <juce_events/juce_events.h>
 
 #include <array>
 #include <atomic>
 #include <memory>
+
+class StemWriter;
 
 // Writes WAV takes and clips, one stereo file (stem) per routed record track. The message thread
 // starts and stops takes, grabs clips from the clip history and owns the settings; the audio
@@ -67,9 +70,6 @@ private:
     void swapSlots (Slots& slots, int stems);
     /** The next free file name for the stem, in the folder, stamped with the time now. */
     juce::File makeTakeFile (const juce::String& baseWord, int stems, int track) const;
-    /** A writer of the stereo file at the rate and bit depth, in place of a file of that name; none
-        when the file cannot be opened or the bit depth is refused. */
-    std::unique_ptr<juce::AudioFormatWriter> makeWavWriter (const juce::File& file, double sampleRate) const;
 
     HistoryRing& clipRing;
     juce::TimeSliceThread writerThread { "Sonolume Recorder" };

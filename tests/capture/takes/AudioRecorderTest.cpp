@@ -1,4 +1,5 @@
 #include "capture/takes/AudioRecorder.h"
+#include "capture/takes/StemWriter.h"
 #include "tests/capture/takes/TakeFileReaders.h"
 #include "tests/TestSupport.h"
 
