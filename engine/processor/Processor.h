@@ -3,10 +3,10 @@
 
 #include <array>
 
-#include "capture/AudioRecorder.h"
+#include "capture/takes/AudioRecorder.h"
 #include "capture/sources/DesktopAudioCapture.h"
 #include "capture/video/LiveOutput.h"
-#include "capture/MidiPerformanceRecorder.h"
+#include "capture/takes/MidiPerformanceRecorder.h"
 #include "capture/video/VideoRecorder.h"
 #include "engine/updates/AutoUpdater.h"
 #include "engine/realtime/AtomicString.h"
@@ -98,8 +98,17 @@ public:
         while a take runs. */
     bool startVideoTake (void* nativeWindow, int topCrop);
     void stopVideoTake();
-    void stopAudioTake();
     bool isAnyTakeRunning() const;
+
+    /** WAV takes and clips of the routed record tracks, and MIDI takes at the metronome's tempo
+        and metre. Before the first preparation there is no sample rate: a WAV take is refused. */
+    bool startAudioTake();
+    /** Ends the WAV take, then puts a routing change that waited for it into effect. */
+    void stopAudioTake();
+    juce::Array<juce::File> grabAudioClip();
+    /** Starts a MIDI take on a fresh sample clock, saved into the WAV takes' folder. */
+    void startMidiTake();
+    MidiPerformanceRecorder::SaveResult stopMidiTake();
 
     /** Hands out the error of the last video take once. */
     bool takeVideoError (juce::String& message);
@@ -245,7 +254,8 @@ public:
     bool adoptOutputPinPending = false;
     std::unique_ptr<juce::XmlElement> widgetDefaults;
 
-    juce::int64 takeSampleClock = 0;
+    /** Samples since the MIDI take started: advanced by the audio thread, zeroed by a start. */
+    std::atomic<juce::int64> takeSampleClock { 0 };
     std::atomic<int> soundSource { 0 };
     std::atomic<bool> sustainEnabled { false };
     std::atomic<int> analysisSource { 0 };
