@@ -30,10 +30,10 @@ void AccentCallOut::changeListenerCallback (juce::ChangeBroadcaster* source)
         onColourChange (selector->getCurrentColour().withAlpha ((juce::uint8) 0xFF));
 }
 
-void AccentCallOut::componentBeingDeleted (juce::Component& component)
+void AccentCallOut::componentBeingDeleted (juce::Component&)
 {
-    if (&component != selector.getComponent())
-        return;
+    // Only the open selector is listened to; by now it is a plain Component, so no longer a
+    // ColourSelector that the safe pointer would return.
     selector = nullptr;
     if (onClosed)
         onClosed();

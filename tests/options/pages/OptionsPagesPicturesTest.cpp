@@ -51,6 +51,11 @@ protected:
         panel.setTransparencyState (true, true);
         panel.setBackdropImage (picture.getFullPathName(), 1, 0.35f);
         panel.setGlow (true, 0.6f);
+
+        // The editor's answer to an accent: the theme follows it.
+        applyTheme (mode(), juce::Colour (0xFF8E44AD));
+        lookAndFeel.refreshColours();
+        panel.sendLookAndFeelChange();
     }
 
     void fillTheRest()
@@ -120,10 +125,19 @@ TEST_P (OptionsPagesPicturesTest, TheOpenColourCallOut)
                                  juce::jmax (image.getHeight(), offset.y + box->getHeight()), true);
     {
         juce::Graphics g (combined);
+        g.fillAll (juce::Colour (0xFF5A6470)); // the desktop around the window
         g.drawImageAt (image, 0, 0);
         g.drawImageAt (box->createComponentSnapshot (box->getLocalBounds(), true, 1.0f), offset.x, offset.y);
     }
     EXPECT_TRUE (testsupport::savePicture (combined, "options-colour-callout-" + suffix() + ".png"));
+
+    // The selector's own background, in the call-out beside the "+" cell.
+    auto* selector = page.colour.callOut.getSelector();
+    ASSERT_NE (selector, nullptr);
+    const auto selectorCorner = selector->getScreenPosition() - window.getScreenPosition() + juce::Point<int> (2, 2);
+    EXPECT_TRUE (coloursNear (combined.getPixelAt (selectorCorner.x, selectorCorner.y), optionsStyle::calloutBackground(), 4));
+    EXPECT_GT (selector->getScreenPosition().x, panel.getContent().localPointToGlobal (page.colour.getSwatches().plusCell().getTopRight()).x)
+        << "right of the \"+\" cell";
 
     box->dismiss();
     flushMessages();

@@ -53,15 +53,15 @@ std::vector<Window*> desktopWindowsOf()
     return found;
 }
 
-/** The first child of that type, searched depth first. */
+/** The first child of that type that passes the test, searched depth first. */
 template <typename Child>
-Child* findChild (juce::Component& parent)
+Child* findChild (juce::Component& parent, const std::function<bool (Child&)>& passes = [] (Child&) { return true; })
 {
     for (auto* child : parent.getChildren())
     {
-        if (auto* found = dynamic_cast<Child*> (child))
+        if (auto* found = dynamic_cast<Child*> (child); found != nullptr && passes (*found))
             return found;
-        if (auto* found = findChild<Child> (*child))
+        if (auto* found = findChild<Child> (*child, passes))
             return found;
     }
     return nullptr;
