@@ -74,6 +74,7 @@ void BackdropPictureRows::applyColours()
 
 void BackdropPictureRows::pictureChosen (const juce::File& chosen)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     if (chosen.getFullPathName().isNotEmpty() && chosen.existsAsFile())
         setPicture (chosen.getFullPathName());
 }

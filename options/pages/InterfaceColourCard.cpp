@@ -124,6 +124,7 @@ void InterfaceColourCard::offerToRemoveSaved (int index, juce::Rectangle<int> ce
 
 void InterfaceColourCard::removeSaved (int index)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     auto& saved = host.mirrors.savedAccents;
     if (! juce::isPositiveAndBelow (index, (int) saved.size()))
         return;

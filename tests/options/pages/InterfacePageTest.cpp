@@ -500,3 +500,50 @@ TEST_F (InterfacePageTest, ControlsReportWhatTheUserChanges)
     EXPECT_EQ (colour.picture.fitControl.getSelectedIndex(), 3);
     EXPECT_EQ (recorded.total(), 0) << "only the counted callbacks above were called";
 }
+
+//==============================================================================
+TEST (InterfacePageLifetime, ACallOutMenuOrChooserOutlivingThePanelReachesNothing)
+{
+    testsupport::prepareDisplayForWindows();
+    resetLook();
+    int reports = 0;
+    juce::ColourSelector* selector = nullptr;
+    juce::Component* menu = nullptr;
+    {
+        OptionsPanel panel;
+        showPageAt (panel, InterfacePage::pageIndex, 564);
+        panel.onAccentColourChange = [&reports] (juce::uint32) { ++reports; };
+        panel.onSavedAccentsChange = [&reports] (const std::vector<juce::uint32>&) { ++reports; };
+        panel.onBackdropImageChange = [&reports] (const juce::String&) { ++reports; };
+        panel.setSavedAccents ({ 0xFF111111 });
+        auto& colour = pageOf<InterfacePage> (panel).colour;
+
+        pressContent (panel, colour.getSwatches().plusCell().getCentre());
+        flushMessages();
+        selector = colour.callOut.getSelector();
+        ASSERT_NE (selector, nullptr);
+
+        colour.picture.chooseButton.triggerClick();
+        testsupport::runMessageLoop (100);
+        ASSERT_EQ (desktopWindowsOf<juce::FileChooserDialogBox>().size(), 1u);
+
+        pressContent (panel, colour.getSwatches().savedCells[0].getCentre(), true);
+        flushMessages();
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (juce::String (typeid (*desktop.getComponent (i)).name()).contains ("MenuWindow"))
+                menu = desktop.getComponent (i);
+        ASSERT_NE (menu, nullptr);
+    }
+
+    EXPECT_TRUE (desktopWindowsOf<juce::FileChooserDialogBox>().empty()) << "the chooser goes with its page";
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    selector->setCurrentColour (juce::Colour (0xFF123456), juce::sendNotification);
+    flushMessages();
+    for (auto* box : desktopWindowsOf<juce::CallOutBox>())
+        box->dismiss();
+    flushMessages();
+    EXPECT_TRUE (desktopWindowsOf<juce::CallOutBox>().empty());
+    EXPECT_EQ (reports, 0);
+}
