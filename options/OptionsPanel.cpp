@@ -2,6 +2,10 @@
 #include "canvas/kit/controls/ToggleSwitch.h"
 #include "options/OptionsPainting.h"
 #include "options/OptionsStyle.h"
+#include "options/pages/InterfacePage.h"
+#include "options/pages/LayoutPage.h"
+#include "options/pages/MeterGradientPage.h"
+#include "options/pages/TextNotesPage.h"
 
 namespace
 {
@@ -45,6 +49,12 @@ OptionsPanel::OptionsPanel()
     search.onPageChosen = [this] (int page) { selectPage (page); };
 
     applyColours();
+
+    const OptionsPageHost host { *this, mirrors };
+    installPage (InterfacePage::pageIndex, std::make_unique<InterfacePage> (host));
+    installPage (MeterGradientPage::pageIndex, std::make_unique<MeterGradientPage> (host));
+    installPage (TextNotesPage::pageIndex, std::make_unique<TextNotesPage> (host));
+    installPage (LayoutPage::pageIndex, std::make_unique<LayoutPage> (host));
 }
 
 OptionsPanel::~OptionsPanel() = default;
@@ -141,6 +151,11 @@ void OptionsPanel::installPage (int pageIndex, std::unique_ptr<OptionsPage> page
         installed->showMirrors (mirrors);
     }
     resized();
+}
+
+OptionsPage* OptionsPanel::getPage (int pageIndex) const
+{
+    return juce::isPositiveAndBelow (pageIndex, numOptionsPages) ? pages[(size_t) pageIndex].get() : nullptr;
 }
 
 //==============================================================================

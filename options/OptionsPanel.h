@@ -64,6 +64,9 @@ public:
         content; their sliders stop taking the mouse wheel, which scrolls the page instead. */
     void installPage (int pageIndex, std::unique_ptr<OptionsPage> page);
 
+    /** The page installed at that index, or null. */
+    OptionsPage* getPage (int pageIndex) const;
+
     /** "Reveal log" shows a file or folder through this; replaceable, so tests can watch it. */
     std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { file.revealToUser(); };
 

@@ -20,6 +20,8 @@ inline juce::Colour hintText()          { return theme().iconMuted; }
 inline juce::Colour groupHeadingText()  { return theme().textLabel; }
 inline juce::Colour selectionTint()     { return theme().sidebarSelection; }
 inline juce::Colour noteBox()           { return theme().controlBackground; }
+/** The dot of a tile that is not selected. */
+inline juce::Colour unlitDot()          { return theme().highlightBackground; }
 inline juce::Colour inputBackground()   { return theme().fieldBackground; }
 inline juce::Colour inputOutline()      { return theme().fieldBorder; }
 inline juce::Colour calloutBackground() { return theme().cardBackground; }

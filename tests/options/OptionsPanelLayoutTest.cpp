@@ -154,7 +154,6 @@ TEST_F (OptionsPanelLayoutTest, EveryPageShowsItsTitleAndSubtitle)
         panel.selectPage (info.index);
         EXPECT_EQ (panel.getPageTitle(), info.title);
         EXPECT_EQ (panel.getPageSubtitle(), info.subtitle != nullptr ? juce::String (info.subtitle) : juce::String());
-        EXPECT_TRUE (panel.getPageLayout().getSections().empty());
     }
     EXPECT_EQ (optionsPages[4].title, juce::String ("Interface"));
     EXPECT_EQ (optionsPages[9].subtitle, nullptr);
@@ -178,7 +177,6 @@ TEST_F (OptionsPanelLayoutTest, APageShowsWhatItPlacesAndHidesTheRest)
     panel.selectPage (5);
     EXPECT_FALSE (page.modeLabel.isVisible());
     EXPECT_FALSE (page.glowSwitch.isVisible());
-    EXPECT_TRUE (panel.getPageLayout().getSections().empty());
 }
 
 TEST_F (OptionsPanelLayoutTest, APressOnAToggleRowsTextFlipsItsSwitch)

@@ -56,7 +56,7 @@ TEST_P (OptionsPicturesTest, TheWindowShowsTheSidebarThePageTitleAndTheFooter)
     EXPECT_TRUE (coloursNear (image.getPixelAt (100, 560), optionsStyle::recessedSurface(), 2)) << "sidebar";
     EXPECT_TRUE (coloursNear (image.getPixelAt (207, 300), optionsStyle::recessedSurface().overlaidWith (optionsStyle::hairline()), 2))
         << "the sidebar's right edge";
-    EXPECT_TRUE (coloursNear (image.getPixelAt (700, 400), optionsStyle::panelBackground(), 2)) << "content";
+    EXPECT_TRUE (coloursNear (image.getPixelAt (700, 72), optionsStyle::panelBackground(), 2)) << "content, above the first card";
     EXPECT_TRUE (coloursNear (image.getPixelAt (20, 630), optionsStyle::recessedSurface(), 2)) << "footer";
 
     // The current page's row: the selection tint and the accent dot.
@@ -70,7 +70,6 @@ TEST_P (OptionsPicturesTest, TheWindowShowsTheSidebarThePageTitleAndTheFooter)
     // The page title and subtitle, at (28, 24) in the content right of the sidebar.
     EXPECT_TRUE (hasInk (image, { 208 + 28, 24, 100, 22 }, optionsStyle::panelBackground()));
     EXPECT_TRUE (hasInk (image, { 208 + 28, 46, 200, 18 }, optionsStyle::panelBackground()));
-    EXPECT_FALSE (hasInk (image, { 208 + 28, 80, 500, 400 }, optionsStyle::panelBackground())) << "no page content yet";
 
     // The magnifier inside the search box, and the version in the footer.
     EXPECT_TRUE (coloursNear (image.getPixelAt (150, 27), optionsStyle::inputBackground(), 2)) << "the search box";
