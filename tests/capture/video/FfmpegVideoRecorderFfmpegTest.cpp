@@ -104,9 +104,10 @@ TEST_F (DebianFfmpegTakes, TakesComeOutAtTheirSizeRateAndTracksWithAlphaKept)
         EXPECT_LT (peakOf (track1), c.peakBelow);
         EXPECT_LT (peakOf (track2), 0.05f) << "the audio from before the first picture is not in the file";
 
+        const auto pixels = decodeFirstPicture (take.file);
+        testsupport::savePicture (rgbaToImage (pixels, c.width, c.height), juce::String ("video-take-") + c.codecName + ".png");
         if (c.alpha)
         {
-            const auto pixels = decodeFirstPicture (take.file);
             ASSERT_EQ (pixels.getSize(), (size_t) c.width * (size_t) c.height * 4);
             const auto alphaAt = [&] (int x, int y) { return static_cast<const juce::uint8*> (pixels.getData())[((size_t) y * (size_t) c.width + (size_t) x) * 4 + 3]; };
             EXPECT_EQ (alphaAt (c.width - 5, c.height - 5), 0) << "the transparent corner";

@@ -1,5 +1,5 @@
 #pragma once
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <vector>
 
@@ -48,6 +48,17 @@ inline juce::MemoryBlock decodeWith (const juce::File& file, const juce::StringA
 inline juce::MemoryBlock decodeFirstPicture (const juce::File& file)
 {
     return decodeWith (file, { "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgba" });
+}
+
+/** Decoded R, G, B, A bytes as an image, to be looked at. */
+inline juce::Image rgbaToImage (const juce::MemoryBlock& pixels, int width, int height)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    const auto* p = static_cast<const juce::uint8*> (pixels.getData());
+    for (int y = 0; y < height && pixels.getSize() >= (size_t) width * (size_t) height * 4; ++y)
+        for (int x = 0; x < width; ++x, p += 4)
+            image.setPixelAt (x, y, juce::Colour (p[0], p[1], p[2], p[3]));
+    return image;
 }
 
 /** One audio stream (0-based among the audio streams) decoded to interleaved 32-bit floats. */
