@@ -35,9 +35,6 @@ public:
     /** What happened to the pictures of the running or the last take. */
     const VideoTakeCounters& getCounters() const { return counters; }
 
-    /** The sizes of the running or the last take. */
-    const VideoTakeGeometry& getGeometry() const { return geometry; }
-
 private:
     bool checkEncoder();
     bool startEncoder();

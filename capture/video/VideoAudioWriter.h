@@ -10,8 +10,9 @@
 // its pipe, from the first picture on; what the processor held from before it is dropped. Audio
 // for a pipe that ffmpeg has not opened yet waits in a list of its own, up to 2 s a track. It
 // never waits for the pictures' writes: ffmpeg opens its inputs one after another and waits for a
-// whole packet of audio on each, so audio tied to the pictures could stall a take. Started and
-// stopped by the message thread.
+// whole packet of audio on each, so audio tied to the pictures could stall a take; for the same
+// reason, while the processor delivers nothing (no audio device runs) it sends silence in step
+// with the clock. Started and stopped by the message thread.
 class VideoAudioWriter
 {
 public:
