@@ -4,6 +4,7 @@
 #include "capture/sources/PulseDesktopCapture.h"
 #include "capture/video/AlphaCodecs.h"
 #include "capture/video/FfmpegProbe.h"
+#include "capture/video/FfmpegVideoRecorder.h"
 #include "editor/window/OptionsButtonHook.h"
 #include "engine/processor/StandaloneDeviceManagerHook.h"
 
@@ -27,6 +28,7 @@ bool installStandaloneHooks()
     hideOptionsButtonHook = hideStandaloneOptionsButton;
     // Only the program looks for ffmpeg and runs it: no encoder starts inside a host.
     setAlphaEncoderCheck (isAlphaCodecAvailable);
+    installFfmpegVideoRecorder();
     installPulseDesktopCapture();
     return true;
 }

@@ -1,9 +1,9 @@
 #include "tests/TestSupport.h"
 #include "engine/support/Log.h"
 #include "engine/processor/Processor.h"
+#include "tests/XlibErrors.h"
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -91,21 +91,7 @@ std::unique_ptr<AudioPluginAudioProcessor> makeProcessor (juce::AudioProcessor::
 
 void prepareDisplayForWindows()
 {
-    // Without a window manager some of the atoms JUCE uses do not exist, and outside an
-    // application JUCE leaves Xlib's error handler in place, which ends the process on the first
-    // error. The standalone program ignores such errors; so do the tests.
-    static const bool prepared = []
-    {
-        using ErrorHandler = int (*) (void*, void*);
-        using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
-        auto* x11 = dlopen ("libX11.so.6", RTLD_NOW);
-        auto* setErrorHandler = x11 != nullptr ? reinterpret_cast<SetErrorHandler> (dlsym (x11, "XSetErrorHandler")) : nullptr;
-        if (setErrorHandler == nullptr)
-            return false;
-        setErrorHandler ([] (void*, void*) { return 0; });
-        return true;
-    }();
-    EXPECT_TRUE (prepared) << "no Xlib";
+    EXPECT_TRUE (ignoreXlibErrors()) << "no Xlib";
 }
 
 void runMessageLoop (int milliseconds)

@@ -11,6 +11,16 @@ std::pair<int, int> outputSize (const AlphaEncoderConfig& config)
              config.outputHeight >= 1 ? config.outputHeight : config.captureHeight };
 }
 
+// How many pictures ffmpeg may read ahead of its encoder: about 64 MiB of them, 4 to 512. An
+// encoder slower than the pictures then holds up the pipe, and the capture drops pictures; with
+// room for hundreds of large ones, ffmpeg's memory grows by gigabytes, and at the end of the take
+// it is still encoding them when finish's wait runs out, and the file is lost.
+int videoQueuePictures (const AlphaEncoderConfig& config)
+{
+    const auto pictureBytes = juce::jmax ((juce::int64) 1, (juce::int64) config.captureWidth * config.captureHeight * 4);
+    return (int) juce::jlimit ((juce::int64) 4, (juce::int64) 512, (juce::int64) 0x4000000 / pictureBytes);
+}
+
 // Raw pictures without timestamps: ffmpeg stamps them with the wall clock as they arrive, and
 // opens the input at once instead of reading ahead to guess its format.
 void addVideoInput (juce::StringArray& args, const AlphaEncoderConfig& config, const juce::String& pipe)
@@ -18,7 +28,8 @@ void addVideoInput (juce::StringArray& args, const AlphaEncoderConfig& config, c
     args.addArray ({ "-probesize", "32", "-analyzeduration", "0", "-use_wallclock_as_timestamps", "1",
                      "-f", "rawvideo", "-pixel_format", "bgra",
                      "-video_size", juce::String (config.captureWidth) + "x" + juce::String (config.captureHeight),
-                     "-framerate", juce::String (config.fps), "-thread_queue_size", "512", "-i", pipe });
+                     "-framerate", juce::String (config.fps), "-thread_queue_size", juce::String (videoQueuePictures (config)),
+                     "-i", pipe });
 }
 
 // Raw audio, timed by its sample count.

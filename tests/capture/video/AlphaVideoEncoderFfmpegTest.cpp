@@ -1,5 +1,6 @@
 #include "capture/video/FfmpegArguments.h"
 #include "tests/capture/video/EncoderTestSupport.h"
+#include "tests/capture/video/MediaFileReading.h"
 
 #include <cmath>
 #include <thread>
@@ -95,30 +96,6 @@ void runTake (AlphaVideoEncoder& encoder, const AlphaEncoderConfig& config, int 
     EXPECT_FALSE (audioFailed.load()) << "an audio write failed";
 }
 
-juce::var probeFile (const juce::File& file)
-{
-    juce::ChildProcess ffprobe;
-    if (! ffprobe.start (juce::StringArray { "/usr/bin/ffprobe", "-v", "error", "-of", "json", "-show_streams", "-show_format",
-                                             file.getFullPathName() }))
-        return {};
-    return juce::JSON::parse (ffprobe.readAllProcessOutput());
-}
-
-// The first picture of the file, decoded straight to R, G, B, A bytes.
-juce::MemoryBlock decodeFirstPicture (const juce::File& file)
-{
-    const auto decoded = file.getSiblingFile ("decoded.rgba");
-    juce::ChildProcess ffmpeg;
-    ffmpeg.start (juce::StringArray { "/usr/bin/ffmpeg", "-v", "error", "-y", "-i", file.getFullPathName(), "-frames:v", "1",
-                                      "-f", "rawvideo", "-pix_fmt", "rgba", decoded.getFullPathName() });
-    ffmpeg.readAllProcessOutput();
-    ffmpeg.waitForProcessToFinish (20000);
-    juce::MemoryBlock pixels;
-    decoded.loadFileAsData (pixels);
-    decoded.deleteFile();
-    return pixels;
-}
-
 Rgba pixelAt (const juce::MemoryBlock& pixels, int x, int y)
 {
     const auto* p = static_cast<const juce::uint8*> (pixels.getData()) + ((size_t) y * width + (size_t) x) * 4;
@@ -168,15 +145,6 @@ protected:
     }
 };
 
-juce::Array<juce::var> streamsOf (const juce::var& probe, const juce::String& kind)
-{
-    juce::Array<juce::var> found;
-    if (auto* streams = probe["streams"].getArray())
-        for (const auto& stream : *streams)
-            if (stream["codec_type"].toString() == kind)
-                found.add (stream);
-    return found;
-}
 } // namespace
 
 TEST_F (DebianFfmpegTest, AlphaTakesKeepTheirAlphaAndTwoAudioTracks)

@@ -37,10 +37,11 @@ AlphaEncoderConfig mp4Take()
 
 const juce::StringArray pipes { "/p/v", "/p/a1", "/p/a2", "/p/a3", "/p/a4" };
 
-juce::StringArray videoInput (const char* size, const char* fps)
+// queue: the pictures ffmpeg may read ahead, about 64 MiB of them.
+juce::StringArray videoInput (const char* size, const char* fps, const char* queue)
 {
     return { "-probesize", "32", "-analyzeduration", "0", "-use_wallclock_as_timestamps", "1", "-f", "rawvideo",
-             "-pixel_format", "bgra", "-video_size", size, "-framerate", fps, "-thread_queue_size", "512", "-i", "/p/v" };
+             "-pixel_format", "bgra", "-video_size", size, "-framerate", fps, "-thread_queue_size", queue, "-i", "/p/v" };
 }
 
 juce::StringArray audioInput (const char* format, const char* rate, const char* pipe)
@@ -92,6 +93,12 @@ std::vector<Case> cases()
     mp4FourTracks.trackCount = 4;
     auto mp4Silent = mp4Take();
     mp4Silent.audio = false;
+    auto small = mp4Silent;
+    small.captureWidth = 640;
+    small.captureHeight = 360;
+    auto tiny = mp4Silent;
+    tiny.captureWidth = 80;
+    tiny.captureHeight = 60;
 
     const auto tail = [] (const char* file) { return juce::StringArray { file }; };
     const auto rate = [] (const char* fps) { return juce::StringArray { "-fps_mode", "cfr", "-r", fps }; };
@@ -101,32 +108,36 @@ std::vector<Case> cases()
 
     return {
         { "alpha, scaled, two tracks, a fractional rate", alphaTake(),
-          join ({ head, videoInput ("2560x1400", "60"), audioInput ("f32le", "44100", "/p/a1"), audioInput ("f32le", "44100", "/p/a2"),
+          join ({ head, videoInput ("2560x1400", "60", "4"), audioInput ("f32le", "44100", "/p/a1"), audioInput ("f32le", "44100", "/p/a2"),
                   { "-vf", "unpremultiply=inplace=1,scale=1974:1080" }, rate ("60"), qtrle,
                   { "-c:a", "aac", "-b:a", "128000", "-map", "0:v", "-map", "1:a", "-map", "2:a" }, tail ("/videos/take.mov") }) },
         { "alpha, no tracks", noTracks,
-          join ({ head, videoInput ("2560x1400", "60"), { "-vf", "unpremultiply=inplace=1,scale=1974:1080" }, rate ("60"), qtrle,
+          join ({ head, videoInput ("2560x1400", "60", "4"), { "-vf", "unpremultiply=inplace=1,scale=1974:1080" }, rate ("60"), qtrle,
                   tail ("/videos/take.mov") }) },
         { "alpha, audio off", audioOff,
-          join ({ head, videoInput ("2560x1400", "60"), { "-vf", "unpremultiply=inplace=1,scale=1974:1080" }, rate ("60"), qtrle,
+          join ({ head, videoInput ("2560x1400", "60", "4"), { "-vf", "unpremultiply=inplace=1,scale=1974:1080" }, rate ("60"), qtrle,
                   tail ("/videos/take.mov") }) },
         { "ProRes 4444, the capture size", prores,
-          join ({ head, videoInput ("2560x1400", "60"), audioInput ("f32le", "44100", "/p/a1"), audioInput ("f32le", "44100", "/p/a2"),
+          join ({ head, videoInput ("2560x1400", "60", "4"), audioInput ("f32le", "44100", "/p/a1"), audioInput ("f32le", "44100", "/p/a2"),
                   { "-vf", "unpremultiply=inplace=1" }, rate ("60"), { "-c:v", "prores_ks", "-profile:v", "4444", "-pix_fmt", "yuva444p10le" },
                   { "-c:a", "aac", "-b:a", "128000", "-map", "0:v", "-map", "1:a", "-map", "2:a" }, tail ("/videos/take.mov") }) },
         { "straight alpha, not scaled: no filter", straight,
-          join ({ head, videoInput ("2560x1400", "60"), audioInput ("f32le", "44100", "/p/a1"), rate ("60"), qtrle,
+          join ({ head, videoInput ("2560x1400", "60", "4"), audioInput ("f32le", "44100", "/p/a1"), rate ("60"), qtrle,
                   { "-c:a", "aac", "-b:a", "128000", "-map", "0:v", "-map", "1:a" }, tail ("/videos/take.mov") }) },
         { "MP4, scaled, one track, given rates", mp4Scaled,
-          join ({ head, videoInput ("1920x1080", "30"), audioInput ("s16le", "48000", "/p/a1"), { "-vf", "scale=1280:720" },
+          join ({ head, videoInput ("1920x1080", "30", "8"), audioInput ("s16le", "48000", "/p/a1"), { "-vf", "scale=1280:720" },
                   rate ("30"), x264 ("5000000"), { "-c:a", "aac", "-b:a", "160000", "-map", "0:v", "-map", "1:a" }, tail ("/videos/take.mp4") }) },
         { "MP4, four tracks, default rates", mp4FourTracks,
-          join ({ head, videoInput ("1920x1080", "30"), audioInput ("s16le", "48000", "/p/a1"), audioInput ("s16le", "48000", "/p/a2"),
+          join ({ head, videoInput ("1920x1080", "30", "8"), audioInput ("s16le", "48000", "/p/a1"), audioInput ("s16le", "48000", "/p/a2"),
                   audioInput ("s16le", "48000", "/p/a3"), audioInput ("s16le", "48000", "/p/a4"), rate ("30"), x264 ("7776000"),
                   { "-c:a", "aac", "-b:a", "192000", "-map", "0:v", "-map", "1:a", "-map", "2:a", "-map", "3:a", "-map", "4:a" },
                   tail ("/videos/take.mp4") }) },
         { "MP4 without audio", mp4Silent,
-          join ({ head, videoInput ("1920x1080", "30"), rate ("30"), x264 ("7776000"), tail ("/videos/take.mp4") }) },
+          join ({ head, videoInput ("1920x1080", "30", "8"), rate ("30"), x264 ("7776000"), tail ("/videos/take.mp4") }) },
+        { "small pictures: more of them read ahead", small,
+          join ({ head, videoInput ("640x360", "30", "72"), rate ("30"), x264 ("864000"), tail ("/videos/take.mp4") }) },
+        { "tiny pictures: at most 512 read ahead", tiny,
+          join ({ head, videoInput ("80x60", "30", "512"), rate ("30"), x264 ("18000"), tail ("/videos/take.mp4") }) },
     };
 }
 } // namespace
