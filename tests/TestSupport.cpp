@@ -102,6 +102,19 @@ void runMessageLoop (int milliseconds)
             juce::Thread::sleep (1);
 }
 
+void runOnHostThread (const std::function<void()>& work)
+{
+    std::atomic<bool> done { false };
+    std::thread host ([&]
+                      {
+                          work();
+                          done = true;
+                      });
+    while (! done)
+        runMessageLoop (1);
+    host.join();
+}
+
 juce::String readLog()
 {
     return getDataFolder().getChildFile ("Sonolume.log").loadFileAsString();

@@ -168,7 +168,8 @@ public:
     void setInternalInstrument (const juce::String& id);
     /** Loads the sampled instrument that internalInstrument names when its file is found (not
         again while it is loaded or loading), else unloads it so that the synth plays. Runs from
-        setInternalInstrument and prepareToPlay, and when a layout's settings are applied. */
+        setInternalInstrument, from prepareToPlay on the message thread, and when a layout's
+        settings are applied; the message thread or its lock. */
     void applyInternalInstrument();
     /** Makes the player's speed follow the metronome when the loaded file has a tempo. */
     void syncPlayerTempoToMetronome();
@@ -372,6 +373,9 @@ private:
     void removePlayerEvents (juce::MidiBuffer& midi);
 
     void sizeWorkBuffers (double sampleRate, int maximumBlockSize);
+    /** Runs the work now on the message thread or under its lock; from another thread posts it
+        there, where it does nothing once this processor is gone. */
+    void callOnMessageThread (std::function<void()> work);
     /** Stops the player, ends its notes and swaps the file (or none) in while processing is
         suspended; the old file is freed after processing resumes. */
     void swapPlayerFile (std::unique_ptr<LoadedMidiFile> newFile);

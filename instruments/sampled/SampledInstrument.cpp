@@ -20,7 +20,7 @@ SampledInstrument::~SampledInstrument()
 //==============================================================================
 void SampledInstrument::load (const juce::String& id, const juce::File& sfzFile)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     loaded.store (false, std::memory_order_relaxed);
     loading.store (true, std::memory_order_relaxed);
     currentId.set (id);
@@ -69,7 +69,7 @@ void SampledInstrument::runLoad (int loadGeneration, const juce::String& id, con
 
 void SampledInstrument::unload()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     loaded.store (false, std::memory_order_relaxed);
     loading.store (false, std::memory_order_relaxed);
     ++generation;

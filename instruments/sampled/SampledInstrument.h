@@ -11,8 +11,9 @@
 
 // One sampled instrument on the SFZ player: loads in the background on its own thread, plays
 // only the load that is still wanted, and adds a fixed reverb while a voice or its tail sounds;
-// its output passes a safety limiter. The message thread loads, unloads and configures; the
-// loading thread loads under the lock; the audio thread only try-locks.
+// its output passes a safety limiter. The message thread (or a host's thread holding the message
+// manager's lock) loads, unloads and configures; the loading thread loads under the lock; the
+// audio thread only try-locks.
 class SampledInstrument
 {
 public:
@@ -21,11 +22,11 @@ public:
     ~SampledInstrument();
 
     //==============================================================================
-    /** Message thread: plays the synth until the SFZ file is loaded in the background, then it.
+    /** Message thread or its lock: plays the synth until the SFZ file is loaded in the background, then it.
         Returns at once; a later load or unload makes this one change nothing. */
     void load (const juce::String& id, const juce::File& sfzFile);
 
-    /** Message thread: stops playing the instrument at once. */
+    /** Message thread or its lock: stops playing the instrument at once. */
     void unload();
 
     /** Message thread: the device's rate and largest block, applied now when the lock is free,
