@@ -44,7 +44,7 @@ juce::File AudioRecorder::defaultFolder()
 //==============================================================================
 bool AudioRecorder::startTake (double sampleRate, const int* tracks, int count)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     stopTake();
     if (! (sampleRate > 0.0))
         return false;
@@ -83,7 +83,7 @@ bool AudioRecorder::startTake (double sampleRate, const int* tracks, int count)
 
 void AudioRecorder::stopTake()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     Slots slots;
     swapSlots (slots, 0);
     for (auto& slot : slots)
@@ -127,7 +127,7 @@ void AudioRecorder::writeBlock (const float* const* channels, int numChannels, i
 //==============================================================================
 juce::Array<juce::File> AudioRecorder::grabClip (double seconds, const int* tracks, int count)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     const auto rate = clipRing.getSampleRate();
     if (! (rate > 0.0) || ! (seconds > 0.0))
         return {};

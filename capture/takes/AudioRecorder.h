@@ -23,7 +23,8 @@ public:
     ~AudioRecorder();
 
     //==============================================================================
-    // Message thread.
+    // Message thread, or a host's thread holding the message manager lock (a plug-in torn down
+    // before its view was attached).
 
     /** Stops any running take, then starts one of a stem per routed track (tracks holds count
         ascending indices 0 to 3; the stems are count clamped to 1..4). False, leaving no file,
