@@ -1,7 +1,13 @@
 #include "options/OptionsPanel.h"
 #include "canvas/kit/controls/ToggleSwitch.h"
+#include "engine/devices/MidiDevices.h"
 #include "options/OptionsPainting.h"
 #include "options/OptionsStyle.h"
+#include "options/pages/AboutPage.h"
+#include "options/pages/DevicesPage.h"
+#include "options/pages/ListRowPainting.h"
+#include "options/pages/MetronomePage.h"
+#include "options/pages/StatusBarPage.h"
 
 namespace
 {
@@ -43,6 +49,11 @@ OptionsPanel::OptionsPanel()
 
     search.onSidebarChanged = [this] { repaint (getSidebarArea()); };
     search.onPageChosen = [this] (int page) { selectPage (page); };
+
+    installPage (0, std::make_unique<DevicesPage> (*this, mirrors));
+    installPage (1, std::make_unique<MetronomePage> (*this));
+    installPage (8, std::make_unique<StatusBarPage> (*this, mirrors));
+    installPage (9, std::make_unique<AboutPage> (*this));
 
     applyColours();
 }
@@ -207,8 +218,45 @@ void OptionsPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source != mirrors.deviceManager)
         return;
+    rereadDevices();
     mirrorsChanged (Refresh::controls);
     relayoutKeepingScroll();
+}
+
+//==============================================================================
+int OptionsPanel::getNumRows()
+{
+    return mirrors.midiInputs.size();
+}
+
+void OptionsPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool)
+{
+    if (! juce::isPositiveAndBelow (row, mirrors.midiInputs.size()))
+        return;
+    const auto& input = mirrors.midiInputs.getReference (row);
+    const auto enabled = mirrors.deviceManager != nullptr && MidiDevices::get().isInputEnabled (*mirrors.deviceManager, input.identifier);
+    paintMidiKeyboardRow (g, width, height, input.name, enabled);
+}
+
+void OptionsPanel::listBoxItemClicked (int row, const juce::MouseEvent& event)
+{
+    auto* manager = mirrors.deviceManager;
+    if (manager == nullptr || ! juce::isPositiveAndBelow (row, mirrors.midiInputs.size()))
+        return;
+
+    auto& devices = MidiDevices::get();
+    const auto identifier = mirrors.midiInputs.getReference (row).identifier;
+    const auto enabled = devices.isInputEnabled (*manager, identifier);
+    if (onMidiInputToggle)
+        onMidiInputToggle (identifier, ! enabled);
+    else
+        devices.setInputEnabled (*manager, identifier, ! enabled);
+
+    if (auto* list = event.eventComponent != nullptr ? event.eventComponent->findParentComponentOfClass<juce::ListBox>() : nullptr)
+    {
+        list->updateContent();
+        list->repaint();
+    }
 }
 
 //==============================================================================

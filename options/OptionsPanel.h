@@ -11,6 +11,7 @@
 // Message thread only.
 class OptionsPanel : public juce::Component,
                      public juce::ChangeListener,
+                     public juce::ListBoxModel,
                      public OptionsCallbacks,
                      public OptionsSetters
 {
@@ -64,6 +65,9 @@ public:
         content; their sliders stop taking the mouse wheel, which scrolls the page instead. */
     void installPage (int pageIndex, std::unique_ptr<OptionsPage> page);
 
+    /** The page installed at that index, or null. */
+    OptionsPage* getPage (int pageIndex) const { return pages[(size_t) juce::jlimit (0, numOptionsPages - 1, pageIndex)].get(); }
+
     /** "Reveal log" shows a file or folder through this; replaceable, so tests can watch it. */
     std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { file.revealToUser(); };
 
@@ -87,8 +91,16 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
 
-    /** A change of the device manager: the pages show it and lay out again. */
+    /** A change of the device manager: the devices are read again, and the pages show them and
+        lay out again. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** The MIDI keyboards list of the Devices page: one row per MIDI input, checked while the
+        device manager has it enabled. */
+    int getNumRows() override;
+    void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
+    /** Asks the editor to switch the input over (or the manager itself when no one listens). */
+    void listBoxItemClicked (int row, const juce::MouseEvent& event) override;
 
 protected:
     void mirrorsChanged (Refresh refresh) override;
