@@ -15,15 +15,14 @@ void paintListCheckBox (juce::Graphics& g, juce::Rectangle<float> box, bool on, 
     if (! on)
         return;
 
-    juce::Path mark;
-    for (const auto& corner : checkMark)
+    const auto corner = [&] (int i)
     {
-        const juce::Point<float> point (box.getX() + corner[0] * box.getWidth(), box.getY() + corner[1] * box.getHeight());
-        if (mark.isEmpty())
-            mark.startNewSubPath (point);
-        else
-            mark.lineTo (point);
-    }
+        return juce::Point<float> (box.getX() + checkMark[i][0] * box.getWidth(), box.getY() + checkMark[i][1] * box.getHeight());
+    };
+    juce::Path mark;
+    mark.startNewSubPath (corner (0));
+    mark.lineTo (corner (1));
+    mark.lineTo (corner (2));
     g.setColour (accent);
     g.strokePath (mark, juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }

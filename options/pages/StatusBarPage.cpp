@@ -109,9 +109,8 @@ void StatusBarPage::followShowSwitch()
     for (size_t i = 0; i < itemSwitches.size(); ++i)
     {
         itemSwitches[i].setEnabled (shown);
-        for (auto* component : std::initializer_list<juce::Component*> { &itemLabels[i], &itemSwitches[i] })
-            if (component->getAlpha() != alpha)
-                component->setAlpha (alpha);
+        itemSwitches[i].setAlpha (alpha); // repaints only when it changes
+        itemLabels[i].setAlpha (alpha);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "options/pages/StatusBarPreview.h"
 #include "options/OptionsStyle.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr float stripCorner = 8.0f, stripPadding = 14.0f, liveGap = 12.0f, tagRightInset = 50.0f;
@@ -13,12 +15,59 @@ juce::Font hiddenFont()  { return getNoteFont (11.0f, 400); }
 
 const juce::String liveText ("LIVE");
 
-/** The text on one line in the width, ending in an ellipsis when it is cut. */
-juce::GlyphArrangement curtailedLine (const juce::String& text, float width)
+// The embedded fonts have no dots or triangles: the line is laid out with a lozenge, which they
+// have, in each symbol's place, and the symbol is drawn as a shape where the lozenge would be.
+constexpr juce::juce_wchar placeholder = 0x25ca;
+constexpr juce::juce_wchar symbols[] { 0x25cf /* filled dot */, 0x25cb /* hollow dot */, 0x25be /* small down triangle */,
+                                       0x25b6 /* right triangle */ };
+
+bool isSymbol (juce::juce_wchar c)
 {
+    return std::find (std::begin (symbols), std::end (symbols), c) != std::end (symbols);
+}
+
+/** The text on one line in the width, ending in an ellipsis when it is cut; its symbols, in
+    order, stand as placeholders. */
+juce::GlyphArrangement curtailedLine (const juce::String& text, float width, std::vector<juce::juce_wchar>& symbolsInOrder)
+{
+    juce::String laidOut;
+    for (const auto c : text)
+    {
+        if (isSymbol (c))
+            symbolsInOrder.push_back (c);
+        laidOut << juce::String::charToString (isSymbol (c) ? placeholder : c);
+    }
     juce::GlyphArrangement glyphs;
-    glyphs.addCurtailedLineOfText (previewFont(), text, 0.0f, 0.0f, width, true);
+    glyphs.addCurtailedLineOfText (previewFont(), laidOut, 0.0f, 0.0f, width, true);
     return glyphs;
+}
+
+/** A symbol at a font height of h, in the place of a glyph whose baseline is at y. */
+void paintSymbol (juce::Graphics& g, juce::juce_wchar symbol, juce::Rectangle<float> place, float baseline, float h)
+{
+    const auto centre = juce::Point<float> (place.getCentreX(), baseline - 0.32f * h);
+    const auto dot = juce::Rectangle<float> (0.42f * h, 0.42f * h).withCentre (centre);
+    juce::Path triangle;
+    if (symbol == symbols[0])
+    {
+        g.fillEllipse (dot);
+    }
+    else if (symbol == symbols[1])
+    {
+        g.drawEllipse (dot.reduced (0.5f), 1.0f);
+    }
+    else if (symbol == symbols[2])
+    {
+        const auto w = 0.45f * h, d = 0.27f * h;
+        triangle.addTriangle (centre.x - w / 2, centre.y - d / 2, centre.x + w / 2, centre.y - d / 2, centre.x, centre.y + d / 2);
+        g.fillPath (triangle);
+    }
+    else
+    {
+        const auto w = 0.45f * h, d = 0.55f * h;
+        triangle.addTriangle (centre.x - w / 2, centre.y - d / 2, centre.x - w / 2, centre.y + d / 2, centre.x + w / 2, centre.y);
+        g.fillPath (triangle);
+    }
 }
 } // namespace
 
@@ -62,10 +111,15 @@ PreviewAreas statusPreviewAreas (juce::Rectangle<int> strip)
 
 juce::String curtailedPreviewText (const juce::String& text, float width)
 {
-    auto glyphs = curtailedLine (text, width);
+    std::vector<juce::juce_wchar> symbolsInOrder;
+    auto glyphs = curtailedLine (text, width, symbolsInOrder);
     juce::String shown;
+    size_t nextSymbol = 0;
     for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
-        shown << glyphs.getGlyph (i).getCharacter();
+    {
+        const auto c = glyphs.getGlyph (i).getCharacter();
+        shown << juce::String::charToString (c == placeholder ? symbolsInOrder[nextSymbol++] : c);
+    }
     return shown;
 }
 
@@ -95,11 +149,20 @@ void paintStatusBarPreview (juce::Graphics& g, juce::Rectangle<int> strip, const
         return;
     }
 
-    auto line = curtailedLine (statusPreviewText (itemsOn), areas.text.getWidth());
+    std::vector<juce::juce_wchar> symbolsInOrder;
+    auto line = curtailedLine (statusPreviewText (itemsOn), areas.text.getWidth(), symbolsInOrder);
     line.justifyGlyphs (0, line.getNumGlyphs(), areas.text.getX(), areas.text.getY(), areas.text.getWidth(), areas.text.getHeight(),
                         juce::Justification::centredLeft);
     g.setColour (optionsStyle::secondaryText());
-    line.draw (g);
+    size_t nextSymbol = 0;
+    for (int i = 0; i < line.getNumGlyphs(); ++i)
+    {
+        const auto& glyph = line.getGlyph (i);
+        if (glyph.getCharacter() == placeholder)
+            paintSymbol (g, symbolsInOrder[nextSymbol++], glyph.getBounds(), glyph.getBaselineY(), previewFont().getHeight());
+        else
+            glyph.draw (g);
+    }
 
     g.setFont (liveFont());
     g.setColour (optionsStyle::groupHeadingText());

@@ -191,6 +191,21 @@ TEST_F (AudioSourceListTest, TrackDigitsDrawAt35PercentWhileATakeRuns)
     }
 }
 
+TEST_F (AudioSourceListTest, AnEnabledRowIsChecked)
+{
+    // The check mark's lowest corner, at (0.42, 0.78) of the box less a pixel.
+    const auto markCorner = [&] (int row)
+    {
+        auto& component = rowComponent (row);
+        const auto image = canvastest::paintComponent (component, optionsStyle::recessedSurface());
+        const auto box = component.getLayout().checkBox.toFloat().reduced (1.0f);
+        return image.getPixelAt (juce::roundToInt (box.getX() + 0.42f * box.getWidth()),
+                                 juce::roundToInt (box.getY() + 0.78f * box.getHeight()) - 1);
+    };
+    EXPECT_TRUE (canvastest::coloursNear (markCorner (0), optionsStyle::accent(), 60));
+    EXPECT_TRUE (canvastest::coloursNear (markCorner (1), optionsStyle::recessedSurface(), 4)) << "an off row";
+}
+
 TEST_F (AudioSourceListTest, ARowThatIsGoneTakesNoEdit)
 {
     auto& last = rowComponent (2);
