@@ -115,3 +115,20 @@ TEST_F (AboutPageTest, NoticesDeletedWhileShownMakeTheClickDoNothing)
     panel.relayoutKeepingScroll();
     EXPECT_FALSE (page().noticesButton.isVisible());
 }
+
+TEST (ThirdPartyNoticesTest, TheBuiltProgramAndBundleFindTheirCopies)
+{
+    const auto source = juce::File (SONOLUME_NOTICES_SOURCE).loadFileAsString();
+    ASSERT_TRUE (source.contains ("SIL OPEN FONT LICENSE Version 1.1"));
+
+    const juce::File program (SONOLUME_STANDALONE_PROGRAM), plugIn (SONOLUME_VST3_MODULE);
+    const auto besideProgram = findThirdPartyNotices (program.getParentDirectory());
+    EXPECT_EQ (besideProgram, program.getSiblingFile (thirdPartyNoticesFileName));
+    EXPECT_EQ (besideProgram.loadFileAsString(), source);
+
+    // The plug-in's module is in the bundle's Contents/x86_64-linux.
+    ASSERT_EQ (plugIn.getParentDirectory().getFileName(), "x86_64-linux");
+    const auto inBundle = findThirdPartyNotices (plugIn.getParentDirectory());
+    EXPECT_EQ (inBundle, plugIn.getParentDirectory().getSiblingFile ("Resources").getChildFile (thirdPartyNoticesFileName));
+    EXPECT_EQ (inBundle.loadFileAsString(), source);
+}
