@@ -65,8 +65,11 @@ public:
         content; their sliders stop taking the mouse wheel, which scrolls the page instead. */
     void installPage (int pageIndex, std::unique_ptr<OptionsPage> page);
 
-    /** The page installed at that index, or null. */
-    OptionsPage* getPage (int pageIndex) const { return pages[(size_t) juce::jlimit (0, numOptionsPages - 1, pageIndex)].get(); }
+    /** The page installed at that index; null for none or an index beyond the pages. */
+    OptionsPage* getPage (int pageIndex) const
+    {
+        return juce::isPositiveAndBelow (pageIndex, numOptionsPages) ? pages[(size_t) pageIndex].get() : nullptr;
+    }
 
     /** "Reveal log" shows a file or folder through this; replaceable, so tests can watch it. */
     std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { file.revealToUser(); };
