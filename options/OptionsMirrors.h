@@ -58,7 +58,14 @@ struct OptionsMirrors
     juce::StringArray inputDeviceNames;
     /** Index into the input names of the selected one, -1 none ("Default input"). */
     int selectedInputDevice = -1;
+    /** The rows of the MIDI keyboards list: none without a device manager. */
+    juce::Array<juce::MidiDeviceInfo> midiInputs;
+    /** Counts the times the devices were read again (a manager handed over, a change message
+        from it), so that the Devices page rebuilds its boxes and lists each time. */
+    int deviceReads = 0;
     std::vector<AudioSourceRow> audioSources;
+    /** Counts the source lists handed over: each one replaces the rows the list shows. */
+    int audioSourceUpdates = 0;
 
     //==============================================================================
     // Metronome

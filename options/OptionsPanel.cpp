@@ -1,10 +1,16 @@
 #include "options/OptionsPanel.h"
 #include "canvas/kit/controls/ToggleSwitch.h"
+#include "engine/devices/MidiDevices.h"
 #include "options/OptionsPainting.h"
 #include "options/OptionsStyle.h"
+#include "options/pages/AboutPage.h"
+#include "options/pages/DevicesPage.h"
 #include "options/pages/InterfacePage.h"
 #include "options/pages/LayoutPage.h"
+#include "options/pages/ListRowPainting.h"
 #include "options/pages/MeterGradientPage.h"
+#include "options/pages/MetronomePage.h"
+#include "options/pages/StatusBarPage.h"
 #include "options/pages/TextNotesPage.h"
 
 namespace
@@ -48,13 +54,17 @@ OptionsPanel::OptionsPanel()
     search.onSidebarChanged = [this] { repaint (getSidebarArea()); };
     search.onPageChosen = [this] (int page) { selectPage (page); };
 
-    applyColours();
-
     const OptionsPageHost host { *this, mirrors };
+    installPage (0, std::make_unique<DevicesPage> (*this, mirrors));
+    installPage (1, std::make_unique<MetronomePage> (*this));
     installPage (InterfacePage::pageIndex, std::make_unique<InterfacePage> (host));
     installPage (MeterGradientPage::pageIndex, std::make_unique<MeterGradientPage> (host));
     installPage (TextNotesPage::pageIndex, std::make_unique<TextNotesPage> (host));
     installPage (LayoutPage::pageIndex, std::make_unique<LayoutPage> (host));
+    installPage (8, std::make_unique<StatusBarPage> (*this, mirrors));
+    installPage (9, std::make_unique<AboutPage> (*this));
+
+    applyColours();
 }
 
 OptionsPanel::~OptionsPanel() = default;
@@ -222,8 +232,45 @@ void OptionsPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source != mirrors.deviceManager)
         return;
+    rereadDevices();
     mirrorsChanged (Refresh::controls);
     relayoutKeepingScroll();
+}
+
+//==============================================================================
+int OptionsPanel::getNumRows()
+{
+    return mirrors.midiInputs.size();
+}
+
+void OptionsPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool)
+{
+    if (! juce::isPositiveAndBelow (row, mirrors.midiInputs.size()))
+        return;
+    const auto& input = mirrors.midiInputs.getReference (row);
+    const auto enabled = mirrors.deviceManager != nullptr && MidiDevices::get().isInputEnabled (*mirrors.deviceManager, input.identifier);
+    paintMidiKeyboardRow (g, width, height, input.name, enabled);
+}
+
+void OptionsPanel::listBoxItemClicked (int row, const juce::MouseEvent& event)
+{
+    auto* manager = mirrors.deviceManager;
+    if (manager == nullptr || ! juce::isPositiveAndBelow (row, mirrors.midiInputs.size()))
+        return;
+
+    auto& devices = MidiDevices::get();
+    const auto identifier = mirrors.midiInputs.getReference (row).identifier;
+    const auto enabled = devices.isInputEnabled (*manager, identifier);
+    if (onMidiInputToggle)
+        onMidiInputToggle (identifier, ! enabled);
+    else
+        devices.setInputEnabled (*manager, identifier, ! enabled);
+
+    if (auto* list = event.eventComponent != nullptr ? event.eventComponent->findParentComponentOfClass<juce::ListBox>() : nullptr)
+    {
+        list->updateContent();
+        list->repaint();
+    }
 }
 
 //==============================================================================

@@ -11,6 +11,7 @@
 // Message thread only.
 class OptionsPanel : public juce::Component,
                      public juce::ChangeListener,
+                     public juce::ListBoxModel,
                      public OptionsCallbacks,
                      public OptionsSetters
 {
@@ -90,8 +91,16 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
 
-    /** A change of the device manager: the pages show it and lay out again. */
+    /** A change of the device manager: the devices are read again, and the pages show them and
+        lay out again. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** The MIDI keyboards list of the Devices page: one row per MIDI input, checked while the
+        device manager has it enabled. */
+    int getNumRows() override;
+    void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
+    /** Asks the editor to switch the input over (or the manager itself when no one listens). */
+    void listBoxItemClicked (int row, const juce::MouseEvent& event) override;
 
 protected:
     void mirrorsChanged (Refresh refresh) override;

@@ -1,4 +1,5 @@
 #include "options/OptionsSetters.h"
+#include "engine/devices/MidiDevices.h"
 #include "options/ColourPresets.h"
 
 namespace
@@ -142,7 +143,16 @@ void OptionsSetters::setDeviceManager (juce::AudioDeviceManager* manager)
         if (manager != nullptr)
             manager->addChangeListener (&deviceListener);
     }
+    rereadDevices();
     mirrorsChanged (Refresh::relayout);
+}
+
+void OptionsSetters::rereadDevices()
+{
+    mirrors.midiInputs.clearQuick();
+    if (mirrors.deviceManager != nullptr)
+        mirrors.midiInputs = MidiDevices::get().getInputs();
+    ++mirrors.deviceReads;
 }
 
 void OptionsSetters::setInputDevices (const juce::StringArray& names, const juce::String& selectedName)
@@ -156,6 +166,7 @@ void OptionsSetters::setAudioSources (const std::vector<AudioSourceRow>& rows)
 {
     const auto countChanged = rows.size() != mirrors.audioSources.size();
     mirrors.audioSources = rows;
+    ++mirrors.audioSourceUpdates;
     mirrorsChanged (countChanged ? Refresh::relayout : Refresh::controls);
 }
 

@@ -87,6 +87,9 @@ protected:
 
     virtual void mirrorsChanged (Refresh refresh) = 0;
 
+    /** Reads the MIDI inputs of the device manager again (none without one) and counts the read. */
+    void rereadDevices();
+
     OptionsMirrors mirrors;
 
 private:

@@ -134,6 +134,7 @@ TEST_F (OptionsPanelLayoutTest, TheContentSitsRightOfTheSidebarAboveTheFooter)
         { 820, 40, { 0, 0, 208, 0 }, { 208, 0, 612, 0 }, 600 },
     };
 
+    panel.installPage (0, std::make_unique<OptionsPage>()); // the frame alone
     for (const auto& row : rows)
     {
         SCOPED_TRACE (juce::String (row.width) + " x " + juce::String (row.height));
@@ -151,6 +152,7 @@ TEST_F (OptionsPanelLayoutTest, EveryPageShowsItsTitleAndSubtitle)
 {
     for (const auto& info : optionsPages)
     {
+        panel.installPage (info.index, std::make_unique<OptionsPage>()); // the frame alone
         panel.selectPage (info.index);
         EXPECT_EQ (panel.getPageTitle(), info.title);
         EXPECT_EQ (panel.getPageSubtitle(), info.subtitle != nullptr ? juce::String (info.subtitle) : juce::String());

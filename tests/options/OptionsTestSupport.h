@@ -67,6 +67,15 @@ inline juce::MouseEvent pressAt (juce::Component& component, juce::Point<float> 
              0.0f, 0.0f, 0.0f, &component, &component, now, point, now, 1, false };
 }
 
+/** A left release at the point, after a press there or, when dragged, after a drag from elsewhere. */
+inline juce::MouseEvent releaseAt (juce::Component& component, juce::Point<float> point, bool dragged = false)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const auto pressedAt = dragged ? point - juce::Point<float> (30.0f, 0.0f) : point;
+    return { juce::Desktop::getInstance().getMainMouseSource(), point, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+             &component, &component, now, pressedAt, now, 1, dragged };
+}
+
 /** Assigns every callback of the panel; each call is counted under its name. */
 struct RecordingCallbacks
 {
