@@ -2,10 +2,12 @@
 #include "canvas/kit/controls/ToggleSwitch.h"
 #include "options/OptionsPainting.h"
 #include "options/OptionsStyle.h"
+#include "options/pages/AudioRecordingPage.h"
 #include "options/pages/InterfacePage.h"
 #include "options/pages/LayoutPage.h"
 #include "options/pages/MeterGradientPage.h"
 #include "options/pages/TextNotesPage.h"
+#include "options/pages/VideoStreamingPage.h"
 
 namespace
 {
@@ -51,6 +53,8 @@ OptionsPanel::OptionsPanel()
     applyColours();
 
     const OptionsPageHost host { *this, mirrors };
+    installPage (AudioRecordingPage::pageIndex, std::make_unique<AudioRecordingPage> (host));
+    installPage (VideoStreamingPage::pageIndex, std::make_unique<VideoStreamingPage> (host));
     installPage (InterfacePage::pageIndex, std::make_unique<InterfacePage> (host));
     installPage (MeterGradientPage::pageIndex, std::make_unique<MeterGradientPage> (host));
     installPage (TextNotesPage::pageIndex, std::make_unique<TextNotesPage> (host));
