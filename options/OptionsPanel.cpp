@@ -4,6 +4,7 @@
 #include "options/OptionsPainting.h"
 #include "options/OptionsStyle.h"
 #include "options/pages/AboutPage.h"
+#include "options/pages/AudioRecordingPage.h"
 #include "options/pages/DevicesPage.h"
 #include "options/pages/InterfacePage.h"
 #include "options/pages/LayoutPage.h"
@@ -12,6 +13,7 @@
 #include "options/pages/MetronomePage.h"
 #include "options/pages/StatusBarPage.h"
 #include "options/pages/TextNotesPage.h"
+#include "options/pages/VideoStreamingPage.h"
 
 namespace
 {
@@ -57,6 +59,8 @@ OptionsPanel::OptionsPanel()
     const OptionsPageHost host { *this, mirrors };
     installPage (0, std::make_unique<DevicesPage> (*this, mirrors));
     installPage (1, std::make_unique<MetronomePage> (*this));
+    installPage (AudioRecordingPage::pageIndex, std::make_unique<AudioRecordingPage> (host));
+    installPage (VideoStreamingPage::pageIndex, std::make_unique<VideoStreamingPage> (host));
     installPage (InterfacePage::pageIndex, std::make_unique<InterfacePage> (host));
     installPage (MeterGradientPage::pageIndex, std::make_unique<MeterGradientPage> (host));
     installPage (TextNotesPage::pageIndex, std::make_unique<TextNotesPage> (host));
