@@ -201,6 +201,8 @@ sonolume_add_layer(sonolume_audio BELOW sonolume_engine
     MODULES juce_graphics juce_gui_basics juce_gui_extra juce_audio_processors)
 # Debian's JUCE reads PNG and JPEG files with the system's libraries.
 target_link_libraries(sonolume_audio_juce PRIVATE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+# Camera frames in MJPEG are decoded with libjpeg directly; the tests encode theirs with it.
+target_link_libraries(sonolume_audio PUBLIC JPEG::JPEG)
 
 sonolume_add_layer(sonolume_processor BELOW sonolume_audio
     FOLDERS processor)
@@ -209,6 +211,9 @@ sonolume_add_layer(sonolume_ui BELOW sonolume_processor
     FOLDERS canvas widgets editor
     MODULES juce_audio_utils)
 target_link_libraries(sonolume_ui PUBLIC SonolumeResources)
+# The clipboard's file lists talk to the X server on a connection of their own.
+find_package(X11 REQUIRED)
+target_link_libraries(sonolume_ui PRIVATE X11::X11)
 
 # The layer that holds a top-level source folder, for the tests and benchmarks that mirror it.
 function(sonolume_layer_of folder out_var)

@@ -27,3 +27,21 @@ file(GLOB sonolume_standalone_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/sta
 target_sources(Sonolume_Standalone PRIVATE ${sonolume_standalone_sources})
 target_compile_definitions(Sonolume_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT=1)
 set_source_files_properties(${sonolume_standalone_sources} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
+
+# The back ends each deliverable installs as it starts (cameras on V4L2): compiled into both
+# deliverables, never into the shared code, so that the tests start without them.
+file(GLOB sonolume_deliverable_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/deliverables/*.cpp")
+target_sources(Sonolume_Standalone PRIVATE ${sonolume_deliverable_sources})
+target_sources(Sonolume_VST3 PRIVATE ${sonolume_deliverable_sources})
+set_source_files_properties(${sonolume_deliverable_sources} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
+
+# The notices of what the deliverables contain, where the About page looks for them: beside the
+# program, and in the bundle's Resources folder. An edit of the file relinks both, so that the
+# copies follow it.
+set(sonolume_notices "${CMAKE_SOURCE_DIR}/THIRD-PARTY-NOTICES.txt")
+set_property(TARGET Sonolume_Standalone Sonolume_VST3 APPEND PROPERTY LINK_DEPENDS "${sonolume_notices}")
+add_custom_command(TARGET Sonolume_Standalone POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${sonolume_notices}" "$<TARGET_FILE_DIR:Sonolume_Standalone>/THIRD-PARTY-NOTICES.txt")
+add_custom_command(TARGET Sonolume_VST3 POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory "$<TARGET_FILE_DIR:Sonolume_VST3>/../Resources"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${sonolume_notices}" "$<TARGET_FILE_DIR:Sonolume_VST3>/../Resources/THIRD-PARTY-NOTICES.txt")

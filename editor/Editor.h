@@ -26,7 +26,8 @@
 class AudioPluginAudioProcessor;
 
 // The root of the user interface, one per processor: it lays out and paints the window's chrome
-// and runs the 16 ms heartbeat that feeds the interface from the processor. Message thread only.
+// and runs the 16 ms heartbeat that feeds the interface from the processor. Message thread only;
+// a host may build and delete it on its own thread with the message manager locked.
 class AudioPluginAudioProcessorEditor : public juce::AudioProcessorEditor,
                                         public juce::FileDragAndDropTarget,
                                         public juce::Timer

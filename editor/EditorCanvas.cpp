@@ -241,7 +241,7 @@ void AudioPluginAudioProcessorEditor::refreshLook()
 
 void AudioPluginAudioProcessorEditor::setGlobalKey (int keyIndex)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     audioProcessor.globalKeyIndex = keyIndex;
     statusBar.setKeyIndex (keyIndex);
     if (canvas != nullptr)

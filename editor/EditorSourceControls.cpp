@@ -119,7 +119,7 @@ void AudioPluginAudioProcessorEditor::setPluginMode (int index)
 
 void AudioPluginAudioProcessorEditor::refreshSourceControls()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     showSelected (sourceModeSelector, sourceMode);
     showSelected (pluginModeSelector, pluginMode);
     audioProcessor.applyPluginMode (pluginMode);

@@ -16,7 +16,12 @@ AudioPluginAudioProcessor::AudioPluginAudioProcessor (EditorMaker editorMaker)
 {
     ensureLogging();
     logLine ("--- Sonolume starting (format: " + juce::String (getWrapperTypeDescription (wrapperType)) + ") ---");
-    externalInstrument->initialise();
+    {
+        // A host may make the processor on a thread of its own while the plug-in's message
+        // thread runs: the plug-in list's listener must be added with that thread held.
+        const juce::MessageManagerLock messageThread;
+        externalInstrument->initialise();
+    }
     loadGlobalPrefs();
 }
 
@@ -58,7 +63,8 @@ void AudioPluginAudioProcessor::prepareToPlay (double sampleRate, int maximumBlo
     if (desktopCapture != nullptr)
         desktopCapture->stop();
     desktopCaptureActive = false;
-    inputMeterTap->closeDevice();
+    if (tapWasOpen)
+        inputMeterTap->closeDevice();
     if (videoRingActive)
     {
         if (videoRecorder != nullptr)
@@ -91,15 +97,8 @@ void AudioPluginAudioProcessor::prepareToPlay (double sampleRate, int maximumBlo
     for (auto* releases : { &synthReleases, &sampledReleases, &externalReleases })
         releases->prepare (8192);
 
-    if (desktopWasActive)
-        setDesktopCaptureEnabled (true);
-    if (tapWasOpen)
-        openInputDevice (true);
-
     synth.setCurrentPlaybackSampleRate (sampleRate);
     sampledInstrument->setPlayConfig (sampleRate, maximumBlockSize);
-    applyInternalInstrument();
-
     externalInstrument->prepareToPlay (sampleRate, maximumBlockSize);
     hardwareMidiOut.prepare (sampleRate);
 
@@ -109,8 +108,33 @@ void AudioPluginAudioProcessor::prepareToPlay (double sampleRate, int maximumBlo
     }
     restoreExternalInstrument();
 
-    if (hardwareMidiOutId.isNotEmpty())
-        hardwareMidiOut.openDevice (hardwareMidiOutId);
+    // A host prepares from a thread of its own, which must not wait for the message thread:
+    // restarting the sources, loading the chosen instrument and opening the MIDI port go there.
+    callOnMessageThread ([this, desktopWasActive, tapWasOpen]
+    {
+        if (desktopWasActive)
+            setDesktopCaptureEnabled (true);
+        if (tapWasOpen)
+            openInputDevice (true);
+        applyInternalInstrument();
+        if (hardwareMidiOutId.isNotEmpty())
+            hardwareMidiOut.openDevice (hardwareMidiOutId);
+    });
+}
+
+void AudioPluginAudioProcessor::callOnMessageThread (std::function<void()> work)
+{
+    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
+    {
+        work();
+        return;
+    }
+
+    juce::MessageManager::callAsync ([alive = aliveFlag, work = std::move (work)]
+    {
+        if (alive->load())
+            work();
+    });
 }
 
 void AudioPluginAudioProcessor::sizeWorkBuffers (double sampleRate, int maximumBlockSize)
@@ -141,5 +165,8 @@ void AudioPluginAudioProcessor::releaseResources()
 
 juce::AudioProcessorEditor* AudioPluginAudioProcessor::createEditor()
 {
+    // A host may ask from its own thread (JUCE's Linux VST3 wrapper does until a view is
+    // attached, holding this lock itself): the editor is built with the message thread held.
+    const juce::MessageManagerLock messageThread;
     return makeEditor != nullptr ? makeEditor (*this) : nullptr;
 }

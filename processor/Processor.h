@@ -4,11 +4,11 @@
 #include <array>
 #include <functional>
 
-#include "capture/AudioRecorder.h"
-#include "capture/DesktopAudioCapture.h"
-#include "capture/LiveOutput.h"
-#include "capture/MidiPerformanceRecorder.h"
-#include "capture/VideoRecorder.h"
+#include "capture/takes/AudioRecorder.h"
+#include "capture/sources/DesktopAudioCapture.h"
+#include "capture/video/LiveOutput.h"
+#include "capture/takes/MidiPerformanceRecorder.h"
+#include "capture/video/VideoRecorder.h"
 #include "engine/updates/AutoUpdater.h"
 #include "engine/realtime/AtomicString.h"
 #include "engine/realtime/AudioBridge.h"
@@ -102,8 +102,17 @@ public:
         while a take runs. */
     bool startVideoTake (void* nativeWindow, int topCrop);
     void stopVideoTake();
-    void stopAudioTake();
     bool isAnyTakeRunning() const;
+
+    /** WAV takes and clips of the routed record tracks, and MIDI takes at the metronome's tempo
+        and metre. Before the first preparation there is no sample rate: a WAV take is refused. */
+    bool startAudioTake();
+    /** Ends the WAV take, then puts a routing change that waited for it into effect. */
+    void stopAudioTake();
+    juce::Array<juce::File> grabAudioClip();
+    /** Starts a MIDI take on a fresh sample clock, saved into the WAV takes' folder. */
+    void startMidiTake();
+    MidiPerformanceRecorder::SaveResult stopMidiTake();
 
     /** Hands out the error of the last video take once. */
     bool takeVideoError (juce::String& message);
@@ -159,7 +168,8 @@ public:
     void setInternalInstrument (const juce::String& id);
     /** Loads the sampled instrument that internalInstrument names when its file is found (not
         again while it is loaded or loading), else unloads it so that the synth plays. Runs from
-        setInternalInstrument and prepareToPlay, and when a layout's settings are applied. */
+        setInternalInstrument, from prepareToPlay on the message thread, and when a layout's
+        settings are applied; the message thread or its lock. */
     void applyInternalInstrument();
     /** Makes the player's speed follow the metronome when the loaded file has a tempo. */
     void syncPlayerTempoToMetronome();
@@ -245,7 +255,8 @@ public:
     bool adoptOutputPinPending = false;
     std::unique_ptr<juce::XmlElement> widgetDefaults;
 
-    juce::int64 takeSampleClock = 0;
+    /** Samples since the MIDI take started: advanced by the audio thread, zeroed by a start. */
+    std::atomic<juce::int64> takeSampleClock { 0 };
     std::atomic<int> soundSource { 0 };
     std::atomic<bool> sustainEnabled { false };
     std::atomic<int> analysisSource { 0 };
@@ -364,6 +375,9 @@ private:
     void removePlayerEvents (juce::MidiBuffer& midi);
 
     void sizeWorkBuffers (double sampleRate, int maximumBlockSize);
+    /** Runs the work now on the message thread or under its lock; from another thread posts it
+        there, where it does nothing once this processor is gone. */
+    void callOnMessageThread (std::function<void()> work);
     /** Stops the player, ends its notes and swaps the file (or none) in while processing is
         suspended; the old file is freed after processing resumes. */
     void swapPlayerFile (std::unique_ptr<LoadedMidiFile> newFile);

@@ -74,9 +74,10 @@ void AudioPluginAudioProcessor::recordMidiTake (const juce::MidiBuffer& midi, bo
     if (! midiTakeRecorder.isRecording())
         return;
 
-    const auto push = [this] (const juce::MidiMessageMetadata& event)
+    auto clock = takeSampleClock.load();
+    const auto push = [this, clock] (const juce::MidiMessageMetadata& event)
     {
-        midiTakeRecorder.push (event.samplePosition + takeSampleClock, event.data, event.numBytes);
+        midiTakeRecorder.push (clock + event.samplePosition, event.data, event.numBytes);
     };
 
     if (hasPlayerEvents && ! playerInMidiTakes.load())
@@ -85,7 +86,8 @@ void AudioPluginAudioProcessor::recordMidiTake (const juce::MidiBuffer& midi, bo
         for (const auto event : midi)
             push (event);
 
-    takeSampleClock += numSamples;
+    // A take started meanwhile has zeroed the clock, and keeps that zero.
+    takeSampleClock.compare_exchange_strong (clock, clock + numSamples);
 }
 
 void AudioPluginAudioProcessor::updateNoteState (const juce::MidiBuffer& midi)

@@ -5,8 +5,8 @@
 #include "instruments/sampled/InternalInstruments.h"
 
 // The processor state: every setting of this instance as one "SonolumeState" element, which the
-// host keeps with its project and the standalone wrapper in its settings file. Message thread
-// (or the host's thread).
+// host keeps with its project and the standalone wrapper in its settings file. Any thread: the
+// message thread is held while the state is read or written.
 
 namespace
 {
@@ -47,6 +47,8 @@ void restorePlayerFile (const juce::XmlElement& xml, AudioPluginAudioProcessor& 
 
 void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // The settings are the message thread's; a host saves from whichever thread it likes.
+    const juce::MessageManagerLock messageThread;
     juce::XmlElement root ("SonolumeState");
     root.setAttribute ("schemaVersion", schemaVersion);
     for (const auto& setting : stateAttributes())
@@ -71,6 +73,9 @@ void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeI
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("SonolumeState"))
         return;
 
+    // The settings, the instruments and the player are the message thread's, and a host that
+    // restores a project expects the state in place when this returns.
+    const juce::MessageManagerLock messageThread;
     logNewerSchema (*xml);
     readAttributes (*xml, *this, SettingAttribute::firstPass);
 

@@ -1,10 +1,10 @@
-#include "capture/AlphaCodecs.h"
+#include "capture/video/AlphaCodecs.h"
 #include "engine/support/Log.h"
 #include "processor/Processor.h"
 
-// The processor's side of video takes and the stop of WAV takes. The message thread starts and
-// stops takes; the recorder's writer thread pulls the audio; its end and its errors may arrive on
-// any of the recorder's threads, after the processor is gone included.
+// The processor's side of takes: video takes, whose recorder's writer thread pulls the audio and
+// whose end and errors may arrive on any of the recorder's threads (after the processor is gone
+// included), and WAV and MIDI takes. The message thread starts and stops takes.
 
 bool AudioPluginAudioProcessor::startVideoTake (void* nativeWindow, int topCrop)
 {
@@ -149,10 +149,42 @@ void AudioPluginAudioProcessor::stopVideoTake()
     applyRecordTracksIfIdle();
 }
 
+//==============================================================================
+// WAV and MIDI takes.
+
+bool AudioPluginAudioProcessor::startAudioTake()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    return recorder->startTake (prepared ? currentSampleRate : 0.0, routedTracks.data(), routedTrackCount);
+}
+
 void AudioPluginAudioProcessor::stopAudioTake()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     recorder->stopTake();
     applyRecordTracksIfIdle();
+}
+
+juce::Array<juce::File> AudioPluginAudioProcessor::grabAudioClip()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    return recorder->grabClip (recorder->recClipSeconds, routedTracks.data(), routedTrackCount);
+}
+
+void AudioPluginAudioProcessor::startMidiTake()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (midiTakeRecorder.isRecording())
+        return;
+    takeSampleClock = 0;
+    midiTakeRecorder.setFolder (recorder->getFolder());
+    midiTakeRecorder.start (metronome.bpm, prepared ? currentSampleRate : 0.0, metronome.numerator, metronome.denominator);
+}
+
+MidiPerformanceRecorder::SaveResult AudioPluginAudioProcessor::stopMidiTake()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    return midiTakeRecorder.stopAndSave();
 }
 
 bool AudioPluginAudioProcessor::isAudioOrVideoTakeRunning() const noexcept

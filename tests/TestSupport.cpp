@@ -1,8 +1,9 @@
 #include "tests/TestSupport.h"
 #include "engine/support/Log.h"
+#include "tests/XlibErrors.h"
 
+#include <atomic>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -41,21 +42,7 @@ juce::File outputFolder()
 
 void prepareDisplayForWindows()
 {
-    // Without a window manager some of the atoms JUCE uses do not exist, and outside an
-    // application JUCE leaves Xlib's error handler in place, which ends the process on the first
-    // error. The standalone program ignores such errors; so do the tests.
-    static const bool prepared = []
-    {
-        using ErrorHandler = int (*) (void*, void*);
-        using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
-        auto* x11 = dlopen ("libX11.so.6", RTLD_NOW);
-        auto* setErrorHandler = x11 != nullptr ? reinterpret_cast<SetErrorHandler> (dlsym (x11, "XSetErrorHandler")) : nullptr;
-        if (setErrorHandler == nullptr)
-            return false;
-        setErrorHandler ([] (void*, void*) { return 0; });
-        return true;
-    }();
-    EXPECT_TRUE (prepared) << "no Xlib";
+    EXPECT_TRUE (ignoreXlibErrors()) << "no Xlib";
 }
 
 void runMessageLoop (int milliseconds)
@@ -64,6 +51,19 @@ void runMessageLoop (int milliseconds)
     while (juce::Time::getMillisecondCounter() < end)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
+}
+
+void runOnHostThread (const std::function<void()>& work)
+{
+    std::atomic<bool> done { false };
+    std::thread host ([&]
+                      {
+                          work();
+                          done = true;
+                      });
+    while (! done)
+        runMessageLoop (1);
+    host.join();
 }
 
 juce::String readLog()

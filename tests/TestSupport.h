@@ -20,6 +20,10 @@ void prepareDisplayForWindows();
 /** Dispatches the message thread's messages and window events for about that long. */
 void runMessageLoop (int milliseconds);
 
+/** Runs the work on a thread of its own, as a host's thread, while this thread dispatches the
+    message thread's messages, so that the work may hold the message manager's lock. */
+void runOnHostThread (const std::function<void()>& work);
+
 /** The whole log file of this test process. */
 juce::String readLog();
 

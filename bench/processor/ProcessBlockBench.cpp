@@ -5,9 +5,9 @@
 
 #include <chrono>
 
-// One processBlock at 48 kHz / 512 frames with ten held notes, two bridge sources and four record
-// tracks (the instruments are silent). "realtimeFraction" is the block's processing time over its
-// real time of 10.67 ms; the aim is below 0.01.
+// One processBlock at 48 kHz / 512 frames with ten held notes sounding on the built-in synth (struck
+// again before they die away), two bridge sources and four record tracks. "realtimeFraction" is
+// the block's processing time over its real time of 10.67 ms; the aim is below 0.006.
 namespace
 {
 void processBlockAt48kHz (benchmark::State& state)
@@ -39,19 +39,26 @@ void processBlockAt48kHz (benchmark::State& state)
     const float* channels[] { source.data(), source.data() };
 
     juce::AudioBuffer<float> audio (2, blockSize);
-    juce::MidiBuffer midi;
+    juce::MidiBuffer midi, strike;
     midi.ensureSize (4096);
     for (int note = 0; note < 10; ++note)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 60 + 2 * note, 0.8f), 0);
-    processor.processBlock (audio, midi);
+    {
+        strike.addEvent (juce::MidiMessage::noteOff (1, 60 + 2 * note), 0);
+        strike.addEvent (juce::MidiMessage::noteOn (1, 60 + 2 * note, 0.8f), 1);
+    }
 
+    // Blocks between two strikes, fewer than the notes take to die away.
+    constexpr int restrikeBlocks = 120;
     double seconds = 0.0;
+    int block = 0;
     for (auto _ : state)
     {
         bridge.push (1, channels, 2, blockSize, 44100.0);
         bridge.push (2, channels, 1, blockSize, 48000.0);
         audio.clear();
         midi.clear();
+        if (block++ % restrikeBlocks == 0)
+            midi.addEvents (strike, 0, -1, 0);
 
         const auto start = std::chrono::steady_clock::now();
         processor.processBlock (audio, midi);

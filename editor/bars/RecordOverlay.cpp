@@ -21,7 +21,7 @@ RecordOverlay::~RecordOverlay()
 
 void RecordOverlay::setTarget (juce::Component* newTarget, juce::Rectangle<int> newArea, int newTopInset)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     target = newTarget;
     area = newArea;
     if (newTopInset != topInset)

@@ -2,7 +2,8 @@
 #include "canvas/kit/controls/Toast.h"
 
 // The see-through layer over the editor's canvas that carries the toast, through which every
-// part of the program shows a short message. It takes no clicks and no focus. Message thread only.
+// part of the program shows a short message. It takes no clicks and no focus. Message thread only
+// (placed also by an editor built on a host's thread under the message manager's lock).
 class RecordOverlay : public juce::Component,
                       public juce::Timer
 {

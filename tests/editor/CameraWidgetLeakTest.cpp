@@ -1,5 +1,5 @@
 #include "engine/support/Log.h"
-#include "tests/capture/FakeCameraCapture.h"
+#include "tests/capture/camera/FakeCameraCapture.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/processor/MakeProcessor.h"
 

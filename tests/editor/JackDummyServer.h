@@ -1,21 +1,29 @@
 #pragma once
 #include <juce_core/juce_core.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 // A JACK server on the dummy back end (two capture and two playback ports), named after this
 // process so that tests and other JACK users running at the same time stay apart; JUCE's JACK
-// device type in this process talks to it. Stopped and waited for when the object goes.
+// device type in this process talks to it. Stopped and waited for when the object goes. Test
+// processes run one such server at a time: servers starting together have failed to start, or
+// left a client without its device.
 class JackDummyServer
 {
 public:
     JackDummyServer()
     {
+        lockFile = open ("/tmp/sonolume-jack-dummy.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (lockFile >= 0)
+            while (flock (lockFile, LOCK_EX) != 0 && errno == EINTR) {}
+
         const auto name = "sonolume-test-" + juce::String (getpid());
         setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
         setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
@@ -36,6 +44,8 @@ public:
             kill (server, SIGTERM);
             waitpid (server, nullptr, 0);
         }
+        if (lockFile >= 0)
+            close (lockFile); // lets the next server start
     }
 
     bool isRunning() const noexcept { return running; }
@@ -59,6 +69,7 @@ private:
         return failed == 0 ? pid : 0;
     }
 
+    int lockFile = -1;
     pid_t server = 0;
     bool running = false;
 };

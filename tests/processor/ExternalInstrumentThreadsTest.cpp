@@ -38,16 +38,22 @@ TEST (HostedThreads, ARestoreAskedForOnAnotherThreadRunsOnTheMessageThread)
         if (c.stateFirst)
             processor->setStateInformation (state.getData(), (int) state.getSize());
 
-        std::thread other ([&]
-                           {
-                               if (c.stateFirst)
-                                   processor->prepareToPlay (48000.0, 512);
-                               else
-                                   processor->setStateInformation (state.getData(), (int) state.getSize());
-                           });
-        other.join();
-        EXPECT_TRUE (unloadThreads.empty()) << c.name;
-        EXPECT_EQ (instrument.getPluginName(), "Old") << c.name;
+        // The message thread stays held until the other thread has looked: nothing of the
+        // restore may have run by then.
+        size_t unloadsOnReturn = 0;
+        juce::String pluginOnReturn;
+        testsupport::runOnHostThread ([&]
+                                      {
+                                          const juce::MessageManagerLock messageThread;
+                                          if (c.stateFirst)
+                                              processor->prepareToPlay (48000.0, 512);
+                                          else
+                                              processor->setStateInformation (state.getData(), (int) state.getSize());
+                                          unloadsOnReturn = unloadThreads.size();
+                                          pluginOnReturn = instrument.getPluginName();
+                                      });
+        EXPECT_EQ (unloadsOnReturn, 0u) << c.name;
+        EXPECT_EQ (pluginOnReturn, "Old") << c.name;
 
         ASSERT_TRUE (runUntil ([&] { return instrument.getPluginName() == "New"; })) << c.name;
         ASSERT_FALSE (unloadThreads.empty()) << c.name;

@@ -334,7 +334,7 @@ TEST_F (FilePlayerBlocks, MidiTakeRecordsOnItsOwnClockAndLeavesThePlayerOut)
         if (playerInTakes)
             expected.insert (expected.begin(), eventText (0, M::noteOn (1, 50, 0.5f)));
         EXPECT_EQ (recorded, expected) << playerInTakes;
-        EXPECT_EQ (processor->takeSampleClock, 1024);
+        EXPECT_EQ (processor->takeSampleClock.load(), 1024);
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "capture/AlphaCodecs.h"
+#include "capture/video/AlphaCodecs.h"
 #include "engine/support/BackEndFactory.h"
-#include "capture/DesktopAudioCapture.h"
-#include "capture/LiveOutput.h"
-#include "capture/VideoRecorder.h"
+#include "capture/sources/DesktopAudioCapture.h"
+#include "capture/video/LiveOutput.h"
+#include "capture/video/VideoRecorder.h"
 #include "processor/Processor.h"
 #include "tests/LogWatch.h"
 #include "tests/processor/MakeProcessor.h"
