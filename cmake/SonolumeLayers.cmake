@@ -4,7 +4,7 @@
 #   sonolume_engine     engine/                     JUCE's GUI-free modules
 #   sonolume_audio      instruments/, capture/      + JUCE's graphics, GUI and plug-in hosting modules
 #   sonolume_processor  processor/
-#   sonolume_ui         canvas/, widgets/, editor/  + juce_audio_utils
+#   sonolume_ui         canvas/, widgets/, editor/, options/  + juce_audio_utils
 #
 # A layer compiles against an include root of its own in the build tree: links to its source
 # folders and JUCE modules and to everything the layer below sees, never the repository's top
@@ -208,7 +208,7 @@ sonolume_add_layer(sonolume_processor BELOW sonolume_audio
     FOLDERS processor)
 
 sonolume_add_layer(sonolume_ui BELOW sonolume_processor
-    FOLDERS canvas widgets editor
+    FOLDERS canvas widgets editor options
     MODULES juce_audio_utils)
 target_link_libraries(sonolume_ui PUBLIC SonolumeResources)
 # The clipboard's file lists talk to the X server on a connection of their own.
