@@ -4,7 +4,7 @@
 #include "tests/canvas/editing/EditBarTestSupport.h"
 #include "tests/canvas/inspector/InspectorTestSupport.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
-#include "tests/canvas/SavePicture.h"
+#include "tests/SavePicture.h"
 #include "tests/editor/EditorHarness.h"
 #include "widgets/keyboard/KeyboardWidget.h"
 

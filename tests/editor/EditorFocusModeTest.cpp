@@ -1,6 +1,6 @@
 #include "canvas/kit/look/EmbeddedFonts.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
-#include "tests/canvas/SavePicture.h"
+#include "tests/SavePicture.h"
 #include "tests/editor/WindowedEditor.h"
 #include "tests/processor/MakeProcessor.h"
 

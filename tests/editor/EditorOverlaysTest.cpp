@@ -2,7 +2,7 @@
 #include "tests/AwaitMessages.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/canvas/kit/DesktopHost.h"
-#include "tests/canvas/SavePicture.h"
+#include "tests/SavePicture.h"
 #include "tests/editor/EditorHarness.h"
 
 #include <gtest/gtest.h>

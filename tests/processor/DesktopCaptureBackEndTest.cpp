@@ -1,5 +1,6 @@
 #include "processor/Processor.h"
 #include "tests/capture/sources/PrivateServerCapture.h"
+#include "tests/processor/MakeProcessor.h"
 
 namespace
 {

@@ -1,5 +1,7 @@
 #include "processor/Processor.h"
 #include "tests/capture/takes/TakeFileReaders.h"
+#include "tests/instruments/player/LoadedFiles.h"
+#include "tests/processor/MakeProcessor.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "processor/Processor.h"
+#include "tests/processor/MakeProcessor.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "tests/canvas/SavePicture.h"
+#include "tests/SavePicture.h"
 #include "tests/TestSupport.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/widgets/WidgetHarness.h"

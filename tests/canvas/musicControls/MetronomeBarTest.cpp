@@ -1,7 +1,7 @@
 #include "canvas/musicControls/MetronomeBar.h"
 #include "engine/dsp/Metronome.h"
 #include "tests/canvas/kit/controls/ControlTestSupport.h"
-#include "tests/canvas/SavePicture.h"
+#include "tests/SavePicture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "canvas/kit/look/Theme.h"
 #include "canvas/window/CanvasBackdrop.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
-#include "tests/canvas/SavePicture.h"
+#include "tests/SavePicture.h"
 #include "tests/canvas/window/OwnDisplay.h"
 #include "tests/canvas/window/TargetWindow.h"
 

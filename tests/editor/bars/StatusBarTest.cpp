@@ -2,7 +2,7 @@
 #include "engine/dsp/Metronome.h"
 #include "instruments/player/MidiFilePlayer.h"
 #include "tests/canvas/kit/controls/ControlTestSupport.h"
-#include "tests/canvas/SavePicture.h"
+#include "tests/SavePicture.h"
 
 #include <gtest/gtest.h>
 

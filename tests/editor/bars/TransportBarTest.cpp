@@ -1,7 +1,7 @@
 #include "editor/bars/TransportBar.h"
 #include "instruments/player/MidiFilePlayer.h"
 #include "tests/canvas/kit/controls/ControlTestSupport.h"
-#include "tests/canvas/SavePicture.h"
+#include "tests/SavePicture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "canvas/kit/look/Theme.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
-#include "tests/canvas/SavePicture.h"
+#include "tests/SavePicture.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/editor/MenuText.h"
 #include "tests/editor/WindowedEditor.h"

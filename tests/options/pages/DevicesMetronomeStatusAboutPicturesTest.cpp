@@ -10,6 +10,7 @@
 #include "tests/engine/devices/JackDummyServer.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
 #include "tests/options/OptionsTestSupport.h"
+#include "tests/SavePicture.h"
 
 using namespace optionstest;
 

@@ -4,6 +4,7 @@
 #include "options/pages/VideoStreamingPage.h"
 #include "tests/processor/TakesTestSupport.h"
 #include "tests/options/pages/PagesTestSupport.h"
+#include "tests/SavePicture.h"
 
 using namespace optionstest;
 using namespace pagestest;
