@@ -44,7 +44,7 @@ struct RhythmBench
     int frame = 0;
 };
 
-/** A frame of a running metronome: the beat moved, then the paint. */
+/** A frame of a running metronome: the beat moved, the heartbeat's tick, then the paint. */
 void paintRunning (benchmark::State& state, const char* kind, int width, int height, bool glow)
 {
     RhythmBench bench (kind, width, height, glow);
@@ -52,6 +52,7 @@ void paintRunning (benchmark::State& state, const char* kind, int width, int hei
     for (auto _ : state)
     {
         bench.advance();
+        bench.harness.tick();
         bench.harness.paintInto (g);
     }
 }

@@ -1,0 +1,23 @@
+#pragma once
+#include "canvas/kit/layers/PictureTiles.h"
+
+// Draws a picture of physical pixels (premultiplied ARGB) over a Graphics, as drawImageTransformed
+// would draw it at whole pixels. On JUCE's software renderer, when the picture's pixels land one
+// to one on whole device pixels and the clip is a list of rectangles, the pixels are blended
+// straight into the target, several at a time; anything else goes through the Graphics. Pictures
+// that widgets keep between paints are drawn this way. Message thread (any thread that paints).
+namespace LayerBlit
+{
+/** Blends the picture's region over g at full opacity; the region's top-left pixel lands at topLeft (in g's
+    coordinates) and every picture pixel is 1 / scale of g's units wide. */
+void draw (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> region, juce::Point<float> topLeft, float scale,
+           const PictureTiles* tiles = nullptr);
+
+/** The whole picture, its top-left pixel at topLeft. With the picture's tiles, the blit skips its
+    empty tiles and copies its opaque ones. */
+void draw (juce::Graphics& g, const juce::Image& picture, juce::Point<float> topLeft, float scale, const PictureTiles* tiles = nullptr);
+
+/** Blends the source's pixels over the target's, row by row, as JUCE's PixelARGB::blend does:
+    the two must have the same size; the target is ARGB or 32-bit RGB. */
+void blendPixels (const juce::Image::BitmapData& source, juce::Image::BitmapData& target);
+} // namespace LayerBlit

@@ -1,0 +1,46 @@
+#include "canvas/kit/layers/PictureTiles.h"
+
+void PictureTiles::reset (int pictureWidth, int pictureHeight)
+{
+    columns = (juce::jmax (0, pictureWidth) + size - 1) / size;
+    rows = (juce::jmax (0, pictureHeight) + size - 1) / size;
+    kinds.assign ((size_t) (columns * rows), Kind::mixed);
+}
+
+void PictureTiles::classify (const juce::Image& picture, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (picture.getBounds());
+    if (area.isEmpty() || kinds.empty())
+        return;
+    jassert (picture.getFormat() == juce::Image::ARGB);
+
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    const auto firstColumn = area.getX() / size, lastColumn = juce::jmin (columns, (area.getRight() + size - 1) / size);
+    const auto firstRow = area.getY() / size, lastRow = juce::jmin (rows, (area.getBottom() + size - 1) / size);
+    for (int row = firstRow; row < lastRow; ++row)
+    {
+        for (int column = firstColumn; column < lastColumn; ++column)
+        {
+            const auto tile = juce::Rectangle<int> (column * size, row * size, size, size).getIntersection (picture.getBounds());
+            juce::uint32 anyBits = 0, allAlpha = 0xff000000u;
+            for (int y = tile.getY(); y < tile.getBottom(); ++y)
+            {
+                const auto* line = reinterpret_cast<const juce::uint32*> (pixels.getPixelPointer (tile.getX(), y));
+                for (int x = 0; x < tile.getWidth(); ++x)
+                {
+                    anyBits |= line[x];
+                    allAlpha &= line[x];
+                }
+            }
+            allAlpha &= 0xff000000u;
+            kinds[(size_t) (row * columns + column)] = anyBits == 0 ? Kind::empty : allAlpha == 0xff000000u ? Kind::opaque : Kind::mixed;
+        }
+    }
+}
+
+PictureTiles::Kind PictureTiles::at (int column, int row) const noexcept
+{
+    if (! juce::isPositiveAndBelow (column, columns) || ! juce::isPositiveAndBelow (row, rows))
+        return Kind::mixed;
+    return kinds[(size_t) (row * columns + column)];
+}

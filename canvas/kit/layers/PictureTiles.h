@@ -1,0 +1,37 @@
+#pragma once
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+// What each 32 x 32 tile of a picture holds: nothing, only opaque pixels, or a mix. A blit of the
+// picture then skips the empty tiles and copies the opaque ones, which at full-HD sizes is most of
+// its cost: memory, not arithmetic. Kept up to date by whoever draws into the picture. Any thread,
+// one picture at a time.
+class PictureTiles
+{
+public:
+    static constexpr int size = 32;
+
+    enum class Kind : juce::uint8
+    {
+        empty,
+        opaque,
+        mixed
+    };
+
+    /** Tiles for a picture of that size, every one mixed until it is classified. */
+    void reset (int pictureWidth, int pictureHeight);
+
+    /** Looks again at the pixels of every tile the area touches. */
+    void classify (const juce::Image& picture, juce::Rectangle<int> area);
+
+    /** The tile at that tile column and row; mixed outside the map. */
+    Kind at (int column, int row) const noexcept;
+
+    int getNumColumns() const noexcept { return columns; }
+    int getNumRows() const noexcept { return rows; }
+
+private:
+    int columns = 0, rows = 0;
+    std::vector<Kind> kinds;
+};
