@@ -1,5 +1,7 @@
 #include "canvas/kit/glow/GlowPainter.h"
 #include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/glow/PictureUpscale.h"
+#include "canvas/kit/layers/LayerBlit.h"
 
 #include <array>
 
@@ -109,11 +111,13 @@ void GlowPainter::draw (juce::Graphics& g, const juce::Path& path, const std::op
     {
         const auto region = sameRendering ? visible.getUnion (renderedRegion) : visible;
         const auto clip = region.toFloat().transformedBy (toImage.inverted()).getSmallestIntegerContainer();
-        const auto picture = shadow.getPicture (path, stroke, scale, clip);
+        const auto picture = shadow.getPicture (path, stroke, scale, clip, true);
 
-        // The shadow's image lands on whole pixels of the image, which it has to itself: copy it.
+        // The shadow's image lands on whole pixels of the image, which it has to itself: copy it,
+        // or scale it up when its blurs were all wide enough to be made at a reduced resolution.
         const auto pictureOrigin = picture.area.getPosition().transformedBy (toImage).roundToInt();
-        const auto painted = picture.image.isValid() ? (picture.image.getBounds() + pictureOrigin).getIntersection (region) : juce::Rectangle<int>();
+        const auto pictureBounds = juce::Rectangle<int> (picture.image.getWidth() * picture.reduction, picture.image.getHeight() * picture.reduction);
+        const auto painted = picture.image.isValid() ? (pictureBounds + pictureOrigin).getIntersection (region) : juce::Rectangle<int>();
 
         if (cachedImage.getWidth() != width || cachedImage.getHeight() != height)
         {
@@ -127,12 +131,19 @@ void GlowPainter::draw (juce::Graphics& g, const juce::Path& path, const std::op
 
         if (! painted.isEmpty())
         {
-            const juce::Image::BitmapData source (picture.image, juce::Image::BitmapData::readOnly);
             juce::Image::BitmapData target (cachedImage, juce::Image::BitmapData::writeOnly);
-            for (int y = painted.getY(); y < painted.getBottom(); ++y)
-                std::memcpy (target.getPixelPointer (painted.getX(), y),
-                             source.getPixelPointer (painted.getX() - pictureOrigin.x, y - pictureOrigin.y),
-                             (size_t) painted.getWidth() * sizeof (juce::PixelARGB));
+            if (picture.reduction > 1)
+            {
+                PictureUpscale::upscaleInto (picture.image, picture.reduction, pictureOrigin, target, painted);
+            }
+            else
+            {
+                const juce::Image::BitmapData source (picture.image, juce::Image::BitmapData::readOnly);
+                for (int y = painted.getY(); y < painted.getBottom(); ++y)
+                    std::memcpy (target.getPixelPointer (painted.getX(), y),
+                                 source.getPixelPointer (painted.getX() - pictureOrigin.x, y - pictureOrigin.y),
+                                 (size_t) painted.getWidth() * sizeof (juce::PixelARGB));
+            }
         }
         touched = painted;
         fadeEdges (cachedImage, juce::roundToInt ((float) fadeWidth * scale), touched);
@@ -144,16 +155,15 @@ void GlowPainter::draw (juce::Graphics& g, const juce::Path& path, const std::op
     if (shown.isEmpty())
         return;
 
-    const juce::Graphics::ScopedSaveState state (g);
-    g.setOpacity (1.0f);
     if (juce::approximatelyEqual (scale, std::round (scale)))
     {
         // whole physical pixels: the part shown alone lands exactly where it lies in the image
-        const auto offset = area.getPosition().toFloat() + shown.getPosition().toFloat() / scale;
-        g.drawImageTransformed (cachedImage.getClippedImage (shown), juce::AffineTransform::scale (1.0f / scale).translated (offset));
+        LayerBlit::draw (g, cachedImage, shown, area.getPosition().toFloat() + shown.getPosition().toFloat() / scale, scale);
     }
     else
     {
+        const juce::Graphics::ScopedSaveState state (g);
+        g.setOpacity (1.0f);
         g.drawImageTransformed (cachedImage, juce::AffineTransform::scale (1.0f / scale).translated (area.getPosition().toFloat()));
     }
 }

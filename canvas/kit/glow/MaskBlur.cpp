@@ -62,7 +62,9 @@ void boxRow (const juce::uint8* src, juce::uint8* dst, int n, int r)
     }
 }
 
-// The same pass down every column at once, row by row, so that memory is read in order.
+// The same pass down every column at once, row by row, so that memory is read in order. Made for
+// AVX2 as well, where the processor has it.
+__attribute__ ((target_clones ("avx2", "default")))
 void boxColumns (const juce::uint8* src, juce::uint8* dst, int width, int height, int r, std::vector<juce::uint32>& sums)
 {
     const BoxAverage average (2 * r + 1);

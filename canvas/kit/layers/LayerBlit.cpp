@@ -13,8 +13,9 @@ struct RendererAccess : Renderer
     static RendererState& state (Renderer& renderer) { return *(renderer.*(&RendererAccess::stack)); }
 };
 
-// PixelARGB::blend for a row, written so that the compiler does several pixels at once. An RGB
-// target keeps its fourth byte.
+// PixelARGB::blend for a row, written so that the compiler does several pixels at once (AVX2 where
+// the processor has it). An RGB target keeps its fourth byte.
+__attribute__ ((target_clones ("avx2", "default")))
 void blendRow (juce::uint32* __restrict target, const juce::uint32* __restrict source, int count, juce::uint32 keptBits) noexcept
 {
     for (int i = 0; i < count; ++i)
