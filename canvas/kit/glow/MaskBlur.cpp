@@ -36,30 +36,30 @@ public:
     {
     }
 
-    juce::uint8 operator() (juce::uint32 sum) const noexcept
+    /** A row of sums, the choice between the two ways made once for the row. */
+    void row (const juce::uint32* __restrict sums, juce::uint8* __restrict out, int count) const noexcept
     {
-        return (juce::uint8) (reciprocal != 0 ? ((juce::uint64) (sum + half) * reciprocal) >> 32 : (sum + half) / size);
+        if (reciprocal != 0)
+            for (int x = 0; x < count; ++x)
+                out[x] = (juce::uint8) (((juce::uint64) (sums[x] + half) * reciprocal) >> 32);
+        else
+            for (int x = 0; x < count; ++x)
+                out[x] = (juce::uint8) ((sums[x] + half) / size);
     }
 
 private:
     juce::uint32 size, half, reciprocal;
 };
 
-// One box pass along a row, from src into dst; values beyond the ends are zero.
-void boxRow (const juce::uint8* src, juce::uint8* dst, int n, int r)
+// The pixels of a width x height image into a height x width one, in blocks that stay in cache.
+void transpose (const juce::uint8* src, juce::uint8* dst, int width, int height)
 {
-    const BoxAverage average (2 * r + 1);
-    juce::uint32 sum = 0;
-    for (int j = 0; j < juce::jmin (r, n); ++j)
-        sum += src[j];
-    for (int i = 0; i < n; ++i)
-    {
-        if (i + r < n)
-            sum += src[i + r];
-        dst[i] = average (sum);
-        if (i - r >= 0)
-            sum -= src[i - r];
-    }
+    constexpr int block = 64;
+    for (int y0 = 0; y0 < height; y0 += block)
+        for (int x0 = 0; x0 < width; x0 += block)
+            for (int y = y0; y < juce::jmin (height, y0 + block); ++y)
+                for (int x = x0; x < juce::jmin (width, x0 + block); ++x)
+                    dst[(size_t) x * (size_t) height + (size_t) y] = src[(size_t) y * (size_t) width + (size_t) x];
 }
 
 // The same pass down every column at once, row by row, so that memory is read in order. Made for
@@ -68,7 +68,7 @@ __attribute__ ((target_clones ("avx2", "default")))
 void boxColumns (const juce::uint8* src, juce::uint8* dst, int width, int height, int r, std::vector<juce::uint32>& sums)
 {
     const BoxAverage average (2 * r + 1);
-    std::fill (sums.begin(), sums.end(), 0u);
+    std::fill (sums.begin(), sums.begin() + width, 0u);
     const auto line = [&] (int row) { return src + (size_t) row * (size_t) width; };
 
     for (int j = 0; j < juce::jmin (r, height); ++j)
@@ -79,9 +79,7 @@ void boxColumns (const juce::uint8* src, juce::uint8* dst, int width, int height
         if (y + r < height)
             for (int x = 0; x < width; ++x)
                 sums[(size_t) x] += line (y + r)[x];
-        auto* out = dst + (size_t) y * (size_t) width;
-        for (int x = 0; x < width; ++x)
-            out[x] = average (sums[(size_t) x]);
+        average.row (sums.data(), dst + (size_t) y * (size_t) width, width);
         if (y - r >= 0)
             for (int x = 0; x < width; ++x)
                 sums[(size_t) x] -= line (y - r)[x];
@@ -112,17 +110,21 @@ void apply (juce::Image& mask, float radius)
     for (int y = 0; y < height; ++y)
         std::memcpy (a.data() + (size_t) y * (size_t) width, pixels.getLinePointer (y), (size_t) width);
 
-    // a box of one pixel changes nothing
+    // A box of one pixel changes nothing. The passes along the rows run down the columns of the
+    // transposed mask, every column at once, with the same sums as along a row.
+    std::vector<juce::uint32> sums ((size_t) juce::jmax (width, height));
+    transpose (a.data(), b.data(), width, height);
+    std::swap (a, b);
     for (const int r : radii)
     {
         if (r == 0)
             continue;
-        for (int y = 0; y < height; ++y)
-            boxRow (a.data() + (size_t) y * (size_t) width, b.data() + (size_t) y * (size_t) width, width, r);
+        boxColumns (a.data(), b.data(), height, width, r, sums);
         std::swap (a, b);
     }
+    transpose (a.data(), b.data(), height, width);
+    std::swap (a, b);
 
-    std::vector<juce::uint32> sums ((size_t) width);
     for (const int r : radii)
     {
         if (r == 0)

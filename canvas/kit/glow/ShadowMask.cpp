@@ -43,9 +43,11 @@ juce::Rectangle<int> scaled (juce::Rectangle<int> r, int factor)
 
 int ShadowMask::reductionFor (float radius)
 {
-    // powers of two, so that the layers of one shadow can be blended at the finest of them
+    // Powers of two, so that the layers of one shadow can be blended at the finest of them; the
+    // blur keeps a radius of at least largestExactRadius / 2 mask pixels, which its boxes follow
+    // closely enough.
     int reduction = 1;
-    while (radius > largestExactRadius * (float) reduction)
+    while (radius >= largestExactRadius * (float) reduction)
         reduction *= 2;
     return reduction;
 }

@@ -3,14 +3,14 @@
 
 // One shadow layer's blurred mask: the outline's coverage, grown or shrunk by the spread and
 // blurred, made only for the part of the layer that is asked for. A wide blur has no fine detail,
-// so above largestExactRadius the mask is drawn and blurred at 1/reduction of the resolution and
+// so from largestExactRadius on the mask is drawn and blurred at 1/reduction of the resolution and
 // sampled back up bilinearly; up to it every physical pixel is its own. Positions and regions are
 // in physical pixels from the outline's origin. Any thread, one mask at a time.
 class ShadowMask
 {
 public:
-    /** Blur radii up to this many physical pixels keep the full resolution. */
-    static constexpr float largestExactRadius = 16.0f;
+    /** Blur radii below this many physical pixels keep the full resolution. */
+    static constexpr float largestExactRadius = 32.0f;
 
     /** Physical pixels per mask pixel along each axis for a blur of that radius: a power of two. */
     static int reductionFor (float radius);
