@@ -160,8 +160,9 @@ void KeyboardWidget::onNotes (const NoteSnapshot& snapshot)
     chordRoot = snapshot.chordRoot;
     chordType = type;
     rebuildKeyLabels();
-    if (showNoteNames)
-        repaint();
+    // labels above the keys live in the header; those on the keys repaint their keys themselves
+    if (showNoteNames && labelPlacement == 0)
+        repaint (0, 0, getWidth(), headerHeight());
 }
 
 void KeyboardWidget::setMidiDevice (const juce::String& identifier, const juce::String& name)

@@ -54,7 +54,7 @@ public:
     void setNamingScheme (int scheme);
     void setKeyTableIndex (int index);
 
-    /** The keys physically down; repaints a change only while the fade is on. */
+    /** The keys physically down; refreshes the lit keys on a change while the fade is on. */
     void setHeldKeys (std::vector<int> keys);
     /** From now on these notes are the keys down, in place of the keyboard state's. */
     void setDisplayedNotes (std::vector<int> notes);
@@ -97,7 +97,7 @@ public:
 
     /** Every key of the range that is down. */
     LitKeys litKeys() const;
-    /** Repaints the whole keyboard when the lit keys or the hovered key changed since last time. */
+    /** Repaints the keys whose light or hover changed since last time, with their glow's reach. */
     void refreshLitKeys();
 
     /** The key's outline as the neon skin and the glow draw it. */

@@ -1,5 +1,6 @@
 #include "canvas/kit/glow/GlowPainter.h"
 #include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/glow/MaskBlur.h"
 #include "canvas/kit/glow/PictureUpscale.h"
 #include "canvas/kit/layers/LayerBlit.h"
 
@@ -53,6 +54,16 @@ int layerRadius (double radius)
 GlowPainter::GlowPainter()
     : shadow { ShadowLayer {}, ShadowLayer {}, ShadowLayer {} }
 {
+}
+
+int GlowPainter::reach (int style, float radius)
+{
+    const auto& factors = glowStyles[juce::isPositiveAndNotGreaterThan (style, numStyles - 1) ? style : numStyles];
+    int widest = 0;
+    for (const auto& layer : factors)
+        widest = juce::jmax (widest, layerRadius (layer.radius * radius * currentGlowAmount()));
+    // a reduced mask reaches a block further; two pixels more for rounding and smoothing
+    return MaskBlur::extent ((float) widest) + ShadowMask::reductionFor ((float) widest) + 2;
 }
 
 void GlowPainter::setArea (juce::Rectangle<int> newArea, int newFadeWidth)
