@@ -42,6 +42,7 @@ void OndelaKeyboardComponent::setSkin (const KeyboardSkin& newSkin)
     skin = newSkin;
     setColour (whiteNoteColourId, skin.backgroundColour);
     setColour (textLabelColourId, skin.labelColour);
+    keyBodies.clear();
     whiteGlowCache.clear();
     blackGlowCache.clear();
     repaint();

@@ -1,6 +1,7 @@
 #pragma once
 #include "canvas/kit/glow/DropShadow.h"
 #include "canvas/kit/glow/GlowPainter.h"
+#include "canvas/kit/layers/SpriteCache.h"
 #include "widgets/keyboard/KeyboardSkins.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -185,6 +186,8 @@ private:
     int lastHoverNote = -1;
     Tick tick;
     std::map<std::pair<float, float>, DropShadow> blackKeyShadows;   // by key size
+    SpriteCache keyBodies;                                            // unlit bodies, by key size
+    static constexpr juce::uint64 whiteBody = 1, blackBody = 2;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OndelaKeyboardComponent)
 };

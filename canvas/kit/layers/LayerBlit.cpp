@@ -163,6 +163,12 @@ void draw (juce::Graphics& g, const juce::Image& picture, juce::Point<float> top
     draw (g, picture, picture.getBounds(), topLeft, scale, tiles);
 }
 
+bool landsOnWholePixels (juce::Graphics& g, juce::Point<float> topLeft, float scale)
+{
+    auto* renderer = dynamic_cast<Renderer*> (&g.getInternalContext());
+    return renderer != nullptr && devicePosition (RendererAccess::state (*renderer).transform, topLeft, scale).has_value();
+}
+
 void blendPixels (const juce::Image::BitmapData& source, juce::Image::BitmapData& target)
 {
     jassert (source.width == target.width && source.height == target.height && source.pixelStride == 4 && target.pixelStride == 4);
