@@ -1,6 +1,5 @@
 #include "widgets/chordName/ChordNameWidget.h"
 #include "canvas/inspector/SettingsStack.h"
-#include "canvas/kit/layers/ComponentPicture.h"
 #include "canvas/kit/look/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"
 #include "engine/theory/ChordDegrees.h"
@@ -16,11 +15,6 @@ constexpr const char* noChordText = "--";
 constexpr int sideMargins = 12;
 constexpr float bothSplit = 0.58f;
 } // namespace
-
-ChordNameWidget::ChordNameWidget()
-{
-    ComponentPicture::attach (*this);
-}
 
 //==============================================================================
 void ChordNameWidget::setLabelMode (int mode)

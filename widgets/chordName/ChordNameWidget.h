@@ -9,7 +9,7 @@ class ChordNameWidget : public VizWidget
 {
 public:
     //==============================================================================
-    ChordNameWidget();
+    ChordNameWidget() = default;
 
     /** 0 chord symbol, 1 Roman numeral, 2 both; limited to 0..2, repaints on a change. */
     void setLabelMode (int mode);

@@ -1,5 +1,4 @@
 #include "widgets/musicStaff/MusicStaffWidget.h"
-#include "canvas/kit/layers/ComponentPicture.h"
 #include "canvas/kit/controls/KeyMenu.h"
 #include "engine/theory/KeyTable.h"
 #include "widgets/common/WidgetAttributes.h"
@@ -14,11 +13,7 @@ constexpr const char* clefKey = "staffClef";
 constexpr const char* fontKey = "staffFont";
 } // namespace
 
-MusicStaffWidget::MusicStaffWidget()
-{
-    ComponentPicture::attach (*this);
-}
-
+MusicStaffWidget::MusicStaffWidget() = default;
 MusicStaffWidget::~MusicStaffWidget() = default;
 
 //==============================================================================
