@@ -1,6 +1,8 @@
 #include "canvas/kit/layers/ComponentPicture.h"
 #include "canvas/kit/layers/LayerBlit.h"
 
+#include <utility>
+
 ComponentPicture::ComponentPicture (juce::Component& ownerToDraw)
     : owner (ownerToDraw)
 {
@@ -41,6 +43,15 @@ void ComponentPicture::paint (juce::Graphics& g)
         valid.clear();
     }
 
+    // Content that changes as a whole on every paint is not worth keeping: it is painted straight
+    // into g, and kept only when it shows a second time unchanged.
+    const auto repainted = std::exchange (repaintedSincePaint, false);
+    if (valid.isEmpty() && repainted && owner.getAlpha() >= 1.0f)
+    {
+        owner.paintEntireComponent (g, true);
+        return;
+    }
+
     // what g can show (a pixel more for rounding), and of that what is not right yet
     juce::RectangleList<int> stale (toPixels (g.getClipBounds().getIntersection (bounds)).expanded (1).getIntersection (pixelBounds));
     stale.subtract (valid);
@@ -74,11 +85,13 @@ void ComponentPicture::paint (juce::Graphics& g)
 bool ComponentPicture::invalidateAll()
 {
     valid.clear();
+    repaintedSincePaint = true;
     return true;
 }
 
 bool ComponentPicture::invalidate (const juce::Rectangle<int>& area)
 {
+    repaintedSincePaint = true;
     // a pixel more: at a scale that is not whole, a pixel on the edge shows both sides
     valid.subtract (toPixels (area).expanded (scale == std::floor (scale) ? 0 : 1));
     return true;

@@ -8,7 +8,9 @@
 // paint draws the component again only where it repainted since and the Graphics can show it
 // (all of it after a new size, display scale or look), then blends the picture over the Graphics.
 // A component whose content changes only now and then paints with nothing changed at the cost of
-// one blit. The component owns it (setCachedComponentImage). Message thread only.
+// one blit. Content that changed as a whole is painted straight into the Graphics, and kept only
+// when it is painted a second time unchanged. The component owns it (setCachedComponentImage).
+// Message thread only.
 class ComponentPicture : public juce::CachedComponentImage
 {
 public:
@@ -35,6 +37,7 @@ private:
     float scale = 0.0f;
     LookStamp look;
     juce::RectangleList<int> valid;   // physical pixels that show the component as it is
+    bool repaintedSincePaint = true;
     juce::RectangleList<int> lastRedrawn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComponentPicture)
