@@ -32,6 +32,24 @@ void blendRow (juce::uint32* __restrict target, const juce::uint32* __restrict s
     }
 }
 
+// blendRow for a row of one colour: the source is not read.
+__attribute__ ((target_clones ("avx2", "default")))
+void blendColourRow (juce::uint32* __restrict target, juce::uint32 colour, int count, juce::uint32 keptBits) noexcept
+{
+    const auto alpha = 0x100u - (colour >> 24);
+    const auto sourceRb = colour & 0x00ff00ffu, sourceAg = (colour >> 8) & 0x00ff00ffu;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto d = target[i];
+        const auto rb = sourceRb + ((((d & 0x00ff00ffu) * alpha) >> 8) & 0x00ff00ffu);
+        const auto ag = sourceAg + (((((d >> 8) & 0x00ff00ffu) * alpha) >> 8) & 0x00ff00ffu);
+        const auto clampedRb = (rb | (0x01000100u - ((rb >> 8) & 0x00ff00ffu))) & 0x00ff00ffu;
+        const auto clampedAg = (ag | (0x01000100u - ((ag >> 8) & 0x00ff00ffu))) & 0x00ff00ffu;
+        const auto blended = clampedRb | (clampedAg << 8);
+        target[i] = (blended & ~keptBits) | (d & keptBits);
+    }
+}
+
 bool isWhole (float value) noexcept
 {
     return std::abs (value - std::round (value)) < 1.0e-3f;
@@ -74,11 +92,16 @@ void blendByTiles (const juce::Image::BitmapData& source, juce::Image::BitmapDat
             if (kind == PictureTiles::Kind::empty)
                 continue;
             const auto left = juce::jmax (inPicture.getX(), column * size), right = juce::jmin (inPicture.getRight(), (column + 1) * size);
+            const auto colour = tiles.colourAt (column, row);
             for (int y = top; y < bottom; ++y)
             {
                 auto* out = reinterpret_cast<juce::uint32*> (target.getPixelPointer (left + shift.x - targetOrigin.x, y + shift.y - targetOrigin.y));
                 const auto* in = reinterpret_cast<const juce::uint32*> (source.getPixelPointer (left, y));
-                if (kind == PictureTiles::Kind::opaque && keptBits == 0)
+                if (kind == PictureTiles::Kind::even && (colour >> 24) == 0xffu && keptBits == 0)
+                    std::fill (out, out + (right - left), colour);
+                else if (kind == PictureTiles::Kind::even)
+                    blendColourRow (out, colour, right - left, keptBits);
+                else if (kind == PictureTiles::Kind::opaque && keptBits == 0)
                     std::memcpy (out, in, (size_t) (right - left) * sizeof (juce::uint32));
                 else
                     blendRow (out, in, right - left, keptBits);

@@ -5,6 +5,7 @@ void PictureTiles::reset (int pictureWidth, int pictureHeight)
     columns = (juce::jmax (0, pictureWidth) + size - 1) / size;
     rows = (juce::jmax (0, pictureHeight) + size - 1) / size;
     kinds.assign ((size_t) (columns * rows), Kind::mixed);
+    colours.assign (kinds.size(), 0);
 }
 
 void PictureTiles::classify (const juce::Image& picture, juce::Rectangle<int> area)
@@ -22,7 +23,8 @@ void PictureTiles::classify (const juce::Image& picture, juce::Rectangle<int> ar
         for (int column = firstColumn; column < lastColumn; ++column)
         {
             const auto tile = juce::Rectangle<int> (column * size, row * size, size, size).getIntersection (picture.getBounds());
-            juce::uint32 anyBits = 0, allAlpha = 0xff000000u;
+            const auto first = *reinterpret_cast<const juce::uint32*> (pixels.getPixelPointer (tile.getX(), tile.getY()));
+            juce::uint32 anyBits = 0, allAlpha = 0xff000000u, otherBits = 0;
             for (int y = tile.getY(); y < tile.getBottom(); ++y)
             {
                 const auto* line = reinterpret_cast<const juce::uint32*> (pixels.getPixelPointer (tile.getX(), y));
@@ -30,10 +32,13 @@ void PictureTiles::classify (const juce::Image& picture, juce::Rectangle<int> ar
                 {
                     anyBits |= line[x];
                     allAlpha &= line[x];
+                    otherBits |= line[x] ^ first;
                 }
             }
             allAlpha &= 0xff000000u;
-            kinds[(size_t) (row * columns + column)] = anyBits == 0 ? Kind::empty : allAlpha == 0xff000000u ? Kind::opaque : Kind::mixed;
+            const auto index = (size_t) (row * columns + column);
+            kinds[index] = anyBits == 0 ? Kind::empty : otherBits == 0 ? Kind::even : allAlpha == 0xff000000u ? Kind::opaque : Kind::mixed;
+            colours[index] = first;
         }
     }
 }

@@ -3,8 +3,9 @@
 
 #include <vector>
 
-// What each 32 x 32 tile of a picture holds: nothing, only opaque pixels, or a mix. A blit of the
-// picture then skips the empty tiles and copies the opaque ones, which at full-HD sizes is most of
+// What each 32 x 32 tile of a picture holds: nothing, one colour throughout, only opaque pixels,
+// or a mix. A blit of the picture then skips the empty tiles, fills or blends one colour over the
+// even ones without reading them, and copies the opaque ones, which at full-HD sizes is most of
 // its cost: memory, not arithmetic. Kept up to date by whoever draws into the picture. Any thread,
 // one picture at a time.
 class PictureTiles
@@ -15,6 +16,7 @@ public:
     enum class Kind : juce::uint8
     {
         empty,
+        even,     // every pixel the tile's colour
         opaque,
         mixed
     };
@@ -28,10 +30,14 @@ public:
     /** The tile at that tile column and row; mixed outside the map. */
     Kind at (int column, int row) const noexcept;
 
+    /** The premultiplied colour of an even tile. */
+    juce::uint32 colourAt (int column, int row) const noexcept { return colours[(size_t) (row * columns + column)]; }
+
     int getNumColumns() const noexcept { return columns; }
     int getNumRows() const noexcept { return rows; }
 
 private:
     int columns = 0, rows = 0;
     std::vector<Kind> kinds;
+    std::vector<juce::uint32> colours;
 };
