@@ -159,7 +159,9 @@ void PianoRollWidget::paintFromPicture (juce::Graphics& g, double now, float sca
         notesChanged = false;
         pictureTime = now;
         picture.redraw ({ 0, height }, paintAtPictureTime);
-        picture.draw (g);
+        // a first picture shows exactly what a paint shows; the kept one rounds its translucent
+        // edges a step or two apart
+        paintAt (g, now);
         return;
     }
 
