@@ -43,6 +43,19 @@ constexpr GlowPass glowPasses[] = {
     { 1.7f, 0.15f },
 };
 
+// All four channels of each pixel times its factor / 256, two at a time; the factors are read
+// from first on with that step (1 climbing, 0 holding, -1 falling).
+__attribute__ ((target_clones ("avx2", "default")))
+void fadeRun (juce::uint32* __restrict pixels, const juce::uint32* factors, int step, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto p = pixels[i];
+        const auto k = factors[i * step];
+        pixels[i] = ((((p & 0x00ff00ffu) * k) >> 8) & 0x00ff00ffu) | ((((p >> 8) & 0x00ff00ffu) * k) & 0xff00ff00u);
+    }
+}
+
 // Nearest integer (ties to even), then made even; anything below 2 becomes 1.
 int layerRadius (double radius)
 {
@@ -202,11 +215,6 @@ void GlowPainter::fadeEdges (juce::Image& image, int fadeWidth, juce::Rectangle<
 
     jassert (image.getFormat() == juce::Image::ARGB);
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
-    const auto faded = [] (juce::uint32 p, juce::uint32 k)
-    {
-        // all four channels times k / 256, two at a time
-        return ((((p & 0x00ff00ffu) * k) >> 8) & 0x00ff00ffu) | ((((p >> 8) & 0x00ff00ffu) * k) & 0xff00ff00u);
-    };
 
     // Along a row the distance climbs from the left edge, holds at the row's own distance to the top
     // or bottom, and falls towards the right edge; at fade or beyond the pixels stay.
@@ -215,13 +223,18 @@ void GlowPainter::fadeEdges (juce::Image& image, int fadeWidth, juce::Rectangle<
         auto* line = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y));
         const int rowDistance = juce::jmin (y, height - 1 - y);
         const int ramp = juce::jmin (rowDistance, fade);
-        for (int x = within.getX(); x < juce::jmin (ramp, within.getRight()); ++x)
-            line[x] = faded (line[x], factors[(size_t) x]);
+        const auto leftEnd = juce::jmin (ramp, within.getRight());
+        if (within.getX() < leftEnd)
+            fadeRun (line + within.getX(), factors.data() + within.getX(), 1, leftEnd - within.getX());
         if (rowDistance < fade)
-            for (int x = juce::jmax (ramp, within.getX()); x < juce::jmin (width - ramp, within.getRight()); ++x)
-                line[x] = faded (line[x], factors[(size_t) rowDistance]);
-        for (int x = juce::jmax (width - ramp, within.getX()); x < within.getRight(); ++x)
-            line[x] = faded (line[x], factors[(size_t) (width - 1 - x)]);
+        {
+            const auto first = juce::jmax (ramp, within.getX()), end = juce::jmin (width - ramp, within.getRight());
+            if (first < end)
+                fadeRun (line + first, factors.data() + rowDistance, 0, end - first);
+        }
+        const auto rightStart = juce::jmax (width - ramp, within.getX());
+        if (rightStart < within.getRight())
+            fadeRun (line + rightStart, factors.data() + (width - 1 - rightStart), -1, within.getRight() - rightStart);
     }
 }
 

@@ -48,22 +48,26 @@ void upscaleInto (const juce::Image& source, int factor, juce::Point<int> origin
 
     const juce::Image::BitmapData pixels (source, juce::Image::BitmapData::readOnly);
     const auto lastColumn = source.getWidth() - 1, lastRow = source.getHeight() - 1;
-    const auto pixel = [&] (int x, int y)
-    {
-        return *reinterpret_cast<const juce::uint32*> (pixels.getPixelPointer (juce::jlimit (0, lastColumn, x), juce::jlimit (0, lastRow, y)));
-    };
 
+    // each column's two source pixels (the edge repeated beyond the source) and the second's weight
     const auto width = (size_t) region.getWidth();
-    std::vector<Sample> columns (width);
+    std::vector<int> left (width), right (width);
+    std::vector<juce::uint32> weights (width);
     for (size_t i = 0; i < width; ++i)
-        columns[i] = sampleAt (region.getX() + (int) i - origin.x, factor);
+    {
+        const auto sample = sampleAt (region.getX() + (int) i - origin.x, factor);
+        left[i] = juce::jlimit (0, lastColumn, sample.index);
+        right[i] = juce::jlimit (0, lastColumn, sample.index + 1);
+        weights[i] = (juce::uint32) sample.weight;
+    }
 
     // a source row widened to the region's columns, each source row once
     std::vector<juce::uint32> upper (width), lower (width);
     const auto widen = [&] (int row, std::vector<juce::uint32>& into)
     {
+        const auto* line = reinterpret_cast<const juce::uint32*> (pixels.getLinePointer (juce::jlimit (0, lastRow, row)));
         for (size_t i = 0; i < width; ++i)
-            into[i] = mix (pixel (columns[i].index, row), pixel (columns[i].index + 1, row), (juce::uint32) columns[i].weight);
+            into[i] = mix (line[left[i]], line[right[i]], weights[i]);
     };
 
     int upperRow = std::numeric_limits<int>::min();
