@@ -77,22 +77,30 @@ std::optional<juce::Point<int>> devicePosition (const juce::RenderingHelpers::Tr
     return position.roundToInt();
 }
 
-// Blends or copies the part (in target pixels) tile by tile; target pixel p shows picture pixel p - shift.
+// Blends or copies the part (in target pixels) tile by tile, neighbouring tiles of a kind (and
+// colour) along a row as one run; target pixel p shows picture pixel p - shift.
 void blendByTiles (const juce::Image::BitmapData& source, juce::Image::BitmapData& target, juce::Rectangle<int> part,
                    juce::Point<int> shift, juce::Point<int> targetOrigin, const PictureTiles& tiles, juce::uint32 keptBits)
 {
-    constexpr int size = PictureTiles::size;
+    const auto tileWidth = tiles.getTileWidth();
+    constexpr int tileHeight = PictureTiles::height;
     const auto inPicture = part - shift;
-    for (int row = inPicture.getY() / size; row * size < inPicture.getBottom(); ++row)
+    for (int row = inPicture.getY() / tileHeight; row * tileHeight < inPicture.getBottom(); ++row)
     {
-        const auto top = juce::jmax (inPicture.getY(), row * size), bottom = juce::jmin (inPicture.getBottom(), (row + 1) * size);
-        for (int column = inPicture.getX() / size; column * size < inPicture.getRight(); ++column)
+        const auto top = juce::jmax (inPicture.getY(), row * tileHeight), bottom = juce::jmin (inPicture.getBottom(), (row + 1) * tileHeight);
+        for (int column = inPicture.getX() / tileWidth; column * tileWidth < inPicture.getRight();)
         {
             const auto kind = tiles.at (column, row);
+            const auto colour = tiles.colourAt (column, row);
+            auto end = column + 1;
+            while (end * tileWidth < inPicture.getRight() && tiles.at (end, row) == kind
+                   && (kind != PictureTiles::Kind::even || tiles.colourAt (end, row) == colour))
+                ++end;
+
+            const auto left = juce::jmax (inPicture.getX(), column * tileWidth), right = juce::jmin (inPicture.getRight(), end * tileWidth);
+            column = end;
             if (kind == PictureTiles::Kind::empty)
                 continue;
-            const auto left = juce::jmax (inPicture.getX(), column * size), right = juce::jmin (inPicture.getRight(), (column + 1) * size);
-            const auto colour = tiles.colourAt (column, row);
             for (int y = top; y < bottom; ++y)
             {
                 auto* out = reinterpret_cast<juce::uint32*> (target.getPixelPointer (left + shift.x - targetOrigin.x, y + shift.y - targetOrigin.y));

@@ -2,8 +2,8 @@
 
 void PictureTiles::reset (int pictureWidth, int pictureHeight)
 {
-    columns = (juce::jmax (0, pictureWidth) + size - 1) / size;
-    rows = (juce::jmax (0, pictureHeight) + size - 1) / size;
+    columns = (juce::jmax (0, pictureWidth) + width - 1) / width;
+    rows = (juce::jmax (0, pictureHeight) + height - 1) / height;
     kinds.assign ((size_t) (columns * rows), Kind::mixed);
     colours.assign (kinds.size(), 0);
 }
@@ -16,13 +16,13 @@ void PictureTiles::classify (const juce::Image& picture, juce::Rectangle<int> ar
     jassert (picture.getFormat() == juce::Image::ARGB);
 
     const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
-    const auto firstColumn = area.getX() / size, lastColumn = juce::jmin (columns, (area.getRight() + size - 1) / size);
-    const auto firstRow = area.getY() / size, lastRow = juce::jmin (rows, (area.getBottom() + size - 1) / size);
+    const auto firstColumn = area.getX() / width, lastColumn = juce::jmin (columns, (area.getRight() + width - 1) / width);
+    const auto firstRow = area.getY() / height, lastRow = juce::jmin (rows, (area.getBottom() + height - 1) / height);
     for (int row = firstRow; row < lastRow; ++row)
     {
         for (int column = firstColumn; column < lastColumn; ++column)
         {
-            const auto tile = juce::Rectangle<int> (column * size, row * size, size, size).getIntersection (picture.getBounds());
+            const auto tile = juce::Rectangle<int> (column * width, row * height, width, height).getIntersection (picture.getBounds());
             const auto first = *reinterpret_cast<const juce::uint32*> (pixels.getPixelPointer (tile.getX(), tile.getY()));
             juce::uint32 anyBits = 0, allAlpha = 0xff000000u, otherBits = 0;
             for (int y = tile.getY(); y < tile.getBottom(); ++y)

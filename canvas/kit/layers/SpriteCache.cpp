@@ -9,9 +9,13 @@ constexpr size_t mostPictures = 64;
 void SpriteCache::draw (juce::Graphics& g, juce::uint64 kind, juce::Rectangle<float> area,
                         const std::function<void (juce::Graphics&, juce::Rectangle<float>)>& paint)
 {
+    // A thing off whole pixels keeps its offset within the picture, which lands on whole pixels.
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto pixels = (area.withZeroOrigin() * scale).getSmallestIntegerContainer();
-    if (area.isEmpty() || pixels.isEmpty() || ! LayerBlit::landsOnWholePixels (g, area.getPosition(), scale))
+    const auto position = area.getPosition() * scale;
+    const juce::Point<float> whole { std::floor (position.x), std::floor (position.y) };
+    const auto offset = position - whole;
+    const auto pixels = juce::Rectangle<float> (offset.x, offset.y, area.getWidth() * scale, area.getHeight() * scale).getSmallestIntegerContainer();
+    if (area.isEmpty() || pixels.isEmpty() || ! LayerBlit::landsOnWholePixels (g, {}, scale))
     {
         paint (g, area);
         return;
@@ -24,16 +28,19 @@ void SpriteCache::draw (juce::Graphics& g, juce::uint64 kind, juce::Rectangle<fl
     }
 
     auto sprite = std::find_if (sprites.begin(), sprites.end(), [&] (const Sprite& s)
-                                { return s.kind == kind && s.width == area.getWidth() && s.height == area.getHeight() && s.scale == scale; });
+                                {
+                                    return s.kind == kind && s.width == area.getWidth() && s.height == area.getHeight() && s.scale == scale
+                                           && s.offset == offset;
+                                });
     if (sprite == sprites.end())
     {
         if (sprites.size() >= mostPictures)
             sprites.clear();
-        Sprite made { kind, area.getWidth(), area.getHeight(), scale,
-                      juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), true, juce::SoftwareImageType()), {} };
+        Sprite made { kind, area.getWidth(), area.getHeight(), scale, offset,
+                      juce::Image (juce::Image::ARGB, pixels.getRight(), pixels.getBottom(), true, juce::SoftwareImageType()), {} };
         {
             juce::Graphics spriteGraphics (made.image);
-            spriteGraphics.addTransform (juce::AffineTransform::scale (scale));
+            spriteGraphics.addTransform (juce::AffineTransform::scale (scale).translated (offset));
             paint (spriteGraphics, area.withZeroOrigin());
         }
         made.tiles.reset (made.image.getWidth(), made.image.getHeight());
@@ -41,5 +48,5 @@ void SpriteCache::draw (juce::Graphics& g, juce::uint64 kind, juce::Rectangle<fl
         sprites.push_back (std::move (made));
         sprite = std::prev (sprites.end());
     }
-    LayerBlit::draw (g, sprite->image, area.getPosition(), scale, &sprite->tiles);
+    LayerBlit::draw (g, sprite->image, whole / scale, scale, &sprite->tiles);
 }

@@ -5,10 +5,11 @@
 #include <functional>
 #include <vector>
 
-// Pictures of small things a widget draws many times at whole-pixel places (key bodies, cells,
-// pads): one per kind, size and display scale, at physical pixel size, made on first use and again
-// after the look changed, then blitted. Where a place does not land on whole device pixels the
-// thing is drawn straight into the Graphics instead. Message thread only.
+// Pictures of small things a widget draws many times at places that share their offset from whole
+// pixels (key bodies, cells, pads): one per kind, size, offset and display scale, at physical pixel
+// size, made on first use and again after the look changed, then blitted. Where the Graphics does
+// not put whole units on whole device pixels the thing is drawn straight into it instead.
+// Message thread only.
 class SpriteCache
 {
 public:
@@ -28,8 +29,9 @@ private:
     {
         juce::uint64 kind;
         float width, height, scale;
+        juce::Point<float> offset;   // of the thing from the picture's first pixel, below a pixel
         juce::Image image;
-        PictureTiles tiles;
+        PictureTiles tiles { 8 };   // narrow: a thing's edges stay in their own tiles
     };
 
     std::vector<Sprite> sprites;
