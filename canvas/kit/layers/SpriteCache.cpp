@@ -13,7 +13,8 @@ void SpriteCache::draw (juce::Graphics& g, juce::uint64 kind, juce::Rectangle<fl
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto position = area.getPosition() * scale;
     const juce::Point<float> whole { std::floor (position.x), std::floor (position.y) };
-    const auto offset = position - whole;
+    // in 256ths of a pixel, as the rasteriser places edges, so that float noise does not part them
+    const auto offset = ((position - whole) * 256.0f).roundToInt().toFloat() / 256.0f;
     const auto pixels = juce::Rectangle<float> (offset.x, offset.y, area.getWidth() * scale, area.getHeight() * scale).getSmallestIntegerContainer();
     if (area.isEmpty() || pixels.isEmpty() || ! LayerBlit::landsOnWholePixels (g, {}, scale))
     {
