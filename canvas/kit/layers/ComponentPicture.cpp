@@ -45,8 +45,9 @@ void ComponentPicture::paint (juce::Graphics& g)
 
     // Content that changes as a whole on every paint is not worth keeping: it is painted straight
     // into g, and kept only when it shows a second time unchanged.
+    // A picture off whole device pixels would be resampled: such paints go straight into g too.
     const auto repainted = std::exchange (repaintedSincePaint, false);
-    if (valid.isEmpty() && repainted && owner.getAlpha() >= 1.0f)
+    if ((valid.isEmpty() && repainted && owner.getAlpha() >= 1.0f) || ! LayerBlit::landsOnWholePixels (g, {}, scale))
     {
         owner.paintEntireComponent (g, true);
         return;

@@ -3,7 +3,7 @@
 
 namespace
 {
-constexpr size_t mostPictures = 64;
+constexpr size_t mostPictures = 128;   // a grid of 8 x 8 places, each its own offset, twice over
 }
 
 void SpriteCache::draw (juce::Graphics& g, juce::uint64 kind, juce::Rectangle<float> area,
