@@ -4,6 +4,7 @@
 namespace
 {
 constexpr size_t mostPictures = 128;   // a grid of 8 x 8 places, each its own offset, twice over
+constexpr int margin = 2;               // physical pixels around the thing: outlines reach out
 }
 
 void SpriteCache::draw (juce::Graphics& g, juce::uint64 kind, juce::Rectangle<float> area,
@@ -15,7 +16,9 @@ void SpriteCache::draw (juce::Graphics& g, juce::uint64 kind, juce::Rectangle<fl
     const juce::Point<float> whole { std::floor (position.x), std::floor (position.y) };
     // in 256ths of a pixel, as the rasteriser places edges, so that float noise does not part them
     const auto offset = ((position - whole) * 256.0f).roundToInt().toFloat() / 256.0f;
-    const auto pixels = juce::Rectangle<float> (offset.x, offset.y, area.getWidth() * scale, area.getHeight() * scale).getSmallestIntegerContainer();
+    const auto pixels = juce::Rectangle<float> (offset.x, offset.y, area.getWidth() * scale, area.getHeight() * scale)
+                            .getSmallestIntegerContainer()
+                            .expanded (margin);
     if (area.isEmpty() || pixels.isEmpty() || ! LayerBlit::landsOnWholePixels (g, {}, scale))
     {
         paint (g, area);
@@ -38,10 +41,10 @@ void SpriteCache::draw (juce::Graphics& g, juce::uint64 kind, juce::Rectangle<fl
         if (sprites.size() >= mostPictures)
             sprites.clear();
         Sprite made { kind, area.getWidth(), area.getHeight(), scale, offset,
-                      juce::Image (juce::Image::ARGB, pixels.getRight(), pixels.getBottom(), true, juce::SoftwareImageType()), {} };
+                      juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), true, juce::SoftwareImageType()), {} };
         {
             juce::Graphics spriteGraphics (made.image);
-            spriteGraphics.addTransform (juce::AffineTransform::scale (scale).translated (offset));
+            spriteGraphics.addTransform (juce::AffineTransform::scale (scale).translated (offset + juce::Point<float> ((float) margin, (float) margin)));
             paint (spriteGraphics, area.withZeroOrigin());
         }
         made.tiles.reset (made.image.getWidth(), made.image.getHeight());
@@ -49,5 +52,5 @@ void SpriteCache::draw (juce::Graphics& g, juce::uint64 kind, juce::Rectangle<fl
         sprites.push_back (std::move (made));
         sprite = std::prev (sprites.end());
     }
-    LayerBlit::draw (g, sprite->image, whole / scale, scale, &sprite->tiles);
+    LayerBlit::draw (g, sprite->image, (whole - juce::Point<float> ((float) margin, (float) margin)) / scale, scale, &sprite->tiles);
 }

@@ -14,8 +14,9 @@ class SpriteCache
 {
 public:
     /** Draws into g what paint draws into a rectangle of the area's size, at the area's place.
-        paint draws into the rectangle it is given; kind tells apart things of one size that
-        look different (every setting that changes the picture must be in it). */
+        paint draws into the rectangle it is given, and at most 2 physical pixels beyond it (an
+        outline's outer half); kind tells apart things of one size that look different (every
+        setting that changes the picture must be in it). */
     void draw (juce::Graphics& g, juce::uint64 kind, juce::Rectangle<float> area,
                const std::function<void (juce::Graphics&, juce::Rectangle<float>)>& paint);
 

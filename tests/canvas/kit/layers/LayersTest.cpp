@@ -176,12 +176,14 @@ TEST (ComponentPicture, ShowsWhatThePaintShowsAndPaintsAgainOnlyWhatRepainted)
 
 TEST (SpriteCache, DrawsWhatThePaintDrawsAtAnyOffsetFromWholePixels)
 {
-    // the same body at places off whole pixels by the same amount shares one picture
+    // the same body and outline at places off whole pixels by the same amount share one picture
     SpriteCache sprites;
     const auto body = [] (juce::Graphics& g, juce::Rectangle<float> area)
     {
         g.setGradientFill (juce::ColourGradient::vertical (juce::Colours::white, area.getY(), juce::Colour (0xFFDDDDE1), area.getBottom()));
         g.fillRoundedRectangle (area, 2.5f);
+        g.setColour (juce::Colour (0xFF6A6A70));
+        g.drawRoundedRectangle (area, 2.5f, 1.0f);   // half of it outside the area
     };
     const juce::Rectangle<float> places[] = { { 0.6f, 0.0f, 21.0f, 60.0f }, { 22.6f, 0.0f, 21.0f, 60.0f }, { 44.6f, 3.0f, 21.0f, 60.0f } };
 
