@@ -203,7 +203,11 @@ TEST (SpriteCache, DrawsWhatThePaintDrawsAtAnyOffsetFromWholePixels)
             for (const auto& place : places)
                 sprites.draw (g, 1, place, body);
         }
-        EXPECT_EQ (pixelsApart (actual, expected, 2), 0) << "scale " << scale;
+        // Where the outline's soft edge lies over the fill's, the two blended first into the
+        // picture round a few steps away from the two blended straight over the canvas; a cut
+        // outline would be tens of steps off along whole edges.
+        EXPECT_EQ (pixelsApart (actual, expected, 10), 0) << "scale " << scale;
+        EXPECT_LE (pixelsApart (actual, expected, 2), 4 * (int) std::size (places) * (int) (scale * scale)) << "at most four corner pixels a place, scale " << scale;
     }
     EXPECT_EQ (sprites.getNumPictures(), 2) << "one picture per scale";
 }
