@@ -3,6 +3,7 @@
 #include "canvas/kit/glow/MaskBlur.h"
 #include "canvas/kit/glow/PictureUpscale.h"
 #include "canvas/kit/layers/LayerBlit.h"
+#include "canvas/kit/layers/VectorClones.h"
 
 #include <array>
 
@@ -45,7 +46,7 @@ constexpr GlowPass glowPasses[] = {
 
 // All four channels of each pixel times its factor / 256, two at a time; the factors are read
 // from first on with that step (1 climbing, 0 holding, -1 falling).
-__attribute__ ((target_clones ("avx2", "default")))
+VECTOR_CLONES
 void fadeRun (juce::uint32* __restrict pixels, const juce::uint32* factors, int step, int count)
 {
     for (int i = 0; i < count; ++i)

@@ -1,4 +1,5 @@
 #include "canvas/kit/glow/MaskBlur.h"
+#include "canvas/kit/layers/VectorClones.h"
 
 #include <array>
 
@@ -39,7 +40,7 @@ void transpose (const juce::uint8* src, juce::uint8* dst, int width, int height)
 // loop (rows beyond the ends read as zeros). The average is the sum times the size's reciprocal
 // (a division per pixel would cost more than the rest of the blur), exact for every sum of a box
 // from 3 to 4095 pixels wide; wider ones divide. Made for AVX2 as well, where the processor has it.
-__attribute__ ((target_clones ("avx2", "default")))
+VECTOR_CLONES
 void boxColumns (const juce::uint8* src, juce::uint8* dst, int width, int height, int r, std::vector<juce::uint32>& sums,
                  const juce::uint8* zeros)
 {

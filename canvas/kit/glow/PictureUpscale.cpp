@@ -1,4 +1,5 @@
 #include "canvas/kit/glow/PictureUpscale.h"
+#include "canvas/kit/layers/VectorClones.h"
 
 #include <limits>
 #include <vector>
@@ -19,7 +20,7 @@ inline juce::uint32 mix (juce::uint32 a, juce::uint32 b, juce::uint32 weight)
     return even | (odd << 8);
 }
 
-__attribute__ ((target_clones ("avx2", "default")))
+VECTOR_CLONES
 void mixRows (juce::uint32* __restrict out, const juce::uint32* __restrict upper, const juce::uint32* __restrict lower,
               juce::uint32 weight, size_t count)
 {

@@ -1,6 +1,7 @@
 #include "canvas/kit/glow/ShadowMask.h"
 #include "canvas/kit/glow/MaskBlur.h"
 #include "canvas/kit/glow/PictureUpscale.h"
+#include "canvas/kit/layers/VectorClones.h"
 
 #include <limits>
 
@@ -24,7 +25,7 @@ inline juce::uint32 blendTinted (juce::uint32 pixel, juce::uint32 colour, juce::
 
 // A row of the colour blended over the pixels by the mask's two widened rows, the lower weighing
 // lowerWeight / 256. Made for AVX2 as well, where the processor has it.
-__attribute__ ((target_clones ("avx2", "default")))
+VECTOR_CLONES
 void blendTintedRow (juce::uint32* __restrict out, const juce::uint32* __restrict upper, const juce::uint32* __restrict lower,
                      juce::uint32 lowerWeight, juce::uint32 colour, size_t width)
 {

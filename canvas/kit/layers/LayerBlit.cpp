@@ -1,4 +1,5 @@
 #include "canvas/kit/layers/LayerBlit.h"
+#include "canvas/kit/layers/VectorClones.h"
 
 namespace
 {
@@ -15,7 +16,7 @@ struct RendererAccess : Renderer
 
 // PixelARGB::blend for a row, written so that the compiler does several pixels at once (AVX2 where
 // the processor has it). An RGB target keeps its fourth byte.
-__attribute__ ((target_clones ("avx2", "default")))
+VECTOR_CLONES
 void blendRow (juce::uint32* __restrict target, const juce::uint32* __restrict source, int count, juce::uint32 keptBits) noexcept
 {
     for (int i = 0; i < count; ++i)
@@ -33,7 +34,7 @@ void blendRow (juce::uint32* __restrict target, const juce::uint32* __restrict s
 }
 
 // blendRow for a row of one colour: the source is not read.
-__attribute__ ((target_clones ("avx2", "default")))
+VECTOR_CLONES
 void blendColourRow (juce::uint32* __restrict target, juce::uint32 colour, int count, juce::uint32 keptBits) noexcept
 {
     const auto alpha = 0x100u - (colour >> 24);
@@ -198,14 +199,5 @@ bool landsOnWholePixels (juce::Graphics& g, juce::Point<float> topLeft, float sc
 {
     auto* renderer = dynamic_cast<Renderer*> (&g.getInternalContext());
     return renderer != nullptr && devicePosition (RendererAccess::state (*renderer).transform, topLeft, scale).has_value();
-}
-
-void blendPixels (const juce::Image::BitmapData& source, juce::Image::BitmapData& target)
-{
-    jassert (source.width == target.width && source.height == target.height && source.pixelStride == 4 && target.pixelStride == 4);
-    const auto keptBits = target.pixelFormat == juce::Image::RGB ? 0xff000000u : 0u;
-    for (int y = 0; y < source.height; ++y)
-        blendRow (reinterpret_cast<juce::uint32*> (target.getLinePointer (y)), reinterpret_cast<const juce::uint32*> (source.getLinePointer (y)),
-                  source.width, keptBits);
 }
 } // namespace LayerBlit

@@ -21,8 +21,4 @@ void draw (juce::Graphics& g, const juce::Image& picture, juce::Point<float> top
     coordinates) lands one to one on whole device pixels of a software renderer, so that it shows
     exactly what drawing straight into g would. */
 bool landsOnWholePixels (juce::Graphics& g, juce::Point<float> topLeft, float scale);
-
-/** Blends the source's pixels over the target's, row by row, as JUCE's PixelARGB::blend does:
-    the two must have the same size; the target is ARGB or 32-bit RGB. */
-void blendPixels (const juce::Image::BitmapData& source, juce::Image::BitmapData& target);
 } // namespace LayerBlit

@@ -16,7 +16,6 @@ public:
     bool isValid() const noexcept { return rows.isValid(); }
     int getWidth() const noexcept { return rows.getWidth(); }
     int getHeight() const noexcept { return rows.getHeight(); }
-    float getScale() const noexcept { return pixelScale; }
 
     /** Moves the content down by that many rows (up for a negative count); the rows it leaves
         behind hold stale pixels until they are drawn again. */
