@@ -227,7 +227,11 @@ public:
         applyLook (look);
         const auto glow = widgetPointer->getEffectiveGlow();
         const ScopedGlowOverride frameGlow (glow.enabled, glow.amount);
-        widgetPointer->paintEntireComponent (g, false);
+        // as the frame paints its child: through the picture the widget keeps, when it has one
+        if (auto* picture = widgetPointer->getCachedComponentImage())
+            picture->paint (g);
+        else
+            widgetPointer->paintEntireComponent (g, false);
     }
 
     Look look;
