@@ -73,7 +73,8 @@ TEST_F (ApplyInternalInstrument, PrepareLoadsTheChosenInstrumentAndSynthUnloadsI
 {
     install ("E-Pianos/CP80/CP80.sfz");
     prepare();
-    EXPECT_TRUE (processor->sampledInstrument->isLoading());
+    // A small instrument can finish loading before this line runs.
+    EXPECT_TRUE (processor->sampledInstrument->isLoading() || processor->sampledInstrument->isLoaded());
     ASSERT_TRUE (waitFor ([this] { return settled(); }));
     ASSERT_TRUE (processor->sampledInstrument->isLoaded());
     EXPECT_EQ (processor->sampledInstrument->getCurrentId(), "cp80");
