@@ -20,9 +20,11 @@ float peakOf (const std::vector<float>& samples)
 class DebianFfmpegTakes : public RecorderTest
 {
 protected:
-    /** Runs the take until its first picture is written, then that long more, and stops it; the time stop took, in ms. */
+    /** Runs the take until its first picture is written, then that long more, stops it and waits
+        for its file to be ended; the time stop took, in ms. */
     double record (FfmpegVideoRecorder& recorder, int milliseconds, const std::function<void (int elapsed)>& during = {})
     {
+        const auto finished = calls.finishes.size();
         EXPECT_TRUE (runUntil ([&] { return recorder.getCounters().written.load() > 0; }, 10000)) << "no picture was written";
         for (int elapsed = 0; elapsed < milliseconds; elapsed += 100)
         {
@@ -33,7 +35,7 @@ protected:
         const auto before = juce::Time::getMillisecondCounterHiRes();
         recorder.stop();
         const auto took = juce::Time::getMillisecondCounterHiRes() - before;
-        runPostedMessages();
+        EXPECT_TRUE (awaitFinishes (finished + 1)) << "the take's end was not called back";
         return took;
     }
 };
@@ -173,7 +175,7 @@ TEST_F (DebianFfmpegTakes, ASizeLimitEndsTheTakeSoonAfterTheFileReachesIt)
     ASSERT_GT (reached.load(), 0.0);
     EXPECT_LT (stoppedAt - reached.load(), 300.0);
 
-    runPostedMessages();
+    ASSERT_TRUE (awaitFinishes (1));
     ASSERT_EQ (calls.finishes.size(), 1u);
     EXPECT_TRUE (calls.finishes[0].written);
     EXPECT_TRUE (calls.finishes[0].atSizeLimit);

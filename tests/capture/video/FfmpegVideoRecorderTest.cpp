@@ -108,7 +108,7 @@ TEST_F (RecorderTest, TheTakeAfterAFailedStartWorks)
     ASSERT_TRUE (start (recorder, window, settings ("take.mp4"), nullptr));
     runUntil ([&] { return recorder.getCounters().written.load() >= 3; }, 5000);
     recorder.stop();
-    runPostedMessages();
+    ASSERT_TRUE (awaitFinishes (1));
 
     EXPECT_EQ (calls.errors, juce::StringArray { "The Sonolume window is too small to capture." });
     ASSERT_EQ (calls.finishes.size(), 1u);
@@ -139,6 +139,7 @@ TEST_F (RecorderTest, StopTwiceFinishesOnce)
     recorder.stop();
     EXPECT_FALSE (recorder.isRecording());
     recorder.stop();
+    ASSERT_TRUE (awaitFinishes (1));
     runPostedMessages();
 
     EXPECT_EQ (calls.finishes.size(), 1u);
@@ -182,7 +183,7 @@ TEST_F (RecorderTest, ABusyMessageThreadGetsTheLastPictureRepeatedFiveTimesASeco
     const auto heldTo = juce::Time::getMillisecondCounterHiRes();
     testsupport::runMessageLoop (200);
     recorder.stop();
-    runPostedMessages();
+    ASSERT_TRUE (awaitFinishes (1));
 
     const auto repeats = recorder.getCounters().keepAlive.load();
     EXPECT_GE (repeats, 7);
@@ -219,7 +220,7 @@ TEST_F (RecorderTest, AnAudioPipeOpenedLateFirstGetsTheTwoSecondsHeldForIt)
     ASSERT_TRUE (start (recorder, window, settings ("take.mov", true), &audio));
     testsupport::runMessageLoop (4000);
     recorder.stop();
-    runPostedMessages();
+    ASSERT_TRUE (awaitFinishes (1));
 
     // Left channel: the held frames in order, a gap of what did not fit, then the live audio in order.
     const auto samples = readFloats (noted ("audio1"));
@@ -249,7 +250,7 @@ TEST_F (RecorderTest, Mp4AudioGoesAsSixteenBitsClippedToFullScale)
     ASSERT_TRUE (start (recorder, window, settings ("take.mp4"), &audio));
     testsupport::runMessageLoop (1000);
     recorder.stop();
-    runPostedMessages();
+    ASSERT_TRUE (awaitFinishes (1));
 
     const auto samples = readShorts (noted ("audio1"));
     ASSERT_GT (samples.size(), (size_t) rate / 2);

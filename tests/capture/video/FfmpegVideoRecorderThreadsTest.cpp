@@ -24,7 +24,7 @@ TEST_F (RecorderTest, TakesEndedByStopSizeLimitAndDeletionMeetTheirThreadsCleanl
     juce::Thread::sleep (500);
     testsupport::runMessageLoop (200);
     recorder->stop();
-    runPostedMessages();
+    ASSERT_TRUE (awaitFinishes (1));
     ASSERT_EQ (calls.finishes.size(), 1u);
     EXPECT_TRUE (calls.finishes[0].written);
     EXPECT_GE (recorder->getCounters().keepAlive.load(), 1);
@@ -34,7 +34,7 @@ TEST_F (RecorderTest, TakesEndedByStopSizeLimitAndDeletionMeetTheirThreadsCleanl
     take.maxBytes = 2000000;
     ASSERT_TRUE (start (*recorder, window, take, &audio));
     ASSERT_TRUE (runUntil ([&] { return ! recorder->isRecording(); }, 10000));
-    runPostedMessages();
+    ASSERT_TRUE (awaitFinishes (2));
     ASSERT_EQ (calls.finishes.size(), 2u);
     EXPECT_TRUE (calls.finishes[1].atSizeLimit);
 
