@@ -161,6 +161,64 @@ TEST_F (RecorderTest, DeletingTheRecorderMidTakeClosesTheFileWithoutCallingBack)
     EXPECT_EQ (takes.getChildFile ("take.mp4").loadFileAsString().trim(), "written") << "ffmpeg ended its file";
 }
 
+TEST_F (RecorderTest, StopReturnsAtOnceAndTheTakesEndFollowsWhenFfmpegHasEndedTheFile)
+{
+    // Reads everything, then takes a second to end its file.
+    const auto script = dir() + "cat \"$in1\" > /dev/null & cat \"$in2\" > /dev/null\n"
+                                "wait; sleep 1; echo written > \"$out\"\n";
+    TakeWindow window (80, 60);
+    FfmpegVideoRecorder recorder (fake (script), waitScale);
+    AudioFeed audio (1, 48000.0, AudioFeed::sine (0.5f, 440.0, 48000.0));
+    const LogWatch log;
+    const auto take = settings ("take.mov", true);
+
+    ASSERT_TRUE (start (recorder, window, take, &audio));
+    ASSERT_TRUE (runUntil ([&] { return recorder.getCounters().written.load() >= 3; }, 5000));
+    const auto before = juce::Time::getMillisecondCounterHiRes();
+    recorder.stop();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 250.0);
+    EXPECT_FALSE (recorder.isRecording());
+    const auto delivered = audio.delivered.load();
+
+    runPostedMessages();
+    EXPECT_TRUE (calls.finishes.empty()) << "called back before ffmpeg ended the file";
+    ASSERT_TRUE (awaitFinishes (1));
+    EXPECT_TRUE (calls.finishes[0].written);
+    EXPECT_EQ (calls.finishes[0].file, take.file);
+    EXPECT_EQ (take.file.loadFileAsString().trim(), "written");
+    EXPECT_EQ (audio.delivered.load(), delivered) << "audio pulled after stop";
+    EXPECT_TRUE (log.newLinesStartingWith ("Alpha video: ffmpeg did not").isEmpty()) << "given the time it needed";
+}
+
+TEST_F (RecorderTest, DeletingTheRecorderWhileATakeIsEndingAsksFfmpegToEndTheFileAndCallsNothing)
+{
+    // Reads everything, then "encodes" on until asked to end its file.
+    const auto script = dir() + "trap 'echo ended > \"$out\"; exit 255' INT\n"
+                                "cat \"$in1\" > /dev/null & cat \"$in2\" > /dev/null\n"
+                                "wait; while :; do sleep 0.05; done\n";
+    TakeWindow window (80, 60);
+    auto recorder = std::make_unique<FfmpegVideoRecorder> (fake (script), waitScale);
+    AudioFeed audio (1, 48000.0, AudioFeed::sine (0.5f, 440.0, 48000.0));
+    const LogWatch log;
+    const auto take = settings ("take.mov", true);
+
+    ASSERT_TRUE (start (*recorder, window, take, &audio));
+    ASSERT_TRUE (runUntil ([&] { return recorder->getCounters().written.load() >= 3; }, 5000));
+    recorder->stop();
+    const auto before = juce::Time::getMillisecondCounterHiRes();
+    recorder.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 1000.0) << "30 s are 1.5 s here; a closing recorder gives 0.1 s";
+
+    runPostedMessages();
+    EXPECT_TRUE (calls.finishes.empty());
+    EXPECT_EQ (take.file.loadFileAsString().trim(), "ended");
+    EXPECT_EQ (log.newLinesStartingWith ("Alpha video: ffmpeg").joinIntoString ("\n"),
+               juce::StringArray ({ "Alpha video: ffmpeg started (qtrle, 80x60 @ 30, 1 audio track(s))",
+                                    "Alpha video: ffmpeg is still encoding as the recorder closes; asking it to end the file.",
+                                    "Alpha video: ffmpeg ended the file early; it holds what was encoded by then." })
+                   .joinIntoString ("\n"));
+}
+
 TEST_F (RecorderTest, ABusyMessageThreadGetsTheLastPictureRepeatedFiveTimesASecond)
 {
     // Notes the time each picture of 80 x 60 was read.
