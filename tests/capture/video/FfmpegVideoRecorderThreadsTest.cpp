@@ -46,4 +46,15 @@ TEST_F (RecorderTest, TakesEndedByStopSizeLimitAndDeletionMeetTheirThreadsCleanl
     recorder.reset();
     runPostedMessages();
     EXPECT_EQ (calls.finishes.size(), 2u);
+
+    // Deleted while a stopped take is still ending, which the deletion cuts short.
+    recorder = std::make_unique<FfmpegVideoRecorder> (fake (copiesPictures + "sleep 1\n"), waitScale);
+    take.file = takes.getChildFile ("ending.mov");
+    ASSERT_TRUE (start (*recorder, window, take, &audio));
+    ASSERT_TRUE (runUntil ([&] { return recorder->getCounters().written.load() >= 3; }, 10000));
+    recorder->stop();
+    testsupport::runMessageLoop (50);
+    recorder.reset();
+    runPostedMessages();
+    EXPECT_EQ (calls.finishes.size(), 2u);
 }
