@@ -31,7 +31,7 @@ public:
     void stop() override;
     bool isRecording() const override { return recording.load(); }
 
-    /** What happened to the pictures of the running or the last take. */
+    /** What happened to the pictures of the running or the last take; good until the next start. */
     const VideoTakeCounters& getCounters() const { return *take.counters; }
 
 private:

@@ -190,6 +190,32 @@ TEST_F (RecorderTest, StopReturnsAtOnceAndTheTakesEndFollowsWhenFfmpegHasEndedTh
     EXPECT_TRUE (log.newLinesStartingWith ("Alpha video: ffmpeg did not").isEmpty()) << "given the time it needed";
 }
 
+TEST_F (RecorderTest, ATakeStartedWhileTheLastOneIsEndingRecordsOnItsOwn)
+{
+    // Reads everything, then takes a second to end its file.
+    const auto script = dir() + "cat \"$in1\" > /dev/null & cat \"$in2\" > /dev/null\n"
+                                "wait; sleep 1; echo \"$out\" > \"$out\"\n";
+    TakeWindow window (80, 60);
+    FfmpegVideoRecorder recorder (fake (script), waitScale);
+    AudioFeed audio (1, 48000.0, AudioFeed::sine (0.5f, 440.0, 48000.0));
+    const auto first = settings ("first.mov", true), second = settings ("second.mov", true);
+
+    ASSERT_TRUE (start (recorder, window, first, &audio));
+    ASSERT_TRUE (runUntil ([&] { return recorder.getCounters().written.load() >= 3; }, 5000));
+    recorder.stop();
+    ASSERT_TRUE (start (recorder, window, second, &audio));
+    EXPECT_EQ (recorder.getCounters().written.load(), 0) << "the new take counts its own pictures";
+    ASSERT_TRUE (runUntil ([&] { return recorder.getCounters().written.load() >= 3; }, 5000));
+    recorder.stop();
+
+    ASSERT_TRUE (awaitFinishes (2));
+    EXPECT_EQ (calls.finishes[0].file, first.file);
+    EXPECT_EQ (calls.finishes[1].file, second.file);
+    for (const auto& take : { first, second })
+        EXPECT_EQ (take.file.loadFileAsString().trim(), take.file.getFullPathName());
+    EXPECT_TRUE (calls.finishes[0].written && calls.finishes[1].written);
+}
+
 TEST_F (RecorderTest, DeletingTheRecorderWhileATakeIsEndingAsksFfmpegToEndTheFileAndCallsNothing)
 {
     // Reads everything, then "encodes" on until asked to end its file.
