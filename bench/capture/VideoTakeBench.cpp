@@ -2,6 +2,7 @@
 #include "capture/video/FfmpegVideoRecorder.h"
 #include "engine/support/Log.h"
 #include "tests/XlibErrors.h"
+#include "tests/capture/video/MediaFileReading.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,8 +16,9 @@
 // Counters: "arrived_per_s" and "written_per_s", the pictures painted or dropped and those ffmpeg
 // took, per second from the first picture written; "paint_ms" the message thread's time for one
 // picture; "ffmpeg_cpu_pct" ffmpeg's CPU time in % of one core over the take, its finish included;
-// "stop_s" the time stop took, ffmpeg's catching up included; "file_written" 1 when ffmpeg wrote
-// the file (0: it was still encoding when finish's wait ran out).
+// "stop_s" the time stop held the message thread; "saved_s" the time from stop until the take's end
+// was called back, ffmpeg's catching up included; "file_written" 1 when the recorder reported the
+// file written; "file_s" its duration as ffprobe reads it (0: ffprobe finds no video in it).
 namespace juce
 {
 // JUCE's own step of its message loop, which it declares only where it defines it.
@@ -121,13 +123,17 @@ void take (benchmark::State& state, bool alpha, int codec)
         settings.alphaCodec = codec;
         SineFeed audio;
         juce::String error;
-        bool fileWritten = false;
+        bool fileWritten = false, finished = false;
 
         const auto cpuBefore = childCpuSeconds();
         const auto startedAt = juce::Time::getMillisecondCounterHiRes();
         if (! recorder.start (window.getPeer()->getNativeHandle(), settings, [&audio] (float* out, int frames) { return audio.pull (out, frames); },
                               [&error] (const juce::String& text) { error = text; },
-                              [&fileWritten] (const juce::File&, bool ok, bool) { fileWritten = ok; }))
+                              [&fileWritten, &finished] (const juce::File&, bool ok, bool)
+                              {
+                                  fileWritten = ok;
+                                  finished = true;
+                              }))
         {
             runMessageLoop (10);
             state.SkipWithError (("the take did not start: " + error).toRawUTF8());
@@ -143,8 +149,11 @@ void take (benchmark::State& state, bool alpha, int codec)
         const auto stoppingAt = juce::Time::getMillisecondCounterHiRes();
         recorder.stop();
         const auto stoppedAt = juce::Time::getMillisecondCounterHiRes();
-        const auto total = (stoppedAt - startedAt) / 1000.0;
-        runMessageLoop (50);
+        while (! finished && juce::Time::getMillisecondCounterHiRes() - stoppedAt < 120000.0)
+            runMessageLoop (10);
+        const auto savedAt = juce::Time::getMillisecondCounterHiRes();
+        const auto total = (savedAt - startedAt) / 1000.0;
+        const auto probe = probeFile (settings.file);
 
         state.counters["arrived_per_s"] = (double) arrived / seconds;
         state.counters["written_per_s"] = (double) written / seconds;
@@ -152,7 +161,9 @@ void take (benchmark::State& state, bool alpha, int codec)
         state.counters["ffmpeg_cpu_pct"] = 100.0 * (childCpuSeconds() - cpuBefore) / total;
         state.counters["keepalive"] = (double) counters.keepAlive.load();
         state.counters["stop_s"] = (stoppedAt - stoppingAt) / 1000.0;
+        state.counters["saved_s"] = (savedAt - stoppingAt) / 1000.0;
         state.counters["file_written"] = fileWritten ? 1.0 : 0.0;
+        state.counters["file_s"] = streamsOf (probe, "video").isEmpty() ? 0.0 : probe["format"]["duration"].toString().getDoubleValue();
     }
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "capture/video/FfmpegArguments.h"
 #include "engine/support/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -13,7 +14,10 @@ namespace
 constexpr int pipeOpenWaitMs = 10000;
 constexpr int stallWaitMs = 10000;
 constexpr int exitWaitMs = 30000;
+constexpr int hurriedExitWaitMs = 2000;
+constexpr int endWaitMs = 10000;
 constexpr int killWaitMs = 5000;
+constexpr int exitPollMs = 20;
 constexpr int pipeOpenPollMs = 5;
 constexpr int audioPipeBytes = 0x100000;
 
@@ -248,6 +252,12 @@ void AlphaVideoEncoder::cancel()
     cancelled.signal();
 }
 
+void AlphaVideoEncoder::hurry()
+{
+    hurried = true;
+    cancel();
+}
+
 void AlphaVideoEncoder::closePipes()
 {
     for (auto& pipe : pipes)
@@ -255,12 +265,49 @@ void AlphaVideoEncoder::closePipes()
     pipes.clear();
 }
 
+// The cancel signal stays open: a hurry from the message thread may still signal it.
 void AlphaVideoEncoder::removeTakeFiles()
 {
     closePipes();
     log.takeHead();
-    cancelled.close();
     folder.remove();
+}
+
+bool AlphaVideoEncoder::waitForOwnEnd()
+{
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::milliseconds (scaled (exitWaitMs));
+    bool sawHurry = false;
+    while (! process.waitForExit (exitPollMs))
+    {
+        if (hurried && ! sawHurry)
+        {
+            sawHurry = true;
+            deadline = std::min (deadline, Clock::now() + std::chrono::milliseconds (scaled (hurriedExitWaitMs)));
+        }
+        if (Clock::now() >= deadline)
+            return false;
+    }
+    return true;
+}
+
+// An encoder slower than the take may hold many pictures when its inputs end. Asked to end, ffmpeg
+// stops reading, encodes what is in flight and writes the file's index, which a kill would lose.
+AlphaVideoEncoder::Ending AlphaVideoEncoder::endProcess()
+{
+    if (waitForOwnEnd())
+        return Ending::byItself;
+
+    logLine (hurried ? prefix() + "ffmpeg is still encoding as the recorder closes; asking it to end the file."
+                     : prefix() + "ffmpeg did not exit within 30 s; terminating.");
+    process.askToEnd();
+    if (process.waitForExit (scaled (endWaitMs)))
+        return Ending::asked;
+
+    logLine (prefix() + "ffmpeg did not end its file within 10 s; killing it.");
+    process.kill();
+    process.waitForExit (scaled (killWaitMs));
+    return Ending::killed;
 }
 
 bool AlphaVideoEncoder::finish()
@@ -274,15 +321,14 @@ bool AlphaVideoEncoder::finish()
     bool ok = false;
     if (process.exists())
     {
-        if (! process.waitForExit (scaled (exitWaitMs)))
-        {
-            logLine (prefix() + "ffmpeg did not exit within 30 s; terminating.");
-            process.kill();
-            process.waitForExit (scaled (killWaitMs));
-        }
+        const auto ending = endProcess();
         const auto code = process.exists() ? 1 : process.getExitCode();
-        ok = code == 0;
-        if (! ok)
+        // ffmpeg that ended its file on request exits with 255.
+        const auto endedEarly = ending == Ending::asked && code == 255;
+        ok = code == 0 || endedEarly;
+        if (endedEarly)
+            logLine (prefix() + "ffmpeg ended the file early; it holds what was encoded by then.");
+        else if (! ok)
         {
             const auto head = log.takeHead();
             logLine (prefix() + "ffmpeg exited with code " + juce::String (code) + (head.isNotEmpty() ? " -- " + head : juce::String()));

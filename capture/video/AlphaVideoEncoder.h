@@ -13,14 +13,16 @@
 
 // One ffmpeg encode of a video take, alpha (".mov") or MP4: an ffmpeg child fed raw BGRA pictures
 // through one FIFO and the audio of each record track through one more, its messages in a log
-// file, all in a private temporary folder. The message thread starts, cancels and finishes it;
-// writeVideo runs on the capture and keep-alive threads under the recorder's frame lock,
-// writeAudio and waitPipeOpen on the audio writer thread.
+// file, all in a private temporary folder. The message thread starts it, cancels and hurries it;
+// finish runs on the thread that finishes the take, once nothing writes; writeVideo runs on the
+// capture and keep-alive threads under the recorder's frame lock, writeAudio and waitPipeOpen on
+// the audio writer thread.
 class AlphaVideoEncoder
 {
 public:
     /** probe: the ffmpeg to run. waitScale shortens the waits (10 s for a pipe to open or to take
-        data, 30 s for ffmpeg to end, 5 s after killing it) in tests. */
+        data, 30 s for ffmpeg to end by itself, 2 s once hurried, 10 s to end its file once asked,
+        5 s after killing it) in tests. */
     explicit AlphaVideoEncoder (FfmpegProbe probe = getFfmpegProbe(), double waitScale = 1.0);
 
     /** Cancels and finishes. */
@@ -43,12 +45,27 @@ public:
     /** Makes every write in progress or to come return false. Any thread. */
     void cancel();
 
-    /** Ends ffmpeg's inputs, waits for it and removes the private folder; true when ffmpeg
-        succeeded and wrote a non-empty file. */
+    /** Cancels, and gives a finish in progress or to come 2 s for ffmpeg's own end before it asks
+        ffmpeg to end its file early: for a recorder that closes. Any thread. */
+    void hurry();
+
+    /** Ends ffmpeg's inputs and gives it the time it needs to encode what it has; one that has not
+        ended within 30 s is asked to end its file with what it has encoded, and killed only when
+        it does not. Then removes the private folder; true when ffmpeg ended its file and the file
+        is not empty. Blocks for as long as that takes. */
     bool finish();
 
 private:
+    enum class Ending
+    {
+        byItself,
+        asked,
+        killed
+    };
+
     int scaled (int milliseconds) const;
+    bool waitForOwnEnd();
+    Ending endProcess();
     bool writeToPipe (int pipe, const void* data, size_t bytes);
     void closePipes();
     void removeTakeFiles();
@@ -67,7 +84,7 @@ private:
     std::vector<juce::uint8> repacked;         // pictures whose rows are padded
     std::vector<juce::int16> convertedAudio;   // MP4 takes carry 16-bit audio
 
-    std::atomic<bool> started { false }, videoBroken { false }, audioBroken { false };
+    std::atomic<bool> started { false }, videoBroken { false }, audioBroken { false }, hurried { false };
 
     JUCE_DECLARE_NON_COPYABLE (AlphaVideoEncoder)
 };

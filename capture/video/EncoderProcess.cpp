@@ -72,12 +72,14 @@ bool EncoderProcess::spawn (const juce::StringArray& args, int outputFd, juce::S
     posix_spawn_file_actions_addclosefrom_np (&setup.actions, STDERR_FILENO + 1);
 
     // A group of its own keeps the terminal's Ctrl+C away from it (the program ends the encode by
-    // closing its inputs) and lets a kill reach what it started. SIGPIPE, ignored by the
-    // program, and the blocked signals of the calling thread go back to their defaults.
+    // closing its inputs, and asks for an early end itself) and lets a signal reach what it
+    // started. SIGPIPE, ignored by the program, SIGINT, which a program started in the background
+    // ignores, and the blocked signals of the calling thread go back to their defaults.
     sigset_t none, defaults;
     sigemptyset (&none);
     sigemptyset (&defaults);
     sigaddset (&defaults, SIGPIPE);
+    sigaddset (&defaults, SIGINT);
     posix_spawnattr_setsigmask (&setup.attributes, &none);
     posix_spawnattr_setsigdefault (&setup.attributes, &defaults);
     posix_spawnattr_setpgroup (&setup.attributes, 0);
@@ -92,6 +94,7 @@ bool EncoderProcess::spawn (const juce::StringArray& args, int outputFd, juce::S
     }
     pid = child;
     exitCode = 1;
+    signalled = false;
     return true;
 }
 
@@ -112,27 +115,54 @@ bool EncoderProcess::waitForExit (int milliseconds)
     if (! exists())
         return true;
 
+    // Awaited without reaping: while the ended child is not reaped, its group id names no other group.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
     for (;;)
     {
-        int status = 0;
-        const auto reaped = ::waitpid (pid, &status, milliseconds < 0 ? 0 : WNOHANG);
-        if (reaped == pid || (reaped < 0 && errno == ECHILD))
+        siginfo_t info {};
+        const auto waited = ::waitid (P_PID, (id_t) pid, &info, WEXITED | WNOWAIT | (milliseconds < 0 ? 0 : WNOHANG));
+        if (waited == 0 && info.si_pid == pid)
+            break;
+        if (waited != 0 && errno == ECHILD)
         {
-            exitCode = reaped == pid ? codeOf (status) : 1;
             pid = 0;
+            exitCode = 1;
             return true;
         }
-        if (reaped < 0 && errno == EINTR)
+        if (waited != 0 && errno == EINTR)
             continue;
         if (milliseconds >= 0 && std::chrono::steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
     }
+
+    // What a signalled child started may still hold its inputs or its file.
+    if (signalled)
+        ::kill (-pid, SIGKILL);
+
+    int status = 0;
+    auto reaped = ::waitpid (pid, &status, 0);
+    while (reaped < 0 && errno == EINTR)
+        reaped = ::waitpid (pid, &status, 0);
+    exitCode = reaped == pid ? codeOf (status) : 1;
+    pid = 0;
+    return true;
+}
+
+void EncoderProcess::signalGroup (int signal)
+{
+    if (! exists())
+        return;
+    signalled = true;
+    ::kill (-pid, signal);
+}
+
+void EncoderProcess::askToEnd()
+{
+    signalGroup (SIGINT);
 }
 
 void EncoderProcess::kill()
 {
-    if (exists())
-        ::kill (-pid, SIGKILL);
+    signalGroup (SIGKILL);
 }

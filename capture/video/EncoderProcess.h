@@ -4,8 +4,9 @@
 #include <sys/types.h>
 
 // The ffmpeg child of one encode: started with an argument array, its input /dev/null, its output
-// and errors into the log, no other descriptor of the program. Started, awaited and ended on the
-// message thread; hasEnded may be asked from the threads that write to it.
+// and errors into the log, no other descriptor of the program. Started on the message thread,
+// awaited and ended by the thread that finishes the take; hasEnded may be asked from the threads
+// that write to it.
 class EncoderProcess
 {
 public:
@@ -24,8 +25,13 @@ public:
     /** Whether the child has ended, leaving it to be reaped; its exit code then goes to code. */
     bool hasEnded (int& code) const;
 
-    /** Waits up to that long for the end, then reaps; true when it ended. */
+    /** Waits up to that long for the end, then reaps; true when it ended. Once the child was
+        signalled, whatever it started is killed before it is reaped. */
     bool waitForExit (int milliseconds);
+
+    /** Asks the child and whatever it started to end (SIGINT): ffmpeg then stops reading, ends
+        its file with what it has encoded and exits. */
+    void askToEnd();
 
     /** Kills the child and whatever it started. */
     void kill();
@@ -36,8 +42,11 @@ public:
     pid_t getPid() const { return pid; }
 
 private:
+    void signalGroup (int signal);
+
     pid_t pid = 0;
     int exitCode = 1;
+    bool signalled = false;
 
     EncoderProcess (const EncoderProcess&) = delete;
     EncoderProcess& operator= (const EncoderProcess&) = delete;

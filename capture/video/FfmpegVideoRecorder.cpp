@@ -4,6 +4,8 @@
 #include "capture/video/VideoTakeTexts.h"
 #include "engine/support/Log.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int pipeOpenWaitMs = 10000;
@@ -19,6 +21,9 @@ FfmpegVideoRecorder::~FfmpegVideoRecorder()
 {
     alive->store (false);
     finish (true);
+    for (auto& ending : finishes)
+        ending->hurry();
+    finishes.clear();
 }
 
 juce::String FfmpegVideoRecorder::prefix() const
@@ -39,8 +44,8 @@ bool FfmpegVideoRecorder::start (void* nativeWindow, const VideoTakeSettings& ne
     pullAudio = std::move (pull);
     onError = std::move (error);
     onFinished = std::move (finished);
-    ++take;
-    counters.reset();
+    ++takeNumber;
+    take = {};
     geometry = {};
     madeFile = false;
     active = true;
@@ -109,12 +114,12 @@ bool FfmpegVideoRecorder::startEncoder()
     config.videoBitRate = settings.videoBitRate;
     config.outputFile = settings.file.getFullPathName();
 
-    encoder = std::make_unique<AlphaVideoEncoder> (probe, waitScale);
+    take.encoder = std::make_unique<AlphaVideoEncoder> (probe, waitScale);
     juce::String error;
-    if (encoder->start (config, error))
+    if (take.encoder->start (config, error))
         return true;
 
-    encoder.reset();
+    take.encoder.reset();
     if (settings.alpha)
         return report (VideoTakeTexts::alphaPrefix + error);
     logLine (VideoTakeTexts::mp4Prefix + error);
@@ -123,29 +128,30 @@ bool FfmpegVideoRecorder::startEncoder()
 
 void FfmpegVideoRecorder::startThreads()
 {
-    pictures.allocate (geometry.captureWidth, geometry.captureHeight);
-    pictureWriter = std::make_unique<VideoPictureWriter> (*encoder, pictures, counters, geometry.captureWidth, geometry.captureHeight,
-                                                          prefix(), juce::roundToInt (pipeOpenWaitMs * waitScale));
-    pictureWriter->start();
+    take.pictures = std::make_unique<VideoPicturePool>();
+    take.pictures->allocate (geometry.captureWidth, geometry.captureHeight);
+    take.pictureWriter = std::make_unique<VideoPictureWriter> (*take.encoder, *take.pictures, *take.counters, geometry.captureWidth,
+                                                               geometry.captureHeight, prefix(), juce::roundToInt (pipeOpenWaitMs * waitScale));
+    take.pictureWriter->start();
 
     if (settings.withAudio && pullAudio != nullptr)
     {
-        audioWriter = std::make_unique<VideoAudioWriter> (*encoder, pullAudio, settings.trackCount, settings.sampleRate,
-                                                          pictureWriter->firstPictureSent());
-        audioWriter->start();
+        take.audioWriter = std::make_unique<VideoAudioWriter> (*take.encoder, pullAudio, settings.trackCount, settings.sampleRate,
+                                                               take.pictureWriter->firstPictureSent());
+        take.audioWriter->start();
     }
 
     if (settings.maxBytes > 0)
-        sizeWatch.start (settings.file, settings.maxBytes, [this, alive = alive, take = take]
+        sizeWatch.start (settings.file, settings.maxBytes, [this, alive = alive, number = takeNumber]
                          {
-                             juce::MessageManager::callAsync ([this, alive, take]
+                             juce::MessageManager::callAsync ([this, alive, number]
                                                               {
-                                                                  if (alive->load() && take == this->take)
+                                                                  if (alive->load() && number == takeNumber)
                                                                       finish (false);
                                                               });
                          });
 
-    window.start (geometry, settings.fps >= 1 ? settings.fps : 60, pictures, counters);
+    window.start (geometry, settings.fps >= 1 ? settings.fps : 60, *take.pictures, *take.counters);
 }
 
 bool FfmpegVideoRecorder::report (const juce::String& message)
@@ -176,49 +182,52 @@ void FfmpegVideoRecorder::finish (bool force)
 
     window.stop();
     if (wasRecording)
-        logLine (counters.describeTake (prefix(), videoTakeClock()));
+        logLine (take.counters->describeTake (prefix(), videoTakeClock()));
 
-    if (pictureWriter != nullptr)
-    {
-        // Before ffmpeg has a picture there is nothing to end the file with: no waiting for it.
-        if (! pictureWriter->firstPictureSent().load())
-            encoder->cancel();
-        pictureWriter->stop();
-        pictureWriter->writeLastPicture();
-        if (wasRecording)
-            logLine (counters.describeKeepAlive (prefix()));
-    }
-
-    // Stopping the audio cancels the encoder's writes, so that one waiting for ffmpeg returns.
-    if (audioWriter != nullptr)
-        audioWriter->stop();
+    // The processor's audio is not asked for once the take has stopped.
+    if (take.audioWriter != nullptr)
+        take.audioWriter->stopPulling();
     sizeWatch.stop();
 
     if (powerGuardHeld)
         PowerThrottlingGuard::release();
     powerGuardHeld = false;
 
-    const auto ok = encoder != nullptr && encoder->finish();
-    audioWriter.reset();
-    pictureWriter.reset();
-    encoder.reset();
-    pictures.release();
-    closeFile();
-
-    if (wasRecording && onFinished)
-        juce::MessageManager::callAsync ([alive = alive, callback = onFinished, file = settings.file, ok, limit = sizeWatch.reachedLimit()]
-                                         {
-                                             if (alive->load())
-                                                 callback (file, ok, limit);
-                                         });
+    if (take.encoder != nullptr)
+        handOver (wasRecording);
+    else
+        VideoTakeFinish::removeIfEmpty (settings.file, madeFile);
+    madeFile = false;
 }
 
-void FfmpegVideoRecorder::closeFile()
+// ffmpeg may need long to encode what it holds and end the file: that waits on a thread of its
+// own, and onFinished follows when the file is ended.
+void FfmpegVideoRecorder::handOver (bool wasRecording)
 {
-    // The empty file made to see that the folder takes it, when ffmpeg wrote nothing into it.
-    if (madeFile && settings.file.existsAsFile() && settings.file.getSize() == 0)
-        settings.file.deleteFile();
-    madeFile = false;
+    auto done = [this, alive = alive, callback = wasRecording ? onFinished : OnFinished(), file = settings.file,
+                 limit = sizeWatch.reachedLimit()] (const VideoTakeFinish& finish, bool written)
+    {
+        juce::MessageManager::callAsync ([this, alive, callback, file, limit, ending = &finish, written]
+                                         {
+                                             if (! alive->load())
+                                                 return;
+                                             forget (ending);
+                                             if (callback)
+                                                 callback (file, written, limit);
+                                         });
+    };
+
+    const auto counters = take.counters;
+    finishes.push_back (std::make_unique<VideoTakeFinish> (std::move (take), settings.file, madeFile, prefix(), wasRecording, std::move (done)));
+    take.counters = counters; // getCounters tells of this take until the next one starts
+}
+
+void FfmpegVideoRecorder::forget (const VideoTakeFinish* finish)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    const auto found = std::find_if (finishes.begin(), finishes.end(), [finish] (const auto& ending) { return ending.get() == finish; });
+    if (found != finishes.end())
+        finishes.erase (found);
 }
 
 void installFfmpegVideoRecorder()

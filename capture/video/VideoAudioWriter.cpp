@@ -34,6 +34,13 @@ void VideoAudioWriter::start()
     thread = std::thread ([this] { run(); });
 }
 
+void VideoAudioWriter::stopPulling()
+{
+    running = false;
+    const std::scoped_lock sl (pullLock);
+    pulling = false;
+}
+
 void VideoAudioWriter::stop()
 {
     running = false;
@@ -68,12 +75,19 @@ void VideoAudioWriter::run()
     }
 }
 
+// The frames pulled into pulled; -1 once the pulls have ended.
+int VideoAudioWriter::pull()
+{
+    const std::scoped_lock sl (pullLock);
+    return pulling ? pullAudio (pulled.data(), pullFrames) : -1;
+}
+
 void VideoAudioWriter::dropAudioBeforeFirstPicture()
 {
     const auto limit = (juce::int64) (heldSecondsBeforeFirstPicture * rate);
     for (juce::int64 dropped = 0; dropped < limit;)
     {
-        const auto frames = pullAudio (pulled.data(), pullFrames);
+        const auto frames = pull();
         if (frames <= 0)
             break;
         dropped += frames;
@@ -82,12 +96,14 @@ void VideoAudioWriter::dropAudioBeforeFirstPicture()
 
 int VideoAudioWriter::pullOrFillSilence (juce::int64 clockStart, juce::int64 framesSent)
 {
-    const auto frames = pullAudio (pulled.data(), pullFrames);
+    const auto frames = pull();
     if (frames > 0)
     {
         fillingSilence = false;
         return juce::jmin (frames, pullFrames);
     }
+    if (frames < 0)
+        return 0;
 
     const auto behind = (juce::int64) ((double) (videoTakeClock() - clockStart) * 1.0e-6 * rate) - framesSent;
     if (behind > (juce::int64) (silenceAfterSeconds * rate))

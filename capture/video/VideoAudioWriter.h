@@ -3,6 +3,7 @@
 #include "capture/video/VideoRecorder.h"
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -12,7 +13,8 @@
 // never waits for the pictures' writes: ffmpeg opens its inputs one after another and waits for a
 // whole packet of audio on each, so audio tied to the pictures could stall a take; for the same
 // reason, while the processor delivers nothing (no audio device runs) it sends silence in step
-// with the clock. Started and stopped by the message thread.
+// with the clock. Started by the message thread, which ends its pulls when the take stops; stopped
+// by the thread that finishes the take.
 class VideoAudioWriter
 {
 public:
@@ -22,13 +24,18 @@ public:
 
     void start();
 
-    /** Cancels the encoder's writes, so that one that waits returns, and joins the thread. Message thread. */
+    /** Ends the pulls from the processor: none runs or starts once it returns, and the thread ends
+        after the write in progress. Message thread. */
+    void stopPulling();
+
+    /** Cancels the encoder's writes, so that one that waits returns, and joins the thread. */
     void stop();
 
 private:
     static constexpr int pullFrames = 4096;
 
     void run();
+    int pull();
     void dropAudioBeforeFirstPicture();
     int pullOrFillSilence (juce::int64 clockStart, juce::int64 framesSent);
     void writeTracks (int frames);
@@ -52,6 +59,8 @@ private:
 
     std::thread thread;
     std::atomic<bool> running { false };
+    std::mutex pullLock;     // held while the processor is pulled from
+    bool pulling = true;
 
     JUCE_DECLARE_NON_COPYABLE (VideoAudioWriter)
 };

@@ -17,19 +17,6 @@ void VideoPicturePool::allocate (int width, int height)
     accepting = false;
 }
 
-void VideoPicturePool::release()
-{
-    const std::scoped_lock sl (lock);
-    for (size_t i = 0; i < images.size(); ++i)
-    {
-        images[i] = {};
-        data[i] = nullptr;
-        free[i] = false;
-    }
-    readyHead = readyCount = 0;
-    accepting = false;
-}
-
 int VideoPicturePool::takeFree()
 {
     const std::scoped_lock sl (lock);

@@ -16,9 +16,6 @@ public:
     /** Makes the pictures, all free, cleared, not yet accepting. Message thread, before the writer starts. */
     void allocate (int width, int height);
 
-    /** Lets the images go. Message thread, once the writer has stopped. */
-    void release();
-
     /** Whether the writer wants pictures: from the moment ffmpeg opened the video pipe. */
     void setAccepting (bool shouldAccept) { accepting = shouldAccept; }
     bool isAccepting() const { return accepting.load(); }

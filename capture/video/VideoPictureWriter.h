@@ -11,8 +11,9 @@
 // The thread that sends a video take's pictures to ffmpeg's video pipe in the order painted. It
 // waits for ffmpeg to open the pipe before the pool accepts pictures, keeps a copy of the last
 // picture sent, and repeats it every 0.2 s while no new one comes: ffmpeg stamps pictures with the
-// wall clock, so the repeats cover a message thread that is busy. Started and stopped by the
-// message thread; the frame lock orders its writes against finish's closing repeat.
+// wall clock, so the repeats cover a message thread that is busy. Started by the message thread,
+// stopped by the thread that finishes the take; the frame lock orders its writes against the
+// closing repeat.
 class VideoPictureWriter
 {
 public:
@@ -23,14 +24,14 @@ public:
 
     void start();
 
-    /** Ends the thread after the write in progress and joins it. Message thread. */
+    /** Ends the thread after the write in progress and joins it. */
     void stop();
 
     /** Set just before the first picture goes to ffmpeg: the take's audio starts there. */
     const std::atomic<bool>& firstPictureSent() const { return sentFirst; }
 
     /** Writes the last picture sent once more, so that it lasts to the end of the file, and takes
-        no further picture. Message thread, after stop. */
+        no further picture. After stop. */
     void writeLastPicture();
 
 private:

@@ -7,13 +7,6 @@ juce::int64 videoTakeClock()
     return std::chrono::duration_cast<std::chrono::microseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void VideoTakeCounters::reset()
-{
-    for (auto* counter : { &arrived, &written, &failures, &keepAlive, &paintMicroseconds, &painted })
-        counter->store (0);
-    firstPicture = -1;
-}
-
 juce::String VideoTakeCounters::describeTake (const juce::String& prefix, juce::int64 now) const
 {
     const auto start = firstPicture.load();

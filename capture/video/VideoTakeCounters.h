@@ -19,8 +19,6 @@ struct VideoTakeCounters
     std::atomic<juce::int64> painted { 0 };
     std::atomic<juce::int64> firstPicture { -1 };    // clock time of the first picture; -1 before it
 
-    void reset();
-
     /** "take finished; N frames arrived from the window, M written to ffmpeg over S.SSs (...)" after the prefix. */
     juce::String describeTake (const juce::String& prefix, juce::int64 now) const;
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +106,75 @@ TEST_F (FakeEncodeTest, AnFfmpegThatNeverExitsIsKilledWithWhatItStarted)
         juce::Thread::sleep (10);
     EXPECT_TRUE (processGone (child)) << "what it started";
     EXPECT_TRUE (tempEntries().isEmpty());
+}
+
+TEST_F (FakeEncodeTest, AnFfmpegSlowToEndIsAskedToEndItsFileBeforeAnyKill)
+{
+    // Each reads its pictures, then goes on "encoding" until a signal ends it.
+    const juce::String encodesOn = "cat \"$in1\" > /dev/null; while :; do sleep 0.05; done";
+    struct Case
+    {
+        const char* name;
+        juce::String body;
+        bool written;
+        juce::StringArray expectedLines;
+        const char* file;
+    };
+    const std::vector<Case> cases {
+        { "ends its file when asked, as ffmpeg does", "trap 'printf ended > \"$out\"; exit 255' INT; " + encodesOn, true,
+          { "Alpha video: ffmpeg did not exit within 30 s; terminating.",
+            "Alpha video: ffmpeg ended the file early; it holds what was encoded by then." }, "ended" },
+        { "does not take the request", "trap '' INT; " + encodesOn, false,
+          { "Alpha video: ffmpeg did not exit within 30 s; terminating.", "Alpha video: ffmpeg did not end its file within 10 s; killing it.",
+            "Alpha video: ffmpeg exited with code 1" }, "" },
+        { "exits 255 unasked", "cat \"$in1\" > /dev/null; printf x > \"$out\"; exit 255", false,
+          { "Alpha video: ffmpeg exited with code 255" }, "x" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const LogWatch log;
+        const juce::File output (smallTake().outputFile);
+        output.deleteFile();
+        AlphaVideoEncoder encoder (fake (c.body), waitScale);
+        juce::String error;
+        ASSERT_TRUE (encoder.start (smallTake(), error)) << c.name << ": " << error;
+        const auto picture = flatPicture (64, 36);
+        EXPECT_TRUE (encoder.writeVideo (picture.data(), 64 * 4)) << c.name;
+
+        const auto start = Clock::now();
+        EXPECT_EQ (encoder.finish(), c.written) << c.name;
+        EXPECT_LT (secondsSince (start), 3.0) << c.name;
+
+        auto lines = log.newLinesStartingWith ("Alpha video: ffmpeg");
+        lines.remove (0); // the start line
+        EXPECT_EQ (lines, c.expectedLines) << c.name;
+        EXPECT_EQ (output.loadFileAsString(), c.file) << c.name;
+        EXPECT_TRUE (tempEntries().isEmpty()) << c.name;
+    }
+}
+
+TEST_F (FakeEncodeTest, AHurriedFinishAsksFfmpegToEndItsFileAfterTwoSeconds)
+{
+    const LogWatch log;
+    AlphaVideoEncoder encoder (fake ("trap 'printf ended > \"$out\"; exit 255' INT; cat \"$in1\" > /dev/null; while :; do sleep 0.05; done"),
+                               waitScale);
+    juce::String error;
+    ASSERT_TRUE (encoder.start (smallTake(), error)) << error;
+    const auto picture = flatPicture (64, 36);
+    ASSERT_TRUE (encoder.writeVideo (picture.data(), 64 * 4));
+
+    // Hurried while the finish waits on another thread: 2 s (0.1 s here) instead of 30 s (1.5 s).
+    const auto start = Clock::now();
+    auto finishing = std::async (std::launch::async, [&] { return encoder.finish(); });
+    juce::Thread::sleep (100);
+    encoder.hurry();
+    EXPECT_TRUE (finishing.get());
+    EXPECT_LT (secondsSince (start), 1.0);
+
+    EXPECT_EQ (log.newLinesStartingWith ("Alpha video: ffmpeg is"),
+               juce::StringArray { "Alpha video: ffmpeg is still encoding as the recorder closes; asking it to end the file." });
+    EXPECT_EQ (juce::File (smallTake().outputFile).loadFileAsString(), "ended");
 }
 
 TEST_F (FakeEncodeTest, AnFfmpegThatStopsReadingFailsTheWriteInTimeAndTheFinishReturns)

@@ -20,9 +20,11 @@ float peakOf (const std::vector<float>& samples)
 class DebianFfmpegTakes : public RecorderTest
 {
 protected:
-    /** Runs the take until its first picture is written, then that long more, and stops it; the time stop took, in ms. */
+    /** Runs the take until its first picture is written, then that long more, stops it and waits
+        for its file to be ended; the time stop took, in ms. */
     double record (FfmpegVideoRecorder& recorder, int milliseconds, const std::function<void (int elapsed)>& during = {})
     {
+        const auto finished = calls.finishes.size();
         EXPECT_TRUE (runUntil ([&] { return recorder.getCounters().written.load() > 0; }, 10000)) << "no picture was written";
         for (int elapsed = 0; elapsed < milliseconds; elapsed += 100)
         {
@@ -33,7 +35,7 @@ protected:
         const auto before = juce::Time::getMillisecondCounterHiRes();
         recorder.stop();
         const auto took = juce::Time::getMillisecondCounterHiRes() - before;
-        runPostedMessages();
+        EXPECT_TRUE (awaitFinishes (finished + 1)) << "the take's end was not called back";
         return took;
     }
 };
@@ -173,13 +175,69 @@ TEST_F (DebianFfmpegTakes, ASizeLimitEndsTheTakeSoonAfterTheFileReachesIt)
     ASSERT_GT (reached.load(), 0.0);
     EXPECT_LT (stoppedAt - reached.load(), 300.0);
 
-    runPostedMessages();
+    ASSERT_TRUE (awaitFinishes (1));
     ASSERT_EQ (calls.finishes.size(), 1u);
     EXPECT_TRUE (calls.finishes[0].written);
     EXPECT_TRUE (calls.finishes[0].atSizeLimit);
     const auto probe = probeFile (take.file);
     ASSERT_EQ (streamsOf (probe, "video").size(), 1);
     EXPECT_GT (probe["format"]["duration"].toString().getDoubleValue(), 0.3);
+}
+
+TEST_F (DebianFfmpegTakes, AnEncoderSlowerThanTheTakeEndsAPlayableFileWhileStopReturnsAtOnce)
+{
+    // Debian's ffmpeg with its pictures slowed to a fraction of real time, as a ProRes take of a
+    // large window is on a slow machine: it holds much of the take when its inputs end.
+    const auto slowed = [this] (double speed)
+    {
+        return fake ("count=$#\n"
+                     "for a in \"$@\"; do\n"
+                     "  if [ \"$before\" = \"-vf\" ]; then a=\"$a,realtime=speed=" + juce::String (speed) + "\"; fi\n"
+                     "  set -- \"$@\" \"$a\"; before=$a\n"
+                     "done\n"
+                     "shift $count\n"
+                     "exec /usr/bin/ffmpeg \"$@\"");
+    };
+
+    struct Case
+    {
+        const char* name;
+        double speed, waitScale;
+        bool askedToEnd;
+        double shortest, longest;   // seconds of the file
+    };
+    // The second waits 3 s instead of 30 for an end that would take 40.
+    const std::vector<Case> cases {
+        { "catches up within its time", 0.5, 1.0, false, 1.7, 2.6 },
+        { "asked to end its file early", 0.05, 0.1, true, 0.03, 1.5 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        calls = {};
+        const LogWatch log;
+        TakeWindow window (320, 240);
+        FfmpegVideoRecorder recorder (slowed (c.speed), c.waitScale);
+        AudioFeed audio (1, rate, AudioFeed::sine (0.5f, 440.0, rate));
+        const auto take = settings ("take.mov", true, 3);
+
+        ASSERT_TRUE (start (recorder, window, take, &audio));
+        EXPECT_LT (record (recorder, 2000), 250.0) << "stop waited for ffmpeg";
+        ASSERT_EQ (calls.finishes.size(), 1u);
+        EXPECT_TRUE (calls.finishes[0].written);
+        EXPECT_EQ (log.newLines().contains ("Alpha video: ffmpeg did not exit within 30 s; terminating."), c.askedToEnd);
+
+        const auto probe = probeFile (take.file);
+        const auto video = streamsOf (probe, "video");
+        ASSERT_EQ (video.size(), 1);
+        EXPECT_EQ (video[0]["codec_name"].toString(), "prores");
+        const auto seconds = probe["format"]["duration"].toString().getDoubleValue();
+        EXPECT_GE (seconds, c.shortest);
+        EXPECT_LE (seconds, c.longest);
+        EXPECT_EQ (decodeFirstPicture (take.file).getSize(), (size_t) 320 * 240 * 4) << "a picture decodes";
+        take.file.deleteFile();
+    }
 }
 
 TEST_F (DebianFfmpegTakes, DeletingTheRecorderMidTakeLeavesAReadableFile)

@@ -108,7 +108,7 @@ TEST_F (RecorderTest, TheTakeAfterAFailedStartWorks)
     ASSERT_TRUE (start (recorder, window, settings ("take.mp4"), nullptr));
     runUntil ([&] { return recorder.getCounters().written.load() >= 3; }, 5000);
     recorder.stop();
-    runPostedMessages();
+    ASSERT_TRUE (awaitFinishes (1));
 
     EXPECT_EQ (calls.errors, juce::StringArray { "The Sonolume window is too small to capture." });
     ASSERT_EQ (calls.finishes.size(), 1u);
@@ -139,6 +139,7 @@ TEST_F (RecorderTest, StopTwiceFinishesOnce)
     recorder.stop();
     EXPECT_FALSE (recorder.isRecording());
     recorder.stop();
+    ASSERT_TRUE (awaitFinishes (1));
     runPostedMessages();
 
     EXPECT_EQ (calls.finishes.size(), 1u);
@@ -158,6 +159,90 @@ TEST_F (RecorderTest, DeletingTheRecorderMidTakeClosesTheFileWithoutCallingBack)
     EXPECT_TRUE (calls.finishes.empty());
     EXPECT_TRUE (calls.errors.isEmpty());
     EXPECT_EQ (takes.getChildFile ("take.mp4").loadFileAsString().trim(), "written") << "ffmpeg ended its file";
+}
+
+TEST_F (RecorderTest, StopReturnsAtOnceAndTheTakesEndFollowsWhenFfmpegHasEndedTheFile)
+{
+    // Reads everything, then takes a second to end its file.
+    const auto script = dir() + "cat \"$in1\" > /dev/null & cat \"$in2\" > /dev/null\n"
+                                "wait; sleep 1; echo written > \"$out\"\n";
+    TakeWindow window (80, 60);
+    FfmpegVideoRecorder recorder (fake (script), waitScale);
+    AudioFeed audio (1, 48000.0, AudioFeed::sine (0.5f, 440.0, 48000.0));
+    const LogWatch log;
+    const auto take = settings ("take.mov", true);
+
+    ASSERT_TRUE (start (recorder, window, take, &audio));
+    ASSERT_TRUE (runUntil ([&] { return recorder.getCounters().written.load() >= 3; }, 5000));
+    const auto before = juce::Time::getMillisecondCounterHiRes();
+    recorder.stop();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 250.0);
+    EXPECT_FALSE (recorder.isRecording());
+    const auto delivered = audio.delivered.load();
+
+    runPostedMessages();
+    EXPECT_TRUE (calls.finishes.empty()) << "called back before ffmpeg ended the file";
+    ASSERT_TRUE (awaitFinishes (1));
+    EXPECT_TRUE (calls.finishes[0].written);
+    EXPECT_EQ (calls.finishes[0].file, take.file);
+    EXPECT_EQ (take.file.loadFileAsString().trim(), "written");
+    EXPECT_EQ (audio.delivered.load(), delivered) << "audio pulled after stop";
+    EXPECT_TRUE (log.newLinesStartingWith ("Alpha video: ffmpeg did not").isEmpty()) << "given the time it needed";
+}
+
+TEST_F (RecorderTest, ATakeStartedWhileTheLastOneIsEndingRecordsOnItsOwn)
+{
+    // Reads everything, then takes a second to end its file.
+    const auto script = dir() + "cat \"$in1\" > /dev/null & cat \"$in2\" > /dev/null\n"
+                                "wait; sleep 1; echo \"$out\" > \"$out\"\n";
+    TakeWindow window (80, 60);
+    FfmpegVideoRecorder recorder (fake (script), waitScale);
+    AudioFeed audio (1, 48000.0, AudioFeed::sine (0.5f, 440.0, 48000.0));
+    const auto first = settings ("first.mov", true), second = settings ("second.mov", true);
+
+    ASSERT_TRUE (start (recorder, window, first, &audio));
+    ASSERT_TRUE (runUntil ([&] { return recorder.getCounters().written.load() >= 3; }, 5000));
+    recorder.stop();
+    ASSERT_TRUE (start (recorder, window, second, &audio));
+    EXPECT_EQ (recorder.getCounters().written.load(), 0) << "the new take counts its own pictures";
+    ASSERT_TRUE (runUntil ([&] { return recorder.getCounters().written.load() >= 3; }, 5000));
+    recorder.stop();
+
+    ASSERT_TRUE (awaitFinishes (2));
+    EXPECT_EQ (calls.finishes[0].file, first.file);
+    EXPECT_EQ (calls.finishes[1].file, second.file);
+    for (const auto& take : { first, second })
+        EXPECT_EQ (take.file.loadFileAsString().trim(), take.file.getFullPathName());
+    EXPECT_TRUE (calls.finishes[0].written && calls.finishes[1].written);
+}
+
+TEST_F (RecorderTest, DeletingTheRecorderWhileATakeIsEndingAsksFfmpegToEndTheFileAndCallsNothing)
+{
+    // Reads everything, then "encodes" on until asked to end its file.
+    const auto script = dir() + "trap 'echo ended > \"$out\"; exit 255' INT\n"
+                                "cat \"$in1\" > /dev/null & cat \"$in2\" > /dev/null\n"
+                                "wait; while :; do sleep 0.05; done\n";
+    TakeWindow window (80, 60);
+    auto recorder = std::make_unique<FfmpegVideoRecorder> (fake (script), waitScale);
+    AudioFeed audio (1, 48000.0, AudioFeed::sine (0.5f, 440.0, 48000.0));
+    const LogWatch log;
+    const auto take = settings ("take.mov", true);
+
+    ASSERT_TRUE (start (*recorder, window, take, &audio));
+    ASSERT_TRUE (runUntil ([&] { return recorder->getCounters().written.load() >= 3; }, 5000));
+    recorder->stop();
+    const auto before = juce::Time::getMillisecondCounterHiRes();
+    recorder.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 1000.0) << "30 s are 1.5 s here; a closing recorder gives 0.1 s";
+
+    runPostedMessages();
+    EXPECT_TRUE (calls.finishes.empty());
+    EXPECT_EQ (take.file.loadFileAsString().trim(), "ended");
+    EXPECT_EQ (log.newLinesStartingWith ("Alpha video: ffmpeg").joinIntoString ("\n"),
+               juce::StringArray ({ "Alpha video: ffmpeg started (qtrle, 80x60 @ 30, 1 audio track(s))",
+                                    "Alpha video: ffmpeg is still encoding as the recorder closes; asking it to end the file.",
+                                    "Alpha video: ffmpeg ended the file early; it holds what was encoded by then." })
+                   .joinIntoString ("\n"));
 }
 
 TEST_F (RecorderTest, ABusyMessageThreadGetsTheLastPictureRepeatedFiveTimesASecond)
@@ -182,7 +267,7 @@ TEST_F (RecorderTest, ABusyMessageThreadGetsTheLastPictureRepeatedFiveTimesASeco
     const auto heldTo = juce::Time::getMillisecondCounterHiRes();
     testsupport::runMessageLoop (200);
     recorder.stop();
-    runPostedMessages();
+    ASSERT_TRUE (awaitFinishes (1));
 
     const auto repeats = recorder.getCounters().keepAlive.load();
     EXPECT_GE (repeats, 7);
@@ -219,7 +304,7 @@ TEST_F (RecorderTest, AnAudioPipeOpenedLateFirstGetsTheTwoSecondsHeldForIt)
     ASSERT_TRUE (start (recorder, window, settings ("take.mov", true), &audio));
     testsupport::runMessageLoop (4000);
     recorder.stop();
-    runPostedMessages();
+    ASSERT_TRUE (awaitFinishes (1));
 
     // Left channel: the held frames in order, a gap of what did not fit, then the live audio in order.
     const auto samples = readFloats (noted ("audio1"));
@@ -249,7 +334,7 @@ TEST_F (RecorderTest, Mp4AudioGoesAsSixteenBitsClippedToFullScale)
     ASSERT_TRUE (start (recorder, window, settings ("take.mp4"), &audio));
     testsupport::runMessageLoop (1000);
     recorder.stop();
-    runPostedMessages();
+    ASSERT_TRUE (awaitFinishes (1));
 
     const auto samples = readShorts (noted ("audio1"));
     ASSERT_GT (samples.size(), (size_t) rate / 2);

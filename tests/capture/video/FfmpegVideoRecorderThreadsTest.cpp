@@ -24,7 +24,7 @@ TEST_F (RecorderTest, TakesEndedByStopSizeLimitAndDeletionMeetTheirThreadsCleanl
     juce::Thread::sleep (500);
     testsupport::runMessageLoop (200);
     recorder->stop();
-    runPostedMessages();
+    ASSERT_TRUE (awaitFinishes (1));
     ASSERT_EQ (calls.finishes.size(), 1u);
     EXPECT_TRUE (calls.finishes[0].written);
     EXPECT_GE (recorder->getCounters().keepAlive.load(), 1);
@@ -34,7 +34,7 @@ TEST_F (RecorderTest, TakesEndedByStopSizeLimitAndDeletionMeetTheirThreadsCleanl
     take.maxBytes = 2000000;
     ASSERT_TRUE (start (*recorder, window, take, &audio));
     ASSERT_TRUE (runUntil ([&] { return ! recorder->isRecording(); }, 10000));
-    runPostedMessages();
+    ASSERT_TRUE (awaitFinishes (2));
     ASSERT_EQ (calls.finishes.size(), 2u);
     EXPECT_TRUE (calls.finishes[1].atSizeLimit);
 
@@ -43,6 +43,17 @@ TEST_F (RecorderTest, TakesEndedByStopSizeLimitAndDeletionMeetTheirThreadsCleanl
     take.maxBytes = 0;
     ASSERT_TRUE (start (*recorder, window, take, &audio));
     testsupport::runMessageLoop (300);
+    recorder.reset();
+    runPostedMessages();
+    EXPECT_EQ (calls.finishes.size(), 2u);
+
+    // Deleted while a stopped take is still ending, which the deletion cuts short.
+    recorder = std::make_unique<FfmpegVideoRecorder> (fake (copiesPictures + "sleep 1\n"), waitScale);
+    take.file = takes.getChildFile ("ending.mov");
+    ASSERT_TRUE (start (*recorder, window, take, &audio));
+    ASSERT_TRUE (runUntil ([&] { return recorder->getCounters().written.load() >= 3; }, 10000));
+    recorder->stop();
+    testsupport::runMessageLoop (50);
     recorder.reset();
     runPostedMessages();
     EXPECT_EQ (calls.finishes.size(), 2u);

@@ -182,6 +182,13 @@ protected:
         return condition();
     }
 
+    /** Runs the message loop until that many takes' ends were called back, up to ten seconds: a
+        stopped take's file is ended on a thread of its own. Whether they were. */
+    bool awaitFinishes (size_t count)
+    {
+        return runUntil ([&] { return calls.finishes.size() >= count; }, 10000);
+    }
+
     /** Runs the messages posted so far. */
     static void runPostedMessages()
     {
