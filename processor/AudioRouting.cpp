@@ -1,11 +1,112 @@
-#include "processor/Processor.h"
+#include "processor/AudioRouting.h"
+#include "engine/support/Log.h"
 
-// The audio steps of processBlock after the instrument: pass-through, the app mix and its
-// alignment delay, the record tracks, the clicks and the histories. Audio thread.
+#include <algorithm>
+#include <cmath>
 
-int AudioPluginAudioProcessor::copyInput (const juce::AudioBuffer<float>& buffer)
+AudioRouting::AudioRouting (juce::AudioProcessor& ownerOfTheBlocks) : owner (ownerOfTheBlocks)
 {
-    const auto inputs = getTotalNumInputChannels();
+}
+
+void AudioRouting::prepare (double newSampleRate, int maximumBlockSize)
+{
+    sampleRate = newSampleRate;
+    blockSize = maximumBlockSize;
+    scopeBuffer.setSampleRate (sampleRate);
+    audioBridge.prepare (sampleRate, maximumBlockSize);
+    clipRing.resize (sampleRate, 60.0, 2 * juce::jmax (1, routedTrackCount));
+
+    const auto frames = juce::jmax (0, maximumBlockSize);
+    for (auto* buffer : { &inputCopy, &analysedMix, &clickBuffer, &appMix })
+        buffer->setSize (2, frames, false, true);
+    recordTracks.setSize (8, frames, false, true);
+
+    // Room for the longest alignment delay (0.4 s) behind a whole block.
+    const auto delayFrames = juce::nextPowerOfTwo (frames + juce::jmax (0, (int) (0.4 * sampleRate)) + 3 + 1);
+    appDelayRing.setSize (2, delayFrames, false, true);
+    appDelayRing.clear();
+    appDelayMask = delayFrames - 1;
+    appDelayWritePosition = 0;
+    lastDelay = -1;
+}
+
+//==============================================================================
+// Which record tracks the sources route to. Message thread; the audio thread reads the routing,
+// which changes only while processing is suspended.
+
+bool AudioRouting::setSourceTracks (int source, int mask, bool takeRunning)
+{
+    if (takeRunning)
+        return false;
+
+    if ((mask & 0xf) != audioBridge.getTrackMask (source))
+    {
+        audioBridge.setTrackMask (source, mask);
+        applyRecordTracks (takeRunning);
+    }
+    return true;
+}
+
+juce::Array<int> AudioRouting::getRoutedTracks() const
+{
+    juce::Array<int> tracks;
+    const auto mask = audioBridge.getRoutedTrackMask();
+    for (int t = 0; t < 4; ++t)
+        if ((mask & (1 << t)) != 0)
+            tracks.add (t);
+    return tracks;
+}
+
+void AudioRouting::applyRecordTracksIfIdle (bool takeRunning)
+{
+    if (recordTracksPending && ! takeRunning)
+        applyRecordTracks (takeRunning);
+}
+
+void AudioRouting::applyRecordTracks (bool takeRunning)
+{
+    if (takeRunning)
+    {
+        recordTracksPending = true;
+        return;
+    }
+    recordTracksPending = false;
+
+    const auto tracks = getRoutedTracks();
+    const auto count = juce::jmax (1, tracks.size());
+    if (count == routedTrackCount && std::equal (tracks.begin(), tracks.end(), routedTracks.begin()))
+        return;
+
+    // The clip ring only grows; it is made before processing stops and the old one freed after.
+    HistoryRing grown;
+    const auto grow = 2 * count > clipRing.getNumChannels() && sampleRate > 0.0;
+    if (grow)
+        grown.resize (sampleRate, 60.0, 2 * count);
+
+    owner.suspendProcessing (true);
+    if (grow)
+        clipRing.swap (grown);
+    else
+        clipRing.reset();
+    routedTracks = {};
+    std::copy (tracks.begin(), tracks.end(), routedTracks.begin());
+    routedTrackCount = count;
+    owner.suspendProcessing (false);
+
+    juce::StringArray names;
+    for (const auto t : tracks)
+        names.add ("T" + juce::String (t + 1));
+    logLine ("Record tracks: " + juce::String (count) + " active ("
+             + (names.isEmpty() ? juce::String ("none routed") : names.joinIntoString (", ")) + "), ring "
+             + juce::String (clipRing.getNumChannels()) + " ch" + (grow ? " (reallocated)" : ""));
+}
+
+//==============================================================================
+// The audio steps of processBlock after the instrument. Audio thread.
+
+int AudioRouting::copyInput (const juce::AudioBuffer<float>& buffer)
+{
+    const auto inputs = owner.getTotalNumInputChannels();
     const auto inCount = juce::jmin (buffer.getNumSamples(), inputCopy.getNumSamples());
     if (inputs < 1 || inCount < 1)
         return 0;
@@ -15,10 +116,10 @@ int AudioPluginAudioProcessor::copyInput (const juce::AudioBuffer<float>& buffer
     return inCount;
 }
 
-void AudioPluginAudioProcessor::passInputThrough (juce::AudioBuffer<float>& buffer, int inCount)
+void AudioRouting::passInputThrough (juce::AudioBuffer<float>& buffer, int inCount)
 {
-    const auto inputs = juce::jmin (getTotalNumInputChannels(), inputCopy.getNumChannels());
-    const auto outputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+    const auto inputs = juce::jmin (owner.getTotalNumInputChannels(), inputCopy.getNumChannels());
+    const auto outputs = juce::jmin (owner.getTotalNumOutputChannels(), buffer.getNumChannels());
     if (inputs < 1 || inCount < 1 || ! passInputToOutput.load())
         return;
 
@@ -26,15 +127,15 @@ void AudioPluginAudioProcessor::passInputThrough (juce::AudioBuffer<float>& buff
         buffer.addFrom (k, 0, inputCopy, juce::jmin (k, inputs - 1), 0, inCount);
 }
 
-void AudioPluginAudioProcessor::mixAppAudio (const juce::AudioBuffer<float>& buffer, int inCount, int n)
+void AudioRouting::mixAppAudio (const juce::AudioBuffer<float>& buffer, int inCount, int n, bool clicksInCapture)
 {
     appMix.clear (0, n);
     if (audioBridge.isEnabled (0))
     {
-        const auto inputs = juce::jmin (getTotalNumInputChannels(), inputCopy.getNumChannels());
+        const auto inputs = juce::jmin (owner.getTotalNumInputChannels(), inputCopy.getNumChannels());
         const auto fromInput = analysisSource.load() == 1 && inputs >= 1;
         const auto& source = fromInput ? inputCopy : buffer;
-        const auto sourceChannels = fromInput ? inputs : juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+        const auto sourceChannels = fromInput ? inputs : juce::jmin (owner.getTotalNumOutputChannels(), buffer.getNumChannels());
         const auto count = juce::jmin (n, fromInput ? inCount : buffer.getNumSamples());
         const auto gain = audioBridge.getGain (0);
 
@@ -42,35 +143,26 @@ void AudioPluginAudioProcessor::mixAppAudio (const juce::AudioBuffer<float>& buf
             appMix.addFrom (i, 0, source, juce::jmin (i, sourceChannels - 1), 0, count, gain);
     }
 
-    if (metronome.inCapture)
+    if (clicksInCapture)
         for (int i = 0; i < 2; ++i)
             appMix.addFrom (i, 0, clickBuffer, juce::jmin (i, clickBuffer.getNumChannels() - 1), 0, n);
 }
 
-int AudioPluginAudioProcessor::appAudioDelaySamples() const noexcept
+int AudioRouting::appAudioDelaySamples (double externalLatencySeconds) const noexcept
 {
     if (! audioBridge.anyExternalSourceEnabled())
         return 0;
 
-    const auto rate = currentSampleRate > 0.0 ? currentSampleRate : 48000.0;
-    auto latency = 0.0;
-    if (inputMeterTap->isOpen)
-    {
-        const auto tapRate = inputMeterTap->sampleRate.load();
-        latency = tapRate > 0.0 ? juce::jmax (0.0, inputMeterTap->inputLatency / tapRate) : 0.0;
-    }
-    if (desktopCaptureActive)
-        latency = juce::jmax (latency, 0.02);
-
-    const auto wanted = std::nearbyint ((captureSyncMs * 0.001 + currentBlockSize / rate + latency) * rate);
-    const auto limit = juce::jmax (0, appDelayMask - currentBlockSize - 4);
+    const auto rate = sampleRate > 0.0 ? sampleRate : 48000.0;
+    const auto wanted = std::nearbyint ((captureSyncMs * 0.001 + blockSize / rate + externalLatencySeconds) * rate);
+    const auto limit = juce::jmax (0, appDelayMask - blockSize - 4);
     return wanted < 0.0 ? 0 : (int) juce::jmin ((double) limit, wanted);
 }
 
-void AudioPluginAudioProcessor::delayAppAudio (int n)
+void AudioRouting::delayAppAudio (int n, double externalLatencySeconds)
 {
     analysedMix.clear (0, n);
-    const auto w = appAudioDelaySamples();
+    const auto w = appAudioDelaySamples (externalLatencySeconds);
     if (w < 1)
     {
         for (int channel = 0; channel < 2; ++channel)
@@ -99,7 +191,7 @@ void AudioPluginAudioProcessor::delayAppAudio (int n)
     appDelayWritePosition = (appDelayWritePosition + n) & mask;
 }
 
-void AudioPluginAudioProcessor::routeAppAudioToTracks (int n)
+void AudioRouting::routeAppAudioToTracks (int n)
 {
     recordTracks.clear (0, n);
     const auto mask = audioBridge.getTrackMask (0);
@@ -109,30 +201,32 @@ void AudioPluginAudioProcessor::routeAppAudioToTracks (int n)
                 recordTracks.copyFrom (2 * t + side, 0, analysedMix, side, 0, n);
 }
 
-void AudioPluginAudioProcessor::addAudibleClicks (juce::AudioBuffer<float>& buffer, int n)
+void AudioRouting::pullBridge (int n)
 {
-    if (! metronome.audible)
+    audioBridge.pullAndMix (analysedMix, recordTracks, n);
+}
+
+void AudioRouting::addAudibleClicks (juce::AudioBuffer<float>& buffer, int n, bool audible)
+{
+    if (! audible)
         return;
 
-    const auto outputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+    const auto outputs = juce::jmin (owner.getTotalNumOutputChannels(), buffer.getNumChannels());
     for (int k = 0; k < outputs; ++k)
         buffer.addFrom (k, 0, clickBuffer, juce::jmin (k, clickBuffer.getNumChannels() - 1), 0, n);
 }
 
-void AudioPluginAudioProcessor::writeHistories (int n)
+AudioRouting::RoutedChannels AudioRouting::writeHistories (int n)
 {
     if (analysedMix.getNumChannels() >= 1 && n >= 1)
         scopeBuffer.push (analysedMix.getReadPointer (0), analysedMix.getReadPointer (juce::jmin (1, analysedMix.getNumChannels() - 1)), n);
 
-    std::array<const float*, 8> tracks {};
-    const auto channels = 2 * routedTrackCount;
+    RoutedChannels routed;
+    routed.numChannels = 2 * routedTrackCount;
     for (int k = 0; k < routedTrackCount; ++k)
         for (int side = 0; side < 2; ++side)
-            tracks[(size_t) (2 * k + side)] = recordTracks.getReadPointer (2 * routedTracks[(size_t) k] + side);
+            routed.channels[(size_t) (2 * k + side)] = recordTracks.getReadPointer (2 * routedTracks[(size_t) k] + side);
 
-    clipRing.write (tracks.data(), channels, n);
-    if (recorder->takeRunning)
-        recorder->writeBlock (tracks.data(), channels, n);
-    if (videoRingActive)
-        videoRing.write (tracks.data(), channels, n);
+    clipRing.write (routed.channels.data(), routed.numChannels, n);
+    return routed;
 }

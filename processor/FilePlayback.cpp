@@ -1,11 +1,31 @@
-#include "processor/Processor.h"
+#include "processor/FilePlayback.h"
+#include "engine/realtime/MidiBytes.h"
 #include "engine/support/Log.h"
 #include "instruments/player/MidiFileLoader.h"
 
-// The MIDI file player's files: loading, unloading and following the metronome's tempo.
-// Message thread.
+FilePlayback::FilePlayback (juce::AudioProcessor& ownerToSuspend, Metronome& metronomeToFollow, ProcessorSettings& settingsToKeep)
+    : owner (ownerToSuspend), metronome (metronomeToFollow), settings (settingsToKeep)
+{
+}
 
-bool AudioPluginAudioProcessor::loadMidiFile (const juce::File& file, juce::String& error)
+void FilePlayback::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    midiFilePlayer.prepareToPlay (sampleRate);
+    playerMidi.ensureSize (MidiFilePlayer::maxBlockMidiBytes);
+    playerMergeMidi.ensureSize (playerMergeRoom);
+    hostMidiCopy.ensureSize (8192);
+}
+
+void FilePlayback::release()
+{
+    midiFilePlayer.setPlaying (false);
+    midiFilePlayer.releaseNotesRequested = true;
+    midiFilePlayer.prepareToPlay (sampleRate);
+}
+
+//==============================================================================
+bool FilePlayback::loadMidiFile (const juce::File& file, juce::String& error)
 {
     auto result = loadMidiFileForPlayer (file);
     if (result.file == nullptr)
@@ -16,9 +36,9 @@ bool AudioPluginAudioProcessor::loadMidiFile (const juce::File& file, juce::Stri
     }
 
     swapPlayerFile (std::move (result.file));
-    playerFile = file.getFullPathName();
+    settings.playerFile = file.getFullPathName();
 
-    if (playerSyncMetronomeTempo)
+    if (settings.playerSyncMetronomeTempo)
     {
         metronome.bpm = juce::jlimit (20.0, 400.0, midiFilePlayer.fileTempoBpm);
         metronome.setTimeSignature (midiFilePlayer.fileNumerator, midiFilePlayer.fileDenominator);
@@ -27,25 +47,51 @@ bool AudioPluginAudioProcessor::loadMidiFile (const juce::File& file, juce::Stri
     return true;
 }
 
-void AudioPluginAudioProcessor::unloadMidiFile()
+void FilePlayback::unloadMidiFile()
 {
     swapPlayerFile (nullptr);
-    playerFile = {};
+    settings.playerFile = {};
 }
 
-void AudioPluginAudioProcessor::swapPlayerFile (std::unique_ptr<LoadedMidiFile> newFile)
+void FilePlayback::swapPlayerFile (std::unique_ptr<LoadedMidiFile> newFile)
 {
     midiFilePlayer.setPlaying (false);
     midiFilePlayer.releaseNotesRequested = true;
 
-    suspendProcessing (true);
+    owner.suspendProcessing (true);
     const auto oldFile = midiFilePlayer.swapFile (std::move (newFile));
-    suspendProcessing (false);
+    owner.suspendProcessing (false);
     // the old file goes as this returns, with the audio running again
 }
 
-void AudioPluginAudioProcessor::syncPlayerTempoToMetronome()
+void FilePlayback::syncPlayerTempoToMetronome()
 {
     if (midiFilePlayer.fileLoaded && midiFilePlayer.fileTempoBpm > 0.0)
         midiFilePlayer.tempoScale = juce::jlimit (0.25, 2.0, metronome.bpm / midiFilePlayer.fileTempoBpm);
+}
+
+//==============================================================================
+bool FilePlayback::mergeFilePlayer (juce::MidiBuffer& midi, int numSamples)
+{
+    playerMidi.clear();
+    midiFilePlayer.process (playerMidi, numSamples);
+
+    if (playerMidi.isEmpty())
+        return false;
+    midibytes::mergeEvents (midi, playerMidi, playerMergeMidi, playerMergeRoom);
+    return true;
+}
+
+const juce::MidiBuffer* FilePlayback::eventsLeftOutOfTakes() const noexcept
+{
+    return ! playerMidi.isEmpty() && ! playerInMidiTakes.load() ? &playerMidi : nullptr;
+}
+
+void FilePlayback::removePlayerEvents (juce::MidiBuffer& midi)
+{
+    hostMidiCopy.clear();
+    midibytes::forEachEventNotIn (midi, playerMidi, [this] (const juce::MidiMessageMetadata& event)
+                                  { midibytes::appendEvent (hostMidiCopy, event.data, event.numBytes, event.samplePosition); });
+    midi.clear();
+    midi.addEvents (hostMidiCopy, 0, -1, 0);
 }

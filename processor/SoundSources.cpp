@@ -1,9 +1,74 @@
-#include "processor/Processor.h"
+#include "processor/SoundSources.h"
+#include "instruments/sampled/InternalInstruments.h"
 
-// The hosted instrument's saved element: kept from a state (or a layout) until the processor has
+void SoundSources::initialise()
+{
+    externalInstrument->initialise();
+}
+
+void SoundSources::prepare (double sampleRate, int maximumBlockSize)
+{
+    for (auto* releases : { &synthReleases, &sampledReleases, &externalReleases })
+        releases->prepare (8192);
+
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+    sampledInstrument->setPlayConfig (sampleRate, maximumBlockSize);
+    externalInstrument->prepareToPlay (sampleRate, maximumBlockSize);
+    hardwareMidiOut.prepare (sampleRate);
+
+    {
+        const juce::ScopedLock sl (pendingExternalInstrumentLock);
+        prepared = true;
+    }
+    restoreExternalInstrument();
+}
+
+void SoundSources::loadChosenSources()
+{
+    applyInternalInstrument();
+    if (hardwareMidiOutId.isNotEmpty())
+        hardwareMidiOut.openDevice (hardwareMidiOutId);
+}
+
+void SoundSources::releaseResources()
+{
+    externalInstrument->releaseResources();
+    hardwareMidiOut.stop();
+}
+
+void SoundSources::applyPluginMode (int pluginMode) noexcept
+{
+    soundSource = pluginMode == 1 ? hostedPluginSource : internalInstrumentSource;
+}
+
+//==============================================================================
+void SoundSources::setInternalInstrument (const juce::String& id)
+{
+    internalInstrument.set (id);
+    applyInternalInstrument();
+}
+
+void SoundSources::applyInternalInstrument()
+{
+    const auto id = internalInstrument.get();
+    for (const auto& entry : listInternalInstruments (internalInstrumentRoots()))
+    {
+        if (entry.id != id || entry.sfzFile == juce::File())
+            continue;
+
+        auto& sampled = *sampledInstrument;
+        if (! ((sampled.isLoaded() || sampled.isLoading()) && sampled.getCurrentId() == id))
+            sampled.load (entry.id, entry.sfzFile);
+        return;
+    }
+    sampledInstrument->unload();
+}
+
+//==============================================================================
+// The hosted instrument's saved element: kept from a state (or a layout) until the sources have
 // been prepared, then restored once. Any thread; the restore itself runs on the message thread.
 
-void AudioPluginAudioProcessor::restoreExternalInstrument (const juce::XmlElement& element)
+void SoundSources::restoreExternalInstrument (const juce::XmlElement& element)
 {
     auto copy = std::make_unique<juce::XmlElement> (element);
     {
@@ -13,7 +78,7 @@ void AudioPluginAudioProcessor::restoreExternalInstrument (const juce::XmlElemen
     restoreExternalInstrument();
 }
 
-void AudioPluginAudioProcessor::restoreExternalInstrument()
+void SoundSources::restoreExternalInstrument()
 {
     std::shared_ptr<const juce::XmlElement> element;
     {
@@ -43,7 +108,7 @@ void AudioPluginAudioProcessor::restoreExternalInstrument()
                                      });
 }
 
-std::unique_ptr<juce::XmlElement> AudioPluginAudioProcessor::createExternalInstrumentXml() const
+std::unique_ptr<juce::XmlElement> SoundSources::createExternalInstrumentXml() const
 {
     // An element not yet handed over (the processor is not prepared yet) is what a save must keep.
     {
@@ -52,4 +117,77 @@ std::unique_ptr<juce::XmlElement> AudioPluginAudioProcessor::createExternalInstr
             return std::make_unique<juce::XmlElement> (*pendingExternalInstrumentState);
     }
     return externalInstrument->createStateXml();
+}
+
+std::unique_ptr<juce::XmlElement> SoundSources::getPendingExternalInstrument() const
+{
+    const juce::ScopedLock sl (pendingExternalInstrumentLock);
+    return pendingExternalInstrumentState != nullptr ? std::make_unique<juce::XmlElement> (*pendingExternalInstrumentState) : nullptr;
+}
+
+bool SoundSources::isPrepared() const
+{
+    const juce::ScopedLock sl (pendingExternalInstrumentLock);
+    return prepared;
+}
+
+//==============================================================================
+void SoundSources::playSoundSource (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples)
+{
+    // An instrument that does not get this block still gets its releases in its next block.
+    const auto missed = [&midi] (DeferredReleases& releases, bool hasVoices)
+    {
+        if (hasVoices)
+            releases.keepReleasesOf (midi);
+        else
+            releases.clear();
+    };
+
+    const auto source = soundSource.load();
+    if (source != internalInstrumentSource)
+    {
+        missed (synthReleases, true);
+        missed (sampledReleases, sampledInstrument->isLoaded());
+    }
+    if (source != hostedPluginSource)
+        missed (externalReleases, externalInstrument->isLoaded());
+
+    if (source == internalInstrumentSource)
+    {
+        if (sampledInstrument->render (buffer, sampledReleases.midiFor (midi), synth.gain.load (std::memory_order_relaxed)))
+        {
+            sampledReleases.clear();
+            missed (synthReleases, true);
+        }
+        else
+        {
+            missed (sampledReleases, sampledInstrument->isLoaded());
+            synth.renderNextBlock (buffer, synthReleases.midiFor (midi), 0, numSamples);
+            synthReleases.clear();
+        }
+    }
+    else if (source == hostedPluginSource)
+    {
+        auto& pluginMidi = externalReleases.midiFor (midi);
+        if (externalInstrument->processBlock (buffer, pluginMidi))
+        {
+            externalReleases.clear();
+            // what the plug-in left in its MIDI is the block's MIDI from here on
+            if (&pluginMidi != &midi)
+            {
+                midi.clear();
+                midi.addEvents (pluginMidi, 0, -1, 0);
+            }
+        }
+        else
+        {
+            missed (externalReleases, externalInstrument->isLoaded());
+        }
+    }
+    else if (source == hardwareMidiOutSource)
+    {
+        // the raw bytes: a juce::MidiMessage of a long SysEx would allocate
+        for (const auto event : midi)
+            hardwareMidiOut.enqueue (event.data, event.numBytes);
+    }
 }

@@ -1,15 +1,52 @@
+#include "processor/Takes.h"
 #include "capture/video/AlphaCodecs.h"
+#include "engine/realtime/MidiBytes.h"
 #include "engine/support/Log.h"
-#include "processor/Processor.h"
 
-// The processor's side of takes: video takes, whose recorder's writer thread pulls the audio and
-// whose end and errors may arrive on any of the recorder's threads (after the processor is gone
-// included), and WAV and MIDI takes. The message thread starts and stops takes.
+Takes::Takes (AudioRouting& routingToRecord, const Metronome& metronomeToFollow, const ProcessorSettings& settingsToUse, bool isStandalone)
+    : recorder (makeTimed<AudioRecorder> ("recorder", routingToRecord.clipRing)),
+      routing (routingToRecord),
+      metronome (metronomeToFollow),
+      settings (settingsToUse),
+      standalone (isStandalone)
+{
+}
 
-bool AudioPluginAudioProcessor::startVideoTake (void* nativeWindow, int topCrop)
+void Takes::prepare (double newSampleRate)
+{
+    if (videoRingActive)
+    {
+        if (videoRecorder != nullptr)
+            videoRecorder->stop();
+        videoRingActive = false;
+    }
+
+    sampleRate = newSampleRate;
+    prepared = true;
+    {
+        // a stopped take's writer thread may still be pulling from the old ring
+        const juce::ScopedLock sl (videoPullLock);
+        videoRing.resize (sampleRate, 2.0, 8);
+    }
+}
+
+void Takes::shutdown()
+{
+    aliveFlag->store (false);
+    if (videoRecorder != nullptr)
+    {
+        logLine ("shutdown: stopping video recorder");
+        videoRecorder->stop();
+    }
+}
+
+//==============================================================================
+// Video takes.
+
+bool Takes::startVideoTake (void* nativeWindow, int topCrop)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    if (! isStandalone())
+    if (! standalone)
         return false;
     if (videoRingActive)
         return true;
@@ -24,12 +61,12 @@ bool AudioPluginAudioProcessor::startVideoTake (void* nativeWindow, int topCrop)
         return false;
     }
 
-    const auto settings = makeVideoTakeSettings (topCrop);
+    const auto take = makeVideoTakeSettings (topCrop);
     videoSizeLimitHit = false;
     videoErrorPending = false;
     {
         const juce::ScopedLock sl (videoPullLock);
-        videoPullTracks = settings.trackCount;
+        videoPullTracks = take.trackCount;
         // the take pulls only audio made from now on
         videoReadPos = videoRing.getTotalWritten();
     }
@@ -37,7 +74,7 @@ bool AudioPluginAudioProcessor::startVideoTake (void* nativeWindow, int topCrop)
 
     const auto alive = aliveFlag;
     const auto started = videoRecorder->start (
-        nativeWindow, settings,
+        nativeWindow, take,
         [this] (float* interleaved, int maxFrames) { return pullVideoAudio (interleaved, maxFrames); },
         [this, alive] (const juce::String& message)
         {
@@ -55,36 +92,36 @@ bool AudioPluginAudioProcessor::startVideoTake (void* nativeWindow, int topCrop)
     return started;
 }
 
-VideoTakeSettings AudioPluginAudioProcessor::makeVideoTakeSettings (int topCrop) const
+VideoTakeSettings Takes::makeVideoTakeSettings (int topCrop) const
 {
-    VideoTakeSettings settings;
-    settings.targetHeight = videoRes == 1 ? 1080 : (videoRes == 2 ? 720 : 0);
-    settings.topCrop = juce::jmax (0, topCrop);
-    settings.fps = videoFps == 30 ? 30 : 60;
-    settings.withAudio = true;
-    settings.sampleRate = currentSampleRate;
-    settings.trackCount = juce::jmax (1, routedTrackCount);
-    settings.file = makeVideoTakeFile();
-    settings.alpha = isAlphaVideoActive();
-    settings.alphaCodec = getAlphaCodec();
+    VideoTakeSettings take;
+    take.targetHeight = settings.videoRes == 1 ? 1080 : (settings.videoRes == 2 ? 720 : 0);
+    take.topCrop = juce::jmax (0, topCrop);
+    take.fps = settings.videoFps == 30 ? 30 : 60;
+    take.withAudio = true;
+    take.sampleRate = sampleRate;
+    take.trackCount = juce::jmax (1, routing.getRoutedTrackCount());
+    take.file = makeVideoTakeFile();
+    take.alpha = isAlphaVideoActive();
+    take.alphaCodec = getAlphaCodec();
 
     // The streams get 92 % of the size budget and the recorder stops the file at 97 % of it,
     // which leaves room for the container. 64-bit, so that budgets of gigabytes fit.
-    const auto alphaTake = settings.alpha && settings.alphaCodec != 1;
-    if (videoMaxSizeMB > 0 && ! alphaTake)
+    const auto alphaTake = take.alpha && take.alphaCodec != 1;
+    if (settings.videoMaxSizeMB > 0 && ! alphaTake)
     {
         constexpr juce::int64 audioBitRate = 128000;
-        const auto megabytes = (juce::int64) videoMaxSizeMB;
+        const auto megabytes = (juce::int64) settings.videoMaxSizeMB;
         const auto streamBits = megabytes * 1000000 * 92 / 100 * 8;
-        const auto videoBits = streamBits / juce::jmax (1, videoTargetSeconds) - settings.trackCount * audioBitRate;
-        settings.videoBitRate = (int) juce::jlimit ((juce::int64) 200000, (juce::int64) 40000000, videoBits);
-        settings.audioBitRate = (int) audioBitRate;
-        settings.maxBytes = megabytes * 1000000 * 97 / 100;
+        const auto videoBits = streamBits / juce::jmax (1, settings.videoTargetSeconds) - take.trackCount * audioBitRate;
+        take.videoBitRate = (int) juce::jlimit ((juce::int64) 200000, (juce::int64) 40000000, videoBits);
+        take.audioBitRate = (int) audioBitRate;
+        take.maxBytes = megabytes * 1000000 * 97 / 100;
     }
-    return settings;
+    return take;
 }
 
-int AudioPluginAudioProcessor::pullVideoAudio (float* interleaved, int maxFrames)
+int Takes::pullVideoAudio (float* interleaved, int maxFrames)
 {
     if (interleaved == nullptr || maxFrames <= 0)
         return 0;
@@ -116,7 +153,7 @@ int AudioPluginAudioProcessor::pullVideoAudio (float* interleaved, int maxFrames
     return delivered;
 }
 
-void AudioPluginAudioProcessor::videoTakeFailed (const juce::String& message)
+void Takes::videoTakeFailed (const juce::String& message)
 {
     logLine ("Video capture failed: " + message);
     {
@@ -127,7 +164,7 @@ void AudioPluginAudioProcessor::videoTakeFailed (const juce::String& message)
     videoRingActive = false;
 }
 
-void AudioPluginAudioProcessor::videoTakeFinished (const juce::File& file, bool written, bool stoppedAtSizeLimit)
+void Takes::videoTakeFinished (const juce::File& file, bool written, bool stoppedAtSizeLimit)
 {
     {
         const juce::ScopedLock sl (videoTextLock);
@@ -139,65 +176,65 @@ void AudioPluginAudioProcessor::videoTakeFinished (const juce::File& file, bool 
     videoRingActive = false;
 }
 
-void AudioPluginAudioProcessor::stopVideoTake()
+void Takes::stopVideoTake()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     if (videoRecorder != nullptr)
         videoRecorder->stop();
     else
         videoRingActive = false;
-    applyRecordTracksIfIdle();
+    routing.applyRecordTracksIfIdle (isAudioOrVideoTakeRunning());
 }
 
 //==============================================================================
 // WAV and MIDI takes.
 
-bool AudioPluginAudioProcessor::startAudioTake()
+bool Takes::startAudioTake()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    return recorder->startTake (prepared ? currentSampleRate : 0.0, routedTracks.data(), routedTrackCount);
+    return recorder->startTake (prepared ? sampleRate : 0.0, routing.getRoutedTrackList(), routing.getRoutedTrackCount());
 }
 
-void AudioPluginAudioProcessor::stopAudioTake()
+void Takes::stopAudioTake()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     recorder->stopTake();
-    applyRecordTracksIfIdle();
+    routing.applyRecordTracksIfIdle (isAudioOrVideoTakeRunning());
 }
 
-juce::Array<juce::File> AudioPluginAudioProcessor::grabAudioClip()
+juce::Array<juce::File> Takes::grabAudioClip()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    return recorder->grabClip (recorder->recClipSeconds, routedTracks.data(), routedTrackCount);
+    return recorder->grabClip (recorder->recClipSeconds, routing.getRoutedTrackList(), routing.getRoutedTrackCount());
 }
 
-void AudioPluginAudioProcessor::startMidiTake()
+void Takes::startMidiTake()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     if (midiTakeRecorder.isRecording())
         return;
     takeSampleClock = 0;
     midiTakeRecorder.setFolder (recorder->getFolder());
-    midiTakeRecorder.start (metronome.bpm, prepared ? currentSampleRate : 0.0, metronome.numerator, metronome.denominator);
+    midiTakeRecorder.start (metronome.bpm, prepared ? sampleRate : 0.0, metronome.numerator, metronome.denominator);
 }
 
-MidiPerformanceRecorder::SaveResult AudioPluginAudioProcessor::stopMidiTake()
+MidiPerformanceRecorder::SaveResult Takes::stopMidiTake()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     return midiTakeRecorder.stopAndSave();
 }
 
-bool AudioPluginAudioProcessor::isAudioOrVideoTakeRunning() const noexcept
+bool Takes::isAudioOrVideoTakeRunning() const noexcept
 {
     return recorder->takeRunning || videoRingActive;
 }
 
-bool AudioPluginAudioProcessor::isAnyTakeRunning() const
+bool Takes::isAnyTakeRunning() const
 {
     return isAudioOrVideoTakeRunning() || midiTakeRecorder.isRecording();
 }
 
-bool AudioPluginAudioProcessor::takeVideoError (juce::String& message)
+bool Takes::takeVideoError (juce::String& message)
 {
     if (! videoErrorPending.exchange (false))
         return false;
@@ -207,20 +244,20 @@ bool AudioPluginAudioProcessor::takeVideoError (juce::String& message)
     return true;
 }
 
-juce::File AudioPluginAudioProcessor::getLastVideoFile() const
+juce::File Takes::getLastVideoFile() const
 {
     const juce::ScopedLock sl (videoTextLock);
     return lastVideoFile;
 }
 
-juce::File AudioPluginAudioProcessor::getVideoFolder() const
+juce::File Takes::getVideoFolder() const
 {
-    if (const auto folder = videoSaveDir.get(); folder.isNotEmpty())
+    if (const auto& folder = settings.videoSaveDir; folder.isNotEmpty())
         return juce::File (folder);
     return juce::File::getSpecialLocation (juce::File::userMoviesDirectory).getChildFile ("Sonolume");
 }
 
-juce::File AudioPluginAudioProcessor::makeVideoTakeFile() const
+juce::File Takes::makeVideoTakeFile() const
 {
     const auto folder = getVideoFolder();
     folder.createDirectory();
@@ -234,17 +271,91 @@ juce::File AudioPluginAudioProcessor::makeVideoTakeFile() const
     return file;
 }
 
-bool AudioPluginAudioProcessor::isAlphaVideoActive() const
+bool Takes::isAlphaVideoActive() const
 {
-    return videoAlpha && ! getAlphaCodecs().empty();
+    return settings.videoAlpha && ! getAlphaCodecs().empty();
 }
 
-int AudioPluginAudioProcessor::getAlphaCodec() const
+int Takes::getAlphaCodec() const
 {
     const auto codecs = getAlphaCodecs();
     if (codecs.empty())
-        return videoAlphaCodec;
+        return settings.videoAlphaCodec;
 
-    const auto listed = std::any_of (codecs.begin(), codecs.end(), [this] (const auto& codec) { return codec.id == videoAlphaCodec; });
-    return listed ? videoAlphaCodec : codecs.front().id;
+    const auto listed = std::any_of (codecs.begin(), codecs.end(), [this] (const auto& codec) { return codec.id == settings.videoAlphaCodec; });
+    return listed ? settings.videoAlphaCodec : codecs.front().id;
+}
+
+//==============================================================================
+// Live output of the standalone window.
+
+bool Takes::startLiveOutput (void* nativeWindow, int topCrop, juce::String& error)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (! standalone || ! isLiveOutputAvailable())
+    {
+        error = "Live output is not available in this build.";
+        return false;
+    }
+
+    if (liveOutput == nullptr)
+        liveOutput = createLiveOutput();
+    if (liveOutput == nullptr)
+    {
+        error = "Could not create the " + getLiveOutputName() + " output.";
+        return false;
+    }
+
+    if (liveOutput->isRunning())
+        return true;
+    return liveOutput->start (nativeWindow, topCrop, "Sonolume", juce::jlimit (0, 2, settings.syphonAlphaMode), error);
+}
+
+void Takes::stopLiveOutput()
+{
+    if (liveOutput != nullptr)
+        liveOutput->stop();
+}
+
+bool Takes::isLiveOutputRunning() const
+{
+    return liveOutput != nullptr && liveOutput->isRunning();
+}
+
+void Takes::setLiveOutputTopCrop (int pixels)
+{
+    if (liveOutput != nullptr)
+        liveOutput->setTopCrop (pixels);
+}
+
+//==============================================================================
+// Audio thread.
+
+void Takes::recordMidiTake (const juce::MidiBuffer& midi, const juce::MidiBuffer* leftOut, int numSamples)
+{
+    if (! midiTakeRecorder.isRecording())
+        return;
+
+    auto clock = takeSampleClock.load();
+    const auto push = [this, clock] (const juce::MidiMessageMetadata& event)
+    {
+        midiTakeRecorder.push (clock + event.samplePosition, event.data, event.numBytes);
+    };
+
+    if (leftOut != nullptr)
+        midibytes::forEachEventNotIn (midi, *leftOut, push);
+    else
+        for (const auto event : midi)
+            push (event);
+
+    // A take started meanwhile has zeroed the clock, and keeps that zero.
+    takeSampleClock.compare_exchange_strong (clock, clock + numSamples);
+}
+
+void Takes::writeTracks (const AudioRouting::RoutedChannels& tracks, int n)
+{
+    if (recorder->takeRunning)
+        recorder->writeBlock (tracks.channels.data(), tracks.numChannels, n);
+    if (videoRingActive)
+        videoRing.write (tracks.channels.data(), tracks.numChannels, n);
 }
