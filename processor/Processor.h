@@ -11,6 +11,7 @@
 #include "processor/SoundSources.h"
 #include "processor/Takes.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
