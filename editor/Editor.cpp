@@ -28,14 +28,14 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     // The layout hooks exist before the first layout opens; opening it marks nothing as modified.
     createCanvas();
     openStartupLayout();
-    canvas->appColourMap = audioProcessor.vizColorMap;
+    canvas->appColourMap = audioProcessor.settings.vizColorMap;
     setUpEditing();
     setUpLayoutCommands();
     setUpWindowButtons();
     setUpMenuButtons();
     setUpSoundSourceControls();
     setUpMidiFileControls();
-    setGlobalKey (audioProcessor.globalKeyIndex >= 0 ? audioProcessor.globalKeyIndex
+    setGlobalKey (audioProcessor.settings.globalKeyIndex >= 0 ? audioProcessor.settings.globalKeyIndex
                                                      : juce::jmax (canvas->findKeyOverride(), 0));
     refreshSourceControls();
     startFirstScan();
@@ -54,11 +54,11 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
 
 AudioPluginAudioProcessor& AudioPluginAudioProcessorEditor::applyLookSettings (AudioPluginAudioProcessor& processor)
 {
-    applyTheme (processor.themeMode, processor.accentColour);
-    appGlowSetting() = { processor.glowEnabled, processor.glowAmount };
-    if (processor.globalFont.isNotEmpty())
-        setInterfaceFontFamily (processor.globalFont);
-    setNoteNamingScheme (juce::jlimit (0, 2, processor.noteNames));
+    applyTheme (processor.settings.themeMode, processor.settings.accentColour);
+    appGlowSetting() = { processor.settings.glowEnabled, processor.settings.glowAmount };
+    if (processor.settings.globalFont.isNotEmpty())
+        setInterfaceFontFamily (processor.settings.globalFont);
+    setNoteNamingScheme (juce::jlimit (0, 2, processor.settings.noteNames));
     return processor;
 }
 

@@ -89,45 +89,45 @@ void AudioPluginAudioProcessorEditor::writeLayoutSettings (juce::XmlElement& roo
     {
         auto* audio = root.createNewChildElement ("Audio");
         for (int slot = 0; slot < numLayoutSources; ++slot)
-            audio->setAttribute (layoutSources[slot].on, (int) p.audioBridge.isEnabled (slot));
+            audio->setAttribute (layoutSources[slot].on, (int) p.routing.audioBridge.isEnabled (slot));
         for (int slot = 0; slot < numLayoutSources; ++slot)
-            audio->setAttribute (layoutSources[slot].gain, (double) p.audioBridge.getGain (slot));
+            audio->setAttribute (layoutSources[slot].gain, (double) p.routing.audioBridge.getGain (slot));
         for (int slot = 0; slot < numLayoutSources; ++slot)
-            audio->setAttribute (layoutSources[slot].tracks, p.audioBridge.getTrackMask (slot));
-        audio->setAttribute ("synthVolume", (double) p.synth.gain);
-        audio->setAttribute ("inputMono", (int) p.inputMono);
+            audio->setAttribute (layoutSources[slot].tracks, p.routing.audioBridge.getTrackMask (slot));
+        audio->setAttribute ("synthVolume", (double) p.soundSources.synth.gain);
+        audio->setAttribute ("inputMono", (int) p.externalSources.isInputMono());
         if (includeInstrument)
-            audio->addChildElement (p.createExternalInstrumentXml().release());
+            audio->addChildElement (p.soundSources.createExternalInstrumentXml().release());
     }
 
-    root.setAttribute ("themeMode", p.themeMode);
-    root.setAttribute ("accentColour", colourText (p.accentColour));
-    root.setAttribute ("canvasBgColour", colourText (p.canvasBgColour));
-    root.setAttribute ("canvasTransparent", (int) p.canvasTransparent);
-    root.setAttribute ("canvasBgImage", p.canvasBgImage);
-    root.setAttribute ("canvasBgFit", p.canvasBgFit);
-    root.setAttribute ("canvasBgDim", (double) p.canvasBgDim);
-    root.setAttribute ("vizColorMap", p.vizColorMap);
+    root.setAttribute ("themeMode", p.settings.themeMode);
+    root.setAttribute ("accentColour", colourText (p.settings.accentColour));
+    root.setAttribute ("canvasBgColour", colourText (p.settings.canvasBgColour));
+    root.setAttribute ("canvasTransparent", (int) p.settings.canvasTransparent);
+    root.setAttribute ("canvasBgImage", p.settings.canvasBgImage);
+    root.setAttribute ("canvasBgFit", p.settings.canvasBgFit);
+    root.setAttribute ("canvasBgDim", (double) p.settings.canvasBgDim);
+    root.setAttribute ("vizColorMap", p.settings.vizColorMap);
     root.setAttribute ("noteFont", noteFont);
     root.setAttribute ("uiSize", uiSize);
     root.setAttribute ("canvasGutter", canvas != nullptr ? canvas->getGutter() : 0);
     root.setAttribute ("sourceMode", sourceMode == fileSourceMode ? savedSourceMode : sourceMode);
     root.setAttribute ("pluginMode", pluginMode);
-    root.setAttribute ("internalInstrument", p.internalInstrument.get());
+    root.setAttribute ("internalInstrument", p.soundSources.internalInstrument.get());
     root.setAttribute ("aspectRatio", aspectRatio);
 }
 
 void AudioPluginAudioProcessorEditor::applyLayoutSettings (const juce::XmlElement& root)
 {
     auto& p = audioProcessor;
-    p.themeMode = readLayoutInt (root, "themeMode", p.themeMode);
-    p.accentColour = juce::Colour (readLayoutColour (root, "accentColour", p.accentColour.getARGB()));
-    p.canvasBgColour = juce::Colour (readLayoutColour (root, "canvasBgColour", p.canvasBgColour.getARGB()));
-    p.canvasTransparent = readLayoutFlag (root, "canvasTransparent", p.canvasTransparent);
-    p.canvasBgImage = root.getStringAttribute ("canvasBgImage", p.canvasBgImage);
-    p.canvasBgFit = juce::jlimit (0, 3, readLayoutInt (root, "canvasBgFit", p.canvasBgFit));
-    p.canvasBgDim = (float) juce::jlimit (0.0, 0.8, readLayoutReal (root, "canvasBgDim", p.canvasBgDim));
-    p.vizColorMap = readLayoutInt (root, "vizColorMap", p.vizColorMap);
+    p.settings.themeMode = readLayoutInt (root, "themeMode", p.settings.themeMode);
+    p.settings.accentColour = juce::Colour (readLayoutColour (root, "accentColour", p.settings.accentColour.getARGB()));
+    p.settings.canvasBgColour = juce::Colour (readLayoutColour (root, "canvasBgColour", p.settings.canvasBgColour.getARGB()));
+    p.settings.canvasTransparent = readLayoutFlag (root, "canvasTransparent", p.settings.canvasTransparent);
+    p.settings.canvasBgImage = root.getStringAttribute ("canvasBgImage", p.settings.canvasBgImage);
+    p.settings.canvasBgFit = juce::jlimit (0, 3, readLayoutInt (root, "canvasBgFit", p.settings.canvasBgFit));
+    p.settings.canvasBgDim = (float) juce::jlimit (0.0, 0.8, readLayoutReal (root, "canvasBgDim", p.settings.canvasBgDim));
+    p.settings.vizColorMap = readLayoutInt (root, "vizColorMap", p.settings.vizColorMap);
     noteFont = root.getStringAttribute ("noteFont", noteFont);
     uiSize = juce::jlimit (0, 2, readLayoutInt (root, "uiSize", uiSize));
 
@@ -137,20 +137,20 @@ void AudioPluginAudioProcessorEditor::applyLayoutSettings (const juce::XmlElemen
     sourceMode = savedSourceMode = juce::jlimit (0, 2, readLayoutInt (root, "sourceMode", savedSourceMode));
     pluginMode = juce::jlimit (0, 1, readLayoutInt (root, "pluginMode", pluginMode));
     setAspectLock (readLayoutReal (root, "aspectRatio", 0.0), false);
-    p.setInternalInstrument (root.getStringAttribute ("internalInstrument", p.internalInstrument.get()));
+    p.soundSources.setInternalInstrument (root.getStringAttribute ("internalInstrument", p.soundSources.internalInstrument.get()));
 
     if (p.isStandalone())
         if (const auto* audio = findChildIgnoringCase (root, "Audio"))
             applyAudioSettings (*audio);
 
-    applyTheme (p.themeMode == 1 ? 1 : 0, p.accentColour);
-    appGlowSetting() = { p.glowEnabled, p.glowAmount };
-    setInterfaceFontFamily (p.globalFont);
+    applyTheme (p.settings.themeMode == 1 ? 1 : 0, p.settings.accentColour);
+    appGlowSetting() = { p.settings.glowEnabled, p.settings.glowAmount };
+    setInterfaceFontFamily (p.settings.globalFont);
     setNoteFontFamily (noteFont);
-    setNoteNamingScheme (juce::jlimit (0, 2, p.noteNames));
+    setNoteNamingScheme (juce::jlimit (0, 2, p.settings.noteNames));
     lookAndFeel.refreshColours();
     if (canvas != nullptr)
-        canvas->appColourMap = p.vizColorMap;
+        canvas->appColourMap = p.settings.vizColorMap;
 
     if (constructed)
     {
@@ -167,21 +167,20 @@ void AudioPluginAudioProcessorEditor::applyAudioSettings (const juce::XmlElement
 {
     auto& p = audioProcessor;
     for (int slot = 0; slot < numLayoutSources; ++slot)
-        p.audioBridge.setGain (slot, (float) juce::jlimit (0.0, maximumSourceGain, readLayoutReal (audio, layoutSources[slot].gain, 1.0)));
-    p.synth.gain = (float) juce::jlimit (0.0, 1.0, readLayoutReal (audio, "synthVolume", p.synth.gain));
+        p.routing.audioBridge.setGain (slot, (float) juce::jlimit (0.0, maximumSourceGain, readLayoutReal (audio, layoutSources[slot].gain, 1.0)));
+    p.soundSources.synth.gain = (float) juce::jlimit (0.0, 1.0, readLayoutReal (audio, "synthVolume", p.soundSources.synth.gain));
     for (int slot = 0; slot < numLayoutSources; ++slot)
-        p.audioBridge.setTrackMask (slot, readLayoutInt (audio, layoutSources[slot].tracks, 1) & allTracks);
+        p.routing.audioBridge.setTrackMask (slot, readLayoutInt (audio, layoutSources[slot].tracks, 1) & allTracks);
     p.applyRecordTracks();
 
-    p.inputMono = readLayoutFlag (audio, "inputMono", true);
-    p.inputMeterTap->mono = p.inputMono;
-    p.audioBridge.setEnabled (appSource, readLayoutFlag (audio, layoutSources[appSource].on, true));
+    p.externalSources.setInputMono (readLayoutFlag (audio, "inputMono", true));
+    p.routing.audioBridge.setEnabled (appSource, readLayoutFlag (audio, layoutSources[appSource].on, true));
 
     if (const auto* instrument = findChildIgnoringCase (audio, "ExternalInstrument"))
-        p.restoreExternalInstrument (*instrument);
+        p.soundSources.restoreExternalInstrument (*instrument);
 
-    p.setDesktopCaptureEnabled (readLayoutFlag (audio, layoutSources[desktopSource].on, false));
-    p.openInputDevice (readLayoutFlag (audio, layoutSources[inputSource].on, false));
+    p.externalSources.setDesktopCaptureEnabled (readLayoutFlag (audio, layoutSources[desktopSource].on, false));
+    p.externalSources.openInputDevice (readLayoutFlag (audio, layoutSources[inputSource].on, false));
 }
 
 void AudioPluginAudioProcessorEditor::restoreLayoutWindowSize (int width, int height)
@@ -242,7 +241,7 @@ void AudioPluginAudioProcessorEditor::refreshLook()
 void AudioPluginAudioProcessorEditor::setGlobalKey (int keyIndex)
 {
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
-    audioProcessor.globalKeyIndex = keyIndex;
+    audioProcessor.settings.globalKeyIndex = keyIndex;
     statusBar.setKeyIndex (keyIndex);
     if (canvas != nullptr)
         canvas->setKeyIndex (keyIndex);

@@ -29,8 +29,8 @@ void AudioPluginAudioProcessorEditor::setPinnedOutputDevice (const juce::String&
 {
     JUCE_ASSERT_MESSAGE_THREAD
     // The user's choice ends a pending adoption; otherwise the save would leave the pin out.
-    audioProcessor.adoptOutputPinPending = false;
-    audioProcessor.audioOutputDevicePin = name;
+    audioProcessor.settings.adoptOutputPinPending = false;
+    audioProcessor.settings.audioOutputDevicePin = name;
     audioProcessor.saveGlobalPrefs();
     outputPin.resetFailures();
     applyPinnedOutputDevice();
@@ -40,7 +40,7 @@ void AudioPluginAudioProcessorEditor::setPinnedOutputDevice (const juce::String&
 void AudioPluginAudioProcessorEditor::reconcileMidiInputs()
 {
     if (auto* manager = findStandaloneDeviceManager())
-        if (midiInputs.reconcile (*manager, audioProcessor.hardwareMidiOutId))
+        if (midiInputs.reconcile (*manager, audioProcessor.soundSources.hardwareMidiOutId))
             refreshSourceControls();
 }
 
@@ -61,7 +61,7 @@ void AudioPluginAudioProcessorEditor::resumeAfterGap (juce::int64 gapMillisecond
 {
     logLine ("Resumed after a " + juce::String ((double) gapMilliseconds / 1000.0, 1)
              + " s gap (sleep or stall) -- releasing notes and re-reconciling devices");
-    audioProcessor.panicRequested = true;
+    audioProcessor.noteTracker.panicRequested = true;
     stallTicks = 0;
     restartAttempts = 0;
     outputPin.forgetAttempts();
@@ -78,7 +78,7 @@ void AudioPluginAudioProcessorEditor::checkOutputDevice()
     if (! firstTick && ++pinCheckTicks % deviceCheckPeriodTicks != 0)
         return;
 
-    if (! audioProcessor.isAnyTakeRunning() && applyPinnedOutputDevice())
+    if (! audioProcessor.takes.isAnyTakeRunning() && applyPinnedOutputDevice())
         refreshSourceControls();
     if (firstTick)
         logAudioOutputStatus();

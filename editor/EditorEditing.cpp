@@ -249,5 +249,5 @@ void AudioPluginAudioProcessorEditor::paintBackground (juce::Graphics& g)
     g.fillRectList (around);
     g.setColour (backdropColour());
     g.fillRect (canvasArea);
-    backdropPicture.draw (g, canvasArea, audioProcessor.canvasBgImage, audioProcessor.canvasBgFit, audioProcessor.canvasBgDim);
+    backdropPicture.draw (g, canvasArea, audioProcessor.settings.canvasBgImage, audioProcessor.settings.canvasBgFit, audioProcessor.settings.canvasBgDim);
 }

@@ -54,14 +54,14 @@ void AudioPluginAudioProcessorEditor::checkForStall()
 
 void AudioPluginAudioProcessorEditor::watchAudioCallback()
 {
-    const auto count = audioProcessor.audioCallbackCount.load();
+    const auto count = audioProcessor.routing.audioCallbackCount.load();
     if (count != lastCallbackCount)
     {
         stallTicks = 0;
         restartAttempts = 0;
     }
     else if (++stallTicks % watchdogTicks == 0 && restartAttempts < maxDeviceRestarts
-             && ! audioProcessor.isAnyTakeRunning())
+             && ! audioProcessor.takes.isAnyTakeRunning())
     {
         restartStalledAudioDevice();
     }
@@ -71,7 +71,7 @@ void AudioPluginAudioProcessorEditor::watchAudioCallback()
 // A routing change asked for during a take is applied once the take ends.
 void AudioPluginAudioProcessorEditor::followRecordingState()
 {
-    const auto recording = audioProcessor.isAnyTakeRunning();
+    const auto recording = audioProcessor.takes.isAnyTakeRunning();
     if (recording == wasRecording)
         return;
 
@@ -116,7 +116,7 @@ void AudioPluginAudioProcessorEditor::hideWrapperOptionsButton()
 
 void AudioPluginAudioProcessorEditor::logBridgeStatistics()
 {
-    const auto& bridge = audioProcessor.audioBridge;
+    const auto& bridge = audioProcessor.routing.audioBridge;
     if (++statisticsTicks % statisticsPeriodTicks != 0 || ! bridge.anyExternalSourceEnabled())
         return;
 

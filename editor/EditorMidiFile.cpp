@@ -40,7 +40,7 @@ void AudioPluginAudioProcessorEditor::setUpMidiFileControls()
 
 juce::String AudioPluginAudioProcessorEditor::loadedMidiFileName() const
 {
-    const auto& path = audioProcessor.playerFile;
+    const auto& path = audioProcessor.settings.playerFile;
     return path.isEmpty() ? juce::String() : juce::File (path).getFileName();
 }
 
@@ -49,7 +49,7 @@ void AudioPluginAudioProcessorEditor::loadMidiFile (const juce::File& file)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     juce::String error;
-    if (! audioProcessor.loadMidiFile (file, error))
+    if (! audioProcessor.filePlayback.loadMidiFile (file, error))
     {
         recordOverlay.showToast (error.isNotEmpty() ? error : juce::String ("Could not load that MIDI file"), RecordOverlay::noticeMs);
         return;
@@ -65,7 +65,7 @@ void AudioPluginAudioProcessorEditor::loadMidiFile (const juce::File& file)
 void AudioPluginAudioProcessorEditor::ejectMidiFile()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    audioProcessor.unloadMidiFile();
+    audioProcessor.filePlayback.unloadMidiFile();
     updateMidiFileButton();
     updateWindowTitle();
     statusBar.setPlayerLoaded (false);
@@ -94,7 +94,7 @@ void AudioPluginAudioProcessorEditor::handleImportMidiFileResult (const juce::Fi
 //==============================================================================
 void AudioPluginAudioProcessorEditor::updateMidiFileButton()
 {
-    shownMidiFile = audioProcessor.playerFile;
+    shownMidiFile = audioProcessor.settings.playerFile;
     const auto name = loadedMidiFileName();
     const auto text = name.isEmpty() ? juce::String ("No file") : name;
     if (midiFileButton.getButtonText() != text)
@@ -110,7 +110,7 @@ void AudioPluginAudioProcessorEditor::updateWindowTitle()
 
 void AudioPluginAudioProcessorEditor::followLoadedMidiFile()
 {
-    if (audioProcessor.playerFile != shownMidiFile)
+    if (audioProcessor.settings.playerFile != shownMidiFile)
     {
         updateMidiFileButton();
         updateWindowTitle();
@@ -122,7 +122,7 @@ void AudioPluginAudioProcessorEditor::followLoadedMidiFile()
 void AudioPluginAudioProcessorEditor::layOutMidiFileGroup (int x, int available, int rightEdge)
 {
     const auto compact = getWidth() < compactWidth;
-    const auto loaded = audioProcessor.midiFilePlayer.fileLoaded;
+    const auto loaded = audioProcessor.filePlayback.midiFilePlayer.fileLoaded;
     midiFileButton.setIconOnly (compact);
     midiFileButton.setColourDot (loaded ? loadedDotColour : theme().textMuted.getARGB());
     midiFileButton.setVisible (false);

@@ -16,15 +16,15 @@ struct PermissionNotice
 };
 
 constexpr PermissionNotice permissionNotices[] = {
-    { AudioPluginAudioProcessor::microphoneNotice, "Sonolume can't use the microphone",
+    { ExternalSources::microphoneNotice, "Sonolume can't use the microphone",
       "Sonolume needs microphone access to meter and record from an audio input. Your system hasn't granted it, "
       "so the input source stayed off.",
       "ms-settings:privacy-microphone" },
-    { AudioPluginAudioProcessor::desktopAudioNotice, "Sonolume can't capture desktop audio",
+    { ExternalSources::desktopAudioNotice, "Sonolume can't capture desktop audio",
       "Capturing what other apps are playing needs system audio-recording permission. Your system hasn't granted "
       "it, so the Desktop source stayed off.",
       "ms-settings:privacy-microphone" },
-    { AudioPluginAudioProcessor::screenRecordingNotice, "Sonolume can't record video",
+    { ExternalSources::screenRecordingNotice, "Sonolume can't record video",
       "Recording the Sonolume window needs screen-recording permission. Your system hasn't granted it, so the "
       "take didn't start.",
       nullptr },
@@ -88,7 +88,7 @@ void AudioPluginAudioProcessorEditor::showPendingPermissionNotice()
     if (promptDialog.isVisible())
         return;
 
-    int kind = AudioPluginAudioProcessor::noPermissionNotice;
-    if (audioProcessor.takePermissionNotice (kind))
+    int kind = ExternalSources::noPermissionNotice;
+    if (audioProcessor.externalSources.takePermissionNotice (kind))
         showPermissionNotice (kind);
 }

@@ -6,7 +6,7 @@
 
 void AudioPluginAudioProcessorEditor::openPluginEditor()
 {
-    auto& hosted = *audioProcessor.externalInstrument;
+    auto& hosted = *audioProcessor.soundSources.externalInstrument;
     juce::AudioPluginInstance* instance = nullptr;
     {
         const juce::ScopedLock sl (hosted.instanceLock);
@@ -39,7 +39,7 @@ void AudioPluginAudioProcessorEditor::openPluginEditor()
 
 void AudioPluginAudioProcessorEditor::refreshPluginList()
 {
-    auto& hosted = *audioProcessor.externalInstrument;
+    auto& hosted = *audioProcessor.soundSources.externalInstrument;
     pluginList = hosted.listInstruments();
     pluginButton.setButtonText (hosted.hasPlugin() ? hosted.getPluginName() : juce::String ("Select plugin"));
 }

@@ -69,10 +69,10 @@ bool AudioPluginAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
         { { &juce::KeyPress::spaceKey }, Modifiers::shiftWithoutCtrl, promptClosed,
           [] (Editor& e, const juce::KeyPress&) { e.audioProcessor.metronome.toggleRunning(); } },
         { { &juce::KeyPress::spaceKey }, Modifiers::none,
-          [] (Editor& e) { return ! e.promptDialog.isVisible() && e.audioProcessor.midiFilePlayer.fileLoaded; },
+          [] (Editor& e) { return ! e.promptDialog.isVisible() && e.audioProcessor.filePlayback.midiFilePlayer.fileLoaded; },
           [] (Editor& e, const juce::KeyPress&)
           {
-              auto& player = e.audioProcessor.midiFilePlayer;
+              auto& player = e.audioProcessor.filePlayback.midiFilePlayer;
               player.setPlaying (! player.playing);
           } },
         { { &juce::KeyPress::deleteKey, &juce::KeyPress::backspaceKey }, Modifiers::none, editing,

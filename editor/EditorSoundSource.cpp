@@ -49,16 +49,16 @@ void AudioPluginAudioProcessorEditor::setUpSoundSourceControls()
     scanButton.setNoteFontLabel();
     scanButton.setIcon (scanIcon);
     scanButton.setTooltip (idleScanTooltip);
-    scanButton.onClick = [this] { audioProcessor.externalInstrument->startScan (ScanMode::fast); };
+    scanButton.onClick = [this] { audioProcessor.soundSources.externalInstrument->startScan (ScanMode::fast); };
     addChildComponent (scanButton);
 
     synthVolumeSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     synthVolumeSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     synthVolumeSlider.setRange (0.0, 1.0, 0.01);
-    synthVolumeSlider.setValue (audioProcessor.synth.gain.load(), juce::dontSendNotification);
+    synthVolumeSlider.setValue (audioProcessor.soundSources.synth.gain.load(), juce::dontSendNotification);
     synthVolumeSlider.onValueChange = [this]
     {
-        audioProcessor.synth.gain = (float) synthVolumeSlider.getValue();
+        audioProcessor.soundSources.synth.gain = (float) synthVolumeSlider.getValue();
         scheduleLayoutSave();
     };
     addChildComponent (synthVolumeSlider);
@@ -76,9 +76,9 @@ void AudioPluginAudioProcessorEditor::setUpSoundSourceControls()
 
 void AudioPluginAudioProcessorEditor::connectInstrumentCallbacks()
 {
-    audioProcessor.sampledInstrument->onLoadFinished = [this] (const juce::String&, bool) { updateInstrumentButton(); };
+    audioProcessor.soundSources.sampledInstrument->onLoadFinished = [this] (const juce::String&, bool) { updateInstrumentButton(); };
 
-    auto& hosted = *audioProcessor.externalInstrument;
+    auto& hosted = *audioProcessor.soundSources.externalInstrument;
     hosted.onScanProgress = [this] (int done, int total, const juce::String& current) { showScanProgress (done, total, current); };
     hosted.onScanFinished = [this] { refreshPluginList(); };
     hosted.onPluginLoaded = [this]
@@ -101,8 +101,8 @@ void AudioPluginAudioProcessorEditor::connectInstrumentCallbacks()
 
 void AudioPluginAudioProcessorEditor::disconnectInstrumentCallbacks()
 {
-    audioProcessor.sampledInstrument->onLoadFinished = nullptr;
-    auto& hosted = *audioProcessor.externalInstrument;
+    audioProcessor.soundSources.sampledInstrument->onLoadFinished = nullptr;
+    auto& hosted = *audioProcessor.soundSources.externalInstrument;
     hosted.onScanProgress = nullptr;
     hosted.onScanFinished = nullptr;
     hosted.onPluginLoaded = nullptr;
@@ -113,7 +113,7 @@ void AudioPluginAudioProcessorEditor::disconnectInstrumentCallbacks()
 // Without the helper a scan would load every plug-in inside this process: the user starts it.
 void AudioPluginAudioProcessorEditor::startFirstScan()
 {
-    auto& hosted = *audioProcessor.externalInstrument;
+    auto& hosted = *audioProcessor.soundSources.externalInstrument;
     if (hosted.helperAvailable && ! hosted.scanCompleted)
         hosted.startScan (ScanMode::fast);
 }
@@ -136,7 +136,7 @@ juce::PopupMenu AudioPluginAudioProcessorEditor::createInstrumentMenu (const juc
         menu.addSeparator();
     }
 
-    const auto chosen = audioProcessor.internalInstrument.get();
+    const auto chosen = audioProcessor.soundSources.internalInstrument.get();
     for (int i = 0; i < catalogue.size(); ++i)
         menu.addItem (InstrumentMenuIds::firstInstrument + i, catalogue.getReference (i).displayName, true,
                       catalogue.getReference (i).id == chosen);
@@ -161,7 +161,7 @@ void AudioPluginAudioProcessorEditor::handleInstrumentMenuResult (int result, co
     if (result < InstrumentMenuIds::firstInstrument || index >= catalogue.size())
         return;
 
-    audioProcessor.setInternalInstrument (catalogue.getReference (index).id);
+    audioProcessor.soundSources.setInternalInstrument (catalogue.getReference (index).id);
     updateInstrumentButton();
     markLayoutModified();
 }
@@ -185,12 +185,12 @@ void AudioPluginAudioProcessorEditor::addScanMenuItems (juce::PopupMenu& menu, i
 void AudioPluginAudioProcessorEditor::updateInstrumentButton()
 {
     juce::String text ("Synth");
-    const auto chosen = audioProcessor.internalInstrument.get();
+    const auto chosen = audioProcessor.soundSources.internalInstrument.get();
     for (const auto& entry : listInternalInstruments (internalInstrumentRoots()))
         if (entry.id == chosen)
             text = entry.displayName;
 
-    if (audioProcessor.sampledInstrument->isLoading())
+    if (audioProcessor.soundSources.sampledInstrument->isLoading())
         text += loadingSuffix();
     if (instrumentButton.getButtonText() != text)
         instrumentButton.setButtonText (text);
@@ -210,7 +210,7 @@ void AudioPluginAudioProcessorEditor::showScanProgress (int done, int total, con
     scanButton.setTooltip (running && current.isNotEmpty() ? "Scanning: " + current : juce::String (idleScanTooltip));
 
     // The list changes only as the scan finds plug-ins: it is read again then, and at the end.
-    const auto count = audioProcessor.externalInstrument->knownPlugins.getNumTypes();
+    const auto count = audioProcessor.soundSources.externalInstrument->knownPlugins.getNumTypes();
     if (count != lastPluginCount || ! running)
     {
         lastPluginCount = count;
@@ -268,7 +268,7 @@ void AudioPluginAudioProcessorEditor::layOutPluginControls (int available, int r
     if (rightEdge < x1 + openWidth + scanWidth + scanOffset)
         return;
 
-    openPluginButton.setEnabled (audioProcessor.externalInstrument->hasPlugin());
+    openPluginButton.setEnabled (audioProcessor.soundSources.externalInstrument->hasPlugin());
     openPluginButton.setBounds (x1 + openOffset, y, openWidth, controlHeight);
     scanButton.setBounds (x1 + openWidth + scanOffset, y, scanWidth, controlHeight);
     openPluginButton.setVisible (true);

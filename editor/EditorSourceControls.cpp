@@ -67,7 +67,7 @@ juce::String stuckNotesReport (int released)
 
 void AudioPluginAudioProcessorEditor::initialiseSourceControls()
 {
-    pluginMode = audioProcessor.soundSource.load() == AudioPluginAudioProcessor::hostedPluginSource ? 1 : 0;
+    pluginMode = audioProcessor.soundSources.soundSource.load() == SoundSources::hostedPluginSource ? 1 : 0;
     sourceMode = pluginTab;
 
     const auto setUpSelector = [this] (SegmentedControl& selector, auto& labels, int selected)
@@ -122,12 +122,12 @@ void AudioPluginAudioProcessorEditor::refreshSourceControls()
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     showSelected (sourceModeSelector, sourceMode);
     showSelected (pluginModeSelector, pluginMode);
-    audioProcessor.applyPluginMode (pluginMode);
+    audioProcessor.soundSources.applyPluginMode (pluginMode);
     refreshPluginList();
     showText (midiInButton, midiInLabel());
     showText (audioButton, audioLabel());
     // A layout may have brought its own synth volume.
-    synthVolumeSlider.setValue (audioProcessor.synth.gain.load(), juce::dontSendNotification);
+    synthVolumeSlider.setValue (audioProcessor.soundSources.synth.gain.load(), juce::dontSendNotification);
     updateInstrumentButton();
     resized();
 }
@@ -172,8 +172,8 @@ void AudioPluginAudioProcessorEditor::layoutSourceControls (int rightEdge)
 void AudioPluginAudioProcessorEditor::resetStuckNotes()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    const auto before = audioProcessor.panicReleasedCount.load();
-    audioProcessor.panicRequested = true;
+    const auto before = audioProcessor.noteTracker.panicReleasedCount.load();
+    audioProcessor.noteTracker.panicRequested = true;
     juce::Timer::callAfterDelay (stuckNoteReportDelayMs, [editor = SafePointer (this), before]
     {
         if (editor != nullptr)
@@ -183,7 +183,7 @@ void AudioPluginAudioProcessorEditor::resetStuckNotes()
 
 void AudioPluginAudioProcessorEditor::reportReleasedNotes (juce::uint32 countBefore)
 {
-    const auto released = (int) (audioProcessor.panicReleasedCount.load() - countBefore);
+    const auto released = (int) (audioProcessor.noteTracker.panicReleasedCount.load() - countBefore);
     logLine ("Panic: released " + juce::String (released) + " note(s)");
     if (onStuckNotesReport)
         onStuckNotesReport (stuckNotesReport (released));

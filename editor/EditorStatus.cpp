@@ -16,42 +16,42 @@ void AudioPluginAudioProcessorEditor::setUpStatusBar()
     statusBar.onKeyChosen = [this] (int key) { setGlobalKey (key); };
 
     statusBar.attachMetronome (&audioProcessor.metronome);
-    statusBar.attachPlayer (&audioProcessor.midiFilePlayer);
-    statusBar.setPlayerLoaded (audioProcessor.midiFilePlayer.fileLoaded);
+    statusBar.attachPlayer (&audioProcessor.filePlayback.midiFilePlayer);
+    statusBar.setPlayerLoaded (audioProcessor.filePlayback.midiFilePlayer.fileLoaded);
     statusBar.setVideoAvailable (audioProcessor.isStandalone());
     for (int item = 0; item < StatusBar::numItems; ++item)
-        statusBar.setItemVisible (item, audioProcessor.statusBarItems[(size_t) item]);
-    statusBar.setSustain (audioProcessor.sustainEnabled);
-    statusBar.setNoteNaming (audioProcessor.noteNames);
-    statusBar.setClipSeconds ((int) audioProcessor.recorder->recClipSeconds);
+        statusBar.setItemVisible (item, audioProcessor.settings.statusBarItems[(size_t) item]);
+    statusBar.setSustain (audioProcessor.noteTracker.sustainEnabled);
+    statusBar.setNoteNaming (audioProcessor.settings.noteNames);
+    statusBar.setClipSeconds ((int) audioProcessor.takes.recorder->recClipSeconds);
     statusBar.setRecordFormat (shownRecordFormat());
-    statusBar.setRecording (audioProcessor.isAnyTakeRunning());
+    statusBar.setRecording (audioProcessor.takes.isAnyTakeRunning());
     addChildComponent (statusBar);
 }
 
 int AudioPluginAudioProcessorEditor::shownRecordFormat() const
 {
     // Only the standalone program records video.
-    const auto format = audioProcessor.recordFormat;
+    const auto format = audioProcessor.settings.recordFormat;
     return format == 1 && ! audioProcessor.isStandalone() ? 0 : format;
 }
 
 void AudioPluginAudioProcessorEditor::setSustainEnabled (bool on)
 {
-    audioProcessor.sustainEnabled = on;
+    audioProcessor.noteTracker.sustainEnabled = on;
     statusBar.setSustain (on);
 }
 
 void AudioPluginAudioProcessorEditor::layOutStatusBar (juce::Rectangle<int>& area)
 {
-    statusBar.setVisible (audioProcessor.statusBarVisible);
-    if (audioProcessor.statusBarVisible)
+    statusBar.setVisible (audioProcessor.settings.statusBarVisible);
+    if (audioProcessor.settings.statusBarVisible)
         statusBar.setBounds (area.removeFromBottom (juce::jmin (area.getHeight(), statusBarHeight)));
 }
 
 void AudioPluginAudioProcessorEditor::updateStatusBar()
 {
-    const auto recording = audioProcessor.isAnyTakeRunning();
+    const auto recording = audioProcessor.takes.isAnyTakeRunning();
     statusBar.setRecording (recording);
     statusBar.setRecordFormat (shownRecordFormat());
 
@@ -67,14 +67,14 @@ void AudioPluginAudioProcessorEditor::updateStatusBar()
         recordingStart = 0;
     }
 
-    statusBar.setSustain (audioProcessor.sustainEnabled);
-    if (const auto clipSeconds = (int) audioProcessor.recorder->recClipSeconds; clipSeconds != lastClipSeconds)
+    statusBar.setSustain (audioProcessor.noteTracker.sustainEnabled);
+    if (const auto clipSeconds = (int) audioProcessor.takes.recorder->recClipSeconds; clipSeconds != lastClipSeconds)
     {
         lastClipSeconds = clipSeconds;
         statusBar.setClipSeconds (clipSeconds);
     }
 
-    if (const auto noteEvents = audioProcessor.midiInActivity.load(); noteEvents != lastNoteEventCount)
+    if (const auto noteEvents = audioProcessor.noteTracker.midiInActivity.load(); noteEvents != lastNoteEventCount)
     {
         lastNoteEventCount = noteEvents;
         activityTicks = activityTicksPerNote;
@@ -83,7 +83,7 @@ void AudioPluginAudioProcessorEditor::updateStatusBar()
         --activityTicks;
     statusBar.setMidiActivity (activityTicks > 0);
 
-    statusBar.setPlayerLoaded (audioProcessor.midiFilePlayer.fileLoaded);
+    statusBar.setPlayerLoaded (audioProcessor.filePlayback.midiFilePlayer.fileLoaded);
     statusBar.updateSeekProgress();
 }
 
@@ -94,5 +94,5 @@ void AudioPluginAudioProcessorEditor::followMetronomeTempo()
     if (juce::approximatelyEqual (tempo, lastMetronomeTempo))
         return;
     lastMetronomeTempo = tempo;
-    audioProcessor.syncPlayerTempoToMetronome();
+    audioProcessor.filePlayback.syncPlayerTempoToMetronome();
 }

@@ -302,7 +302,7 @@ bool AudioPluginAudioProcessorEditor::setTransparentBackground (bool on)
     auto* window = findStandaloneWindow();
     if (window == nullptr)
         return false;
-    if (audioProcessor.videoRingActive)
+    if (audioProcessor.takes.videoRingActive)
     {
         logLine ("Transparent background change refused: a video take is running and is bound to the current window handle.");
         return false;
@@ -346,9 +346,9 @@ bool AudioPluginAudioProcessorEditor::setTransparentBackground (bool on)
         floatingControls->toFront (false);
 
     // Bound to the old native window: the heartbeat starts it again on the new one.
-    if (audioProcessor.isLiveOutputRunning())
+    if (audioProcessor.takes.isLiveOutputRunning())
     {
-        audioProcessor.stopLiveOutput();
+        audioProcessor.takes.stopLiveOutput();
         logLine (getLiveOutputName() + ": restarting after a transparency change (peer recreated).");
     }
 
@@ -359,18 +359,18 @@ bool AudioPluginAudioProcessorEditor::setTransparentBackground (bool on)
 
 juce::Colour AudioPluginAudioProcessorEditor::backdropColour() const
 {
-    if (audioProcessor.canvasBgColour.getARGB() != 0)
-        return audioProcessor.canvasBgColour;
+    if (audioProcessor.settings.canvasBgColour.getARGB() != 0)
+        return audioProcessor.settings.canvasBgColour;
     return canvas != nullptr && canvas->isInEditMode() ? theme().canvasBackground : theme().appBackground;
 }
 
 // A take binds the window's native handle: the switch waits for the take to end.
 void AudioPluginAudioProcessorEditor::followTransparencySetting()
 {
-    if (! attached || ! windowSettled || audioProcessor.videoRingActive)
+    if (! attached || ! windowSettled || audioProcessor.takes.videoRingActive)
         return;
-    if (audioProcessor.canvasTransparent != transparencyApplied && ! setTransparentBackground (audioProcessor.canvasTransparent))
-        audioProcessor.canvasTransparent = transparencyApplied;
+    if (audioProcessor.settings.canvasTransparent != transparencyApplied && ! setTransparentBackground (audioProcessor.settings.canvasTransparent))
+        audioProcessor.settings.canvasTransparent = transparencyApplied;
 }
 
 void AudioPluginAudioProcessorEditor::colourCanvasBackdrop()
@@ -468,9 +468,9 @@ void AudioPluginAudioProcessorEditor::setChromeVisible (bool visible)
 bool AudioPluginAudioProcessorEditor::startVideoTake()
 {
     auto* peer = getTopLevelComponent()->getPeer();
-    if (! audioProcessor.startVideoTake (peer != nullptr ? peer->getNativeHandle() : nullptr, getTitleBarHeight()))
+    if (! audioProcessor.takes.startVideoTake (peer != nullptr ? peer->getNativeHandle() : nullptr, getTitleBarHeight()))
         return false;
-    if (audioProcessor.isAlphaVideoActive())
+    if (audioProcessor.takes.isAlphaVideoActive())
         warnOfOpaqueAlphaTake();
     return true;
 }

@@ -34,7 +34,7 @@ void OutputDevicePin::logStatus (juce::AudioDeviceManager& manager) const
     else
         line << "(no device open)";
 
-    const auto& pin = processor.audioOutputDevicePin;
+    const auto& pin = processor.settings.audioOutputDevicePin;
     line << (pin.isNotEmpty() ? " [pinned: " + pin + "]" : juce::String (" [following the system default]"));
     logLine (line);
 }
@@ -87,7 +87,7 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
     setup.useDefaultOutputChannels = true;
     const auto error = manager.setAudioDeviceSetup (setup, true);
 
-    const auto reason = wanted == processor.audioOutputDevicePin ? "pinned" : "system default";
+    const auto reason = wanted == processor.settings.audioOutputDevicePin ? "pinned" : "system default";
     logLine ("Audio output: " + oldName + " -> " + wanted + " (" + reason + ", di=" + juce::String (defaultIndex)
              + ", " + juce::String (names.size()) + " outputs)");
     if (error.isNotEmpty())
@@ -106,11 +106,11 @@ void OutputDevicePin::forgetAttempts()
 void OutputDevicePin::adoptOpenDeviceIfPending (const juce::AudioDeviceManager& manager)
 {
     const auto name = manager.getAudioDeviceSetup().outputDeviceName;
-    if (! processor.adoptOutputPinPending || name.isEmpty())
+    if (! processor.settings.adoptOutputPinPending || name.isEmpty())
         return;
 
-    processor.adoptOutputPinPending = false;
-    processor.audioOutputDevicePin = name;
+    processor.settings.adoptOutputPinPending = false;
+    processor.settings.audioOutputDevicePin = name;
     processor.saveGlobalPrefs();
     logLine ("Audio output: adopted '" + name + "' as the pin (upgrade from a build with no pin; following the "
              "system default here would have moved the user).");
@@ -122,7 +122,7 @@ juce::String OutputDevicePin::resolveWanted (const juce::StringArray& names, juc
     if (names.isEmpty())
         return {};
 
-    const auto& pin = processor.audioOutputDevicePin;
+    const auto& pin = processor.settings.audioOutputDevicePin;
     if (pin.isNotEmpty() && names.contains (pin))
         return pin;
 

@@ -31,7 +31,7 @@ void AudioPluginAudioProcessor::loadGlobalPrefs()
     for (const auto& setting : prefsAttributes())
         setting.read (*xml, *this);
     if (! xml->hasAttribute ("audioOutputDevicePin"))
-        adoptOutputPinPending = true;
+        settings.adoptOutputPinPending = true;
 
     if (const auto* defaults = findChildIgnoringCase (*xml, "WidgetDefaults"))
         widgetDefaults = std::make_unique<juce::XmlElement> (*defaults);
@@ -48,7 +48,7 @@ void AudioPluginAudioProcessor::saveGlobalPrefs()
         setting.write (root, *this);
 
     // An empty pin in the file would end the adoption before the editor could make it.
-    if (adoptOutputPinPending)
+    if (settings.adoptOutputPinPending)
         root.removeAttribute ("audioOutputDevicePin");
 
     if (widgetDefaults != nullptr)
@@ -57,10 +57,10 @@ void AudioPluginAudioProcessor::saveGlobalPrefs()
     root.writeTo (getGlobalPrefsFile());
 }
 
-void AudioPluginAudioProcessor::setWidgetDefaults (const juce::String& kind, const juce::XmlElement& settings)
+void AudioPluginAudioProcessor::setWidgetDefaults (const juce::String& kind, const juce::XmlElement& widgetSettings)
 {
     // Copied first: the settings may be the entry that is replaced.
-    auto copy = std::make_unique<juce::XmlElement> (settings);
+    auto copy = std::make_unique<juce::XmlElement> (widgetSettings);
     copy->setTagName (kind);
 
     if (widgetDefaults == nullptr)

@@ -2,7 +2,6 @@
 #include "processor/Processor.h"
 #include "processor/SettingTables.h"
 #include "engine/settings/XmlReading.h"
-#include "instruments/sampled/InternalInstruments.h"
 
 // The processor state: every setting of this instance as one "SonolumeState" element, which the
 // host keeps with its project and the standalone wrapper in its settings file. Any thread: the
@@ -38,7 +37,7 @@ void restorePlayerFile (const juce::XmlElement& xml, AudioPluginAudioProcessor& 
         return;
 
     juce::String error;
-    if (const auto file = SettingAttribute::checkSavedPath (saved); file.existsAsFile() && processor.loadMidiFile (file, error))
+    if (const auto file = SettingAttribute::checkSavedPath (saved); file.existsAsFile() && processor.filePlayback.loadMidiFile (file, error))
         return;
     logLine ("MidiFilePlayer: could not restore " + saved + juce::String::fromUTF8 (" \xe2\x80\x94 ")
              + (error.isEmpty() ? juce::String ("file missing") : error));
@@ -56,7 +55,7 @@ void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 
     // The standalone program keeps its hosted instrument with the layout instead.
     if (! isStandalone())
-        if (auto instrument = createExternalInstrumentXml())
+        if (auto instrument = soundSources.createExternalInstrumentXml())
             root.addChildElement (instrument.release());
 
     copyXmlToBinary (root, destData);
@@ -88,31 +87,9 @@ void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeI
     restorePlayerFile (*xml, *this);
 
     if (const auto* instrument = findChildIgnoringCase (*xml, "ExternalInstrument"))
-        restoreExternalInstrument (*instrument);
+        soundSources.restoreExternalInstrument (*instrument);
     else
-        restoreExternalInstrument();
+        soundSources.restoreExternalInstrument();
 
     applyRecordTracks();
-}
-
-void AudioPluginAudioProcessor::setInternalInstrument (const juce::String& id)
-{
-    internalInstrument.set (id);
-    applyInternalInstrument();
-}
-
-void AudioPluginAudioProcessor::applyInternalInstrument()
-{
-    const auto id = internalInstrument.get();
-    for (const auto& entry : listInternalInstruments (internalInstrumentRoots()))
-    {
-        if (entry.id != id || entry.sfzFile == juce::File())
-            continue;
-
-        auto& sampled = *sampledInstrument;
-        if (! ((sampled.isLoaded() || sampled.isLoading()) && sampled.getCurrentId() == id))
-            sampled.load (entry.id, entry.sfzFile);
-        return;
-    }
-    sampledInstrument->unload();
 }

@@ -4,13 +4,13 @@
 WidgetServices WidgetServices::of (AudioPluginAudioProcessor& processor, std::function<void()> repaintCanvas)
 {
     return {
-        processor.keyboardState,
+        processor.noteTracker.keyboardState,
         processor.metronome,
-        processor.scopeBuffer,
-        [&processor] { return processor.sustainEnabled.load(); },
+        processor.routing.scopeBuffer,
+        [&processor] { return processor.noteTracker.sustainEnabled.load(); },
         [&processor, repaint = std::move (repaintCanvas)] (bool on)
         {
-            processor.sustainEnabled = on;
+            processor.noteTracker.sustainEnabled = on;
             if (repaint)
                 repaint();
         },

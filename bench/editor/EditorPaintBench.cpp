@@ -13,7 +13,7 @@ namespace
 void holdCMajor (AudioPluginAudioProcessor& processor, WidgetCanvas& canvas)
 {
     for (const auto note : { 60, 64, 67 })
-        processor.keyboardState.noteOn (1, note, 0.8f);
+        processor.noteTracker.keyboardState.noteOn (1, note, 0.8f);
     canvas.pushNotes (NoteSnapshot::fromNotes ({ 60, 64, 67 }, { 60, 64, 67 }));
     for (int tick = 0; tick < 30; ++tick)
         canvas.tickWidgets();

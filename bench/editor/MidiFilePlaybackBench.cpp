@@ -100,7 +100,7 @@ void BM_PlayAMidiFileThroughAFullHdKeyboard (benchmark::State& state)
 
     juce::String error;
     processor.prepareToPlay (sampleRate, blockSize);
-    if (! processor.loadMidiFile (writePianoPiece (f.home.folder), error))
+    if (! processor.filePlayback.loadMidiFile (writePianoPiece (f.home.folder), error))
     {
         state.SkipWithError (error.toRawUTF8());
         return;
@@ -117,8 +117,8 @@ void BM_PlayAMidiFileThroughAFullHdKeyboard (benchmark::State& state)
     double paintedPixels = 0.0;
     for (auto _ : state)
     {
-        processor.midiFilePlayer.seek (0.0);
-        processor.midiFilePlayer.setPlaying (true);
+        processor.filePlayback.midiFilePlayer.seek (0.0);
+        processor.filePlayback.midiFilePlayer.setPlaying (true);
         repainted->whole = true;
         tickSeconds = paintSeconds = paintedPixels = 0.0;
 

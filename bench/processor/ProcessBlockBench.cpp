@@ -21,17 +21,16 @@ void processBlockAt48kHz (benchmark::State& state)
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
     AudioPluginAudioProcessor processor;
 
-    processor.routedTracks = { 0, 1, 2, 3 };
-    processor.routedTrackCount = 4;
-    processor.prepareToPlay (rate, blockSize);
-    auto& bridge = processor.audioBridge;
+    auto& bridge = processor.routing.audioBridge;
     bridge.setTrackMask (0, 0b0001);
     bridge.setTrackMask (1, 0b0110);
     bridge.setTrackMask (2, 0b1000);
+    processor.applyRecordTracks();
+    processor.prepareToPlay (rate, blockSize);
     bridge.setEnabled (1, true);
     bridge.setEnabled (2, true);
-    processor.desktopCaptureActive = true;
-    processor.sustainEnabled = true;
+    processor.externalSources.desktopCaptureActive = true;
+    processor.noteTracker.sustainEnabled = true;
 
     std::vector<float> source (blockSize);
     for (size_t i = 0; i < source.size(); ++i)

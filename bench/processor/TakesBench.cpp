@@ -20,9 +20,9 @@ std::unique_ptr<AudioPluginAudioProcessor> makeProcessor()
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_VST3;
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
     auto processor = std::make_unique<AudioPluginAudioProcessor>();
-    processor->audioBridge.setTrackMask (0, 0b1111);
+    processor->routing.audioBridge.setTrackMask (0, 0b1111);
     processor->applyRecordTracks();
-    processor->analysisSource = 1;
+    processor->routing.analysisSource = 1;
     return processor;
 }
 
@@ -36,7 +36,7 @@ void processBlockDuringAFourStemTake (benchmark::State& state)
     processor->prepareToPlay (rate, blockSize);
 
     const auto recording = state.range (0) != 0;
-    if (recording && ! processor->startAudioTake())
+    if (recording && ! processor->takes.startAudioTake())
         state.SkipWithError ("the take did not start");
 
     juce::AudioBuffer<float> audio (2, blockSize);
@@ -65,8 +65,8 @@ void processBlockDuringAFourStemTake (benchmark::State& state)
     state.counters["realtimeFraction"] = seconds / (double) state.iterations() / (blockSize / rate);
     if (recording)
     {
-        processor->stopAudioTake();
-        const auto stems = processor->recorder->getLastSavedFiles();
+        processor->takes.stopAudioTake();
+        const auto stems = processor->takes.recorder->getLastSavedFiles();
         const auto frames = stems.isEmpty() ? 0 : (stems[0].getSize() - 44) / 8;
         state.counters["stems"] = stems.size();
         state.counters["framesKept"] = (double) frames / ((double) state.iterations() * blockSize);
@@ -79,7 +79,7 @@ void sixtySecondFourStemClip (benchmark::State& state)
     const juce::ScopedJuceInitialiser_GUI juce;
     auto processor = makeProcessor();
     processor->prepareToPlay (48000.0, 4800);
-    processor->recorder->recClipSeconds = 60.0;
+    processor->takes.recorder->recClipSeconds = 60.0;
 
     juce::AudioBuffer<float> audio (2, 4800);
     juce::MidiBuffer midi;
@@ -94,7 +94,7 @@ void sixtySecondFourStemClip (benchmark::State& state)
     juce::int64 bytes = 0;
     for (auto _ : state)
     {
-        const auto files = processor->grabAudioClip();
+        const auto files = processor->takes.grabAudioClip();
         state.PauseTiming();
         if (files.size() != 4)
             state.SkipWithError ("not four stems");

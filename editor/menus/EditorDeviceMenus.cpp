@@ -29,7 +29,7 @@ juce::PopupMenu AudioPluginAudioProcessorEditor::createAudioDeviceMenu()
     if (manager == nullptr)
         menu.addItem (hostManagesAudioItem, "Audio device is managed by the host", false);
     else if (auto* type = manager->getCurrentDeviceTypeObject())
-        DeviceMenuItems::addOutputs (menu, *type, audioProcessor.audioOutputDevicePin, systemDefaultItem, firstDeviceItem);
+        DeviceMenuItems::addOutputs (menu, *type, audioProcessor.settings.audioOutputDevicePin, systemDefaultItem, firstDeviceItem);
     return menu;
 }
 

@@ -79,7 +79,7 @@ juce::PopupMenu AudioPluginAudioProcessorEditor::createMainMenu (const juce::Arr
             break;
         case audioTab:
             if (auto* type = manager != nullptr ? manager->getCurrentDeviceTypeObject() : nullptr)
-                DeviceMenuItems::addOutputs (menu, *type, audioProcessor.audioOutputDevicePin, MainMenuIds::systemDefaultOutput,
+                DeviceMenuItems::addOutputs (menu, *type, audioProcessor.settings.audioOutputDevicePin, MainMenuIds::systemDefaultOutput,
                                              MainMenuIds::firstOutput, MainMenuIds::maxDevices);
             break;
         default:

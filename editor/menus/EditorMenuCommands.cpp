@@ -8,7 +8,7 @@ void AudioPluginAudioProcessorEditor::runMenuCommand (const MenuCommand& command
 {
     JUCE_ASSERT_MESSAGE_THREAD
     using Action = MenuCommand::Action;
-    auto& player = audioProcessor.midiFilePlayer;
+    auto& player = audioProcessor.filePlayback.midiFilePlayer;
     switch (command.action)
     {
         case Action::toggleFullScreen:    toggleFullScreen(); break;
@@ -25,16 +25,16 @@ void AudioPluginAudioProcessorEditor::runMenuCommand (const MenuCommand& command
         case Action::importMidiFile:      showImportMidiFileDialog(); break;
         case Action::ejectMidiFile:       ejectMidiFile(); break;
 
-        case Action::startFastScan:       audioProcessor.externalInstrument->startScan (ScanMode::fast); break;
-        case Action::startThoroughScan:   audioProcessor.externalInstrument->startScan (ScanMode::thorough); break;
+        case Action::startFastScan:       audioProcessor.soundSources.externalInstrument->startScan (ScanMode::fast); break;
+        case Action::startThoroughScan:   audioProcessor.soundSources.externalInstrument->startScan (ScanMode::thorough); break;
 
         case Action::loadPlugin:
-            audioProcessor.externalInstrument->loadPlugin (pluginList.getReference (command.index));
+            audioProcessor.soundSources.externalInstrument->loadPlugin (pluginList.getReference (command.index));
             break;
 
         case Action::revealMidiFile:
-            if (audioProcessor.playerFile.isNotEmpty() && revealInFileBrowser)
-                revealInFileBrowser (juce::File (audioProcessor.playerFile));
+            if (audioProcessor.settings.playerFile.isNotEmpty() && revealInFileBrowser)
+                revealInFileBrowser (juce::File (audioProcessor.settings.playerFile));
             break;
 
         // The options window brings this.

@@ -36,7 +36,7 @@ void AudioPluginAudioProcessorEditor::addPluginItems (juce::PopupMenu& menu, con
         return;
 
     menu.addSeparator();
-    const auto& hosted = *audioProcessor.externalInstrument;
+    const auto& hosted = *audioProcessor.soundSources.externalInstrument;
     const auto loaded = hosted.hasPlugin();
     const auto loadedName = hosted.getPluginName();
     for (int i = 0; i < pluginList.size(); ++i)
@@ -82,7 +82,7 @@ void AudioPluginAudioProcessorEditor::handleMidiPlayerMenuResult (int result)
 void AudioPluginAudioProcessorEditor::addMidiFileItems (juce::PopupMenu& menu, bool withFileOptions)
 {
     menu.addItem (MidiPlayerMenuIds::importFile, "Import MIDI file...");
-    const auto& player = audioProcessor.midiFilePlayer;
+    const auto& player = audioProcessor.filePlayback.midiFilePlayer;
     if (! player.fileLoaded)
         return;
 

@@ -17,14 +17,14 @@ struct FailingPin
     FailingPin() : devices ({ "Speakers", "USB DAC" })
     {
         devices.type().failing = { "USB DAC" };
-        harness.processor->audioOutputDevicePin = "USB DAC";
+        harness.processor->settings.audioOutputDevicePin = "USB DAC";
     }
 
     /** Ticks once with a moving audio callback (no watchdog restarts); whether a switch was tried. */
     bool tickTriesASwitch()
     {
         const LogWatch log;
-        ++harness.processor->audioCallbackCount;
+        ++harness.processor->routing.audioCallbackCount;
         harness.tick();
         return ! log.newLinesStartingWith ("Audio output: FAILED").isEmpty();
     }
@@ -56,10 +56,10 @@ TEST (EditorDeviceChecks, ChecksTheOutputOnTicks1And31ThenEvery60UntilFiveAttemp
 TEST (EditorDeviceChecks, NeverSwitchesTheOutputWhileATakeRuns)
 {
     FailingPin pin;
-    pin.harness.processor->midiTakeRecorder.recording = true;
+    pin.harness.processor->takes.midiTakeRecorder.recording = true;
     EXPECT_TRUE (pin.switchTicks (200).empty());
 
-    pin.harness.processor->midiTakeRecorder.recording = false;
+    pin.harness.processor->takes.midiTakeRecorder.recording = false;
     EXPECT_EQ (pin.switchTicks (100, 201), (std::vector<int> { 211, 271 }));
 }
 
@@ -91,14 +91,14 @@ TEST (EditorDeviceChecks, AGapReleasesTheNotesAndStartsBothChecksAfresh)
     FailingPin pin;
     pin.devices.midi.addInput ("Keys", "id-keys");
     EXPECT_EQ (pin.switchTicks (100), (std::vector<int> { 1, 31, 91 }));
-    pin.harness.processor->panicRequested = false;
+    pin.harness.processor->noteTracker.panicRequested = false;
 
     const LogWatch log;
     pin.harness.wallClockMs += 10000;
     EXPECT_FALSE (pin.tickTriesASwitch()) << "tick 101";
     EXPECT_EQ (log.newLinesStartingWith ("Resumed after a "),
                juce::StringArray ("Resumed after a 10.0 s gap (sleep or stall) -- releasing notes and re-reconciling devices"));
-    EXPECT_TRUE (pin.harness.processor->panicRequested.load());
+    EXPECT_TRUE (pin.harness.processor->noteTracker.panicRequested.load());
 
     // Both counters restarted on tick 101: the checks of ticks 120 and 151 move to tick 160.
     EXPECT_EQ (pin.switchTicks (58, 102), std::vector<int>());

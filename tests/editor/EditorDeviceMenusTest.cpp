@@ -31,7 +31,7 @@ TEST (EditorDeviceMenus, TheAudioMenuListsTheDefaultAndEveryOutputWithThePinTick
         WrapperDevices devices ({ "Speakers", "Headphones" });
         devices.type().defaultOutput = c.defaultOutput;
         EditorHarness harness (standalone);
-        harness.processor->audioOutputDevicePin = c.pin;
+        harness.processor->settings.audioOutputDevicePin = c.pin;
 
         const auto scansBefore = devices.type().scans;
         EXPECT_EQ (describe (harness.editor->createAudioDeviceMenu()), c.expected) << c.name;
@@ -65,29 +65,29 @@ TEST (EditorDeviceMenus, AudioMenuResultsPinTheChosenDeviceOrTheDefault)
     const auto choose = editor.audioDeviceMenuCallback();
 
     choose (101);
-    EXPECT_EQ (processor.audioOutputDevicePin, "Headphones");
+    EXPECT_EQ (processor.settings.audioOutputDevicePin, "Headphones");
     EXPECT_EQ (devices.audio.manager.getAudioDeviceSetup().outputDeviceName, "Headphones");
     EXPECT_EQ (editor.audioButton.getButtonText(), "Headphones");
 
     for (const int stale : { 0, 1, 98, 102, 150, -5 })
     {
         choose (stale);
-        EXPECT_EQ (processor.audioOutputDevicePin, "Headphones") << stale;
+        EXPECT_EQ (processor.settings.audioOutputDevicePin, "Headphones") << stale;
     }
 
     devices.type().outputs.remove (1);   // gone while the menu was open
     choose (101);
-    EXPECT_EQ (processor.audioOutputDevicePin, "Headphones");
+    EXPECT_EQ (processor.settings.audioOutputDevicePin, "Headphones");
 
     choose (99);
-    EXPECT_EQ (processor.audioOutputDevicePin, "");
+    EXPECT_EQ (processor.settings.audioOutputDevicePin, "");
     EXPECT_EQ (devices.audio.manager.getAudioDeviceSetup().outputDeviceName, "Speakers");
 
     // A menu still open when the editor goes does nothing.
     const auto late = editor.audioDeviceMenuCallback();
     harness.editor.reset();
     late (100);
-    EXPECT_EQ (processor.audioOutputDevicePin, "");
+    EXPECT_EQ (processor.settings.audioOutputDevicePin, "");
 }
 
 TEST (EditorDeviceMenus, TheMidiMenuListsEveryInputTickedWhenEnabled)

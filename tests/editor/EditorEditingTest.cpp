@@ -419,7 +419,7 @@ TEST_F (EditorEditing, TheKeyboardsSustainButtonSwitchesTheProcessorsSustain)
     for (const auto expected : { true, false })
     {
         keyboard->mouseDown (pressAt (*keyboard, area.getCentre()));
-        EXPECT_EQ (harness->processor->sustainEnabled.load(), expected);
+        EXPECT_EQ (harness->processor->noteTracker.sustainEnabled.load(), expected);
         harness->tick();
         EXPECT_EQ (editor().getStatusBar().isSustainOn(), expected) << "the status bar follows";
     }
@@ -438,14 +438,14 @@ TEST (EditorEditingPictures, TheWideLayoutInEditModeWithThePaletteAndTheInspecto
         ASSERT_EQ (canvas.getFrames().size(), 4);
         if (mode == 1)
         {
-            harness.processor->themeMode = 1;
-            applyTheme (1, harness.processor->accentColour);
+            harness.processor->settings.themeMode = 1;
+            applyTheme (1, harness.processor->settings.accentColour);
             editor.refreshLook();
         }
 
         // C major held: the keyboard lights the keys the processor's keyboard state holds
         for (const auto note : { 60, 64, 67 })
-            harness.processor->keyboardState.noteOn (1, note, 0.8f);
+            harness.processor->noteTracker.keyboardState.noteOn (1, note, 0.8f);
         canvas.pushNotes (NoteSnapshot::fromNotes ({ 60, 64, 67 }, { 60, 64, 67 }));
         editor.editButton.onClick();
         editor.showPalette (true);

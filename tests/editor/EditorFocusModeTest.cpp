@@ -65,7 +65,7 @@ juce::Image paintedFocusMode (int themeMode)
     ensureEmbeddedFontsLoaded();
     useNoLayouts();
     auto processor = testsupport::makeProcessor (plugin);
-    processor->themeMode = themeMode;
+    processor->settings.themeMode = themeMode;
     AudioPluginAudioProcessorEditor editor (*processor);
     editor.stopTimer();
     editor.setFocusMode (true);

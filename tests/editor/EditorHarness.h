@@ -86,7 +86,7 @@ struct ThemedEditor
         ensureEmbeddedFontsLoaded();
         useNoLayouts(); // the editor keeps the processor's theme and size
         auto made = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
-        made->themeMode = mode;
+        made->settings.themeMode = mode;
         return made;
     }
 

@@ -37,14 +37,14 @@ TEST (EditorHeartbeat, ResumesOnceAfterAWallClockGapOfMoreThanFiveSeconds)
     {
         EditorHarness harness (plugin);
         harness.tick();
-        harness.processor->panicRequested = false;
+        harness.processor->noteTracker.panicRequested = false;
 
         const LogWatcher log;
         harness.wallClockMs += c.gapMs - 16;
         harness.tick (3);
 
         EXPECT_EQ (log.count ("Resumed after a "), c.expected.isEmpty() ? 0 : 1) << "gap " << c.gapMs;
-        EXPECT_EQ (harness.processor->panicRequested.load(), c.expected.isNotEmpty()) << "gap " << c.gapMs;
+        EXPECT_EQ (harness.processor->noteTracker.panicRequested.load(), c.expected.isNotEmpty()) << "gap " << c.gapMs;
         if (c.expected.isNotEmpty())
         {
             EXPECT_TRUE (log.newText().contains (c.expected)) << log.newText();
@@ -58,7 +58,7 @@ TEST (EditorHeartbeat, FirstTickIsNeverAGap)
     const LogWatcher log;
     harness.tick();
     EXPECT_EQ (log.count ("Resumed after a "), 0);
-    EXPECT_FALSE (harness.processor->panicRequested.load());
+    EXPECT_FALSE (harness.processor->noteTracker.panicRequested.load());
 }
 
 TEST (EditorHeartbeat, RestartsAFrozenAudioDeviceEvery48TicksAtMostThreeTimes)
@@ -85,7 +85,7 @@ TEST (EditorHeartbeat, RestartsAFrozenAudioDeviceEvery48TicksAtMostThreeTimes)
     EXPECT_EQ (hook.restarts(), 3);
 
     // A moving callback counter starts the attempts again.
-    ++harness.processor->audioCallbackCount;
+    ++harness.processor->routing.audioCallbackCount;
     harness.tick();
     harness.tick (47);
     EXPECT_EQ (log.count (restartLine), 3);
@@ -103,7 +103,7 @@ TEST (EditorHeartbeat, KeepsQuietWhileTheAudioCallbackAdvances)
     for (int i = 0; i < 500; ++i)
     {
         if (i % 40 == 0)
-            ++harness.processor->audioCallbackCount;
+            ++harness.processor->routing.audioCallbackCount;
         harness.tick();
     }
     EXPECT_EQ (log.count (restartLine), 0);
@@ -164,8 +164,8 @@ TEST (EditorHeartbeat, BuildsANoteSnapshotWhenEitherNoteListChanges)
 
     for (const auto& step : steps)
     {
-        storeMask (processor.soundingMask, step.sounding);
-        storeMask (processor.heldMask, step.held);
+        storeMask (processor.noteTracker.soundingMask, step.sounding);
+        storeMask (processor.noteTracker.heldMask, step.held);
         harness.tick();
 
         const auto& snapshot = harness.editor->getNoteSnapshot();
@@ -183,7 +183,7 @@ TEST (EditorHeartbeat, LogsTheBridgeStatisticsOfEachEnabledSourceEvery3600Ticks)
     for (const auto wrapper : { standalone, plugin })
     {
         EditorHarness harness (wrapper);
-        auto& bridge = harness.processor->audioBridge;
+        auto& bridge = harness.processor->routing.audioBridge;
         bridge.setEnabled (2, true);
         bridge.setEnabled (5, true);
         const LogWatcher log;
@@ -253,11 +253,11 @@ TEST (EditorHeartbeat, NeverRestartsTheDeviceWhileATakeRuns)
     EditorHarness harness (standalone);
     const LogWatcher log;
 
-    harness.processor->midiTakeRecorder.recording = true;
+    harness.processor->takes.midiTakeRecorder.recording = true;
     harness.tick (48 * 4);
     EXPECT_EQ (log.count (restartLine), 0);
 
-    harness.processor->midiTakeRecorder.recording = false;
+    harness.processor->takes.midiTakeRecorder.recording = false;
     harness.tick (48);
     EXPECT_EQ (log.count (restartLine + "1/3)"), 1);
 }
@@ -268,16 +268,16 @@ TEST (EditorHeartbeat, AppliesARoutingChangeHeldBackByATakeOnceTheTakeEnds)
     auto& processor = *harness.processor;
     processor.prepareToPlay (48000.0, 512);
 
-    processor.recorder->takeRunning = true;
+    processor.takes.recorder->takeRunning = true;
     harness.tick();
-    processor.audioBridge.setTrackMask (1, 0b100);
+    processor.routing.audioBridge.setTrackMask (1, 0b100);
     processor.applyRecordTracks();
-    ASSERT_TRUE (processor.recordTracksPending);
+    ASSERT_TRUE (processor.routing.isRecordTracksPending());
 
     harness.tick (3);
-    EXPECT_TRUE (processor.recordTracksPending) << "the take still runs";
+    EXPECT_TRUE (processor.routing.isRecordTracksPending()) << "the take still runs";
 
-    processor.recorder->takeRunning = false;
+    processor.takes.recorder->takeRunning = false;
     harness.tick();
-    EXPECT_FALSE (processor.recordTracksPending);
+    EXPECT_FALSE (processor.routing.isRecordTracksPending());
 }

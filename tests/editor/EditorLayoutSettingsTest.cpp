@@ -98,27 +98,27 @@ TEST_F (EditorLayoutSettings, AStoredLayoutComesBackByteForByteInTheStandalonePr
     EXPECT_FALSE (h.editor->isLayoutModified());
 
     // what the settings did
-    EXPECT_EQ (p.themeMode, 1);
+    EXPECT_EQ (p.settings.themeMode, 1);
     EXPECT_TRUE (isLightTheme());
-    EXPECT_EQ (p.accentColour.getARGB(), 4282417407u);
+    EXPECT_EQ (p.settings.accentColour.getARGB(), 4282417407u);
     EXPECT_EQ (theme().accent, juce::Colour (4282417407u).withAlpha ((juce::uint8) 255));
-    EXPECT_TRUE (p.canvasTransparent);
-    EXPECT_EQ (p.canvasBgFit, 2);
-    EXPECT_EQ (p.vizColorMap, 3);
+    EXPECT_TRUE (p.settings.canvasTransparent);
+    EXPECT_EQ (p.settings.canvasBgFit, 2);
+    EXPECT_EQ (p.settings.vizColorMap, 3);
     EXPECT_EQ (h.editor->getCanvas()->appColourMap, 3);
     EXPECT_EQ (noteFontFamily(), "IBM Plex Mono");
     EXPECT_EQ (h.editor->getCanvas()->getGutter(), 10);
-    EXPECT_EQ (p.internalInstrument.get(), "wurlitzer");
+    EXPECT_EQ (p.soundSources.internalInstrument.get(), "wurlitzer");
     EXPECT_DOUBLE_EQ (h.editor->getAspectRatio(), 1.6);
     EXPECT_EQ (h.editor->getBounds(), juce::Rectangle<int> (0, 0, 1280, 800));
-    EXPECT_FALSE (p.audioBridge.isEnabled (0));
-    EXPECT_TRUE (p.audioBridge.isEnabled (1));
+    EXPECT_FALSE (p.routing.audioBridge.isEnabled (0));
+    EXPECT_TRUE (p.routing.audioBridge.isEnabled (1));
     EXPECT_EQ (fakes.desktop->starts, 1);
-    EXPECT_TRUE (p.audioBridge.isEnabled (2));
-    EXPECT_TRUE (p.inputMeterTap->isOpen.load());
-    EXPECT_FALSE (p.inputMeterTap->mono.load());
-    EXPECT_EQ (p.audioBridge.getTrackMask (2), 12);
-    EXPECT_NE (p.pendingExternalInstrumentState, nullptr);
+    EXPECT_TRUE (p.routing.audioBridge.isEnabled (2));
+    EXPECT_TRUE (p.externalSources.inputMeterTap->isOpen.load());
+    EXPECT_FALSE (p.externalSources.inputMeterTap->mono.load());
+    EXPECT_EQ (p.routing.audioBridge.getTrackMask (2), 12);
+    EXPECT_NE (p.soundSources.getPendingExternalInstrument(), nullptr);
 
     EXPECT_EQ (layoutText (*h.editor->getCanvas()->toXml (true)), text);
     h.editor->getCanvas()->saveWorkingLayout();
@@ -137,11 +137,11 @@ TEST_F (EditorLayoutSettings, ThePlugInWritesNoSourcesAndIgnoresThem)
     EditorHarness h (Wrapper::wrapperType_VST3);
     auto& p = *h.processor;
 
-    EXPECT_TRUE (p.audioBridge.isEnabled (0));
-    EXPECT_FALSE (p.audioBridge.isEnabled (1));
+    EXPECT_TRUE (p.routing.audioBridge.isEnabled (0));
+    EXPECT_FALSE (p.routing.audioBridge.isEnabled (1));
     EXPECT_EQ (fakes.desktop->starts, 0);
-    EXPECT_FLOAT_EQ (p.audioBridge.getGain (0), 1.0f);
-    EXPECT_EQ (p.pendingExternalInstrumentState, nullptr);
+    EXPECT_FLOAT_EQ (p.routing.audioBridge.getGain (0), 1.0f);
+    EXPECT_EQ (p.soundSources.getPendingExternalInstrument(), nullptr);
 
     // everything else is read and written as in the standalone program
     EXPECT_EQ (layoutText (*h.editor->getCanvas()->toXml (true)), layoutWithEverythingChanged (false));
@@ -179,19 +179,19 @@ TEST_F (EditorLayoutSettings, TheSettingsAreReadWithinTheirLimitsAndNonNumbersCo
            "uiSize=\"5\" canvasGutter=\"99\" sourceMode=\"3\" pluginMode=\"-4\" aspectRatio=\"-2\">"
            "<Audio appGain=\"99\" desktopGain=\"-1\" synthVolume=\"4\" appTracks=\"255\" desktopTracks=\"-1\" inputTracks=\"16\"/>"
            "</SonolumeLayout>");
-    EXPECT_EQ (p.themeMode, 7);
+    EXPECT_EQ (p.settings.themeMode, 7);
     EXPECT_FALSE (isLightTheme()) << "light only for 1";
-    EXPECT_EQ (p.accentColour.getARGB(), 0xffffffffu);
-    EXPECT_EQ (p.canvasBgColour.getARGB(), 1u) << "the low 32 bits";
-    EXPECT_EQ (p.canvasBgFit, 3);
-    EXPECT_FLOAT_EQ (p.canvasBgDim, 0.8f);
+    EXPECT_EQ (p.settings.accentColour.getARGB(), 0xffffffffu);
+    EXPECT_EQ (p.settings.canvasBgColour.getARGB(), 1u) << "the low 32 bits";
+    EXPECT_EQ (p.settings.canvasBgFit, 3);
+    EXPECT_FLOAT_EQ (p.settings.canvasBgDim, 0.8f);
     EXPECT_EQ (canvas.getGutter(), 24);
-    EXPECT_FLOAT_EQ (p.audioBridge.getGain (0), 1.5f);
-    EXPECT_FLOAT_EQ (p.audioBridge.getGain (1), 0.0f);
-    EXPECT_FLOAT_EQ (p.synth.gain, 1.0f);
-    EXPECT_EQ (p.audioBridge.getTrackMask (0), 15);
-    EXPECT_EQ (p.audioBridge.getTrackMask (1), 15);
-    EXPECT_EQ (p.audioBridge.getTrackMask (2), 0);
+    EXPECT_FLOAT_EQ (p.routing.audioBridge.getGain (0), 1.5f);
+    EXPECT_FLOAT_EQ (p.routing.audioBridge.getGain (1), 0.0f);
+    EXPECT_FLOAT_EQ (p.soundSources.synth.gain, 1.0f);
+    EXPECT_EQ (p.routing.audioBridge.getTrackMask (0), 15);
+    EXPECT_EQ (p.routing.audioBridge.getTrackMask (1), 15);
+    EXPECT_EQ (p.routing.audioBridge.getTrackMask (2), 0);
     auto written = canvas.toXml (false);
     EXPECT_EQ (written->getStringAttribute ("uiSize"), "2");
     EXPECT_EQ (written->getStringAttribute ("sourceMode"), "2");
@@ -200,13 +200,13 @@ TEST_F (EditorLayoutSettings, TheSettingsAreReadWithinTheirLimitsAndNonNumbersCo
     // "nan" and "inf" leave the current value (or the key's default when absence has one)
     apply ("<SonolumeLayout themeMode=\"nan\" accentColour=\"inf\" canvasBgDim=\"NaN\" vizColorMap=\"-inf\" uiSize=\"nan\" "
            "canvasGutter=\"inf\" aspectRatio=\"nan\"><Audio appGain=\"nan\" synthVolume=\"inf\" appTracks=\"nan\"/></SonolumeLayout>");
-    EXPECT_EQ (p.themeMode, 7);
-    EXPECT_EQ (p.accentColour.getARGB(), 0xffffffffu);
-    EXPECT_FLOAT_EQ (p.canvasBgDim, 0.8f);
+    EXPECT_EQ (p.settings.themeMode, 7);
+    EXPECT_EQ (p.settings.accentColour.getARGB(), 0xffffffffu);
+    EXPECT_FLOAT_EQ (p.settings.canvasBgDim, 0.8f);
     EXPECT_EQ (canvas.getGutter(), 0) << "absent is 0";
-    EXPECT_FLOAT_EQ (p.audioBridge.getGain (0), 1.0f) << "absent is 1";
-    EXPECT_FLOAT_EQ (p.synth.gain, 1.0f) << "absent is the current volume";
-    EXPECT_EQ (p.audioBridge.getTrackMask (0), 1);
+    EXPECT_FLOAT_EQ (p.routing.audioBridge.getGain (0), 1.0f) << "absent is 1";
+    EXPECT_FLOAT_EQ (p.soundSources.synth.gain, 1.0f) << "absent is the current volume";
+    EXPECT_EQ (p.routing.audioBridge.getTrackMask (0), 1);
     EXPECT_DOUBLE_EQ (h.editor->getAspectRatio(), 0.0);
     written = canvas.toXml (false);
     EXPECT_EQ (written->getStringAttribute ("uiSize"), "2");

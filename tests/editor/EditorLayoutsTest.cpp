@@ -281,27 +281,27 @@ TEST_F (EditorLayouts, NewLayoutIsEmptyWithTheSeededDefaultsLook)
     auto& processor = *harness->processor;
     choose (firstListed + listPresetNames().indexOf ("Teaching Layout"));
     ASSERT_EQ (editor().getActiveLayoutName(), "Teaching Layout");
-    ASSERT_EQ (processor.themeMode, 1);
-    processor.canvasBgImage = "/pictures/stage.png";
-    processor.canvasBgFit = 2;
-    processor.canvasBgDim = 0.25f;
-    processor.canvasTransparent = true;
-    processor.canvasBgColour = juce::Colour (0xFF102030);
-    const auto instrument = processor.internalInstrument.get();
+    ASSERT_EQ (processor.settings.themeMode, 1);
+    processor.settings.canvasBgImage = "/pictures/stage.png";
+    processor.settings.canvasBgFit = 2;
+    processor.settings.canvasBgDim = 0.25f;
+    processor.settings.canvasTransparent = true;
+    processor.settings.canvasBgColour = juce::Colour (0xFF102030);
+    const auto instrument = processor.soundSources.internalInstrument.get();
 
     choose (newLayout);
     EXPECT_EQ (canvas().getFrames().size(), 0);
     EXPECT_EQ (canvas().getCols(), 12) << "the grid stays";
-    EXPECT_EQ (processor.themeMode, 0);
-    EXPECT_EQ (processor.accentColour.getARGB(), 4294925147u);
-    EXPECT_EQ (processor.canvasBgColour.getARGB(), 0u);
-    EXPECT_TRUE (processor.canvasTransparent) << "the factory file carries no transparency";
-    EXPECT_EQ (processor.vizColorMap, 1);
+    EXPECT_EQ (processor.settings.themeMode, 0);
+    EXPECT_EQ (processor.settings.accentColour.getARGB(), 4294925147u);
+    EXPECT_EQ (processor.settings.canvasBgColour.getARGB(), 0u);
+    EXPECT_TRUE (processor.settings.canvasTransparent) << "the factory file carries no transparency";
+    EXPECT_EQ (processor.settings.vizColorMap, 1);
     EXPECT_EQ (canvas().appColourMap, 1);
-    EXPECT_EQ (processor.canvasBgImage, "/pictures/stage.png") << "the backdrop is no look key the factory layout keeps";
-    EXPECT_EQ (processor.canvasBgFit, 2);
-    EXPECT_FLOAT_EQ (processor.canvasBgDim, 0.25f);
-    EXPECT_EQ (processor.internalInstrument.get(), instrument) << "instruments are not part of the look";
+    EXPECT_EQ (processor.settings.canvasBgImage, "/pictures/stage.png") << "the backdrop is no look key the factory layout keeps";
+    EXPECT_EQ (processor.settings.canvasBgFit, 2);
+    EXPECT_FLOAT_EQ (processor.settings.canvasBgDim, 0.25f);
+    EXPECT_EQ (processor.soundSources.internalInstrument.get(), instrument) << "instruments are not part of the look";
 
     EXPECT_EQ (editor().getActiveLayoutName(), "");
     EXPECT_FALSE (activePresetPath().exists());
@@ -316,10 +316,10 @@ TEST_F (EditorLayouts, NewLayoutIsEmptyWithTheSeededDefaultsLook)
 
 TEST_F (EditorLayouts, NewLayoutWithoutADefaultKeepsTheLook)
 {
-    harness->processor->themeMode = 1;
+    harness->processor->settings.themeMode = 1;
     choose (newLayout);
     EXPECT_EQ (canvas().getFrames().size(), 0);
-    EXPECT_EQ (harness->processor->themeMode, 1);
+    EXPECT_EQ (harness->processor->settings.themeMode, 1);
 }
 
 //==============================================================================
@@ -565,7 +565,7 @@ TEST_F (EditorLayouts, PicturesOfTheTopBarWithTheActiveLayoutAndSave)
         ensureEmbeddedFontsLoaded();
         useNoLayouts();
         auto processor = testsupport::makeProcessor (standalone);
-        processor->themeMode = mode;
+        processor->settings.themeMode = mode;
         AudioPluginAudioProcessorEditor editor (*processor);
         editor.stopTimer();
         editor.setActiveLayoutName ("Stage");

@@ -11,12 +11,12 @@ TEST (EditorLook, TakesTheProcessorsLookSettingsBeforeItPaints)
 {
     useNoLayouts();
     auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-    processor->themeMode = 1;
-    processor->accentColour = juce::Colour (0xff12ab34);
-    processor->glowEnabled = false;
-    processor->glowAmount = 0.4f;
-    processor->globalFont = "DejaVu Sans";
-    processor->noteNames = 7;
+    processor->settings.themeMode = 1;
+    processor->settings.accentColour = juce::Colour (0xff12ab34);
+    processor->settings.glowEnabled = false;
+    processor->settings.glowAmount = 0.4f;
+    processor->settings.globalFont = "DejaVu Sans";
+    processor->settings.noteNames = 7;
 
     AudioPluginAudioProcessorEditor editor (*processor);
 

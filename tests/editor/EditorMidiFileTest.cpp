@@ -116,9 +116,9 @@ TEST (EditorMidiFile, ADropLoadsItsFirstMidiFileAndIgnoresTheRest)
         editor.filesDropped (paths, 10, 10);
         EXPECT_FALSE (editor.isDropHighlighted()) << label;
 
-        const auto loaded = juce::File (harness.processor->playerFile).getFileName();
+        const auto loaded = juce::File (harness.processor->settings.playerFile).getFileName();
         EXPECT_EQ (loaded, c.loads) << label;
-        EXPECT_EQ (harness.processor->midiFilePlayer.fileLoaded, c.loads.isNotEmpty()) << label;
+        EXPECT_EQ (harness.processor->filePlayback.midiFilePlayer.fileLoaded, c.loads.isNotEmpty()) << label;
         EXPECT_EQ (toastOf (editor).isVisible(), c.loads.isNotEmpty()) << label;
         if (c.loads.isNotEmpty())
         {
@@ -137,7 +137,7 @@ TEST (EditorMidiFile, ADragThatLeavesTakesTheHintAway)
     EXPECT_TRUE (editor.isDropHighlighted());
     editor.fileDragExit (paths);
     EXPECT_FALSE (editor.isDropHighlighted());
-    EXPECT_TRUE (harness.processor->playerFile.isEmpty());
+    EXPECT_TRUE (harness.processor->settings.playerFile.isEmpty());
 }
 
 TEST (EditorMidiFile, ALoadShowsTheFileTabItsNameAndTheTransport)
@@ -174,7 +174,7 @@ TEST (EditorMidiFile, AFailedLoadIsAToastAndKeepsThePlayingFile)
     auto& editor = *harness.editor;
     const auto good = writeChord ("good.mid");
     editor.loadMidiFile (good);
-    harness.processor->midiFilePlayer.playing = true;
+    harness.processor->filePlayback.midiFilePlayer.playing = true;
 
     struct Case { juce::File file; juce::String toast; };
     const Case cases[] = {
@@ -189,8 +189,8 @@ TEST (EditorMidiFile, AFailedLoadIsAToastAndKeepsThePlayingFile)
         EXPECT_EQ (toastOf (editor).getTimerInterval(), 3000);
         EXPECT_EQ (log.newLinesStartingWith ("MidiFilePlayer: "),
                    juce::StringArray ("MidiFilePlayer: load failed" + emDash() + c.toast));
-        EXPECT_EQ (harness.processor->playerFile, good.getFullPathName());
-        EXPECT_TRUE (harness.processor->midiFilePlayer.playing.load()) << "the playing file plays on";
+        EXPECT_EQ (harness.processor->settings.playerFile, good.getFullPathName());
+        EXPECT_TRUE (harness.processor->filePlayback.midiFilePlayer.playing.load()) << "the playing file plays on";
         EXPECT_EQ (editor.midiFileButton.getButtonText(), "good.mid");
     }
 }
@@ -200,7 +200,7 @@ TEST (EditorMidiFile, EjectRemovesTheFileAndItsTransport)
     useNoLayouts();
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
-    auto& player = harness.processor->midiFilePlayer;
+    auto& player = harness.processor->filePlayback.midiFilePlayer;
     editor.setSize (1100, 740);
     editor.loadMidiFile (writeChord ("chord.mid"));
     player.playing = true;
@@ -213,7 +213,7 @@ TEST (EditorMidiFile, EjectRemovesTheFileAndItsTransport)
     EXPECT_FALSE (player.playing.load());
     EXPECT_TRUE (player.releaseNotesRequested.load()) << "the next block ends the file's notes";
     EXPECT_GT (player.transportChangeCount.load(), changes);
-    EXPECT_TRUE (harness.processor->playerFile.isEmpty());
+    EXPECT_TRUE (harness.processor->settings.playerFile.isEmpty());
     EXPECT_EQ (editor.midiFileButton.getButtonText(), "No file");
     EXPECT_FALSE (editor.ejectButton.isVisible());
     EXPECT_FALSE (editor.getStatusBar().isPlayerLoaded());
@@ -272,7 +272,7 @@ TEST (EditorMidiFile, TheStandaloneTitleNamesTheFileAndAHostKeepsItsOwn)
         // A file restored before the editor is in its window names it once it is.
         WindowedEditor w (standalone);
         juce::String error;
-        ASSERT_TRUE (w.processor().loadMidiFile (chord, error)) << error;
+        ASSERT_TRUE (w.processor().filePlayback.loadMidiFile (chord, error)) << error;
         w.attachAndSettle();
         EXPECT_EQ (w.window.getName(), "Sonolume" + emDash() + "chord.mid");
     }
@@ -292,12 +292,12 @@ TEST (EditorMidiFile, AFileTheProcessorLoadsByItselfIsNamedAtTheNextTick)
     useNoLayouts();
     EditorHarness harness (plugin);
     juce::String error;
-    ASSERT_TRUE (harness.processor->loadMidiFile (writeChord ("restored.mid"), error)) << error;
+    ASSERT_TRUE (harness.processor->filePlayback.loadMidiFile (writeChord ("restored.mid"), error)) << error;
     harness.tick();
     EXPECT_EQ (harness.editor->midiFileButton.getButtonText(), "restored.mid");
     EXPECT_TRUE (harness.editor->getStatusBar().isPlayerLoaded());
 
-    harness.processor->unloadMidiFile();
+    harness.processor->filePlayback.unloadMidiFile();
     harness.tick();
     EXPECT_EQ (harness.editor->midiFileButton.getButtonText(), "No file");
 }
@@ -312,11 +312,11 @@ TEST (EditorMidiFile, TheChooserLoadsOnlyAnExistingFile)
     for (const auto& nothing : { juce::File(), testFolder(), testFolder().getChildFile ("gone.mid") })
     {
         editor.handleImportMidiFileResult (nothing);
-        EXPECT_TRUE (harness.processor->playerFile.isEmpty()) << nothing.getFullPathName();
+        EXPECT_TRUE (harness.processor->settings.playerFile.isEmpty()) << nothing.getFullPathName();
         EXPECT_FALSE (toastOf (editor).isVisible()) << "no choice, no message";
     }
     editor.handleImportMidiFileResult (chord);
-    EXPECT_EQ (harness.processor->playerFile, chord.getFullPathName());
+    EXPECT_EQ (harness.processor->settings.playerFile, chord.getFullPathName());
 }
 
 // Without zenity or kdialog JUCE shows its own chooser, which takes a typed path.
@@ -340,7 +340,7 @@ TEST (EditorMidiFile, TheImportItemOpensTheChooserAndItsChoiceLoads)
     open->triggerClick();
     testsupport::runMessageLoop (200);
 
-    EXPECT_EQ (w.processor().playerFile, chord.getFullPathName());
+    EXPECT_EQ (w.processor().settings.playerFile, chord.getFullPathName());
     EXPECT_EQ (w.window.getName(), "Sonolume" + emDash() + "chord.mid");
     EXPECT_TRUE (desktopWindowsOf<juce::FileChooserDialogBox>().empty());
 }
@@ -354,11 +354,11 @@ TEST (EditorMidiFile, TheEjectItemsOfBothMenusEject)
 
     editor.loadMidiFile (chord);
     editor.midiPlayerMenuCallback() (406);
-    EXPECT_FALSE (harness.processor->midiFilePlayer.fileLoaded);
+    EXPECT_FALSE (harness.processor->filePlayback.midiFilePlayer.fileLoaded);
 
     editor.loadMidiFile (chord);
     editor.mainMenuCallback ({}) (406);
-    EXPECT_FALSE (harness.processor->midiFilePlayer.fileLoaded);
+    EXPECT_FALSE (harness.processor->filePlayback.midiFilePlayer.fileLoaded);
     EXPECT_EQ (editor.midiFileButton.getButtonText(), "No file");
 }
 

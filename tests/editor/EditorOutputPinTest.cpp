@@ -128,8 +128,8 @@ TEST (EditorOutputPin, KeepsTheOutputOnThePinnedDeviceAndLogsEachStep)
 
         EditorHarness harness (row.plugIn ? plugin : standalone);
         auto& processor = *harness.processor;
-        processor.audioOutputDevicePin = row.pin;
-        processor.adoptOutputPinPending = row.adoptPending;
+        processor.settings.audioOutputDevicePin = row.pin;
+        processor.settings.adoptOutputPinPending = row.adoptPending;
 
         const LogWatch log;
         for (const auto& action : row.actions)
@@ -137,7 +137,7 @@ TEST (EditorOutputPin, KeepsTheOutputOnThePinnedDeviceAndLogsEachStep)
 
         EXPECT_EQ (log.newLinesStartingWith ("Audio output: "), row.expectedLines)
             << row.name << "\n" << log.newLines().joinIntoString ("\n");
-        EXPECT_EQ (processor.audioOutputDevicePin, row.expectedPin) << row.name;
+        EXPECT_EQ (processor.settings.audioOutputDevicePin, row.expectedPin) << row.name;
     }
 }
 
@@ -165,7 +165,7 @@ TEST (EditorOutputPin, AdoptsTheOpenDeviceWhenThePreferencesHadNoPinAndSavesIt)
     ASSERT_TRUE (devices.audio.open ("Speakers").isEmpty());
 
     EditorHarness harness (standalone);
-    ASSERT_TRUE (harness.processor->adoptOutputPinPending);
+    ASSERT_TRUE (harness.processor->settings.adoptOutputPinPending);
     const LogWatch log;
     harness.tick (200);
 
@@ -181,11 +181,11 @@ TEST (EditorOutputPin, APinChosenBeforeTheAdoptionIsSaved)
     AudioPluginAudioProcessor::getGlobalPrefsFile().replaceWithText ("<SonolumePrefs/>");
     WrapperDevices devices ({ "Speakers", "Headphones" });
     EditorHarness harness (standalone);
-    ASSERT_TRUE (harness.processor->adoptOutputPinPending);
+    ASSERT_TRUE (harness.processor->settings.adoptOutputPinPending);
 
     harness.editor->setPinnedOutputDevice ("Headphones");
     EXPECT_EQ (prefsAttribute ("audioOutputDevicePin"), "Headphones");
-    EXPECT_FALSE (harness.processor->adoptOutputPinPending);
+    EXPECT_FALSE (harness.processor->settings.adoptOutputPinPending);
     EXPECT_EQ (devices.audio.manager.getAudioDeviceSetup().outputDeviceName, "Headphones");
     EXPECT_EQ (harness.editor->audioButton.getButtonText(), "Headphones");
 }

@@ -14,7 +14,7 @@ namespace
 {
 constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
 constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
-using Notice = AudioPluginAudioProcessor::PermissionNoticeKind;
+using Notice = ExternalSources::PermissionNoticeKind;
 
 void runBlock (AudioPluginAudioProcessor& processor, int heldNotes = 0)
 {
@@ -60,7 +60,7 @@ TEST (EditorOverlays, EveryLayoutPassPlacesTheOverlayOverTheCanvasAndTheCardOver
     auto& editor = *harness.editor;
     for (const auto& c : cases)
     {
-        harness.processor->statusBarVisible = c.statusBar;
+        harness.processor->settings.statusBarVisible = c.statusBar;
         editor.setSize (c.width, c.height);
         editor.resized();
         EXPECT_EQ (editor.recordOverlay.getBounds(), canvasArea (editor)) << c.width << " x " << c.height << " " << c.statusBar;
@@ -234,7 +234,7 @@ TEST (EditorOverlays, TheHeartbeatShowsOneWaitingNoticeOnceTheCardIsFree)
 
     // A layout prompt holds the card: the notice waits in the processor.
     dialog.showTextPrompt ("Save Layout As", "Name this layout", "", "Save");
-    processor.postPermissionNotice (Notice::desktopAudioNotice);
+    processor.externalSources.postPermissionNotice (Notice::desktopAudioNotice);
     harness.tick (3);
     EXPECT_FALSE (dialog.isNoticeShown());
     dialog.cancel();
@@ -244,8 +244,8 @@ TEST (EditorOverlays, TheHeartbeatShowsOneWaitingNoticeOnceTheCardIsFree)
     EXPECT_EQ (dialog.titleLabel.getText(), "Sonolume can't capture desktop audio");
 
     // While it shows, a later refusal stays in the processor, the only one waiting.
-    processor.postPermissionNotice (Notice::microphoneNotice);
-    processor.postPermissionNotice (Notice::screenRecordingNotice);
+    processor.externalSources.postPermissionNotice (Notice::microphoneNotice);
+    processor.externalSources.postPermissionNotice (Notice::screenRecordingNotice);
     harness.tick (3);
     EXPECT_EQ (dialog.titleLabel.getText(), "Sonolume can't capture desktop audio");
 

@@ -28,7 +28,7 @@ struct EditorWithFixtures
         harness.processor->prepareToPlay (48000.0, 512);
     }
 
-    ExternalInstrument& hosted() { return *harness.processor->externalInstrument; }
+    ExternalInstrument& hosted() { return *harness.processor->soundSources.externalInstrument; }
     AudioPluginAudioProcessorEditor& editor() { return *harness.editor; }
 
     bool load (const juce::PluginDescription& description)
@@ -185,7 +185,7 @@ TEST (EditorPlugins, ARestoreFromAnotherThreadClosesTheWindowOnTheMessageThread)
     const auto element = fixtures.hosted().createStateXml();
     const auto generation = fixtures.hosted().generation.load();
 
-    std::thread host ([&] { fixtures.harness.processor->restoreExternalInstrument (*element); });
+    std::thread host ([&] { fixtures.harness.processor->soundSources.restoreExternalInstrument (*element); });
     host.join();
     EXPECT_NE (editor.pluginWindow, nullptr) << "nothing happens on the host's thread";
 

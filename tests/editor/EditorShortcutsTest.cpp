@@ -90,7 +90,7 @@ TEST_F (EditorShortcuts, WhichKeysAreTakenInWhichState)
         harness.reset();
         harness = std::make_unique<EditorHarness> (plugin);
         if (c.state.file)
-            testsupport::loadNoteRun (processor().midiFilePlayer, 4, 2.0);
+            testsupport::loadNoteRun (processor().filePlayback.midiFilePlayer, 4, 2.0);
         if (c.state.editing)
             canvas().setEditMode (true);
         if (c.state.focus)
@@ -139,7 +139,7 @@ TEST_F (EditorShortcuts, ShiftSpaceStartsTheMetronomeFromItsFirstBeatAndStopsIt)
 
 TEST_F (EditorShortcuts, SpacePlaysTheLoadedFileAndPausesItReleasingItsNotes)
 {
-    auto& player = processor().midiFilePlayer;
+    auto& player = processor().filePlayback.midiFilePlayer;
     testsupport::loadNoteRun (player, 4, 2.0);
     const auto changes = player.transportChangeCount.load();
 

@@ -51,7 +51,7 @@ struct SoundSourceEditor
 {
     AudioPluginAudioProcessorEditor& editor() { return *harness->editor; }
     AudioPluginAudioProcessor& processor() { return *harness->processor; }
-    ExternalInstrument& hosted() { return *harness->processor->externalInstrument; }
+    ExternalInstrument& hosted() { return *harness->processor->soundSources.externalInstrument; }
 
     struct Surroundings
     {
@@ -102,11 +102,11 @@ TEST (EditorSoundSource, InstrumentMenuResultsChooseFromTheCatalogueTheMenuShowe
     editor.setLayoutModified (false);
     for (const int nothing : { 0, 1, 2, 12, 99, 103, 10000 })
         choose (nothing);
-    EXPECT_EQ (processor.internalInstrument.get(), "cp80");
+    EXPECT_EQ (processor.soundSources.internalInstrument.get(), "cp80");
     EXPECT_FALSE (editor.isLayoutModified());
 
     choose (100);
-    EXPECT_EQ (processor.internalInstrument.get(), "synth");
+    EXPECT_EQ (processor.soundSources.internalInstrument.get(), "synth");
     EXPECT_EQ (editor.instrumentButton.getButtonText(), "Synth");
     EXPECT_TRUE (editor.isLayoutModified());
 
@@ -115,26 +115,26 @@ TEST (EditorSoundSource, InstrumentMenuResultsChooseFromTheCatalogueTheMenuShowe
     pianet.getParentDirectory().deleteRecursively();
     editor.setLayoutModified (false);
     choose (102);
-    EXPECT_EQ (processor.internalInstrument.get(), "pianet");
+    EXPECT_EQ (processor.soundSources.internalInstrument.get(), "pianet");
     EXPECT_EQ (editor.instrumentButton.getButtonText(), "Synth");
     EXPECT_TRUE (editor.isLayoutModified());
 
     editor.setLayoutModified (false);
     choose (11);
     EXPECT_EQ (editor.getPluginMode(), 1);
-    EXPECT_EQ (processor.soundSource.load(), (int) AudioPluginAudioProcessor::hostedPluginSource);
+    EXPECT_EQ (processor.soundSources.soundSource.load(), (int) SoundSources::hostedPluginSource);
     EXPECT_TRUE (editor.isLayoutModified());
     choose (10);
     EXPECT_EQ (editor.getPluginMode(), 0);
-    EXPECT_EQ (processor.soundSource.load(), (int) AudioPluginAudioProcessor::internalInstrumentSource);
+    EXPECT_EQ (processor.soundSources.soundSource.load(), (int) SoundSources::internalInstrumentSource);
 }
 
 TEST (EditorSoundSource, TheInstrumentButtonSaysSynthWithoutFilesAndWaitsForALoad)
 {
     SoundSourceEditor fixture;
     auto& editor = fixture.editor();
-    auto& sampled = *fixture.processor().sampledInstrument;
-    EXPECT_EQ (fixture.processor().internalInstrument.get(), "cp80");
+    auto& sampled = *fixture.processor().soundSources.sampledInstrument;
+    EXPECT_EQ (fixture.processor().soundSources.internalInstrument.get(), "cp80");
     EXPECT_EQ (editor.instrumentButton.getButtonText(), "Synth");
 
     installInstrument ("E-Pianos/Wurlitzer EP200/Wurlitzer EP200.sfz");
@@ -163,11 +163,11 @@ TEST (EditorSoundSource, TheSliderSetsTheSynthVolumeAndFollowsALayout)
 
     ASSERT_FALSE (editor.isLayoutSavePending());
     editor.synthVolumeSlider.setValue (0.25, juce::sendNotificationSync);
-    EXPECT_FLOAT_EQ (processor.synth.gain.load(), 0.25f);
+    EXPECT_FLOAT_EQ (processor.soundSources.synth.gain.load(), 0.25f);
     EXPECT_TRUE (editor.isLayoutSavePending());
     EXPECT_FALSE (editor.isLayoutModified()) << "a save, not a change of the layout";
 
-    processor.synth.gain = 0.5f;
+    processor.soundSources.synth.gain = 0.5f;
     editor.refreshSourceControls();
     EXPECT_DOUBLE_EQ (editor.synthVolumeSlider.getValue(), 0.5);
 }
@@ -357,7 +357,7 @@ TEST (EditorSoundSource, TheEditorLetsGoOfTheInstrumentsCallbacks)
 {
     SoundSourceEditor fixture;
     auto& hosted = fixture.hosted();
-    auto& sampled = *fixture.processor().sampledInstrument;
+    auto& sampled = *fixture.processor().soundSources.sampledInstrument;
     EXPECT_TRUE (hosted.onScanProgress && hosted.onScanFinished && hosted.onPluginLoaded && hosted.onLoadFailed && hosted.onBeforeUnload);
     EXPECT_TRUE (sampled.onLoadFinished);
 
@@ -381,7 +381,7 @@ TEST (EditorSoundSource, TheFirstEditorScansOnceWhenTheHelperIsThere)
         const auto helper = testsupport::writeText (juce::File ("~/SonolumePluginScanner"), "#!/bin/sh\n");
         scanNothingWith (c.helper ? helper : missingHelper());
         if (c.completedBefore)
-            testsupport::makeProcessor (plugin)->externalInstrument->savePluginList (true);
+            testsupport::makeProcessor (plugin)->soundSources.externalInstrument->savePluginList (true);
 
         // Counts the scans that look for files.
         int searches = 0;
@@ -394,7 +394,7 @@ TEST (EditorSoundSource, TheFirstEditorScansOnceWhenTheHelperIsThere)
 
         EditorHarness harness (plugin);
         EXPECT_EQ (searches > 0, c.scans) << c.what;
-        EXPECT_EQ (harness.processor->externalInstrument->scanCompleted, c.scans || c.completedBefore) << c.what;
+        EXPECT_EQ (harness.processor->soundSources.externalInstrument->scanCompleted, c.scans || c.completedBefore) << c.what;
         environment.searchPath = nullptr;
     }
 }

@@ -48,14 +48,14 @@ TEST (EditorSourceControls, StartsOnThePlugInTabWithTheInstrumentChoiceOfTheSoun
     {
         useNoLayouts(); // a layout's own instrument choice would win
         auto processor = testsupport::makeProcessor (plugin);
-        processor->soundSource = c.soundSource;
+        processor->soundSources.soundSource = c.soundSource;
         AudioPluginAudioProcessorEditor editor (*processor);
 
         EXPECT_EQ (editor.getSourceMode(), pluginTab) << c.soundSource;
         EXPECT_EQ (editor.sourceModeSelector.getSelectedIndex(), pluginTab) << c.soundSource;
         EXPECT_EQ (editor.getPluginMode(), c.pluginMode) << c.soundSource;
         EXPECT_EQ (editor.pluginModeSelector.getSelectedIndex(), c.pluginMode) << c.soundSource;
-        EXPECT_EQ (processor->soundSource.load(), c.soundSourceAfter) << c.soundSource;
+        EXPECT_EQ (processor->soundSources.soundSource.load(), c.soundSourceAfter) << c.soundSource;
     }
 }
 
@@ -85,12 +85,12 @@ TEST (EditorSourceControls, TheInstrumentChoiceSetsTheSoundSourceAndMarksTheLayo
     auto& editor = *harness.editor;
     editor.pluginModeSelector.setSelectedIndex (1, true);
     EXPECT_EQ (editor.getPluginMode(), 1);
-    EXPECT_EQ (harness.processor->soundSource.load(), (int) AudioPluginAudioProcessor::hostedPluginSource);
+    EXPECT_EQ (harness.processor->soundSources.soundSource.load(), (int) SoundSources::hostedPluginSource);
     EXPECT_TRUE (editor.isLayoutModified());
 
     editor.setPluginMode (0);
     EXPECT_EQ (editor.pluginModeSelector.getSelectedIndex(), 0);
-    EXPECT_EQ (harness.processor->soundSource.load(), (int) AudioPluginAudioProcessor::internalInstrumentSource);
+    EXPECT_EQ (harness.processor->soundSources.soundSource.load(), (int) SoundSources::internalInstrumentSource);
 }
 
 TEST (EditorSourceControls, TheButtonsNameTheEnabledInputsAndTheOutputDevice)
@@ -220,7 +220,7 @@ TEST (EditorSourceControls, StuckNoteResetReportsWhatTheNextBlockReleased)
         harness.editor->onStuckNotesReport = [&report] (const juce::String& text) { report = text; };
         const LogWatch log;
         harness.editor->resetStuckNotes();
-        EXPECT_TRUE (processor.panicRequested.load());
+        EXPECT_TRUE (processor.noteTracker.panicRequested.load());
         runBlock (processor);
 
         EXPECT_EQ (awaitReport (report, 3000), c.report);

@@ -47,12 +47,12 @@ TEST (EditorStaffKey, AStaffInTheWorkingLayoutBringsBackOnlyAKeyOfTheTable)
         SCOPED_TRACE (juce::StringArray (c.staffKeys.data(), (int) c.staffKeys.size()).joinIntoString (", "));
         writeLayoutWithStaffKeys (c.staffKeys);
         auto processor = testsupport::makeProcessor (Wrapper::wrapperType_VST3);
-        processor->globalKeyIndex = -1;
+        processor->settings.globalKeyIndex = -1;
         AudioPluginAudioProcessorEditor editor (*processor);
         editor.stopTimer();
 
         ASSERT_EQ (editor.getCanvas()->getFrames().size(), (int) c.staffKeys.size());
-        EXPECT_EQ (processor->globalKeyIndex, c.expected);
+        EXPECT_EQ (processor->settings.globalKeyIndex, c.expected);
         for (const auto* frame : editor.getCanvas()->getFrames())
             EXPECT_EQ (frame->getWidget()->getKeyIndex(), c.expected);
     }
@@ -62,7 +62,7 @@ TEST (EditorStaffKey, TheStaffsKeyMenuMakesItsChoiceTheProgramsKey)
 {
     writeLayoutWithStaffKeys ({ "2" });
     auto processor = testsupport::makeProcessor (Wrapper::wrapperType_VST3);
-    processor->globalKeyIndex = 7;
+    processor->settings.globalKeyIndex = 7;
     AudioPluginAudioProcessorEditor editor (*processor);
     editor.stopTimer();
     auto* staff = dynamic_cast<MusicStaffWidget*> (editor.getCanvas()->getFrames().getFirst()->getWidget());
@@ -70,6 +70,6 @@ TEST (EditorStaffKey, TheStaffsKeyMenuMakesItsChoiceTheProgramsKey)
     EXPECT_EQ (staff->getKeyIndex(), 7) << "a program key wins over the staff's";
 
     staff->keyMenuItemChosen (15);
-    EXPECT_EQ (processor->globalKeyIndex, 14);
+    EXPECT_EQ (processor->settings.globalKeyIndex, 14);
     EXPECT_EQ (staff->getKeyOverride(), 2) << "what the layout pinned stays until it is read again";
 }

@@ -71,9 +71,9 @@ TEST_F (EditorStartup, TheDefaultLayoutBringsItsInstrumentAndLook)
     seedFactoryPresets();
     writeDefaultPresetName ("Meter Layout");
     EditorHarness h (Wrapper::wrapperType_VST3);
-    EXPECT_EQ (h.processor->internalInstrument.get(), "wurlitzer");
+    EXPECT_EQ (h.processor->soundSources.internalInstrument.get(), "wurlitzer");
     EXPECT_EQ (h.editor->getCanvas()->getCols(), 20);
-    EXPECT_EQ (h.processor->vizColorMap, 1);
+    EXPECT_EQ (h.processor->settings.vizColorMap, 1);
     EXPECT_EQ (h.editor->getCanvas()->appColourMap, 1);
 }
 
@@ -124,10 +124,10 @@ TEST_F (EditorStartup, TheKeyIsTheProcessorsElseTheFirstPinnedElseC)
     {
         SCOPED_TRACE (c.stored);
         auto processor = testsupport::makeProcessor (Wrapper::wrapperType_VST3);
-        processor->globalKeyIndex = c.stored;
+        processor->settings.globalKeyIndex = c.stored;
         AudioPluginAudioProcessorEditor editor (*processor);
         editor.stopTimer();
-        EXPECT_EQ (processor->globalKeyIndex, c.stored < 0 ? 0 : c.stored);
+        EXPECT_EQ (processor->settings.globalKeyIndex, c.stored < 0 ? 0 : c.stored);
         for (const auto* frame : editor.getCanvas()->getFrames())
             EXPECT_EQ (frame->getWidget()->getKeyIndex(), c.expected);
     }

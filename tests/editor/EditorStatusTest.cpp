@@ -20,7 +20,7 @@ TEST (EditorStatus, TheStatusBarTakesTheBottom48PixelsWhileItIsShown)
     harness.editor->setSize (700, 300);
     EXPECT_EQ (bar.getBounds(), juce::Rectangle<int> (0, 252, 700, 48));
 
-    harness.processor->statusBarVisible = false;
+    harness.processor->settings.statusBarVisible = false;
     harness.editor->resized();
     EXPECT_FALSE (bar.isVisible());
 }
@@ -31,19 +31,19 @@ TEST (EditorStatus, TheBarStartsFromTheSettings)
     for (const auto& c : { Case { plugin, 1, 0, false }, Case { standalone, 1, 1, true }, Case { plugin, 2, 2, false } })
     {
         auto processor = testsupport::makeProcessor (c.wrapper);
-        processor->recordFormat = c.storedFormat;
-        processor->statusBarItems[3] = false;
-        processor->sustainEnabled = true;
-        processor->noteNames = 1;
-        processor->globalKeyIndex = 21;
-        processor->recorder->recClipSeconds = 30.7;
+        processor->settings.recordFormat = c.storedFormat;
+        processor->settings.statusBarItems[3] = false;
+        processor->noteTracker.sustainEnabled = true;
+        processor->settings.noteNames = 1;
+        processor->settings.globalKeyIndex = 21;
+        processor->takes.recorder->recClipSeconds = 30.7;
         AudioPluginAudioProcessorEditor editor (*processor);
         editor.stopTimer();
 
         const auto name = juce::AudioProcessor::getWrapperTypeDescription (c.wrapper) + juce::String (" storing ") + juce::String (c.storedFormat);
         auto& bar = editor.getStatusBar();
         EXPECT_EQ (bar.getRecordFormat(), c.shownFormat) << name;
-        EXPECT_EQ (processor->recordFormat, c.storedFormat) << name << ": only the display changes";
+        EXPECT_EQ (processor->settings.recordFormat, c.storedFormat) << name << ": only the display changes";
         const auto video = bar.makeRecordFormatMenu();
         for (juce::PopupMenu::MenuItemIterator it (video); it.next();)
         {
@@ -65,10 +65,10 @@ TEST (EditorStatus, TheBarStartsFromTheSettings)
 TEST (EditorStatus, ANegativeKeyBecomesTheFirstRow)
 {
     auto processor = testsupport::makeProcessor (plugin);
-    processor->globalKeyIndex = -1;
+    processor->settings.globalKeyIndex = -1;
     AudioPluginAudioProcessorEditor editor (*processor);
     editor.stopTimer();
-    EXPECT_EQ (processor->globalKeyIndex, 0);
+    EXPECT_EQ (processor->settings.globalKeyIndex, 0);
     EXPECT_EQ (editor.getStatusBar().getKeyName(), "C major");
 }
 
@@ -78,19 +78,19 @@ TEST (EditorStatus, TheKeyAndSustainChosenInTheBarBecomeTheProgramsSettings)
     auto& bar = harness.editor->getStatusBar();
 
     bar.handleKeyMenuResult (22);
-    EXPECT_EQ (harness.processor->globalKeyIndex, 21);
+    EXPECT_EQ (harness.processor->settings.globalKeyIndex, 21);
     EXPECT_EQ (bar.getKeyName(), "A minor");
 
     harness.editor->setGlobalKey (-1);
-    EXPECT_EQ (harness.processor->globalKeyIndex, -1);
+    EXPECT_EQ (harness.processor->settings.globalKeyIndex, -1);
     EXPECT_EQ (bar.getKeyName(), "C major") << "no key reads as the first row";
 
     bar.getSustainButton().onClick();
-    EXPECT_TRUE (harness.processor->sustainEnabled.load());
+    EXPECT_TRUE (harness.processor->noteTracker.sustainEnabled.load());
     EXPECT_TRUE (bar.isSustainOn());
 
     // A change made elsewhere reaches the bar on the next tick.
-    harness.processor->sustainEnabled = false;
+    harness.processor->noteTracker.sustainEnabled = false;
     harness.tick();
     EXPECT_FALSE (bar.isSustainOn());
 }
@@ -102,7 +102,7 @@ TEST (EditorStatus, OneNoteOnLightsTheLampForEightTicks)
     harness.tick (3);
     EXPECT_FALSE (bar.isMidiActive());
 
-    ++harness.processor->midiInActivity;
+    ++harness.processor->noteTracker.midiInActivity;
     std::vector<bool> lit;
     for (int i = 0; i < 10; ++i)
     {
@@ -118,25 +118,25 @@ TEST (EditorStatus, TheHeartbeatMirrorsTakesClipLengthAndThePlayer)
     auto& bar = harness.editor->getStatusBar();
     auto& processor = *harness.processor;
 
-    processor.midiTakeRecorder.recording = true;
+    processor.takes.midiTakeRecorder.recording = true;
     harness.tick();
     EXPECT_TRUE (bar.getRecordControl().isRecording());
     harness.counterMs += 74000;
     harness.tick();
     EXPECT_EQ (bar.getRecordControl().getTagText(), "01:14");
-    processor.midiTakeRecorder.recording = false;
+    processor.takes.midiTakeRecorder.recording = false;
     harness.tick();
     EXPECT_FALSE (bar.getRecordControl().isRecording());
 
-    processor.recorder->recClipSeconds = 45.0;
-    processor.recordFormat = 2;
+    processor.takes.recorder->recClipSeconds = 45.0;
+    processor.settings.recordFormat = 2;
     harness.tick();
     EXPECT_EQ (bar.getGrabButton().getButtonText(), "Grab 45 s");
     EXPECT_EQ (bar.getRecordFormat(), 2);
 
     EXPECT_TRUE (bar.getSeekStrip().isEmpty());
-    processor.midiFilePlayer.lengthSeconds = 60.0;
-    processor.midiFilePlayer.fileLoaded = true;
+    processor.filePlayback.midiFilePlayer.lengthSeconds = 60.0;
+    processor.filePlayback.midiFilePlayer.fileLoaded = true;
     harness.tick();
     EXPECT_TRUE (bar.isPlayerLoaded());
     EXPECT_FALSE (bar.getSeekStrip().isEmpty());
@@ -147,19 +147,19 @@ TEST (EditorStatus, TheFilePlaysAtTheMetronomesTempo)
 {
     EditorHarness harness (plugin);
     auto& processor = *harness.processor;
-    processor.midiFilePlayer.fileLoaded = true;
-    processor.midiFilePlayer.fileTempoBpm = 100.0;
+    processor.filePlayback.midiFilePlayer.fileLoaded = true;
+    processor.filePlayback.midiFilePlayer.fileTempoBpm = 100.0;
     harness.tick();
 
     processor.metronome.bpm = 150.0;
     harness.tick();
-    EXPECT_DOUBLE_EQ (processor.midiFilePlayer.tempoScale.load(), 1.5);
+    EXPECT_DOUBLE_EQ (processor.filePlayback.midiFilePlayer.tempoScale.load(), 1.5);
 
     // A scale set in between stays until the tempo moves again.
-    processor.midiFilePlayer.tempoScale = 1.0;
+    processor.filePlayback.midiFilePlayer.tempoScale = 1.0;
     harness.tick (2);
-    EXPECT_DOUBLE_EQ (processor.midiFilePlayer.tempoScale.load(), 1.0);
+    EXPECT_DOUBLE_EQ (processor.filePlayback.midiFilePlayer.tempoScale.load(), 1.0);
     processor.metronome.bpm = 50.0;
     harness.tick();
-    EXPECT_DOUBLE_EQ (processor.midiFilePlayer.tempoScale.load(), 0.5);
+    EXPECT_DOUBLE_EQ (processor.filePlayback.midiFilePlayer.tempoScale.load(), 0.5);
 }

@@ -270,18 +270,18 @@ TEST (EditorWindow, TransparencyWaitsForARunningVideoTake)
     EXPECT_FALSE (w.editor().isTransparencyApplied());
 
     // The setting waits in the processor while the take runs.
-    w.processor().canvasTransparent = true;
+    w.processor().settings.canvasTransparent = true;
     w.harness.tick (5);
     EXPECT_FALSE (w.editor().isTransparencyApplied());
-    EXPECT_TRUE (w.processor().canvasTransparent);
+    EXPECT_TRUE (w.processor().settings.canvasTransparent);
     EXPECT_EQ (log.count (refusal), 1);
 
-    w.processor().stopVideoTake();
+    w.processor().takes.stopVideoTake();
     w.harness.tick();
     EXPECT_TRUE (w.editor().isTransparencyApplied());
     EXPECT_EQ (log.count ("Transparent background ON"), 1);
 
-    w.processor().canvasTransparent = false;
+    w.processor().settings.canvasTransparent = false;
     w.harness.tick();
     EXPECT_FALSE (w.editor().isTransparencyApplied());
     EXPECT_EQ (log.count ("Transparent background OFF"), 1);
@@ -294,7 +294,7 @@ TEST (EditorWindow, AnAlphaTakeOverAnOpaqueCanvasWarnsWhy)
     WindowedEditor w;
     w.attachAndSettle();
     w.processor().prepareToPlay (48000.0, 256);
-    w.processor().videoAlpha = true;
+    w.processor().settings.videoAlpha = true;
     const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
     auto& toast = w.editor().recordOverlay.getToast();
 
@@ -310,7 +310,7 @@ TEST (EditorWindow, AnAlphaTakeOverAnOpaqueCanvasWarnsWhy)
         w.editor().getCanvas()->setEditMode (c.editMode);
         const LogWatcher log;
         ASSERT_TRUE (w.editor().startVideoTake());
-        w.processor().stopVideoTake();
+        w.processor().takes.stopVideoTake();
 
         if (c.reason == nullptr)
         {
@@ -327,10 +327,10 @@ TEST (EditorWindow, AnAlphaTakeOverAnOpaqueCanvasWarnsWhy)
     }
 
     // A take without alpha has nothing to warn of.
-    w.processor().videoAlpha = false;
+    w.processor().settings.videoAlpha = false;
     const LogWatcher log;
     ASSERT_TRUE (w.editor().startVideoTake());
-    w.processor().stopVideoTake();
+    w.processor().takes.stopVideoTake();
     EXPECT_EQ (log.count ("OPAQUE"), 0);
 }
 

@@ -51,8 +51,8 @@ void writeLayoutOfEveryKind()
 juce::MemoryBlock savedStateToRestore (const juce::File& midiFile)
 {
     auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-    processor->internalInstrument.set ("wurlitzer");
-    processor->themeMode = 1;
+    processor->soundSources.internalInstrument.set ("wurlitzer");
+    processor->settings.themeMode = 1;
     juce::MemoryBlock block;
     processor->getStateInformation (block);
 

@@ -28,7 +28,7 @@ protected:
         processor->processBlock (audio, midi);
     }
 
-    bool settled() const { return processor->sampledInstrument->isLoadThreadIdle(); }
+    bool settled() const { return processor->soundSources.sampledInstrument->isLoadThreadIdle(); }
 
     /** The frequency of the left channel over ten blocks of a held c4. */
     double playedFrequency()
@@ -59,10 +59,10 @@ protected:
 TEST_F (ApplyInternalInstrument, WithoutInstrumentFoldersTheSynthPlays)
 {
     prepare();
-    EXPECT_EQ (processor->internalInstrument.get(), "cp80");
-    EXPECT_FALSE (processor->sampledInstrument->isLoading());
-    EXPECT_FALSE (processor->sampledInstrument->isLoaded());
-    EXPECT_EQ (processor->sampledInstrument->getCurrentId(), "");
+    EXPECT_EQ (processor->soundSources.internalInstrument.get(), "cp80");
+    EXPECT_FALSE (processor->soundSources.sampledInstrument->isLoading());
+    EXPECT_FALSE (processor->soundSources.sampledInstrument->isLoaded());
+    EXPECT_EQ (processor->soundSources.sampledInstrument->getCurrentId(), "");
 
     const auto frequency = playedFrequency();
     EXPECT_GT (frequency, 0.0) << "the synth sounds";
@@ -74,26 +74,27 @@ TEST_F (ApplyInternalInstrument, PrepareLoadsTheChosenInstrumentAndSynthUnloadsI
     install ("E-Pianos/CP80/CP80.sfz");
     prepare();
     // A small instrument can finish loading before this line runs.
-    EXPECT_TRUE (processor->sampledInstrument->isLoading() || processor->sampledInstrument->isLoaded());
+    const auto& sampled = *processor->soundSources.sampledInstrument;
+    EXPECT_TRUE (sampled.isLoading() || sampled.isLoaded());
     ASSERT_TRUE (waitFor ([this] { return settled(); }));
-    ASSERT_TRUE (processor->sampledInstrument->isLoaded());
-    EXPECT_EQ (processor->sampledInstrument->getCurrentId(), "cp80");
+    ASSERT_TRUE (processor->soundSources.sampledInstrument->isLoaded());
+    EXPECT_EQ (processor->soundSources.sampledInstrument->getCurrentId(), "cp80");
     EXPECT_TRUE (isSampled (playedFrequency()));
 
-    processor->setInternalInstrument ("synth");
-    EXPECT_FALSE (processor->sampledInstrument->isLoaded());
+    processor->soundSources.setInternalInstrument ("synth");
+    EXPECT_FALSE (processor->soundSources.sampledInstrument->isLoaded());
     EXPECT_FALSE (isSampled (playedFrequency())) << "the synth plays at once";
 
     // Each chosen while cp80 loads again: the load finishes but nothing plays.
     for (const auto* id : { "synth", "pianet", "nonsense", "" })
     {
-        processor->setInternalInstrument ("cp80");
-        processor->setInternalInstrument (id);
-        EXPECT_FALSE (processor->sampledInstrument->isLoaded()) << "'" << id << "'";
-        EXPECT_FALSE (processor->sampledInstrument->isLoading()) << "'" << id << "'";
+        processor->soundSources.setInternalInstrument ("cp80");
+        processor->soundSources.setInternalInstrument (id);
+        EXPECT_FALSE (processor->soundSources.sampledInstrument->isLoaded()) << "'" << id << "'";
+        EXPECT_FALSE (processor->soundSources.sampledInstrument->isLoading()) << "'" << id << "'";
     }
     ASSERT_TRUE (waitFor ([this] { return settled(); }));
-    EXPECT_FALSE (processor->sampledInstrument->isLoaded());
+    EXPECT_FALSE (processor->soundSources.sampledInstrument->isLoaded());
     EXPECT_FALSE (isSampled (playedFrequency()));
 }
 
@@ -102,22 +103,22 @@ TEST_F (ApplyInternalInstrument, ChoosingTheSameInstrumentAgainStartsNoSecondLoa
     install ("E-Pianos/CP80/CP80.sfz");
     install ("E-Pianos/Wurlitzer EP200/Wurlitzer EP200.sfz");
     prepare();
-    auto& sampled = *processor->sampledInstrument;
+    auto& sampled = *processor->soundSources.sampledInstrument;
     ASSERT_TRUE (waitFor ([this] { return settled(); }));
 
     const auto loadedGeneration = sampled.getGeneration();
-    processor->setInternalInstrument ("cp80");
-    processor->applyInternalInstrument();
+    processor->soundSources.setInternalInstrument ("cp80");
+    processor->soundSources.applyInternalInstrument();
     processor->prepareToPlay (44100.0, 256);
     EXPECT_EQ (sampled.getGeneration(), loadedGeneration) << "while loaded";
 
     {
         const LockHolder busy (sampled.lock);
-        processor->setInternalInstrument ("wurlitzer");
+        processor->soundSources.setInternalInstrument ("wurlitzer");
         const auto loadingGeneration = sampled.getGeneration();
         EXPECT_GT (loadingGeneration, loadedGeneration);
-        processor->setInternalInstrument ("wurlitzer");
-        processor->applyInternalInstrument();
+        processor->soundSources.setInternalInstrument ("wurlitzer");
+        processor->soundSources.applyInternalInstrument();
         EXPECT_EQ (sampled.getGeneration(), loadingGeneration) << "while loading";
     }
     ASSERT_TRUE (waitFor ([this] { return settled(); }));
@@ -129,13 +130,13 @@ TEST_F (ApplyInternalInstrument, RestoredStateLoadsItsInstrument)
 {
     install ("E-Pianos/Pianet T/Pianet T.sfz");
     prepare();
-    ASSERT_FALSE (processor->sampledInstrument->isLoading()) << "cp80 is not installed";
+    ASSERT_FALSE (processor->soundSources.sampledInstrument->isLoading()) << "cp80 is not installed";
 
     const auto state = juce::String ("<SonolumeState internalInstrument=\"pianet\"/>");
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (state), block);
     processor->setStateInformation (block.getData(), (int) block.getSize());
     ASSERT_TRUE (waitFor ([this] { return settled(); }));
-    EXPECT_TRUE (processor->sampledInstrument->isLoaded());
-    EXPECT_EQ (processor->sampledInstrument->getCurrentId(), "pianet");
+    EXPECT_TRUE (processor->soundSources.sampledInstrument->isLoaded());
+    EXPECT_EQ (processor->soundSources.sampledInstrument->getCurrentId(), "pianet");
 }

@@ -32,9 +32,9 @@ TEST_F (StandaloneDesktopSource, WithoutItsLibraryThereIsNoMakerAndTheProcessorS
     EXPECT_FALSE (isDesktopAudioCaptureAvailable());
 
     const LogWatch log;
-    processor->setDesktopCaptureEnabled (true);
+    processor->externalSources.setDesktopCaptureEnabled (true);
     EXPECT_EQ (log.newLinesStartingWith ("Desktop capture"), juce::StringArray ("Desktop capture: backend could not be created."));
-    EXPECT_FALSE (processor->desktopCaptureActive.load());
+    EXPECT_FALSE (processor->externalSources.desktopCaptureActive.load());
 
     EXPECT_TRUE (installPulseDesktopCapture());
     EXPECT_TRUE (isDesktopAudioCaptureAvailable());
@@ -46,14 +46,14 @@ TEST_F (StandaloneDesktopSource, NoServerAtAllFailsWithTheDesktopAudioNotice)
     const PrivatePulseServer notStarted;
     ASSERT_TRUE (installPulseDesktopCapture());
     const LogWatch log;
-    processor->setDesktopCaptureEnabled (true);
+    processor->externalSources.setDesktopCaptureEnabled (true);
 
-    int notice = AudioPluginAudioProcessor::noPermissionNotice;
-    ASSERT_TRUE (waitUntil ([&] { return processor->takePermissionNotice (notice); }, 2000));
-    EXPECT_EQ (notice, AudioPluginAudioProcessor::desktopAudioNotice);
+    int notice = ExternalSources::noPermissionNotice;
+    ASSERT_TRUE (waitUntil ([&] { return processor->externalSources.takePermissionNotice (notice); }, 2000));
+    EXPECT_EQ (notice, ExternalSources::desktopAudioNotice);
 
     const juce::String error = "could not open the desktop monitor (Connection refused).";
     EXPECT_EQ (log.newLinesStartingWith ("Desktop capture"),
                juce::StringArray ("Desktop capture: " + error, "Desktop capture failed: " + error));
-    processor->setDesktopCaptureEnabled (false);
+    processor->externalSources.setDesktopCaptureEnabled (false);
 }

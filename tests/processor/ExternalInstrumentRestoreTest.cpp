@@ -39,7 +39,7 @@ std::unique_ptr<AudioPluginAudioProcessor> processorPlayingTheFixture (juce::Aud
 {
     auto processor = testsupport::makeProcessor (wrapper);
     processor->prepareToPlay (48000.0, 512);
-    auto& instrument = *processor->externalInstrument;
+    auto& instrument = *processor->soundSources.externalInstrument;
     instrument.knownPlugins.addType (description);
     instrument.loadPlugin (description);
     EXPECT_TRUE (runUntil ([&] { return instrument.hasPlugin(); }));
@@ -76,14 +76,14 @@ TEST (HostedRestore, AProjectStateBringsThePluginBackWithItsStateOncePrepared)
 
     // A project opened before the device runs: nothing happens until prepareToPlay.
     auto processor = testsupport::makeProcessor (vst3);
-    auto& instrument = *processor->externalInstrument;
+    auto& instrument = *processor->soundSources.externalInstrument;
     instrument.knownPlugins.addType (description);
     const auto calls = fixtureCallLog();
     statetest::readState (*processor, saved->toString());
     testsupport::runMessageLoop (50);
     EXPECT_FALSE (instrument.hasPlugin());
     EXPECT_FALSE (calls.exists());
-    EXPECT_NE (processor->pendingExternalInstrumentState, nullptr);
+    EXPECT_NE (processor->soundSources.getPendingExternalInstrument(), nullptr);
 
     // A host that saves the project before the device runs keeps the instrument.
     const auto savedEarly = statetest::stateXmlOf (*processor);
@@ -91,7 +91,7 @@ TEST (HostedRestore, AProjectStateBringsThePluginBackWithItsStateOncePrepared)
     EXPECT_TRUE (hostedElementOf (*savedEarly)->isEquivalentTo (element, false));
 
     processor->prepareToPlay (44100.0, 256);
-    EXPECT_EQ (processor->pendingExternalInstrumentState, nullptr);
+    EXPECT_EQ (processor->soundSources.getPendingExternalInstrument(), nullptr);
     ASSERT_TRUE (runUntil ([&] { return instrument.hasPlugin(); }));
     EXPECT_NEAR (levelOf (instrument), 0.8f, 1.0e-6f);
     EXPECT_EQ (restoredLine(),
@@ -112,22 +112,22 @@ TEST (HostedRestore, AStandaloneLayoutElementRestoresThroughTheProcessor)
     auto first = processorPlayingTheFixture (standalone, description, 0.3f);
     EXPECT_EQ (hostedElementOf (*statetest::stateXmlOf (*first)), nullptr) << "the standalone program keeps it in the layout";
 
-    const auto element = first->externalInstrument->createStateXml();
+    const auto element = first->soundSources.externalInstrument->createStateXml();
     ASSERT_NE (element->getChildByName ("PLUGIN"), nullptr);
     first.reset();
 
     auto processor = testsupport::makeProcessor (standalone);
     processor->prepareToPlay (48000.0, 512);
-    auto& instrument = *processor->externalInstrument;
+    auto& instrument = *processor->soundSources.externalInstrument;
     instrument.knownPlugins.addType (description);
-    processor->restoreExternalInstrument (*element);
+    processor->soundSources.restoreExternalInstrument (*element);
     ASSERT_TRUE (runUntil ([&] { return instrument.hasPlugin(); }));
     EXPECT_NEAR (levelOf (instrument), 0.3f, 1.0e-6f);
 
     // Without its state it comes back with the plug-in's defaults.
     auto stateless = std::make_unique<juce::XmlElement> (*element);
     stateless->removeAttribute ("pluginState");
-    processor->restoreExternalInstrument (*stateless);
+    processor->soundSources.restoreExternalInstrument (*stateless);
     ASSERT_TRUE (runUntil ([&] { return restoredLine().contains ("NO saved state"); }));
     EXPECT_EQ (restoredLine(), "Restored plugin: Fixture Synth (NO saved state, gen " + juce::String (instrument.generation.load()) + ")");
     EXPECT_NEAR (levelOf (instrument), 0.5f, 1.0e-6f);
@@ -234,7 +234,7 @@ TEST (HostedRestore, AProjectOpenedBeforeAnyScanLosesNothing)
     processor->prepareToPlay (48000.0, 512);
     statetest::readState (*processor, saved->toString());
     testsupport::runMessageLoop (50);
-    auto& instrument = *processor->externalInstrument;
+    auto& instrument = *processor->soundSources.externalInstrument;
     EXPECT_FALSE (instrument.hasPlugin());
     EXPECT_TRUE (hostedElementOf (*statetest::stateXmlOf (*processor))->isEquivalentTo (hostedElementOf (*saved), false));
 

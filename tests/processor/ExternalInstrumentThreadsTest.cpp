@@ -23,7 +23,7 @@ TEST (HostedThreads, ARestoreAskedForOnAnotherThreadRunsOnTheMessageThread)
     for (const auto& c : cases)
     {
         auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-        auto& instrument = *processor->externalInstrument;
+        auto& instrument = *processor->soundSources.externalInstrument;
         const auto saved = savedElement (addFake (instrument, "New"), "3.ZZZZ");
         addFake (instrument, "Old");
         if (! c.stateFirst)

@@ -49,24 +49,24 @@ TEST_F (ProcessorTakes, AStartErrorIsPostedAndLoggedOnceAndTheNextTakeWorks)
         TakeWindow window (c.width, c.height);
         const LogWatch log;
 
-        EXPECT_FALSE (processor->startVideoTake (window.handle(), 0));
+        EXPECT_FALSE (processor->takes.startVideoTake (window.handle(), 0));
         runPostedMessages();
         EXPECT_EQ (log.newLinesStartingWith ("Video capture failed: "), juce::StringArray { "Video capture failed: " + c.text });
         juce::String message;
-        EXPECT_TRUE (processor->takeVideoError (message));
+        EXPECT_TRUE (processor->takes.takeVideoError (message));
         EXPECT_EQ (message, c.text);
-        EXPECT_FALSE (processor->takeVideoError (message)) << "handed out once";
-        EXPECT_FALSE (processor->isAnyTakeRunning());
+        EXPECT_FALSE (processor->takes.takeVideoError (message)) << "handed out once";
+        EXPECT_FALSE (processor->takes.isAnyTakeRunning());
     }
 
     // The same recorder records the next take, from a window that can be captured.
     TakeWindow window (320, 240);
-    ASSERT_TRUE (processor->startVideoTake (window.handle(), 0));
+    ASSERT_TRUE (processor->takes.startVideoTake (window.handle(), 0));
     testsupport::runMessageLoop (300);
-    processor->stopVideoTake();
-    ASSERT_TRUE (runUntil ([&] { return ! processor->isAnyTakeRunning(); }, 5000));
-    EXPECT_EQ (processor->getLastVideoFile().getFileExtension(), ".mp4");
-    EXPECT_EQ (processor->getLastVideoFile().loadFileAsString().trim(), "written");
+    processor->takes.stopVideoTake();
+    ASSERT_TRUE (runUntil ([&] { return ! processor->takes.isAnyTakeRunning(); }, 5000));
+    EXPECT_EQ (processor->takes.getLastVideoFile().getFileExtension(), ".mp4");
+    EXPECT_EQ (processor->takes.getLastVideoFile().loadFileAsString().trim(), "written");
     juce::String message;
-    EXPECT_FALSE (processor->takeVideoError (message));
+    EXPECT_FALSE (processor->takes.takeVideoError (message));
 }

@@ -46,7 +46,7 @@ TEST (GlobalPrefs, FirstProcessorCreatesTheFileFromItsInitialValues)
         EXPECT_EQ (xml->getAttributeName (i), expected[i].first);
         EXPECT_EQ (xml->getAttributeValue (i), expected[i].second) << expected[i].first;
     }
-    EXPECT_FALSE (processor->adoptOutputPinPending);
+    EXPECT_FALSE (processor->settings.adoptOutputPinPending);
 
     // JUCE's default text format: UTF-8 declaration and CR LF line ends
     const auto text = prefsFile().loadFileAsString();
@@ -84,17 +84,17 @@ TEST (GlobalPrefs, ReadsWithClampsAndKeepsWhatTheFileLacks)
     for (const auto& c : cases)
     {
         auto processor = makePlugIn();
-        processor->glowAmount = 0.5f;
-        processor->noteNames = 1;
-        processor->recordFormat = 1;
-        processor->savedAccents = { juce::Colour (0xff000001), juce::Colour (0xff000002) };
+        processor->settings.glowAmount = 0.5f;
+        processor->settings.noteNames = 1;
+        processor->settings.recordFormat = 1;
+        processor->settings.savedAccents = { juce::Colour (0xff000001), juce::Colour (0xff000002) };
 
         writePrefs ("<SonolumePrefs " + juce::String (c.attributes) + "/>");
         processor->loadGlobalPrefs();
-        EXPECT_FLOAT_EQ (processor->glowAmount, c.glowAmount) << c.attributes;
-        EXPECT_EQ (processor->noteNames, c.noteNames) << c.attributes;
-        EXPECT_EQ (processor->recordFormat, c.recordFormat) << c.attributes;
-        EXPECT_EQ (processor->savedAccents.size(), c.accents) << c.attributes;
+        EXPECT_FLOAT_EQ (processor->settings.glowAmount, c.glowAmount) << c.attributes;
+        EXPECT_EQ (processor->settings.noteNames, c.noteNames) << c.attributes;
+        EXPECT_EQ (processor->settings.recordFormat, c.recordFormat) << c.attributes;
+        EXPECT_EQ (processor->settings.savedAccents.size(), c.accents) << c.attributes;
     }
 }
 
@@ -104,9 +104,9 @@ TEST (GlobalPrefs, SavedAccentsSkipBlanksAndEmptyEntries)
     writePrefs ("<SonolumePrefs savedAccents=\" 4294925147,,4294967295\"/>");
     processor->loadGlobalPrefs();
 
-    ASSERT_EQ (processor->savedAccents.size(), 2);
-    EXPECT_EQ (processor->savedAccents[0].getARGB(), 0xffff5b5bu);
-    EXPECT_EQ (processor->savedAccents[1].getARGB(), 0xffffffffu);
+    ASSERT_EQ (processor->settings.savedAccents.size(), 2);
+    EXPECT_EQ (processor->settings.savedAccents[0].getARGB(), 0xffff5b5bu);
+    EXPECT_EQ (processor->settings.savedAccents[1].getARGB(), 0xffffffffu);
 
     processor->saveGlobalPrefs();
     EXPECT_EQ (prefsXml()->getStringAttribute ("savedAccents"), "4294925147,4294967295");
@@ -120,7 +120,7 @@ TEST (GlobalPrefs, AFileThatIsNotPreferencesIsNeitherReadNorRewritten)
         auto processor = makePlugIn();
         writePrefs (text);
         processor->loadGlobalPrefs();
-        EXPECT_FLOAT_EQ (processor->glowAmount, 1.0f) << text;
+        EXPECT_FLOAT_EQ (processor->settings.glowAmount, 1.0f) << text;
         EXPECT_EQ (prefsFile().loadFileAsString(), text);
 
         // the next save replaces it
@@ -136,7 +136,7 @@ TEST (GlobalPrefs, AFileThatIsNotUtf8IsNotRead)
     const char text[] = "<SonolumePrefs glowAmount=\"2\" globalFont=\"\xff\xfe\"/>";
     ASSERT_TRUE (prefsFile().replaceWithData (text, sizeof (text) - 1));
     processor->loadGlobalPrefs();
-    EXPECT_FLOAT_EQ (processor->glowAmount, 1.0f);
+    EXPECT_FLOAT_EQ (processor->settings.glowAmount, 1.0f);
 }
 
 TEST (GlobalPrefs, RootAndChildrenAreMatchedWithoutRegardToCase)
@@ -145,7 +145,7 @@ TEST (GlobalPrefs, RootAndChildrenAreMatchedWithoutRegardToCase)
     writePrefs ("<sonolumeprefs glowAmount=\"1.5\"><widgetdefaults><Keyboard a=\"1\"/></widgetdefaults></sonolumeprefs>");
     processor->loadGlobalPrefs();
 
-    EXPECT_FLOAT_EQ (processor->glowAmount, 1.5f);
+    EXPECT_FLOAT_EQ (processor->settings.glowAmount, 1.5f);
     ASSERT_NE (processor->getWidgetDefaults ("keyboard"), nullptr);
     EXPECT_EQ (processor->getWidgetDefaults ("KEYBOARD")->getStringAttribute ("a"), "1");
     EXPECT_EQ (processor->getWidgetDefaults ("pianoRoll"), nullptr);
@@ -162,22 +162,22 @@ TEST (GlobalPrefs, AMissingPinIsAdoptedLaterAndNeverSavedEmptyMeanwhile)
         auto processor = makePlugIn();
         writePrefs (c.file);
         processor->loadGlobalPrefs();
-        EXPECT_EQ (processor->adoptOutputPinPending, c.pending) << c.file;
+        EXPECT_EQ (processor->settings.adoptOutputPinPending, c.pending) << c.file;
 
         // a save before the adoption must not end it: the next reader still finds no pin
         processor->saveGlobalPrefs();
         EXPECT_EQ (prefsXml()->hasAttribute ("audioOutputDevicePin"), ! c.pending) << c.file;
         auto another = makePlugIn();
-        EXPECT_EQ (another->adoptOutputPinPending, c.pending) << c.file;
+        EXPECT_EQ (another->settings.adoptOutputPinPending, c.pending) << c.file;
     }
 
     // the adoption itself stores the pin, clears the flag and saves
     auto processor = makePlugIn();
-    processor->audioOutputDevicePin = "USB Speakers";
-    processor->adoptOutputPinPending = false;
+    processor->settings.audioOutputDevicePin = "USB Speakers";
+    processor->settings.adoptOutputPinPending = false;
     processor->saveGlobalPrefs();
     EXPECT_EQ (prefsXml()->getStringAttribute ("audioOutputDevicePin"), "USB Speakers");
-    EXPECT_FALSE (makePlugIn()->adoptOutputPinPending);
+    EXPECT_FALSE (makePlugIn()->settings.adoptOutputPinPending);
 }
 
 TEST (GlobalPrefs, LegacyKeyboardDefaultsReplaceTheKeyboardEntryAndAreNeverWritten)
@@ -185,18 +185,18 @@ TEST (GlobalPrefs, LegacyKeyboardDefaultsReplaceTheKeyboardEntryAndAreNeverWritt
     writePrefs ("<SonolumePrefs><WidgetDefaults><keyboard from=\"new\"/><pianoRoll zoom=\"2\"/></WidgetDefaults>"
                 "<KeyboardDefaults from=\"legacy\"/></SonolumePrefs>");
     auto processor = makePlugIn();
-
-    ASSERT_NE (processor->widgetDefaults, nullptr);
-    ASSERT_EQ (processor->widgetDefaults->getNumChildElements(), 2);
-    EXPECT_EQ (processor->widgetDefaults->getChildElement (0)->getTagName(), "pianoRoll");
-    EXPECT_EQ (processor->widgetDefaults->getChildElement (1)->getTagName(), "keyboard");
     EXPECT_EQ (processor->getWidgetDefaults ("keyboard")->getStringAttribute ("from"), "legacy");
 
     processor->saveGlobalPrefs();
     const auto xml = prefsXml();
     EXPECT_EQ (xml->getNumChildElements(), 1);
     EXPECT_EQ (xml->getChildByName ("KeyboardDefaults"), nullptr);
-    EXPECT_EQ (xml->getChildByName ("WidgetDefaults")->getChildByName ("keyboard")->getStringAttribute ("from"), "legacy");
+    const auto* defaults = xml->getChildByName ("WidgetDefaults");
+    ASSERT_NE (defaults, nullptr);
+    ASSERT_EQ (defaults->getNumChildElements(), 2);
+    EXPECT_EQ (defaults->getChildElement (0)->getTagName(), "pianoRoll");
+    EXPECT_EQ (defaults->getChildElement (1)->getTagName(), "keyboard");
+    EXPECT_EQ (defaults->getChildByName ("keyboard")->getStringAttribute ("from"), "legacy");
 }
 
 TEST (GlobalPrefs, WidgetDefaultsKeepOneEntryPerKindInTheOrderOfTheLastSave)
@@ -213,12 +213,15 @@ TEST (GlobalPrefs, WidgetDefaultsKeepOneEntryPerKindInTheOrderOfTheLastSave)
     // handing over the stored element itself is safe
     processor->setWidgetDefaults ("spectrum", *processor->getWidgetDefaults ("spectrum"));
 
-    ASSERT_EQ (processor->widgetDefaults->getNumChildElements(), 2);
-    EXPECT_EQ (processor->widgetDefaults->getChildElement (0)->getTagName(), "Keyboard");
-    EXPECT_EQ (processor->widgetDefaults->getChildElement (1)->getTagName(), "spectrum");
     EXPECT_EQ (processor->getWidgetDefaults ("keyboard")->getIntAttribute ("octaves"), 5);
 
     processor->saveGlobalPrefs();
+    const auto xml = prefsXml();
+    const auto* defaults = xml->getChildByName ("WidgetDefaults");
+    ASSERT_NE (defaults, nullptr);
+    ASSERT_EQ (defaults->getNumChildElements(), 2);
+    EXPECT_EQ (defaults->getChildElement (0)->getTagName(), "Keyboard");
+    EXPECT_EQ (defaults->getChildElement (1)->getTagName(), "spectrum");
     auto reader = makePlugIn();
     EXPECT_EQ (reader->getWidgetDefaults ("keyboard")->getIntAttribute ("octaves"), 5);
 }
@@ -228,14 +231,14 @@ TEST (GlobalPrefs, WinOverTheProjectStateAndAreCreatedFromItWhenMissing)
     auto processor = makePlugIn();
     writePrefs ("<SonolumePrefs glowAmount=\"1.5\"/>");
     readState (*processor, "<SonolumeState glowAmount=\"0.2\" noteNames=\"2\"/>");
-    EXPECT_FLOAT_EQ (processor->glowAmount, 1.5f);
+    EXPECT_FLOAT_EQ (processor->settings.glowAmount, 1.5f);
     // the file's missing attributes keep the document's values, and the file is completed
-    EXPECT_EQ (processor->noteNames, 2);
+    EXPECT_EQ (processor->settings.noteNames, 2);
     EXPECT_EQ (prefsXml()->getIntAttribute ("noteNames"), 2);
 
     prefsFile().deleteFile();
     readState (*processor, "<SonolumeState glowAmount=\"0.2\" globalFont=\"Plex Serif\"/>");
-    EXPECT_FLOAT_EQ (processor->glowAmount, 0.2f);
+    EXPECT_FLOAT_EQ (processor->settings.glowAmount, 0.2f);
     EXPECT_FLOAT_EQ ((float) prefsXml()->getDoubleAttribute ("glowAmount"), 0.2f);
     EXPECT_EQ (prefsXml()->getStringAttribute ("globalFont"), "Plex Serif");
 }

@@ -20,8 +20,8 @@ struct HardwareOutputSource : public ::testing::Test
     void prepareFromState()
     {
         auto saved = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-        saved->soundSource = AudioPluginAudioProcessor::hardwareMidiOutSource;
-        saved->hardwareMidiOutId = "out-a";
+        saved->soundSources.soundSource = SoundSources::hardwareMidiOutSource;
+        saved->soundSources.hardwareMidiOutId = "out-a";
         juce::MemoryBlock state;
         saved->getStateInformation (state);
         saved.reset();
@@ -48,11 +48,11 @@ struct HardwareOutputSource : public ::testing::Test
         everything before it has left. Forgets it all. */
     std::vector<M> sentSoFar()
     {
-        const auto source = processor->soundSource.load();
-        processor->soundSource = AudioPluginAudioProcessor::hardwareMidiOutSource;
+        const auto source = processor->soundSources.soundSource.load();
+        processor->soundSources.soundSource = SoundSources::hardwareMidiOutSource;
         const auto marker = M::controllerEvent (16, 7, 99);
         play ({ { 0, marker } });
-        processor->soundSource = source;
+        processor->soundSources.soundSource = source;
 
         std::vector<M> sent;
         const auto markerLeft = hostingtest::runUntil ([&] { return midiouttest::endsWith (sent = fakes.sentTo ("out-a"), marker); },
@@ -80,7 +80,7 @@ TEST_F (HardwareOutputSource, OnlyTheHardwareOutputSendsTheBlocksMessagesAndItSo
     const std::vector<M> block { M::noteOn (1, 60, (juce::uint8) 100), M::controllerEvent (1, 1, 64), M::noteOff (1, 60) };
     for (const auto& c : cases)
     {
-        processor->soundSource = c.source;
+        processor->soundSources.soundSource = c.source;
         const auto loudest = play ({ { 0, block[0] }, { 100, block[1] }, { 511, block[2] } });
         EXPECT_EQ (loudest > 0.01f, c.sounds) << "source " << c.source;
         EXPECT_EQ (bytesOf (sentSoFar()), c.sends ? bytesOf (block) : std::vector<std::string>()) << "source " << c.source;
@@ -92,8 +92,8 @@ TEST_F (HardwareOutputSource, ARestoredHardwareOutputHoldsUntilTheEditorAppliesI
     prepareFromState();
     processor->releaseResources();
     processor->prepareToPlay (44100.0, 256);
-    EXPECT_EQ (processor->soundSource.load(), (int) AudioPluginAudioProcessor::hardwareMidiOutSource);
-    EXPECT_TRUE (processor->hardwareMidiOut.isOpen()) << "opened again by the preparation";
+    EXPECT_EQ (processor->soundSources.soundSource.load(), (int) SoundSources::hardwareMidiOutSource);
+    EXPECT_TRUE (processor->soundSources.hardwareMidiOut.isOpen()) << "opened again by the preparation";
     sentSoFar();
 
     play ({ { 3, M::noteOn (2, 62, (juce::uint8) 80) } });
@@ -102,9 +102,9 @@ TEST_F (HardwareOutputSource, ARestoredHardwareOutputHoldsUntilTheEditorAppliesI
     struct Case { int pluginMode; int soundSource; };
     for (const auto c : { Case { 0, 0 }, Case { 1, 1 }, Case { 2, 0 }, Case { -1, 0 } })
     {
-        processor->soundSource = AudioPluginAudioProcessor::hardwareMidiOutSource;
-        processor->applyPluginMode (c.pluginMode);
-        EXPECT_EQ (processor->soundSource.load(), c.soundSource) << "pluginMode " << c.pluginMode;
+        processor->soundSources.soundSource = SoundSources::hardwareMidiOutSource;
+        processor->soundSources.applyPluginMode (c.pluginMode);
+        EXPECT_EQ (processor->soundSources.soundSource.load(), c.soundSource) << "pluginMode " << c.pluginMode;
     }
 }
 
@@ -116,5 +116,5 @@ TEST_F (HardwareOutputSource, ReleasingResourcesEndsEveryNoteAndKeepsThePortOpen
 
     processor->releaseResources();
     EXPECT_EQ (bytesOf (fakes.sentTo ("out-a")), bytesOf (midiouttest::allNotesOff()));
-    EXPECT_TRUE (processor->hardwareMidiOut.isOpen());
+    EXPECT_TRUE (processor->soundSources.hardwareMidiOut.isOpen());
 }

@@ -30,7 +30,7 @@ Outcome playBlock (bool withSysEx)
     sysEx.front() = 0xf0;
     sysEx.back() = 0xf7;
 
-    processor->keyboardState.noteOn (1, 72, 0.5f);
+    processor->noteTracker.keyboardState.noteOn (1, 72, 0.5f);
     midi.clear();
     midi.addEvent (M::noteOn (1, 60, (juce::uint8) 100), 0);
     if (withSysEx)
@@ -49,7 +49,7 @@ Outcome playBlock (bool withSysEx)
                                        + juce::String::toHexString (event.data, event.numBytes)).toStdString());
     }
     for (const auto& [channel, note] : { std::pair (1, 60), std::pair (2, 64), std::pair (1, 72) })
-        outcome.shown.push_back (processor->keyboardState.isNoteOn (channel, note));
+        outcome.shown.push_back (processor->noteTracker.keyboardState.isNoteOn (channel, note));
     return outcome;
 }
 } // namespace

@@ -32,8 +32,8 @@ TEST (PlayerThreads, SettingsRequestsAndSwapsMeetTheAudioThreadWithoutARace)
     }
 
     juce::String error;
-    ASSERT_TRUE (processor->loadMidiFile (files[0], error)) << error;
-    auto& player = processor->midiFilePlayer;
+    ASSERT_TRUE (processor->filePlayback.loadMidiFile (files[0], error)) << error;
+    auto& player = processor->filePlayback.midiFilePlayer;
     player.setPlaying (true);
 
     std::atomic<bool> stop { false };
@@ -75,10 +75,10 @@ TEST (PlayerThreads, SettingsRequestsAndSwapsMeetTheAudioThreadWithoutARace)
             player.setPlaying (! player.playing);
         if (round % 50 == 0)
         {
-            ASSERT_TRUE (processor->loadMidiFile (files[(size_t) (round / 50) % 2], error)) << error;
+            ASSERT_TRUE (processor->filePlayback.loadMidiFile (files[(size_t) (round / 50) % 2], error)) << error;
         }
         if (round % 170 == 0)
-            processor->unloadMidiFile();
+            processor->filePlayback.unloadMidiFile();
         if (round % 11 == 0)
             player.setPlaying (true);
 

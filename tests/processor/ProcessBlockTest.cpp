@@ -94,15 +94,15 @@ TEST_F (ProcessBlock, PanicReleasesEverySoundingNoteOnEveryChannelThenThePedals)
     for (const auto& c : cases)
     {
         prepare();
-        processor->sustainEnabled = c.sustain;
+        processor->noteTracker.sustainEnabled = c.sustain;
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer held;
         for (const auto& message : c.held)
             held.addEvent (message, 0);
         processor->processBlock (buffer, held);
 
-        const auto before = processor->panicReleasedCount.load();
-        processor->panicRequested = true;
+        const auto before = processor->noteTracker.panicReleasedCount.load();
+        processor->noteTracker.panicRequested = true;
         const auto events = eventsOf (run ({}));
 
         EXPECT_EQ (events.size(), (size_t) (c.released.size() * 16 + 32)) << c.name;
@@ -113,9 +113,9 @@ TEST_F (ProcessBlock, PanicReleasesEverySoundingNoteOnEveryChannelThenThePedals)
             EXPECT_TRUE (contains (events, 0, M::controllerEvent (channel, 64, 0))) << c.name;
             EXPECT_TRUE (contains (events, 0, M::allNotesOff (channel))) << c.name;
         }
-        EXPECT_EQ (processor->panicReleasedCount.load() - before, (juce::uint32) c.released.size()) << c.name;
+        EXPECT_EQ (processor->noteTracker.panicReleasedCount.load() - before, (juce::uint32) c.released.size()) << c.name;
         EXPECT_TRUE (processor->getSoundingNotes().isEmpty()) << c.name;
-        EXPECT_FALSE (processor->panicRequested.load());
+        EXPECT_FALSE (processor->noteTracker.panicRequested.load());
     }
 }
 
@@ -132,8 +132,8 @@ TEST_F (ProcessBlock, SustainKeepsAReleasedNoteSoundingUntilThePedalLifts)
     {
         prepare();
         ShownNotes shown;
-        processor->keyboardState.addListener (&shown);
-        processor->sustainEnabled = sustain;
+        processor->noteTracker.keyboardState.addListener (&shown);
+        processor->noteTracker.sustainEnabled = sustain;
 
         run ({ M::controllerEvent (1, 64, 100), at (10, M::noteOn (1, 60, (juce::uint8) 77)) });
         EXPECT_EQ (processor->getHeldNotes(), notes ({ 60 }));
@@ -151,7 +151,7 @@ TEST_F (ProcessBlock, SustainKeepsAReleasedNoteSoundingUntilThePedalLifts)
         run ({ M::controllerEvent (4, 64, 63) });
         EXPECT_TRUE (processor->getSoundingNotes().isEmpty()) << sustain;
         EXPECT_FALSE (shown.on.contains (60)) << sustain;
-        processor->keyboardState.removeListener (&shown);
+        processor->noteTracker.keyboardState.removeListener (&shown);
     }
 }
 
@@ -173,16 +173,16 @@ TEST_F (ProcessBlock, PublishesNotesInTwoWordsAndAscendingLists)
     run ({ M::noteOn (1, 127, 0.5f), M::noteOn (1, 3, 0.5f), M::noteOn (1, 64, 0.5f), M::noteOn (1, 63, 0.5f) });
 
     EXPECT_EQ (processor->getHeldNotes(), notes ({ 3, 63, 64, 127 }));
-    EXPECT_EQ (processor->heldMask.word (0), (1ull << 3) | (1ull << 63));
-    EXPECT_EQ (processor->heldMask.word (1), 1ull | (1ull << 63));
+    EXPECT_EQ (processor->noteTracker.heldMask.word (0), (1ull << 3) | (1ull << 63));
+    EXPECT_EQ (processor->noteTracker.heldMask.word (1), 1ull | (1ull << 63));
 }
 
 TEST_F (ProcessBlock, CountsOnlyIncomingNoteOnsAsMidiActivity)
 {
     prepare();
-    processor->keyboardState.noteOn (1, 50, 0.5f);
+    processor->noteTracker.keyboardState.noteOn (1, 50, 0.5f);
     run ({ M::noteOn (1, 60, 0.5f), M::noteOff (1, 61), M::controllerEvent (1, 1, 3) });
-    EXPECT_EQ (processor->midiInActivity.load(), 1u);
+    EXPECT_EQ (processor->noteTracker.midiInActivity.load(), 1u);
     EXPECT_EQ (processor->getHeldNotes(), notes ({ 50, 60 }));
 }
 
@@ -195,9 +195,9 @@ TEST_F (ProcessBlock, AlignsTheAppAudioWithTheExternalSources)
                            Case { false, true, 5, 720 }, Case { false, true, -50, 0 }, Case { true, true, 1000, 32283 } })
     {
         prepare (vst3, 48000.0, 480);
-        processor->desktopCaptureActive = c.desktop;
-        processor->audioBridge.setEnabled (1, c.external);
-        processor->captureSyncMs = c.syncMs;
+        processor->externalSources.desktopCaptureActive = c.desktop;
+        processor->routing.audioBridge.setEnabled (1, c.external);
+        processor->routing.captureSyncMs = c.syncMs;
         EXPECT_EQ (processor->appAudioDelaySamples(), c.delay) << c.desktop << " " << c.external << " " << c.syncMs;
     }
 }
@@ -207,9 +207,9 @@ TEST_F (ProcessBlock, AnalysedMixIsTheAppAudioDelayedByTheAlignment)
     for (const bool external : { false, true })
     {
         prepare (vst3, 48000.0, 480);
-        processor->analysisSource = 1;
-        processor->desktopCaptureActive = true;
-        processor->audioBridge.setEnabled (1, external);
+        processor->routing.analysisSource = 1;
+        processor->externalSources.desktopCaptureActive = true;
+        processor->routing.audioBridge.setEnabled (1, external);
 
         for (int block = 0; block < 4; ++block)
         {
@@ -222,7 +222,7 @@ TEST_F (ProcessBlock, AnalysedMixIsTheAppAudioDelayedByTheAlignment)
         }
 
         std::vector<float> left (1920), right (1920);
-        processor->scopeBuffer.readLatest (left.data(), right.data(), 1920);
+        processor->routing.scopeBuffer.readLatest (left.data(), right.data(), 1920);
         const auto peak = std::max_element (left.begin(), left.end()) - left.begin();
         EXPECT_EQ (peak, external ? 1440 : 0) << external;
         EXPECT_EQ (left[(size_t) peak], 1.0f);
@@ -232,10 +232,9 @@ TEST_F (ProcessBlock, AnalysedMixIsTheAppAudioDelayedByTheAlignment)
 TEST_F (ProcessBlock, WritesTheRoutedTracksIntoTheClipHistory)
 {
     processor = testsupport::makeProcessor (vst3);
-    processor->routedTracks = { 0, 2, 0, 0 };
-    processor->routedTrackCount = 2;
-    processor->audioBridge.setTrackMask (0, 0b0100);
-    processor->analysisSource = 1;
+    processor->routing.audioBridge.setTrackMask (0, 0b0100);
+    processor->applyRecordTracks(); // the other sources keep track 1: tracks 1 and 3 are routed
+    processor->routing.analysisSource = 1;
     processor->prepareToPlay (48000.0, 256);
 
     audio.setSize (2, 256);
@@ -247,8 +246,8 @@ TEST_F (ProcessBlock, WritesTheRoutedTracksIntoTheClipHistory)
 
     std::vector<float> newest (4);
     float* channels[] { &newest[0], &newest[1], &newest[2], &newest[3] };
-    ASSERT_EQ (processor->clipRing.getNumChannels(), 4);
-    EXPECT_EQ (processor->clipRing.readLatest (channels, 4, 1), 1);
+    ASSERT_EQ (processor->routing.clipRing.getNumChannels(), 4);
+    EXPECT_EQ (processor->routing.clipRing.readLatest (channels, 4, 1), 1);
     EXPECT_EQ (newest, (std::vector<float> { 0.0f, 0.0f, 0.5f, 0.5f })) << "track 1 is empty, track 3 has the app audio";
 }
 
@@ -258,7 +257,7 @@ class FilePlayerBlocks : public ProcessBlock
 protected:
     void load (std::initializer_list<std::pair<double, M>> events, double length)
     {
-        auto& player = processor->midiFilePlayer;
+        auto& player = processor->filePlayback.midiFilePlayer;
         player.swapFile (testsupport::makeLoadedFile ({ events.begin(), events.end() }, length));
         player.playing = true;
     }
@@ -270,19 +269,19 @@ TEST_F (FilePlayerBlocks, HostHearsEverythingButThePlayerUnlessAsked)
     for (const auto& c : { Case { vst3, false, false }, Case { vst3, true, true }, Case { standalone, false, true } })
     {
         prepare (c.wrapper);
-        processor->playerSendToPluginOut = c.sendToPluginOut;
-        processor->keyboardState.noteOn (1, 70, 0.5f);
+        processor->filePlayback.playerSendToPluginOut = c.sendToPluginOut;
+        processor->noteTracker.keyboardState.noteOn (1, 70, 0.5f);
         run ({});
 
         load ({ { 0.0, M::noteOn (1, 50, (juce::uint8) 90) } }, 10.0);
-        processor->keyboardState.noteOff (1, 70, 0.0f);
+        processor->noteTracker.keyboardState.noteOff (1, 70, 0.0f);
         const auto events = eventsOf (run ({ at (5, M::noteOn (2, 40, (juce::uint8) 64)) }));
 
         const auto name = juce::AudioProcessor::getWrapperTypeDescription (c.wrapper) + juce::String (c.sendToPluginOut ? " sending" : "");
         EXPECT_TRUE (contains (events, 5, M::noteOn (2, 40, (juce::uint8) 64))) << name;
         EXPECT_TRUE (contains (events, 0, M::noteOff (1, 70, (juce::uint8) 0))) << name << ": the on-screen note-off";
         EXPECT_EQ (contains (events, 0, M::noteOn (1, 50, (juce::uint8) 90)), c.playerHeard) << name;
-        EXPECT_TRUE (processor->keyboardState.isNoteOn (1, 50)) << name << ": the player reaches the keyboard";
+        EXPECT_TRUE (processor->noteTracker.keyboardState.isNoteOn (1, 50)) << name << ": the player reaches the keyboard";
         EXPECT_EQ (processor->getHeldNotes(), notes ({ 40, 50 })) << name;
     }
 }
@@ -293,7 +292,7 @@ TEST_F (FilePlayerBlocks, ReleasesItsNotesAtTheEndOfTheFileThenStopsOrLoops)
     {
         prepare (standalone);
         load ({ { 0.0, M::noteOn (1, 60, (juce::uint8) 80) } }, 0.005); // 240 samples at 48 kHz
-        auto& player = processor->midiFilePlayer;
+        auto& player = processor->filePlayback.midiFilePlayer;
         player.looping = loop;
         const auto changes = player.transportChangeCount.load();
 
@@ -315,9 +314,9 @@ TEST_F (FilePlayerBlocks, MidiTakeRecordsOnItsOwnClockAndLeavesThePlayerOut)
     for (const bool playerInTakes : { false, true })
     {
         prepare();
-        processor->playerInMidiTakes = playerInTakes;
-        processor->midiTakeRecorder.recording = true;
-        processor->takeSampleClock = 0;
+        processor->filePlayback.playerInMidiTakes = playerInTakes;
+        processor->takes.midiTakeRecorder.recording = true;
+        processor->takes.takeSampleClock = 0;
         load ({ { 0.0, M::noteOn (1, 50, 0.5f) } }, 10.0);
 
         const juce::uint8 sysex[] { 0xf0, 0x7e, 0x01, 0xf7 };
@@ -326,7 +325,7 @@ TEST_F (FilePlayerBlocks, MidiTakeRecordsOnItsOwnClockAndLeavesThePlayerOut)
 
         std::vector<std::string> recorded;
         MidiTakeEvent event;
-        while (processor->midiTakeRecorder.fifo.pop (event))
+        while (processor->takes.midiTakeRecorder.fifo.pop (event))
             recorded.push_back (eventText ((int) event.sampleTime, M (event.bytes, event.size)));
 
         auto expected = std::vector<std::string> { eventText (10, M::noteOn (1, 60, (juce::uint8) 99)),
@@ -334,7 +333,7 @@ TEST_F (FilePlayerBlocks, MidiTakeRecordsOnItsOwnClockAndLeavesThePlayerOut)
         if (playerInTakes)
             expected.insert (expected.begin(), eventText (0, M::noteOn (1, 50, 0.5f)));
         EXPECT_EQ (recorded, expected) << playerInTakes;
-        EXPECT_EQ (processor->takeSampleClock.load(), 1024);
+        EXPECT_EQ (processor->takes.takeSampleClock.load(), 1024);
     }
 }
 
@@ -346,12 +345,12 @@ TEST_F (ProcessBlock, HostedPluginGetsTheReleasesItMissedWhileBusy)
     std::vector<std::vector<std::string>> blocks;
     hostingtest::FakeBehaviour recording;
     recording.onMidi = [&blocks] (const juce::MidiBuffer& midi) { blocks.push_back (eventsOf (midi)); };
-    processor->externalInstrument->installInstance (std::make_unique<hostingtest::FakeInstance> ("Recording", recording));
-    processor->soundSource = 1;
+    processor->soundSources.externalInstrument->installInstance (std::make_unique<hostingtest::FakeInstance> ("Recording", recording));
+    processor->soundSources.soundSource = 1;
 
     run ({ M::noteOn (1, 60, (juce::uint8) 100) });
     {
-        const LockHolder busy (processor->externalInstrument->instanceLock);
+        const LockHolder busy (processor->soundSources.externalInstrument->instanceLock);
         run ({ at (7, M::noteOff (1, 60)), at (8, M::controllerEvent (1, 64, 0)) });
     }
     ASSERT_EQ (blocks.size(), 1u) << "the busy block never reached the plug-in";
@@ -371,8 +370,8 @@ TEST_F (ProcessBlock, SynthVoicesStartedBeforeASourceChangeAreReleasedWhenItPlay
     prepare();
     const auto keyDownInSynth = [this] (int note)
     {
-        for (int i = 0; i < processor->synth.getNumVoices(); ++i)
-            if (const auto* voice = processor->synth.getVoice (i); voice->getCurrentlyPlayingNote() == note && voice->isKeyDown())
+        for (int i = 0; i < processor->soundSources.synth.getNumVoices(); ++i)
+            if (const auto* voice = processor->soundSources.synth.getVoice (i); voice->getCurrentlyPlayingNote() == note && voice->isKeyDown())
                 return true;
         return false;
     };
@@ -380,10 +379,10 @@ TEST_F (ProcessBlock, SynthVoicesStartedBeforeASourceChangeAreReleasedWhenItPlay
     run ({ M::noteOn (1, 60, 0.5f) });
     ASSERT_TRUE (keyDownInSynth (60));
 
-    processor->soundSource = 2;
+    processor->soundSources.soundSource = 2;
     run ({ M::noteOff (1, 60) });
     ASSERT_TRUE (keyDownInSynth (60)) << "the synth did not get that block";
-    processor->soundSource = 0;
+    processor->soundSources.soundSource = 0;
     run ({});
     EXPECT_FALSE (keyDownInSynth (60));
 }
@@ -396,14 +395,14 @@ TEST_F (ProcessBlock, SurvivesAnyRateAndBlockSizeWithCleanOutput)
     for (const auto rate : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 1234.5678 })
     {
         prepare (vst3, rate, 512);
-        processor->passInputToOutput = true;
-        processor->analysisSource = 1;
-        processor->sustainEnabled = true;
-        processor->desktopCaptureActive = true;
+        processor->routing.passInputToOutput = true;
+        processor->routing.analysisSource = 1;
+        processor->noteTracker.sustainEnabled = true;
+        processor->externalSources.desktopCaptureActive = true;
         processor->metronome.inCapture = true;
         processor->metronome.setRunning (true);
-        processor->audioBridge.setEnabled (1, true);
-        processor->audioBridge.setEnabled (2, true);
+        processor->routing.audioBridge.setEnabled (1, true);
+        processor->routing.audioBridge.setEnabled (2, true);
 
         std::vector<float> source (2048);
         for (size_t i = 0; i < source.size(); ++i)
@@ -415,8 +414,8 @@ TEST_F (ProcessBlock, SurvivesAnyRateAndBlockSizeWithCleanOutput)
         {
             for (const int size : { 0, 1, 17, 512, 1024 })
             {
-                processor->audioBridge.push (1, sourceChannels, 2, 1024, 44100.0);
-                processor->audioBridge.push (2, sourceChannels, 1, 2048, 96000.0);
+                processor->routing.audioBridge.push (1, sourceChannels, 2, 1024, 44100.0);
+                processor->routing.audioBridge.push (2, sourceChannels, 1, 2048, 96000.0);
 
                 audio.setSize (2, size, false, true, true);
                 for (int i = 0; i < size; ++i, phase += 0.01)
@@ -435,7 +434,7 @@ TEST_F (ProcessBlock, SurvivesAnyRateAndBlockSizeWithCleanOutput)
         }
 
         std::vector<float> left (ScopeBuffer::size), right (ScopeBuffer::size);
-        processor->scopeBuffer.readLatest (left.data(), right.data(), ScopeBuffer::size);
+        processor->routing.scopeBuffer.readLatest (left.data(), right.data(), ScopeBuffer::size);
         for (int i = 0; i < ScopeBuffer::size; ++i)
             ASSERT_TRUE (isClean (left[(size_t) i]) && isClean (right[(size_t) i])) << rate << " Hz, scope frame " << i;
         EXPECT_GT (processor->getHeldNotes().size(), 0) << rate;

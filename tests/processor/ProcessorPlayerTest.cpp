@@ -43,7 +43,7 @@ protected:
         juce::MidiBuffer midi;
         processor->processBlock (audio, midi);
         std::vector<std::string> texts;
-        for (const auto event : processor->playerMidi)
+        for (const auto event : processor->filePlayback.getBlockEvents())
             texts.push_back (std::to_string (event.samplePosition) + ":" + juce::String::toHexString (event.data[0]).toStdString()
                              + "," + std::to_string (event.data[1]));
         return texts;
@@ -52,7 +52,7 @@ protected:
     bool load (const juce::File& file)
     {
         juce::String error;
-        const auto loaded = processor->loadMidiFile (file, error);
+        const auto loaded = processor->filePlayback.loadMidiFile (file, error);
         EXPECT_EQ (error.isEmpty(), loaded) << error;
         return loaded;
     }
@@ -61,7 +61,7 @@ protected:
     void startPlaying (const juce::File& file)
     {
         ASSERT_TRUE (load (file));
-        processor->midiFilePlayer.setPlaying (true);
+        processor->filePlayback.midiFilePlayer.setPlaying (true);
         ASSERT_EQ (run(), (std::vector<std::string> { "0:90,60" }));
     }
 
@@ -83,14 +83,14 @@ TEST_F (ProcessorPlayer, AFilePlaysAtTheMetronomesTempo)
     for (const auto& row : rows)
     {
         SetUp();
-        processor->playerSyncMetronomeTempo = row.sync;
+        processor->settings.playerSyncMetronomeTempo = row.sync;
         processor->metronome.bpm = row.sync ? 120.0 : row.metronomeBpm;
         const auto file = writeSong ("song.mid", row.fileBpm, 3, 2);
         ASSERT_TRUE (load (file)) << row.name;
 
-        auto& player = processor->midiFilePlayer;
+        auto& player = processor->filePlayback.midiFilePlayer;
         EXPECT_TRUE (player.fileLoaded) << row.name;
-        EXPECT_EQ (processor->playerFile, file.getFullPathName()) << row.name;
+        EXPECT_EQ (processor->settings.playerFile, file.getFullPathName()) << row.name;
         EXPECT_NEAR (processor->metronome.bpm.load(), row.metronomeBpm, 1.0e-3) << row.name;
         EXPECT_EQ (processor->metronome.numerator.load(), row.numerator) << row.name;
         EXPECT_EQ (processor->metronome.denominator.load(), row.denominator) << row.name;
@@ -102,7 +102,7 @@ TEST_F (ProcessorPlayer, AFilePlaysAtTheMetronomesTempo)
 TEST_F (ProcessorPlayer, LoadingStopsThePlayerAndEndsTheOldFilesNotes)
 {
     startPlaying (writeSong ("first.mid"));
-    auto& player = processor->midiFilePlayer;
+    auto& player = processor->filePlayback.midiFilePlayer;
 
     const auto changes = player.transportChangeCount.load();
     ASSERT_TRUE (load (writeSong ("second.mid", 100.0)));
@@ -111,20 +111,20 @@ TEST_F (ProcessorPlayer, LoadingStopsThePlayerAndEndsTheOldFilesNotes)
     EXPECT_EQ (run(), (std::vector<std::string> { "0:80,60" }));
     EXPECT_TRUE (run().empty());
     EXPECT_TRUE (processor->getSoundingNotes().isEmpty());
-    EXPECT_TRUE (processor->playerFile.endsWith ("second.mid"));
+    EXPECT_TRUE (processor->settings.playerFile.endsWith ("second.mid"));
 }
 
 TEST_F (ProcessorPlayer, AFailedLoadKeepsThePlayingFile)
 {
     const auto good = writeSong ("good.mid");
     startPlaying (good);
-    auto& player = processor->midiFilePlayer;
+    auto& player = processor->filePlayback.midiFilePlayer;
     const auto length = player.lengthSeconds;
     const auto bars = player.barTimes;
 
     const LogWatch log;
     juce::String error;
-    EXPECT_FALSE (processor->loadMidiFile (home().getChildFile ("gone.mid"), error));
+    EXPECT_FALSE (processor->filePlayback.loadMidiFile (home().getChildFile ("gone.mid"), error));
     EXPECT_EQ (error, "File not found: gone.mid");
     EXPECT_EQ (log.newLinesStartingWith ("MidiFilePlayer: "),
                juce::StringArray (juce::String::fromUTF8 ("MidiFilePlayer: load failed \xe2\x80\x94 File not found: gone.mid")));
@@ -133,34 +133,34 @@ TEST_F (ProcessorPlayer, AFailedLoadKeepsThePlayingFile)
     EXPECT_TRUE (player.fileLoaded);
     EXPECT_EQ (player.lengthSeconds, length);
     EXPECT_EQ (player.barTimes, bars);
-    EXPECT_EQ (processor->playerFile, good.getFullPathName());
+    EXPECT_EQ (processor->settings.playerFile, good.getFullPathName());
     EXPECT_EQ (processor->getSoundingNotes(), juce::Array<int> { 60 }) << "the note plays on";
 }
 
 TEST_F (ProcessorPlayer, UnloadingStopsThePlayerAndForgetsTheFile)
 {
     startPlaying (writeSong ("song.mid"));
-    auto& player = processor->midiFilePlayer;
+    auto& player = processor->filePlayback.midiFilePlayer;
 
-    processor->unloadMidiFile();
+    processor->filePlayback.unloadMidiFile();
     EXPECT_FALSE (player.playing.load());
     EXPECT_FALSE (player.fileLoaded);
     EXPECT_EQ (player.barTimes, nullptr);
-    EXPECT_TRUE (processor->playerFile.isEmpty());
+    EXPECT_TRUE (processor->settings.playerFile.isEmpty());
     EXPECT_EQ (run(), (std::vector<std::string> { "0:80,60" }));
 
     // nothing plays without a file, and the metronome no longer moves its speed
     player.setPlaying (true);
     EXPECT_TRUE (run().empty());
     player.tempoScale = 1.5;
-    processor->syncPlayerTempoToMetronome();
+    processor->filePlayback.syncPlayerTempoToMetronome();
     EXPECT_EQ (player.tempoScale.load(), 1.5);
 }
 
 TEST_F (ProcessorPlayer, ReleasingResourcesStopsThePlayer)
 {
     startPlaying (writeSong ("song.mid"));
-    auto& player = processor->midiFilePlayer;
+    auto& player = processor->filePlayback.midiFilePlayer;
 
     processor->releaseResources();
     EXPECT_FALSE (player.playing.load());

@@ -37,53 +37,53 @@ const juce::StringArray stateAttributeOrder {
 void changeEverySetting (AudioPluginAudioProcessor& p)
 {
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    p.soundSource = 2;
-    p.synth.gain = 0.5f;
-    p.setInternalInstrument ("wurlitzer");
-    p.hardwareMidiOutId = juce::String::fromUTF8 ("Port \xc3\xa9 2");
-    p.themeMode = 1;
-    p.accentColour = juce::Colour (0xff3366cc);
-    p.canvasBgColour = juce::Colour (0x80102030);
-    p.canvasTransparent = true;
-    p.canvasBgImage = home.getChildFile ("stage.png").getFullPathName();
-    p.canvasBgFit = 2;
-    p.canvasBgDim = 0.5f;
-    p.savedAccents = { juce::Colour (0xff112233), juce::Colour (0xffaabbcc) };
-    p.glowEnabled = false;
-    p.glowAmount = 1.5f;
-    p.globalFont = "Plex Serif";
-    p.vizColorMap = 3;
-    p.noteNames = 2;
-    p.globalKeyIndex = 14;
-    p.statusBarVisible = false;
-    p.statusBarItems.fill (false);
-    p.sustainEnabled = true;
-    p.analysisSource = 1;
-    p.passInputToOutput = true;
+    p.soundSources.soundSource = 2;
+    p.soundSources.synth.gain = 0.5f;
+    p.soundSources.setInternalInstrument ("wurlitzer");
+    p.soundSources.hardwareMidiOutId = juce::String::fromUTF8 ("Port \xc3\xa9 2");
+    p.settings.themeMode = 1;
+    p.settings.accentColour = juce::Colour (0xff3366cc);
+    p.settings.canvasBgColour = juce::Colour (0x80102030);
+    p.settings.canvasTransparent = true;
+    p.settings.canvasBgImage = home.getChildFile ("stage.png").getFullPathName();
+    p.settings.canvasBgFit = 2;
+    p.settings.canvasBgDim = 0.5f;
+    p.settings.savedAccents = { juce::Colour (0xff112233), juce::Colour (0xffaabbcc) };
+    p.settings.glowEnabled = false;
+    p.settings.glowAmount = 1.5f;
+    p.settings.globalFont = "Plex Serif";
+    p.settings.vizColorMap = 3;
+    p.settings.noteNames = 2;
+    p.settings.globalKeyIndex = 14;
+    p.settings.statusBarVisible = false;
+    p.settings.statusBarItems.fill (false);
+    p.noteTracker.sustainEnabled = true;
+    p.routing.analysisSource = 1;
+    p.routing.passInputToOutput = true;
     const float gains[] = { 0.5f, 0.75f, 1.25f };
     for (int source = 0; source < 3; ++source)
     {
-        p.audioBridge.setGain (source, gains[source]);
-        p.audioBridge.setTrackMask (source, 2 << source);
+        p.routing.audioBridge.setGain (source, gains[source]);
+        p.routing.audioBridge.setTrackMask (source, 2 << source);
     }
-    p.inputDevice.set ("Studio Interface");
-    p.inputMono = false;
-    p.recorder->recClipSeconds = 30.0;
-    p.recorder->recBitDepth = 24;
-    p.recorder->recSaveDir.set (home.getChildFile ("Takes").getFullPathName());
-    p.videoRes = 1;
-    p.videoFps = 30;
-    p.videoFormat = 1;
-    p.videoMaxSizeMB = 100;
-    p.videoTargetSeconds = 120;
-    p.videoAlpha = true;
-    p.videoAlphaCodec = 3;
-    p.videoSaveDir.set (home.getChildFile ("Films").getFullPathName());
-    p.syphonEnabled = true;
-    p.syphonAlphaMode = 2;
-    p.copyRecordingToClipboard = false;
-    p.captureSyncMs = -40;
-    p.recordFormat = 2;
+    p.externalSources.inputDevice.set ("Studio Interface");
+    p.externalSources.setInputMono (false);
+    p.takes.recorder->recClipSeconds = 30.0;
+    p.takes.recorder->recBitDepth = 24;
+    p.takes.recorder->recSaveDir.set (home.getChildFile ("Takes").getFullPathName());
+    p.settings.videoRes = 1;
+    p.settings.videoFps = 30;
+    p.settings.videoFormat = 1;
+    p.settings.videoMaxSizeMB = 100;
+    p.settings.videoTargetSeconds = 120;
+    p.settings.videoAlpha = true;
+    p.settings.videoAlphaCodec = 3;
+    p.settings.videoSaveDir = home.getChildFile ("Films").getFullPathName();
+    p.settings.syphonEnabled = true;
+    p.settings.syphonAlphaMode = 2;
+    p.settings.copyRecordingToClipboard = false;
+    p.routing.captureSyncMs = -40;
+    p.settings.recordFormat = 2;
     p.metronome.bpm = 96.5;
     p.metronome.numerator = 7;
     p.metronome.denominator = 8;
@@ -94,15 +94,15 @@ void changeEverySetting (AudioPluginAudioProcessor& p)
     p.metronome.audible = false;
     p.metronome.inCapture = true;
     p.metronome.hostSync = false;
-    p.midiFilePlayer.tempoScale = 1.5;
-    p.midiFilePlayer.looping = true;
-    p.midiFilePlayer.trackMute = 5;
-    p.midiFilePlayer.trackSolo = 3;
-    p.midiFilePlayer.muteChannel10 = false;
-    p.midiFilePlayer.programChanges = true;
-    p.playerSyncMetronomeTempo = false;
-    p.playerSendToPluginOut = true;
-    p.playerInMidiTakes = true;
+    p.filePlayback.midiFilePlayer.tempoScale = 1.5;
+    p.filePlayback.midiFilePlayer.looping = true;
+    p.filePlayback.midiFilePlayer.trackMute = 5;
+    p.filePlayback.midiFilePlayer.trackSolo = 3;
+    p.filePlayback.midiFilePlayer.muteChannel10 = false;
+    p.filePlayback.midiFilePlayer.programChanges = true;
+    p.settings.playerSyncMetronomeTempo = false;
+    p.filePlayback.playerSendToPluginOut = true;
+    p.filePlayback.playerInMidiTakes = true;
 }
 
 bool outputIsFinite (AudioPluginAudioProcessor& processor)
@@ -226,9 +226,9 @@ TEST (ProcessorState, ClampsValuesThatNoControlOffers)
 
     // the objects that make the sound hold the clamped values
     readState (*processor, "<SonolumeState synthVolume=\"5\" srcInputGain=\"9\" captureSyncMs=\"1000\"/>");
-    EXPECT_FLOAT_EQ (processor->synth.gain, 1.0f);
-    EXPECT_FLOAT_EQ (processor->audioBridge.getGain (2), 1.5f);
-    EXPECT_EQ (processor->captureSyncMs.load(), 200);
+    EXPECT_FLOAT_EQ (processor->soundSources.synth.gain, 1.0f);
+    EXPECT_FLOAT_EQ (processor->routing.audioBridge.getGain (2), 1.5f);
+    EXPECT_EQ (processor->routing.captureSyncMs.load(), 200);
 }
 
 TEST (ProcessorState, MissingAttributesTakeTheirDefaultsOrKeepTheCurrentValue)
@@ -253,8 +253,8 @@ TEST (ProcessorState, MissingAttributesTakeTheirDefaultsOrKeepTheCurrentValue)
                                                           : initial->getStringAttribute (name);
         EXPECT_EQ (read->getStringAttribute (name), expected) << name;
     }
-    EXPECT_EQ (processor->accentColour.getARGB(), 0xffff5b5bu);
-    EXPECT_EQ (processor->globalKeyIndex, -1);
+    EXPECT_EQ (processor->settings.accentColour.getARGB(), 0xffff5b5bu);
+    EXPECT_EQ (processor->settings.globalKeyIndex, -1);
 }
 
 TEST (ProcessorState, BadInputLeavesTheProcessorRunningWithWhatWasUnderstood)
@@ -351,9 +351,9 @@ TEST (ProcessorState, SavedAccentsSkipBlanksAndEmptyEntries)
     prefsFile().deleteFile();
     readState (*processor, "<SonolumeState savedAccents=\" 4294925147,,4294967295\"/>");
 
-    ASSERT_EQ (processor->savedAccents.size(), 2);
-    EXPECT_EQ (processor->savedAccents[0].getARGB(), 0xffff5b5bu);
-    EXPECT_EQ (processor->savedAccents[1].getARGB(), 0xffffffffu);
+    ASSERT_EQ (processor->settings.savedAccents.size(), 2);
+    EXPECT_EQ (processor->settings.savedAccents[0].getARGB(), 0xffff5b5bu);
+    EXPECT_EQ (processor->settings.savedAccents[1].getARGB(), 0xffffffffu);
     EXPECT_EQ (stateXmlOf (*processor)->getStringAttribute ("savedAccents"), "4294925147,4294967295");
 }
 
@@ -373,8 +373,8 @@ TEST (ProcessorState, SavedFoldersChangeOnlyForAbsolutePaths)
     for (const auto& c : cases)
     {
         readState (*processor, "<SonolumeState recSaveDir=\"" + c.text + "\" videoSaveDir=\"" + c.text + "\"/>");
-        EXPECT_EQ (processor->recorder->recSaveDir.get(), c.expected) << c.text;
-        EXPECT_EQ (processor->videoSaveDir.get(), c.expected.isEmpty() ? juce::String() : c.expected) << c.text;
+        EXPECT_EQ (processor->takes.recorder->recSaveDir.get(), c.expected) << c.text;
+        EXPECT_EQ (processor->settings.videoSaveDir, c.expected.isEmpty() ? juce::String() : c.expected) << c.text;
         const auto line = "State: ignoring a non-absolute saved path '" + c.text + "' (written on another platform?)";
         EXPECT_EQ (testsupport::readLog().contains (line), c.logged) << c.text;
     }
@@ -408,8 +408,8 @@ TEST (ProcessorState, PlayerFileLoadsOnlyFromAnExistingAbsoluteMidiFile)
         auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
         const LogWatch log;
         readState (*processor, "<SonolumeState playerFile=\"" + c.text + "\" metroBpm=\"150\"/>");
-        EXPECT_EQ (processor->playerFile, c.loads ? c.text : juce::String()) << c.text;
-        EXPECT_EQ (processor->midiFilePlayer.fileLoaded, c.loads) << c.text;
+        EXPECT_EQ (processor->settings.playerFile, c.loads ? c.text : juce::String()) << c.text;
+        EXPECT_EQ (processor->filePlayback.midiFilePlayer.fileLoaded, c.loads) << c.text;
         EXPECT_NEAR (processor->metronome.bpm.load(), c.loads ? 90.0 : 150.0, 1.0e-3) << "the file's tempo wins: " << c.text;
         juce::StringArray logged;
         for (const auto& line : log.newLines())
@@ -422,19 +422,19 @@ TEST (ProcessorState, PlayerFileLoadsOnlyFromAnExistingAbsoluteMidiFile)
 TEST (ProcessorState, KeepsTheLastHostedInstrumentElementUntilItIsRestored)
 {
     auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-    EXPECT_EQ (processor->pendingExternalInstrumentState, nullptr);
+    EXPECT_EQ (processor->soundSources.getPendingExternalInstrument(), nullptr);
 
     readState (*processor, "<SonolumeState><ExternalInstrument pluginState=\"first\"/></SonolumeState>");
-    ASSERT_NE (processor->pendingExternalInstrumentState, nullptr);
-    EXPECT_EQ (processor->pendingExternalInstrumentState->getStringAttribute ("pluginState"), "first");
+    ASSERT_NE (processor->soundSources.getPendingExternalInstrument(), nullptr);
+    EXPECT_EQ (processor->soundSources.getPendingExternalInstrument()->getStringAttribute ("pluginState"), "first");
 
     readState (*processor, "<SonolumeState/>");
-    ASSERT_NE (processor->pendingExternalInstrumentState, nullptr);
-    EXPECT_EQ (processor->pendingExternalInstrumentState->getStringAttribute ("pluginState"), "first");
+    ASSERT_NE (processor->soundSources.getPendingExternalInstrument(), nullptr);
+    EXPECT_EQ (processor->soundSources.getPendingExternalInstrument()->getStringAttribute ("pluginState"), "first");
 
     readState (*processor, "<SonolumeState><Other/><externalinstrument pluginState=\"second\"/>"
                            "<ExternalInstrument pluginState=\"third\"/></SonolumeState>");
-    EXPECT_EQ (processor->pendingExternalInstrumentState->getStringAttribute ("pluginState"), "second");
+    EXPECT_EQ (processor->soundSources.getPendingExternalInstrument()->getStringAttribute ("pluginState"), "second");
 }
 
 TEST (ProcessorState, ReadingRoutesTheSourcesAndSetsUpTheInput)
@@ -442,13 +442,13 @@ TEST (ProcessorState, ReadingRoutesTheSourcesAndSetsUpTheInput)
     auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
     readState (*processor, "<SonolumeState srcDesktopTracks=\"4\" inputMono=\"0\" inputDevice=\"Line In\"/>");
 
-    EXPECT_EQ (processor->routedTrackCount, 2);
+    EXPECT_EQ (processor->routing.getRoutedTrackCount(), 2);
     EXPECT_TRUE (testsupport::readLog().contains ("Record tracks: 2 active (T1, T3), ring 4 ch (reallocated)"));
-    EXPECT_FALSE (processor->inputMeterTap->mono.load());
-    EXPECT_EQ (processor->inputDevice.get(), "Line In");
+    EXPECT_FALSE (processor->externalSources.inputMeterTap->mono.load());
+    EXPECT_EQ (processor->externalSources.inputDevice.get(), "Line In");
     // the reader opens nothing
-    EXPECT_FALSE (processor->inputMeterTap->isOpen.load());
-    EXPECT_FALSE (processor->desktopCaptureActive.load());
+    EXPECT_FALSE (processor->externalSources.inputMeterTap->isOpen.load());
+    EXPECT_FALSE (processor->externalSources.desktopCaptureActive.load());
 }
 
 TEST (ProcessorState, PlayerSpeedFollowsTheMetronomeOnlyWhenAFileHasATempo)
@@ -462,11 +462,11 @@ TEST (ProcessorState, PlayerSpeedFollowsTheMetronomeOnlyWhenAFileHasATempo)
     auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
     for (const auto& c : cases)
     {
-        processor->midiFilePlayer.tempoScale = 1.3;
-        processor->midiFilePlayer.fileLoaded = c.loaded;
-        processor->midiFilePlayer.fileTempoBpm = c.fileBpm;
+        processor->filePlayback.midiFilePlayer.tempoScale = 1.3;
+        processor->filePlayback.midiFilePlayer.fileLoaded = c.loaded;
+        processor->filePlayback.midiFilePlayer.fileTempoBpm = c.fileBpm;
         processor->metronome.bpm = c.metronomeBpm;
-        processor->syncPlayerTempoToMetronome();
-        EXPECT_DOUBLE_EQ (processor->midiFilePlayer.tempoScale, c.expected) << c.loaded << " " << c.fileBpm << " " << c.metronomeBpm;
+        processor->filePlayback.syncPlayerTempoToMetronome();
+        EXPECT_DOUBLE_EQ (processor->filePlayback.midiFilePlayer.tempoScale, c.expected) << c.loaded << " " << c.fileBpm << " " << c.metronomeBpm;
     }
 }

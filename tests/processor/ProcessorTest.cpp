@@ -89,24 +89,24 @@ TEST (Processor, GivesTheFixedAnswersOfAnInstrument)
 TEST (Processor, EveryPrepareRequestsAPanicAndMarksItPrepared)
 {
     auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-    EXPECT_FALSE (processor->prepared);
+    EXPECT_FALSE (processor->soundSources.isPrepared());
 
     processor->prepareToPlay (48000.0, 512);
-    EXPECT_TRUE (processor->panicRequested.load());
-    EXPECT_TRUE (processor->prepared);
-    EXPECT_EQ (processor->currentSampleRate, 48000.0);
-    EXPECT_EQ (processor->currentBlockSize, 512);
+    EXPECT_TRUE (processor->noteTracker.panicRequested.load());
+    EXPECT_TRUE (processor->soundSources.isPrepared());
+    EXPECT_EQ (processor->routing.getSampleRate(), 48000.0);
+    EXPECT_EQ (processor->routing.getBlockSize(), 512);
 
-    processor->panicRequested = false;
+    processor->noteTracker.panicRequested = false;
     processor->prepareToPlay (96000.0, 128);
-    EXPECT_TRUE (processor->panicRequested.load());
-    EXPECT_EQ (processor->currentBlockSize, 128);
+    EXPECT_TRUE (processor->noteTracker.panicRequested.load());
+    EXPECT_EQ (processor->routing.getBlockSize(), 128);
 }
 
 TEST (Processor, ClearsItsAliveFlagWhenDestroyed)
 {
     auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-    const auto alive = processor->aliveFlag;
+    const auto alive = processor->getAliveFlag();
     EXPECT_TRUE (alive->load());
     processor.reset();
     EXPECT_FALSE (alive->load());

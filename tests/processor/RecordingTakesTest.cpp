@@ -26,7 +26,7 @@ protected:
         // a plug-in, whose input bus carries the app audio (analysis source 1)
         processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
         processor->prepareToPlay (rate, blockFrames);
-        processor->recorder->setFolder (folder);
+        processor->takes.recorder->setFolder (folder);
     }
 
     /** Blocks with a 1 kHz sine of amplitude 0.5 pushed into bridge source 1 and a 440 Hz sine of
@@ -46,7 +46,7 @@ protected:
                 audio.setSample (0, i, 0.25f * (float) std::sin (juce::MathConstants<double>::twoPi * 440.0 * t));
             }
             audio.copyFrom (1, 0, audio, 0, 0, blockFrames);
-            processor->audioBridge.push (1, channels, 2, blockFrames, rate);
+            processor->routing.audioBridge.push (1, channels, 2, blockFrames, rate);
             midi.clear();
             processor->processBlock (audio, midi);
             played += blockFrames;
@@ -78,11 +78,11 @@ protected:
 /** The app audio on track 1, bridge source 1 on track 2. */
 void routeSineTracks (AudioPluginAudioProcessor& processor)
 {
-    processor.analysisSource = 1;
-    processor.audioBridge.setTrackMask (0, 0b01);
-    processor.audioBridge.setTrackMask (1, 0b10);
-    processor.audioBridge.setTrackMask (2, 0);
-    processor.audioBridge.setEnabled (1, true);
+    processor.routing.analysisSource = 1;
+    processor.routing.audioBridge.setTrackMask (0, 0b01);
+    processor.routing.audioBridge.setTrackMask (1, 0b10);
+    processor.routing.audioBridge.setTrackMask (2, 0);
+    processor.routing.audioBridge.setEnabled (1, true);
     processor.applyRecordTracks();
 }
 
@@ -93,16 +93,16 @@ double rmsDb (double amplitude) { return 20.0 * std::log10 (amplitude / std::sqr
 TEST_F (RecordingTakes, AWavTakeHoldsEachRoutedTrackInItsStem)
 {
     routeSineTracks (*processor);
-    ASSERT_EQ (processor->routedTrackCount, 2);
+    ASSERT_EQ (processor->routing.getRoutedTrackCount(), 2);
 
     playSines (40);
-    ASSERT_TRUE (processor->startAudioTake());
-    EXPECT_TRUE (processor->isAnyTakeRunning());
+    ASSERT_TRUE (processor->takes.startAudioTake());
+    EXPECT_TRUE (processor->takes.isAnyTakeRunning());
     playSines ((int) rate / blockFrames);
-    processor->stopAudioTake();
-    EXPECT_FALSE (processor->isAnyTakeRunning());
+    processor->takes.stopAudioTake();
+    EXPECT_FALSE (processor->takes.isAnyTakeRunning());
 
-    const auto files = processor->recorder->getLastSavedFiles();
+    const auto files = processor->takes.recorder->getLastSavedFiles();
     ASSERT_EQ (files.size(), 2);
     EXPECT_TRUE (files[0].getFileName().endsWith ("_T1.wav")) << files[0].getFileName();
     EXPECT_TRUE (files[1].getFileName().endsWith ("_T2.wav")) << files[1].getFileName();
@@ -124,12 +124,12 @@ TEST_F (RecordingTakes, AWavTakeHoldsEachRoutedTrackInItsStem)
 TEST_F (RecordingTakes, AClipHoldsTheClipLengthOfTheRoutedTracks)
 {
     routeSineTracks (*processor);
-    processor->recorder->recClipSeconds = 1.0;
+    processor->takes.recorder->recClipSeconds = 1.0;
     playSines (2 * (int) rate / blockFrames);
 
-    const auto files = processor->grabAudioClip();
+    const auto files = processor->takes.grabAudioClip();
     ASSERT_EQ (files.size(), 2);
-    EXPECT_EQ (processor->recorder->getLastSavedFiles(), files);
+    EXPECT_EQ (processor->takes.recorder->getLastSavedFiles(), files);
     for (int i = 0; i < 2; ++i)
     {
         EXPECT_TRUE (files[i].getFileName().startsWith ("Sonolume Clip ")) << files[i].getFileName();
@@ -141,10 +141,10 @@ TEST_F (RecordingTakes, AClipHoldsTheClipLengthOfTheRoutedTracks)
 TEST_F (RecordingTakes, NoTakeOrClipBeforeTheFirstPreparation)
 {
     auto unprepared = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-    unprepared->recorder->setFolder (folder);
-    EXPECT_FALSE (unprepared->startAudioTake());
-    EXPECT_FALSE (unprepared->isAnyTakeRunning());
-    EXPECT_TRUE (unprepared->grabAudioClip().isEmpty());
+    unprepared->takes.recorder->setFolder (folder);
+    EXPECT_FALSE (unprepared->takes.startAudioTake());
+    EXPECT_FALSE (unprepared->takes.isAnyTakeRunning());
+    EXPECT_TRUE (unprepared->takes.grabAudioClip().isEmpty());
     EXPECT_FALSE (folder.exists());
 }
 
@@ -155,21 +155,21 @@ TEST_F (RecordingTakes, AMidiTakeCountsFromItsStartAtTheMetronomesTempoAndMetre)
     processor->metronome.numerator = 6;
     processor->metronome.denominator = 8;
     const auto chosen = folder.getChildFile ("Chosen");
-    processor->recorder->setFolder (chosen);
+    processor->takes.recorder->setFolder (chosen);
 
     playMidi ({ M::noteOn (1, 40, (juce::uint8) 100) }); // before the take
-    processor->startMidiTake();
-    EXPECT_TRUE (processor->isAnyTakeRunning());
-    EXPECT_EQ (processor->takeSampleClock.load(), 0);
+    processor->takes.startMidiTake();
+    EXPECT_TRUE (processor->takes.isAnyTakeRunning());
+    EXPECT_EQ (processor->takes.takeSampleClock.load(), 0);
     // 32000 samples a beat at 90 BPM: the start of block 125 is tick 480
     for (int block = 0; block < 125; ++block)
         playMidi ({});
     playMidi ({ at (0, M::noteOn (1, 60, (juce::uint8) 100)) });
     playMidi ({ at (0, M::noteOff (1, 60, (juce::uint8) 0)) });
-    EXPECT_EQ (processor->takeSampleClock.load(), 127 * blockFrames);
+    EXPECT_EQ (processor->takes.takeSampleClock.load(), 127 * blockFrames);
 
-    const auto result = processor->stopMidiTake();
-    EXPECT_FALSE (processor->isAnyTakeRunning());
+    const auto result = processor->takes.stopMidiTake();
+    EXPECT_FALSE (processor->takes.isAnyTakeRunning());
     ASSERT_TRUE (result.saved.existsAsFile());
     EXPECT_EQ (result.saved.getParentDirectory(), chosen) << "the WAV takes' folder";
     EXPECT_EQ (readWithMido (result.saved),
@@ -187,15 +187,15 @@ TEST_F (RecordingTakes, ThePlayersNotesStayOutUnlessAskedButTheSameNotesPlayedAr
     for (const auto& c : { Case { false, 1 }, Case { true, 2 } })
     {
         SetUp();
-        processor->playerInMidiTakes = c.playerInTakes;
-        auto& player = processor->midiFilePlayer;
+        processor->filePlayback.playerInMidiTakes = c.playerInTakes;
+        auto& player = processor->filePlayback.midiFilePlayer;
         player.swapFile (testsupport::makeLoadedFile ({ { 0.0, M::noteOn (1, 50, (juce::uint8) 90) },
                                                         { 0.001, M::noteOn (1, 52, (juce::uint8) 90) } }, 10.0));
-        processor->startMidiTake();
+        processor->takes.startMidiTake();
         player.playing = true;
         // the keyboard plays the player's first note, at the same sample, and one of its own
         playMidi ({ at (0, M::noteOn (1, 50, (juce::uint8) 90)), at (100, M::noteOn (1, 55, (juce::uint8) 70)) });
-        const auto lines = readWithMido (processor->stopMidiTake().saved);
+        const auto lines = readWithMido (processor->takes.stopMidiTake().saved);
 
         const auto count = [&lines] (const juce::String& message)
         {
@@ -209,14 +209,14 @@ TEST_F (RecordingTakes, ThePlayersNotesStayOutUnlessAskedButTheSameNotesPlayedAr
 
 TEST_F (RecordingTakes, AStartZeroesTheSampleClockAndAStopLeavesIt)
 {
-    processor->startMidiTake();
+    processor->takes.startMidiTake();
     playMidi ({});
     playMidi ({});
-    EXPECT_EQ (processor->takeSampleClock.load(), 2 * blockFrames);
-    processor->stopMidiTake();
+    EXPECT_EQ (processor->takes.takeSampleClock.load(), 2 * blockFrames);
+    processor->takes.stopMidiTake();
     playMidi ({});
-    EXPECT_EQ (processor->takeSampleClock.load(), 2 * blockFrames) << "not counted between takes";
-    processor->startMidiTake();
-    EXPECT_EQ (processor->takeSampleClock.load(), 0);
-    processor->stopMidiTake();
+    EXPECT_EQ (processor->takes.takeSampleClock.load(), 2 * blockFrames) << "not counted between takes";
+    processor->takes.startMidiTake();
+    EXPECT_EQ (processor->takes.takeSampleClock.load(), 0);
+    processor->takes.stopMidiTake();
 }

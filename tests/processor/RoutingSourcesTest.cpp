@@ -4,12 +4,12 @@
 
 namespace
 {
-using Notice = AudioPluginAudioProcessor::PermissionNoticeKind;
+using Notice = ExternalSources::PermissionNoticeKind;
 
 /** The standalone wrapper's device manager as the hook finds it; null for none. */
 juce::AudioDeviceManager* wrapperDevices = nullptr;
 
-class ExternalSources : public ProcessorWithFakes
+class ExternalAudio : public ProcessorWithFakes
 {
 protected:
     void SetUp() override
@@ -27,33 +27,33 @@ protected:
     int takeNotice()
     {
         int kind = -1;
-        return processor->takePermissionNotice (kind) ? kind : Notice::noPermissionNotice;
+        return processor->externalSources.takePermissionNotice (kind) ? kind : Notice::noPermissionNotice;
     }
 };
 } // namespace
 
 //==============================================================================
-TEST_F (ExternalSources, DesktopCaptureFeedsSourceOneWhileItIsOn)
+TEST_F (ExternalAudio, DesktopCaptureFeedsSourceOneWhileItIsOn)
 {
-    processor->setDesktopCaptureEnabled (true);
+    processor->externalSources.setDesktopCaptureEnabled (true);
     EXPECT_EQ (fakes.desktop->starts, 1);
-    EXPECT_TRUE (processor->desktopCaptureActive.load());
-    EXPECT_TRUE (processor->audioBridge.isEnabled (1));
+    EXPECT_TRUE (processor->externalSources.desktopCaptureActive.load());
+    EXPECT_TRUE (processor->routing.audioBridge.isEnabled (1));
 
-    processor->setDesktopCaptureEnabled (true);
+    processor->externalSources.setDesktopCaptureEnabled (true);
     EXPECT_EQ (fakes.desktop->starts, 1) << "a running capture is not started again";
 
-    processor->setDesktopCaptureEnabled (false);
+    processor->externalSources.setDesktopCaptureEnabled (false);
     EXPECT_EQ (fakes.desktop->stops, 1);
-    EXPECT_FALSE (processor->desktopCaptureActive.load());
-    EXPECT_FALSE (processor->audioBridge.isEnabled (1));
+    EXPECT_FALSE (processor->externalSources.desktopCaptureActive.load());
+    EXPECT_FALSE (processor->routing.audioBridge.isEnabled (1));
 
-    processor->setDesktopCaptureEnabled (true);
+    processor->externalSources.setDesktopCaptureEnabled (true);
     EXPECT_EQ (fakes.desktop->starts, 2) << "the capture made first is started again";
     EXPECT_EQ (takeNotice(), Notice::noPermissionNotice);
 }
 
-TEST_F (ExternalSources, DesktopCaptureThatCannotRunLeavesALogLine)
+TEST_F (ExternalAudio, DesktopCaptureThatCannotRunLeavesALogLine)
 {
     struct Case { const char* name; bool plugIn, available, refuses; const char* line; int notice; };
     const Case cases[] = {
@@ -71,26 +71,26 @@ TEST_F (ExternalSources, DesktopCaptureThatCannotRunLeavesALogLine)
         fakes.desktop->refuseStart = c.refuses;
         const LogWatch log;
 
-        processor->setDesktopCaptureEnabled (true);
+        processor->externalSources.setDesktopCaptureEnabled (true);
         EXPECT_EQ (log.newLinesStartingWith ("Desktop capture"), juce::StringArray (c.line)) << c.name;
-        EXPECT_FALSE (processor->desktopCaptureActive.load()) << c.name;
-        EXPECT_FALSE (processor->audioBridge.isEnabled (1)) << c.name;
+        EXPECT_FALSE (processor->externalSources.desktopCaptureActive.load()) << c.name;
+        EXPECT_FALSE (processor->routing.audioBridge.isEnabled (1)) << c.name;
         EXPECT_EQ (takeNotice(), c.notice) << c.name;
     }
 }
 
-TEST_F (ExternalSources, DesktopCaptureFailingLaterStaysOnWithANotice)
+TEST_F (ExternalAudio, DesktopCaptureFailingLaterStaysOnWithANotice)
 {
-    processor->setDesktopCaptureEnabled (true);
+    processor->externalSources.setDesktopCaptureEnabled (true);
     const LogWatch log;
     fakes.desktop->onError ("the output device went away");
 
     EXPECT_EQ (log.newLinesStartingWith ("Desktop capture"), juce::StringArray ("Desktop capture failed: the output device went away"));
     EXPECT_EQ (takeNotice(), Notice::desktopAudioNotice);
-    EXPECT_TRUE (processor->desktopCaptureActive.load());
+    EXPECT_TRUE (processor->externalSources.desktopCaptureActive.load());
 }
 
-TEST_F (ExternalSources, AnInputThatCannotOpenLeavesTheMicrophoneNoticeUnlessItIsTheOutputDevice)
+TEST_F (ExternalAudio, AnInputThatCannotOpenLeavesTheMicrophoneNoticeUnlessItIsTheOutputDevice)
 {
     struct Case { const char* name; const char* outputDevice; bool sameDevice; };
     const Case cases[] = {
@@ -110,15 +110,15 @@ TEST_F (ExternalSources, AnInputThatCannotOpenLeavesTheMicrophoneNoticeUnlessItI
             wrapperDevices = &devices.manager;
         }
 
-        processor->inputDevice.set ("Studio Interface");
+        processor->externalSources.inputDevice.set ("Studio Interface");
         const LogWatch log;
-        processor->openInputDevice (true);
+        processor->externalSources.openInputDevice (true);
 
         const auto lines = log.newLinesStartingWith ("Audio input: ");
         ASSERT_EQ (lines.size(), c.sameDevice ? 2 : 1) << c.name;
         EXPECT_TRUE (lines[0].startsWith ("Audio input: could not open device \"Studio Interface\": "
-                                          + processor->inputMeterTap->lastError)) << lines[0];
-        EXPECT_TRUE (processor->inputMeterTap->lastError.isNotEmpty());
+                                          + processor->externalSources.inputMeterTap->lastError)) << lines[0];
+        EXPECT_TRUE (processor->externalSources.inputMeterTap->lastError.isNotEmpty());
         EXPECT_TRUE (lines[0].endsWith (" [output device currently open: \"" + juce::String (c.outputDevice) + "\"]")) << lines[0];
         if (c.sameDevice)
         {
@@ -127,61 +127,61 @@ TEST_F (ExternalSources, AnInputThatCannotOpenLeavesTheMicrophoneNoticeUnlessItI
                                  "microphone permission problem.");
         }
         EXPECT_EQ (takeNotice(), c.sameDevice ? Notice::noPermissionNotice : Notice::microphoneNotice) << c.name;
-        EXPECT_FALSE (processor->audioBridge.isEnabled (2)) << c.name;
+        EXPECT_FALSE (processor->routing.audioBridge.isEnabled (2)) << c.name;
         wrapperDevices = nullptr;
     }
 }
 
-TEST_F (ExternalSources, ThePlugInOpensNoInputDevice)
+TEST_F (ExternalAudio, ThePlugInOpensNoInputDevice)
 {
     remake (juce::AudioProcessor::wrapperType_VST3);
-    processor->inputDevice.set ("Studio Interface");
+    processor->externalSources.inputDevice.set ("Studio Interface");
     const LogWatch log;
-    processor->openInputDevice (true);
+    processor->externalSources.openInputDevice (true);
 
     EXPECT_TRUE (log.newLinesStartingWith ("Audio input").isEmpty());
-    EXPECT_FALSE (processor->inputMeterTap->isOpen.load());
+    EXPECT_FALSE (processor->externalSources.inputMeterTap->isOpen.load());
     EXPECT_EQ (takeNotice(), Notice::noPermissionNotice);
 }
 
-TEST_F (ExternalSources, ClosingTheInputTurnsItsSourceOff)
+TEST_F (ExternalAudio, ClosingTheInputTurnsItsSourceOff)
 {
-    processor->audioBridge.setEnabled (2, true);
-    processor->openInputDevice (false);
-    EXPECT_FALSE (processor->audioBridge.isEnabled (2));
-    EXPECT_FALSE (processor->inputMeterTap->isOpen.load());
+    processor->routing.audioBridge.setEnabled (2, true);
+    processor->externalSources.openInputDevice (false);
+    EXPECT_FALSE (processor->routing.audioBridge.isEnabled (2));
+    EXPECT_FALSE (processor->externalSources.inputMeterTap->isOpen.load());
 
-    EXPECT_FALSE (processor->setInputDevice ("Line In")) << "a closed input stays closed";
-    EXPECT_EQ (processor->inputDevice.get(), "Line In");
-    EXPECT_FALSE (processor->inputMeterTap->isOpen.load());
+    EXPECT_FALSE (processor->externalSources.setInputDevice ("Line In")) << "a closed input stays closed";
+    EXPECT_EQ (processor->externalSources.inputDevice.get(), "Line In");
+    EXPECT_FALSE (processor->externalSources.inputMeterTap->isOpen.load());
 }
 
-TEST_F (ExternalSources, TheFirstNoticePostedWins)
+TEST_F (ExternalAudio, TheFirstNoticePostedWins)
 {
     fakes.desktop->refuseStart = true;
-    processor->setDesktopCaptureEnabled (true);
-    processor->inputDevice.set ("No Such Input");
-    processor->openInputDevice (true);
+    processor->externalSources.setDesktopCaptureEnabled (true);
+    processor->externalSources.inputDevice.set ("No Such Input");
+    processor->externalSources.openInputDevice (true);
 
     EXPECT_EQ (takeNotice(), Notice::desktopAudioNotice);
     EXPECT_EQ (takeNotice(), Notice::noPermissionNotice) << "the microphone notice was dropped";
 
-    processor->postPermissionNotice (Notice::screenRecordingNotice);
-    processor->postPermissionNotice (Notice::microphoneNotice);
+    processor->externalSources.postPermissionNotice (Notice::screenRecordingNotice);
+    processor->externalSources.postPermissionNotice (Notice::microphoneNotice);
     EXPECT_EQ (takeNotice(), Notice::screenRecordingNotice);
 }
 
-TEST_F (ExternalSources, PrepareBringsBackTheSourcesThatWereOn)
+TEST_F (ExternalAudio, PrepareBringsBackTheSourcesThatWereOn)
 {
-    processor->setDesktopCaptureEnabled (true);
+    processor->externalSources.setDesktopCaptureEnabled (true);
     processor->prepareToPlay (44100.0, 512);
 
     EXPECT_EQ (fakes.desktop->stops, 1);
     EXPECT_EQ (fakes.desktop->starts, 2);
-    EXPECT_TRUE (processor->desktopCaptureActive.load());
-    EXPECT_TRUE (processor->audioBridge.isEnabled (1));
+    EXPECT_TRUE (processor->externalSources.desktopCaptureActive.load());
+    EXPECT_TRUE (processor->routing.audioBridge.isEnabled (1));
 
-    processor->setDesktopCaptureEnabled (false);
+    processor->externalSources.setDesktopCaptureEnabled (false);
     processor->prepareToPlay (48000.0, 256);
     EXPECT_EQ (fakes.desktop->starts, 2) << "a capture that was off stays off";
 }

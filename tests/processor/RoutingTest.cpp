@@ -13,13 +13,14 @@ struct Route
 void applyRoutes (AudioPluginAudioProcessor& processor, const std::vector<Route>& routes)
 {
     for (const auto& route : routes)
-        processor.audioBridge.setTrackMask (route.source, route.mask);
+        processor.routing.audioBridge.setTrackMask (route.source, route.mask);
     processor.applyRecordTracks();
 }
 
 std::vector<int> routedList (const AudioPluginAudioProcessor& processor)
 {
-    return { processor.routedTracks.begin(), processor.routedTracks.begin() + processor.routedTrackCount };
+    const auto* tracks = processor.routing.getRoutedTrackList();
+    return { tracks, tracks + processor.routing.getRoutedTrackCount() };
 }
 
 void processBlocks (AudioPluginAudioProcessor& processor, int count)
@@ -87,37 +88,37 @@ TEST_F (Routing, EveryChangeEmptiesTheClipHistory)
     for (const auto& c : { Case { "grows the ring", { 1, 0b10 }, 4 }, Case { "keeps the ring", { 1, 0 }, 4 } })
     {
         processBlocks (*processor, 4);
-        ASSERT_GT (processor->clipRing.getTotalWritten(), 0) << c.name;
+        ASSERT_GT (processor->routing.clipRing.getTotalWritten(), 0) << c.name;
 
         applyRoutes (*processor, { c.route });
-        EXPECT_EQ (processor->clipRing.getTotalWritten(), 0) << c.name;
-        EXPECT_EQ (processor->clipRing.getNumChannels(), c.channels) << c.name;
-        EXPECT_EQ (processor->clipRing.getSampleRate(), 48000.0) << c.name;
+        EXPECT_EQ (processor->routing.clipRing.getTotalWritten(), 0) << c.name;
+        EXPECT_EQ (processor->routing.clipRing.getNumChannels(), c.channels) << c.name;
+        EXPECT_EQ (processor->routing.clipRing.getSampleRate(), 48000.0) << c.name;
 
         processBlocks (*processor, 2);
-        EXPECT_EQ (processor->clipRing.getTotalWritten(), 512) << c.name;
+        EXPECT_EQ (processor->routing.clipRing.getTotalWritten(), 512) << c.name;
     }
 }
 
 TEST_F (Routing, ListsTheTracksOfEverySource)
 {
-    EXPECT_EQ (processor->getRoutedTracks(), juce::Array<int> (0));
-    processor->audioBridge.setTrackMask (0, 0);
-    processor->audioBridge.setTrackMask (7, 0b1010);
-    EXPECT_EQ (processor->getRoutedTracks(), juce::Array<int> (0, 1, 3)) << "sources 1 and 2 still use track 1";
+    EXPECT_EQ (processor->routing.getRoutedTracks(), juce::Array<int> (0));
+    processor->routing.audioBridge.setTrackMask (0, 0);
+    processor->routing.audioBridge.setTrackMask (7, 0b1010);
+    EXPECT_EQ (processor->routing.getRoutedTracks(), juce::Array<int> (0, 1, 3)) << "sources 1 and 2 still use track 1";
 }
 
 TEST_F (Routing, SetsASourcesTracksOnlyBetweenTakes)
 {
     EXPECT_TRUE (processor->setSourceTracks (2, 0x12)) << "masked to four tracks";
-    EXPECT_EQ (processor->audioBridge.getTrackMask (2), 0x2);
+    EXPECT_EQ (processor->routing.audioBridge.getTrackMask (2), 0x2);
     EXPECT_EQ (routedList (*processor), (std::vector<int> { 0, 1 }));
     EXPECT_TRUE (processor->setSourceTracks (9, 0x4)) << "a source that does not exist stores nothing";
-    EXPECT_EQ (processor->getRoutedTracks(), juce::Array<int> (0, 1));
+    EXPECT_EQ (processor->routing.getRoutedTracks(), juce::Array<int> (0, 1));
 
-    processor->recorder->takeRunning = true;
+    processor->takes.recorder->takeRunning = true;
     EXPECT_FALSE (processor->setSourceTracks (2, 0x8));
-    EXPECT_EQ (processor->audioBridge.getTrackMask (2), 0x2);
+    EXPECT_EQ (processor->routing.audioBridge.getTrackMask (2), 0x2);
 }
 
 TEST_F (Routing, AChangeDuringATakeWaitsForItsEnd)
@@ -128,30 +129,30 @@ TEST_F (Routing, AChangeDuringATakeWaitsForItsEnd)
         remake (juce::AudioProcessor::wrapperType_Standalone);
         fakes.video->onStop = [] (VideoRecorderCalls&) {}; // the end arrives after the stop
         if (c.video)
-            ASSERT_TRUE (processor->startVideoTake (window(), 0));
+            ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
         else
-            processor->recorder->takeRunning = true;
+            processor->takes.recorder->takeRunning = true;
 
         const LogWatch log;
         applyRoutes (*processor, { { 1, 0b100 } });
-        EXPECT_TRUE (processor->recordTracksPending) << c.name;
+        EXPECT_TRUE (processor->routing.isRecordTracksPending()) << c.name;
         EXPECT_EQ (routedList (*processor), (std::vector<int> { 0 })) << c.name;
         processor->applyRecordTracksIfIdle(); // an editor tick during the take
         EXPECT_TRUE (log.newLinesStartingWith ("Record tracks: ").isEmpty()) << c.name;
 
         if (c.video)
         {
-            processor->stopVideoTake();
-            EXPECT_TRUE (processor->recordTracksPending) << "the take has not ended yet";
+            processor->takes.stopVideoTake();
+            EXPECT_TRUE (processor->routing.isRecordTracksPending()) << "the take has not ended yet";
             fakes.video->onFinished (fakes.video->starts.back().file, true, false);
             processor->applyRecordTracksIfIdle(); // the first editor tick after the end
         }
         else
         {
-            processor->stopAudioTake();
+            processor->takes.stopAudioTake();
         }
 
-        EXPECT_FALSE (processor->recordTracksPending) << c.name;
+        EXPECT_FALSE (processor->routing.isRecordTracksPending()) << c.name;
         EXPECT_EQ (routedList (*processor), (std::vector<int> { 0, 2 })) << c.name;
         EXPECT_EQ (log.newLinesStartingWith ("Record tracks: "),
                    juce::StringArray ("Record tracks: 2 active (T1, T3), ring 4 ch (reallocated)")) << c.name;
@@ -160,14 +161,14 @@ TEST_F (Routing, AChangeDuringATakeWaitsForItsEnd)
 
 TEST_F (Routing, WithoutASampleRateOnlyEmptiesTheHistory)
 {
-    processor->currentSampleRate = 0.0;
+    processor->routing.prepare (0.0, 256);
     const LogWatch log;
     applyRoutes (*processor, { { 0, 0xf } });
-    EXPECT_EQ (processor->clipRing.getNumChannels(), 2);
-    EXPECT_EQ (processor->routedTrackCount, 4);
+    EXPECT_EQ (processor->routing.clipRing.getNumChannels(), 2);
+    EXPECT_EQ (processor->routing.getRoutedTrackCount(), 4);
     EXPECT_EQ (log.newLinesStartingWith ("Record tracks: "),
                juce::StringArray ("Record tracks: 4 active (T1, T2, T3, T4), ring 2 ch"));
 
     processBlocks (*processor, 1); // writes only the channels the ring has
-    EXPECT_EQ (processor->clipRing.getTotalWritten(), 256);
+    EXPECT_EQ (processor->routing.clipRing.getTotalWritten(), 256);
 }

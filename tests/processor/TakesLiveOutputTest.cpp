@@ -19,12 +19,12 @@ TEST_F (LiveOutputControl, RefusesWhereItCannotRun)
             BackEndFactory<LiveOutput>::set ([] { return std::unique_ptr<LiveOutput>(); });
 
         juce::String error;
-        EXPECT_FALSE (processor->startLiveOutput (window(), 30, error)) << c.name;
+        EXPECT_FALSE (processor->takes.startLiveOutput (window(), 30, error)) << c.name;
         EXPECT_EQ (error, c.error) << c.name;
-        EXPECT_FALSE (processor->isLiveOutputRunning()) << c.name;
+        EXPECT_FALSE (processor->takes.isLiveOutputRunning()) << c.name;
         EXPECT_TRUE (fakes.live->starts.empty()) << c.name;
-        processor->stopLiveOutput();
-        processor->setLiveOutputTopCrop (12);
+        processor->takes.stopLiveOutput();
+        processor->takes.setLiveOutputTopCrop (12);
         EXPECT_TRUE (fakes.live->topCrops.empty()) << c.name;
     }
 }
@@ -34,10 +34,10 @@ TEST_F (LiveOutputControl, StartsOnceWithTheSenderNameAndTheAlphaMode)
     struct Case { int syphonAlphaMode; int alphaMode; };
     for (const auto& c : { Case { -1, 0 }, Case { 1, 1 }, Case { 2, 2 }, Case { 7, 2 } })
     {
-        processor->syphonAlphaMode = c.syphonAlphaMode;
+        processor->settings.syphonAlphaMode = c.syphonAlphaMode;
         juce::String error;
-        ASSERT_TRUE (processor->startLiveOutput (window(), 31, error)) << c.syphonAlphaMode;
-        EXPECT_TRUE (processor->isLiveOutputRunning());
+        ASSERT_TRUE (processor->takes.startLiveOutput (window(), 31, error)) << c.syphonAlphaMode;
+        EXPECT_TRUE (processor->takes.isLiveOutputRunning());
 
         const auto& start = fakes.live->starts.back();
         EXPECT_EQ (start.window, window());
@@ -46,11 +46,11 @@ TEST_F (LiveOutputControl, StartsOnceWithTheSenderNameAndTheAlphaMode)
         EXPECT_EQ (start.alphaMode, c.alphaMode) << c.syphonAlphaMode;
 
         const auto startsBefore = fakes.live->starts.size();
-        EXPECT_TRUE (processor->startLiveOutput (window(), 31, error)) << "already running";
+        EXPECT_TRUE (processor->takes.startLiveOutput (window(), 31, error)) << "already running";
         EXPECT_EQ (fakes.live->starts.size(), startsBefore);
 
-        processor->stopLiveOutput();
-        EXPECT_FALSE (processor->isLiveOutputRunning());
+        processor->takes.stopLiveOutput();
+        EXPECT_FALSE (processor->takes.isLiveOutputRunning());
     }
     EXPECT_EQ (fakes.live->stops, 4);
 }
@@ -59,13 +59,13 @@ TEST_F (LiveOutputControl, PassesOnTheCropAndTheBackEndsOwnError)
 {
     fakes.live->refusal = "The window cannot be captured.";
     juce::String error;
-    EXPECT_FALSE (processor->startLiveOutput (window(), 30, error));
+    EXPECT_FALSE (processor->takes.startLiveOutput (window(), 30, error));
     EXPECT_EQ (error, "The window cannot be captured.");
 
     fakes.live->refusal.clear();
-    ASSERT_TRUE (processor->startLiveOutput (window(), 30, error));
-    processor->setLiveOutputTopCrop (24);
-    processor->setLiveOutputTopCrop (0);
+    ASSERT_TRUE (processor->takes.startLiveOutput (window(), 30, error));
+    processor->takes.setLiveOutputTopCrop (24);
+    processor->takes.setLiveOutputTopCrop (0);
     EXPECT_EQ (fakes.live->topCrops, (std::vector<int> { 24, 0 }));
     EXPECT_EQ (fakes.live->starts.size(), 2u);
 }

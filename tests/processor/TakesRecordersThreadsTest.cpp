@@ -13,10 +13,10 @@ TEST (TakesRecordersThreads, BlocksRunWhileTheMessageThreadStartsStopsAndGrabs)
 {
     using namespace std::chrono_literals;
     auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-    processor->audioBridge.setTrackMask (0, 0b1111);
+    processor->routing.audioBridge.setTrackMask (0, 0b1111);
     processor->applyRecordTracks();
     processor->prepareToPlay (48000.0, 128);
-    ASSERT_EQ (processor->routedTrackCount, 4);
+    ASSERT_EQ (processor->routing.getRoutedTrackCount(), 4);
 
     std::atomic<bool> stop { false };
     std::thread audio ([&]
@@ -37,14 +37,14 @@ TEST (TakesRecordersThreads, BlocksRunWhileTheMessageThreadStartsStopsAndGrabs)
 
     for (int round = 0; round < 8; ++round)
     {
-        ASSERT_TRUE (processor->startAudioTake()) << round;
-        processor->startMidiTake();
+        ASSERT_TRUE (processor->takes.startAudioTake()) << round;
+        processor->takes.startMidiTake();
         std::this_thread::sleep_for (20ms);
-        EXPECT_EQ (processor->grabAudioClip().size(), 4) << round;
-        processor->stopAudioTake();
-        EXPECT_TRUE (processor->stopMidiTake().saved.existsAsFile()) << round;
-        EXPECT_EQ (processor->recorder->getLastSavedFiles().size(), 4) << round;
-        EXPECT_FALSE (processor->isAnyTakeRunning()) << round;
+        EXPECT_EQ (processor->takes.grabAudioClip().size(), 4) << round;
+        processor->takes.stopAudioTake();
+        EXPECT_TRUE (processor->takes.stopMidiTake().saved.existsAsFile()) << round;
+        EXPECT_EQ (processor->takes.recorder->getLastSavedFiles().size(), 4) << round;
+        EXPECT_FALSE (processor->takes.isAnyTakeRunning()) << round;
     }
 
     stop = true;

@@ -58,10 +58,10 @@ TEST_F (TakeThreads, TheWriterThreadPullsWhileBlocksAreWrittenAndTheRingIsRebuil
     constexpr int takes = 12;
     for (int take = 0; take < takes; ++take)
     {
-        ASSERT_TRUE (processor->startVideoTake (window(), 0));
+        ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
         processBlocks (*processor, 40);
         processor->prepareToPlay (take % 2 == 0 ? 44100.0 : 48000.0, 256);
-        EXPECT_FALSE (processor->videoRingActive.load());
+        EXPECT_FALSE (processor->takes.videoRingActive.load());
     }
 
     EXPECT_TRUE (eventually ([&] { return pulled.load() > 0; }));
@@ -88,25 +88,25 @@ TEST_F (TakeThreads, EndsOfTakesFromTheRecordersThreadsReachTheEditor)
     };
     fakes.video->onStop = [] (VideoRecorderCalls&) {};
 
-    ASSERT_TRUE (processor->startVideoTake (window(), 0));
+    ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
     juce::String message;
     EXPECT_TRUE (eventually ([&]
                              {
                                  processBlocks (*processor, 1);
-                                 return processor->takeVideoError (message);
+                                 return processor->takes.takeVideoError (message);
                              }));
     EXPECT_EQ (message, "the encoder stopped");
-    EXPECT_TRUE (eventually ([&] { return ! processor->isAnyTakeRunning(); }));
+    EXPECT_TRUE (eventually ([&] { return ! processor->takes.isAnyTakeRunning(); }));
 
-    ASSERT_TRUE (processor->startVideoTake (window(), 0));
+    ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
     const auto file = fakes.video->starts.back().file;
     EXPECT_TRUE (eventually ([&]
                              {
                                  processBlocks (*processor, 1);
-                                 return processor->getLastVideoFile() == file;
+                                 return processor->takes.getLastVideoFile() == file;
                              }));
-    EXPECT_TRUE (eventually ([&] { return processor->takeSizeLimitStop(); }));
-    EXPECT_TRUE (eventually ([&] { return ! processor->isAnyTakeRunning(); }));
+    EXPECT_TRUE (eventually ([&] { return processor->takes.takeSizeLimitStop(); }));
+    EXPECT_TRUE (eventually ([&] { return ! processor->takes.isAnyTakeRunning(); }));
 }
 
 TEST_F (TakeThreads, TakeCallbacksDuringOrAfterTheTeardownDoNothing)
@@ -125,7 +125,7 @@ TEST_F (TakeThreads, TakeCallbacksDuringOrAfterTheTeardownDoNothing)
                    });
     };
 
-    ASSERT_TRUE (processor->startVideoTake (window(), 0));
+    ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
     const LogWatch log;
     processor.reset();
 
@@ -154,24 +154,24 @@ TEST_F (TakeThreads, DesktopAudioReachesTheRecordTracksFromItsCaptureThread)
                    });
     };
 
-    processor->audioBridge.setTrackMask (0, 0); // only desktop audio on track 1
-    processor->setDesktopCaptureEnabled (true);
+    processor->routing.audioBridge.setTrackMask (0, 0); // only desktop audio on track 1
+    processor->externalSources.setDesktopCaptureEnabled (true);
     EXPECT_TRUE (eventually ([&]
                              {
                                  processBlocks (*processor, 1);
-                                 return processor->recordTracks.getMagnitude (0, 0, 256) > 0.4f;
+                                 return processor->routing.getRecordTracks().getMagnitude (0, 0, 256) > 0.4f;
                              }));
 
     int notice = 0;
-    EXPECT_TRUE (eventually ([&] { return processor->takePermissionNotice (notice); }));
-    EXPECT_EQ (notice, AudioPluginAudioProcessor::desktopAudioNotice);
+    EXPECT_TRUE (eventually ([&] { return processor->externalSources.takePermissionNotice (notice); }));
+    EXPECT_EQ (notice, ExternalSources::desktopAudioNotice);
 
     processor->prepareToPlay (44100.0, 256); // stops the capture thread and starts it again
     EXPECT_EQ (fakes.desktop->starts, 2);
     EXPECT_TRUE (eventually ([&]
                              {
                                  processBlocks (*processor, 1);
-                                 return processor->recordTracks.getMagnitude (0, 0, 256) > 0.4f;
+                                 return processor->routing.getRecordTracks().getMagnitude (0, 0, 256) > 0.4f;
                              }));
-    processor->setDesktopCaptureEnabled (false);
+    processor->externalSources.setDesktopCaptureEnabled (false);
 }

@@ -8,8 +8,8 @@ using VideoTakes = ProcessorWithFakes;
 void routeTracks (AudioPluginAudioProcessor& processor, int mask)
 {
     for (int source = 1; source < AudioBridge::numSlots; ++source)
-        processor.audioBridge.setTrackMask (source, 0);
-    processor.audioBridge.setTrackMask (0, mask);
+        processor.routing.audioBridge.setTrackMask (source, 0);
+    processor.routing.audioBridge.setTrackMask (0, mask);
     processor.applyRecordTracks();
 }
 
@@ -41,10 +41,10 @@ TEST_F (VideoTakes, HandsTheRecorderTheVideoSettings)
 
     for (const auto& c : cases)
     {
-        processor->videoRes = c.videoRes;
-        processor->videoFps = c.videoFps;
-        ASSERT_TRUE (processor->startVideoTake (window(), c.topCrop)) << c.videoRes << " " << c.videoFps;
-        processor->stopVideoTake();
+        processor->settings.videoRes = c.videoRes;
+        processor->settings.videoFps = c.videoFps;
+        ASSERT_TRUE (processor->takes.startVideoTake (window(), c.topCrop)) << c.videoRes << " " << c.videoFps;
+        processor->takes.stopVideoTake();
 
         const auto& settings = fakes.video->starts.back();
         const auto row = juce::String (c.videoRes) + " " + juce::String (c.videoFps) + " " + juce::String (c.topCrop);
@@ -79,10 +79,10 @@ TEST_F (VideoTakes, SpreadsTheSizeBudgetOverTheTargetLength)
     for (const auto& c : cases)
     {
         routeTracks (*processor, c.trackMask);
-        processor->videoMaxSizeMB = c.megabytes;
-        processor->videoTargetSeconds = c.seconds;
-        ASSERT_TRUE (processor->startVideoTake (window(), 0));
-        processor->stopVideoTake();
+        processor->settings.videoMaxSizeMB = c.megabytes;
+        processor->settings.videoTargetSeconds = c.seconds;
+        ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
+        processor->takes.stopVideoTake();
 
         const auto& settings = fakes.video->starts.back();
         const auto row = juce::String (c.megabytes) + " MB over " + juce::String (c.seconds) + " s";
@@ -95,9 +95,9 @@ TEST_F (VideoTakes, SpreadsTheSizeBudgetOverTheTargetLength)
 TEST_F (VideoTakes, AlphaTakesGetNoBudgetAndAQuickTimeFile)
 {
     fakes.encodeAlphaCodecs ({ 2, 3 });
-    processor->videoAlpha = true;
-    processor->videoMaxSizeMB = 100;
-    ASSERT_TRUE (processor->startVideoTake (window(), 0));
+    processor->settings.videoAlpha = true;
+    processor->settings.videoMaxSizeMB = 100;
+    ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
 
     const auto& settings = fakes.video->starts.back();
     EXPECT_TRUE (settings.alpha);
@@ -121,11 +121,11 @@ TEST_F (VideoTakes, ChoosesAnAlphaCodecTheEncoderCanWrite)
     for (const auto& c : cases)
     {
         fakes.encodeAlphaCodecs (c.encodes);
-        processor->videoAlpha = c.videoAlpha;
-        processor->videoAlphaCodec = c.preferred;
+        processor->settings.videoAlpha = c.videoAlpha;
+        processor->settings.videoAlphaCodec = c.preferred;
         const auto row = juce::String (c.encodes.size()) + " codecs, preferred " + juce::String (c.preferred);
-        EXPECT_EQ (processor->isAlphaVideoActive(), c.active) << row;
-        EXPECT_EQ (processor->getAlphaCodec(), c.codec) << row;
+        EXPECT_EQ (processor->takes.isAlphaVideoActive(), c.active) << row;
+        EXPECT_EQ (processor->takes.getAlphaCodec(), c.codec) << row;
     }
 }
 
@@ -134,11 +134,11 @@ TEST_F (VideoTakes, NumbersASecondTakeStartedInTheSameSecond)
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         const auto folder = juce::File::createTempFile ("takes");
-        processor->videoSaveDir.set (folder.getFullPathName());
-        ASSERT_TRUE (processor->startVideoTake (window(), 0));
-        processor->stopVideoTake();
-        ASSERT_TRUE (processor->startVideoTake (window(), 0));
-        processor->stopVideoTake();
+        processor->settings.videoSaveDir = folder.getFullPathName();
+        ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
+        processor->takes.stopVideoTake();
+        ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
+        processor->takes.stopVideoTake();
 
         const auto first = fakes.video->starts[fakes.video->starts.size() - 2].file;
         const auto second = fakes.video->starts.back().file;
@@ -158,9 +158,9 @@ TEST_F (VideoTakes, NumbersASecondTakeStartedInTheSameSecond)
 TEST_F (VideoTakes, WritesIntoTheChosenVideoFolder)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("takes-folder");
-    processor->videoSaveDir.set (folder.getFullPathName());
-    EXPECT_EQ (processor->getVideoFolder(), folder);
-    ASSERT_TRUE (processor->startVideoTake (window(), 0));
+    processor->settings.videoSaveDir = folder.getFullPathName();
+    EXPECT_EQ (processor->takes.getVideoFolder(), folder);
+    ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
     EXPECT_EQ (fakes.video->starts.back().file.getParentDirectory(), folder);
     EXPECT_TRUE (folder.isDirectory());
     folder.deleteRecursively();
@@ -184,9 +184,9 @@ TEST_F (VideoTakes, RefusesWithoutTheStandaloneProgramAWindowOrARecorder)
         const auto startsBefore = fakes.video->starts.size();
         const LogWatch log;
 
-        EXPECT_FALSE (processor->startVideoTake (c.withWindow ? window() : nullptr, 0)) << c.name;
-        EXPECT_FALSE (processor->videoRingActive.load()) << c.name;
-        EXPECT_FALSE (processor->isAnyTakeRunning()) << c.name;
+        EXPECT_FALSE (processor->takes.startVideoTake (c.withWindow ? window() : nullptr, 0)) << c.name;
+        EXPECT_FALSE (processor->takes.videoRingActive.load()) << c.name;
+        EXPECT_FALSE (processor->takes.isAnyTakeRunning()) << c.name;
         EXPECT_EQ (fakes.video->starts.size() - startsBefore, c.refuses ? 1u : 0u) << c.name;
         const auto videoLines = log.newLinesStartingWith ("Video");
         EXPECT_EQ (videoLines.joinIntoString ("\n"), c.logLine != nullptr ? juce::String (c.logLine) : juce::String()) << c.name;
@@ -195,30 +195,30 @@ TEST_F (VideoTakes, RefusesWithoutTheStandaloneProgramAWindowOrARecorder)
 
 TEST_F (VideoTakes, ASecondStartWhileATakeRunsStartsNothing)
 {
-    ASSERT_TRUE (processor->startVideoTake (window(), 0));
-    EXPECT_TRUE (processor->startVideoTake (window(), 0));
+    ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
+    EXPECT_TRUE (processor->takes.startVideoTake (window(), 0));
     EXPECT_EQ (fakes.video->starts.size(), 1u);
-    EXPECT_TRUE (processor->isAnyTakeRunning());
+    EXPECT_TRUE (processor->takes.isAnyTakeRunning());
 
-    processor->stopVideoTake();
+    processor->takes.stopVideoTake();
     EXPECT_EQ (fakes.video->stops, 1);
-    EXPECT_FALSE (processor->isAnyTakeRunning());
+    EXPECT_FALSE (processor->takes.isAnyTakeRunning());
 }
 
 TEST_F (VideoTakes, ReportsAFailedTakeOnceWithItsText)
 {
-    ASSERT_TRUE (processor->startVideoTake (window(), 0));
+    ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
     const LogWatch log;
     fakes.video->onError ("the window was closed");
 
-    EXPECT_FALSE (processor->isAnyTakeRunning());
+    EXPECT_FALSE (processor->takes.isAnyTakeRunning());
     EXPECT_TRUE (log.newLines().contains ("Video capture failed: the window was closed"));
     juce::String message;
-    EXPECT_TRUE (processor->takeVideoError (message));
+    EXPECT_TRUE (processor->takes.takeVideoError (message));
     EXPECT_EQ (message, "the window was closed");
-    EXPECT_FALSE (processor->takeVideoError (message)) << "handed out once";
+    EXPECT_FALSE (processor->takes.takeVideoError (message)) << "handed out once";
 
-    ASSERT_TRUE (processor->startVideoTake (window(), 0)) << "a failed take does not block the next";
+    ASSERT_TRUE (processor->takes.startVideoTake (window(), 0)) << "a failed take does not block the next";
 }
 
 TEST_F (VideoTakes, KeepsTheFileOfATakeThatWasWritten)
@@ -233,16 +233,16 @@ TEST_F (VideoTakes, KeepsTheFileOfATakeThatWasWritten)
 
     for (const auto& c : cases)
     {
-        const auto before = processor->getLastVideoFile();
-        ASSERT_TRUE (processor->startVideoTake (window(), 0));
+        const auto before = processor->takes.getLastVideoFile();
+        ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
         const auto file = fakes.video->starts.back().file;
         fakes.video->onFinished (file, c.written, c.atSizeLimit);
 
         const auto row = juce::String ((int) c.written) + " " + juce::String ((int) c.atSizeLimit);
-        EXPECT_FALSE (processor->isAnyTakeRunning()) << row;
-        EXPECT_EQ (processor->getLastVideoFile(), c.keepsFile ? file : before) << row;
-        EXPECT_EQ (processor->takeSizeLimitStop(), c.reportsLimit) << row;
-        EXPECT_FALSE (processor->takeSizeLimitStop()) << "handed out once";
+        EXPECT_FALSE (processor->takes.isAnyTakeRunning()) << row;
+        EXPECT_EQ (processor->takes.getLastVideoFile(), c.keepsFile ? file : before) << row;
+        EXPECT_EQ (processor->takes.takeSizeLimitStop(), c.reportsLimit) << row;
+        EXPECT_FALSE (processor->takes.takeSizeLimitStop()) << "handed out once";
     }
 }
 
@@ -252,10 +252,10 @@ TEST_F (VideoTakes, PullsTheRoutedTracksInterleavedFromTheStartOfTheTake)
     for (const auto& c : { Case { 0xf, 8 }, Case { 0, 2 }, Case { 0x5, 4 } })
     {
         routeTracks (*processor, c.trackMask);
-        writeNumberedFrames (processor->videoRing, -50, 50); // before the take: never pulled
-        ASSERT_TRUE (processor->startVideoTake (window(), 0));
+        writeNumberedFrames (processor->takes.videoRing, -50, 50); // before the take: never pulled
+        ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
         EXPECT_EQ (fakes.video->starts.back().trackCount, c.channels / 2);
-        writeNumberedFrames (processor->videoRing, 0, 100);
+        writeNumberedFrames (processor->takes.videoRing, 0, 100);
 
         std::vector<float> pulled (64 * 8, -1.0f);
         EXPECT_EQ (fakes.video->pullAudio (pulled.data(), 64), 64) << c.trackMask;
@@ -268,16 +268,16 @@ TEST_F (VideoTakes, PullsTheRoutedTracksInterleavedFromTheStartOfTheTake)
         EXPECT_EQ (fakes.video->pullAudio (nullptr, 64), 0);
         EXPECT_EQ (fakes.video->pullAudio (pulled.data(), 0), 0);
 
-        processor->stopVideoTake();
+        processor->takes.stopVideoTake();
     }
 }
 
 TEST_F (VideoTakes, LogsTheAudioLostWhenTheTakeFallsAWholeRingBehind)
 {
-    ASSERT_TRUE (processor->startVideoTake (window(), 0));
-    const auto capacity = processor->videoRing.getCapacity();
+    ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
+    const auto capacity = processor->takes.videoRing.getCapacity();
     for (int written = 0; written < capacity + 1000; written += 500)
-        writeNumberedFrames (processor->videoRing, written, juce::jmin (500, capacity + 1000 - written));
+        writeNumberedFrames (processor->takes.videoRing, written, juce::jmin (500, capacity + 1000 - written));
 
     const LogWatch log;
     std::vector<float> pulled (256 * 2);
@@ -289,35 +289,35 @@ TEST_F (VideoTakes, LogsTheAudioLostWhenTheTakeFallsAWholeRingBehind)
 
 TEST_F (VideoTakes, PrepareStopsARunningTake)
 {
-    ASSERT_TRUE (processor->startVideoTake (window(), 0));
+    ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
     fakes.video->onStop = [] (VideoRecorderCalls&) {}; // the recorder reports its end later
     processor->prepareToPlay (44100.0, 512);
 
     EXPECT_EQ (fakes.video->stops, 1);
-    EXPECT_FALSE (processor->videoRingActive.load());
-    EXPECT_EQ (processor->videoRing.getSampleRate(), 44100.0);
+    EXPECT_FALSE (processor->takes.videoRingActive.load());
+    EXPECT_EQ (processor->takes.videoRing.getSampleRate(), 44100.0);
 }
 
 TEST_F (VideoTakes, CountsWavVideoAndMidiTakesAsRunning)
 {
-    EXPECT_FALSE (processor->isAnyTakeRunning());
+    EXPECT_FALSE (processor->takes.isAnyTakeRunning());
 
-    processor->recorder->takeRunning = true;
-    EXPECT_TRUE (processor->isAnyTakeRunning());
-    processor->stopAudioTake();
-    EXPECT_FALSE (processor->recorder->takeRunning.load());
+    processor->takes.recorder->takeRunning = true;
+    EXPECT_TRUE (processor->takes.isAnyTakeRunning());
+    processor->takes.stopAudioTake();
+    EXPECT_FALSE (processor->takes.recorder->takeRunning.load());
 
-    processor->midiTakeRecorder.recording = true;
-    EXPECT_TRUE (processor->isAnyTakeRunning());
-    processor->midiTakeRecorder.recording = false;
+    processor->takes.midiTakeRecorder.recording = true;
+    EXPECT_TRUE (processor->takes.isAnyTakeRunning());
+    processor->takes.midiTakeRecorder.recording = false;
 
-    ASSERT_TRUE (processor->startVideoTake (window(), 0));
-    EXPECT_TRUE (processor->isAnyTakeRunning());
+    ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
+    EXPECT_TRUE (processor->takes.isAnyTakeRunning());
 }
 
 TEST_F (VideoTakes, StopsTheRecorderFirstWhenTheProcessorGoes)
 {
-    ASSERT_TRUE (processor->startVideoTake (window(), 0));
+    ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));
     const LogWatch log;
     processor.reset();
 

@@ -132,25 +132,24 @@ TEST (Realtime, ProcessBlockNeverAllocatesAfterPrepare)
     ASSERT_EQ (countedCalls.load(), 2);
 
     auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-    processor->routedTracks = { 0, 1, 2, 3 };
-    processor->routedTrackCount = 4;
-    processor->prepareToPlay (48000.0, 512);
-
-    auto& bridge = processor->audioBridge;
+    auto& bridge = processor->routing.audioBridge;
     bridge.setTrackMask (1, 0b0010);
     bridge.setTrackMask (2, 0b1100);
+    processor->applyRecordTracks(); // with the app audio on track 1: all four
+    processor->prepareToPlay (48000.0, 512);
+
     bridge.setEnabled (1, true);
     bridge.setEnabled (2, true);
-    processor->desktopCaptureActive = true;
-    processor->sustainEnabled = true;
-    processor->passInputToOutput = true;
+    processor->externalSources.desktopCaptureActive = true;
+    processor->noteTracker.sustainEnabled = true;
+    processor->routing.passInputToOutput = true;
     processor->metronome.inCapture = true;
     processor->metronome.setRunning (true);
     // a four-stem WAV take and a MIDI take, drained by their own threads
-    ASSERT_TRUE (processor->startAudioTake());
-    processor->startMidiTake();
+    ASSERT_TRUE (processor->takes.startAudioTake());
+    processor->takes.startMidiTake();
 
-    auto& player = processor->midiFilePlayer;
+    auto& player = processor->filePlayback.midiFilePlayer;
     testsupport::loadNoteRun (player, 8, 0.5);
     player.looping = true;
     player.playing = true;
@@ -165,13 +164,13 @@ TEST (Realtime, ProcessBlockNeverAllocatesAfterPrepare)
     countedCalls = 0;
     for (int block = 0; block < 1000; ++block)
     {
-        processor->soundSource = (block / 200) % 3;
+        processor->soundSources.soundSource = (block / 200) % 3;
         if (block % 100 == 99)
-            processor->panicRequested = true;
+            processor->noteTracker.panicRequested = true;
         if (block % 50 == 7)
-            processor->keyboardState.noteOn (1, 72, 0.7f);
+            processor->noteTracker.keyboardState.noteOn (1, 72, 0.7f);
         if (block % 50 == 20)
-            processor->keyboardState.noteOff (1, 72, 0.0f);
+            processor->noteTracker.keyboardState.noteOff (1, 72, 0.0f);
 
         for (int i = 0; i < 512; ++i)
             audio.setSample (0, i, 0.1f * std::sin (0.01f * (float) (block * 512 + i)));
@@ -191,13 +190,13 @@ TEST (Realtime, ProcessBlockNeverAllocatesAfterPrepare)
     }
 
     EXPECT_EQ (countedCalls.load(), 0) << "allocations or releases inside processBlock";
-    processor->stopAudioTake();
-    EXPECT_EQ (processor->recorder->getLastSavedFiles().size(), 4);
-    for (const auto& stem : processor->recorder->getLastSavedFiles())
+    processor->takes.stopAudioTake();
+    EXPECT_EQ (processor->takes.recorder->getLastSavedFiles().size(), 4);
+    for (const auto& stem : processor->takes.recorder->getLastSavedFiles())
         EXPECT_GT (stem.getSize(), 900 * 512 * 8) << stem.getFileName() << ": the take's blocks";
-    EXPECT_TRUE (processor->stopMidiTake().saved.existsAsFile());
-    EXPECT_GT (processor->panicReleasedCount.load(), 0u);
-    EXPECT_GT (processor->scopeBuffer.getSampleRate(), 0.0);
+    EXPECT_TRUE (processor->takes.stopMidiTake().saved.existsAsFile());
+    EXPECT_GT (processor->noteTracker.panicReleasedCount.load(), 0u);
+    EXPECT_GT (processor->routing.scopeBuffer.getSampleRate(), 0.0);
     EXPECT_GT (bridge.getSourceStats (1).cushion, 0) << "the desktop source played";
     EXPECT_GT (bridge.getSourceStats (2).cushion, 0) << "the input source played";
 }
@@ -212,7 +211,7 @@ TEST (Realtime, TheBusiestPlayerBlockNeverAllocates)
     for (int channel = 1; channel <= 16; ++channel)
         for (int note = 0; note < 128; ++note)
             events.emplace_back (0.0, juce::MidiMessage::noteOn (channel, note, (juce::uint8) 90));
-    auto& player = processor->midiFilePlayer;
+    auto& player = processor->filePlayback.midiFilePlayer;
     player.swapFile (testsupport::makeLoadedFile (events, 0.015));
     player.muteChannel10 = false;
     player.tempoScale = 2.0;
@@ -240,7 +239,7 @@ TEST (Realtime, TheBusiestPlayerBlockNeverAllocates)
         play (one);
         player.seek (0.0);
         play (whole);
-        busiest = juce::jmax (busiest, processor->playerMidi.getNumEvents());
+        busiest = juce::jmax (busiest, processor->filePlayback.getBlockEvents().getNumEvents());
     }
     EXPECT_EQ (busiest, 2048 + 3 * MidiFilePlayer::maxEventsPerCall);
     EXPECT_EQ (countedCalls.load(), 0) << "allocations or releases inside processBlock";
@@ -262,7 +261,7 @@ TEST (Realtime, BothInstrumentsPlayTenVoicesWithoutAllocating)
                                              "<region> seq_position=2 sample=b.wav pitch_keycenter=64 pan=20\n"
                                              "<group> lorand=0 hirand=0.5 volume=-12\n"
                                              "<region> sample=a.wav pitch_keycenter=45 tune=7\n");
-    auto& sampled = *processor->sampledInstrument;
+    auto& sampled = *processor->soundSources.sampledInstrument;
     sampled.load ("piano", sfz);
     while (! sampled.isLoadThreadIdle())
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
@@ -311,8 +310,8 @@ TEST (Realtime, HostedInstrumentBlocksNeverAllocate)
 {
     auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
     processor->prepareToPlay (48000.0, 512);
-    processor->soundSource = 1;
-    auto& hosted = *processor->externalInstrument;
+    processor->soundSources.soundSource = 1;
+    auto& hosted = *processor->soundSources.externalInstrument;
 
     juce::AudioBuffer<float> audio (2, 512);
     juce::MidiBuffer midi;
@@ -356,10 +355,10 @@ TEST (Realtime, TheHardwareOutputsEnqueueNeverAllocates)
     fakes.install();
 
     auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-    processor->hardwareMidiOutId = "out";
+    processor->soundSources.hardwareMidiOutId = "out";
     processor->prepareToPlay (48000.0, 512);
-    ASSERT_TRUE (processor->hardwareMidiOut.isOpen());
-    processor->soundSource = 2;
+    ASSERT_TRUE (processor->soundSources.hardwareMidiOut.isOpen());
+    processor->soundSources.soundSource = 2;
 
     // Blocks of 64 notes, some with a SysEx too long for the queue's reserved room, which a
     // juce::MidiMessage would allocate for.

@@ -43,17 +43,17 @@ TEST (WidgetServices, TheProcessorsVelocitiesAndSustainReachTheWidgets)
     int canvasRepaints = 0;
     const auto services = WidgetServices::of (*processor, [&] { ++canvasRepaints; });
 
-    EXPECT_EQ (&services.keyboardState, &processor->keyboardState);
+    EXPECT_EQ (&services.keyboardState, &processor->noteTracker.keyboardState);
     EXPECT_EQ (&services.metronome, &processor->metronome);
-    EXPECT_EQ (&services.scopeBuffer, &processor->scopeBuffer);
+    EXPECT_EQ (&services.scopeBuffer, &processor->routing.scopeBuffer);
 
-    processor->noteVelocities[61].store (77);
+    processor->noteTracker.noteVelocities[61].store (77);
     struct Row { int note; int velocity; };
     for (const auto row : { Row { 128, 100 }, Row { -1, 100 }, Row { 60, 0 }, Row { 61, 77 } })
         EXPECT_EQ (services.noteVelocity (row.note), row.velocity) << row.note;
 
     services.onSustainToggled (true);
-    EXPECT_TRUE (processor->sustainEnabled.load());
+    EXPECT_TRUE (processor->noteTracker.sustainEnabled.load());
     EXPECT_TRUE (services.isSustainOn());
     EXPECT_EQ (canvasRepaints, 1);
     services.onSustainToggled (false);

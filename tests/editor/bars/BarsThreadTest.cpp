@@ -16,7 +16,7 @@ TEST (BarsThreads, TheBarsAndTheAudioThreadShareOnlyAtomics)
     processor->prepareToPlay (48000.0, 256);
 
     // A looping file of a few notes and the metronome running, set up before the audio starts.
-    auto& player = processor->midiFilePlayer;
+    auto& player = processor->filePlayback.midiFilePlayer;
     testsupport::loadNoteRun (player, 8, 0.45);
     player.barTimes = std::make_shared<std::vector<float>> (std::vector<float> { 0.0f, 0.15f, 0.3f });
     player.looping = true;

@@ -39,10 +39,10 @@ Items joined (Items first, const Items& second)
 
 void loadFile (AudioPluginAudioProcessor& processor, bool playing, bool looping)
 {
-    testsupport::loadNoteRun (processor.midiFilePlayer, 4, 2.0);
-    processor.playerFile = juce::File ("~/Music/Night Song.mid").getFullPathName();
-    processor.midiFilePlayer.playing = playing;
-    processor.midiFilePlayer.looping = looping;
+    testsupport::loadNoteRun (processor.filePlayback.midiFilePlayer, 4, 2.0);
+    processor.settings.playerFile = juce::File ("~/Music/Night Song.mid").getFullPathName();
+    processor.filePlayback.midiFilePlayer.playing = playing;
+    processor.filePlayback.midiFilePlayer.looping = looping;
 }
 } // namespace
 
@@ -116,7 +116,7 @@ TEST (EditorMainMenu, OffersTheOutputsWhenTheAudioButtonDoesNotFit)
         WrapperDevices devices ({ "Speakers", "Headphones" });
         devices.type().defaultOutput = c.defaultOutput;
         EditorHarness harness (standalone);
-        harness.processor->audioOutputDevicePin = c.pin;
+        harness.processor->settings.audioOutputDevicePin = c.pin;
         collapse (*harness.editor, Editor::audioTab);
         EXPECT_EQ (describe (harness.editor->createMainMenu ({})), joined (standaloneStart, joined ({ "---" }, c.section))) << c.name;
     }
@@ -174,8 +174,8 @@ TEST (EditorMainMenu, OffersThePlayerWhenTheFileButtonDoesNotFit)
                joined (standaloneStart, { "---", "400 Import MIDI file...", "---", "401 Pause", "402 Stop", "403 Loop ticked",
                                           "406 Eject Night Song.mid" }));
 
-    harness.processor->midiFilePlayer.playing = false;
-    harness.processor->midiFilePlayer.looping = false;
+    harness.processor->filePlayback.midiFilePlayer.playing = false;
+    harness.processor->filePlayback.midiFilePlayer.looping = false;
     EXPECT_EQ (describe (harness.editor->createMainMenu ({})),
                joined (standaloneStart, { "---", "400 Import MIDI file...", "---", "401 Play", "402 Stop", "403 Loop",
                                           "406 Eject Night Song.mid" }));
@@ -190,7 +190,7 @@ TEST (EditorMainMenu, ResultsReachTheDevicesThePlayerAndTheSourceChoice)
     EditorHarness harness (standalone);
     auto& editor = *harness.editor;
     auto& processor = *harness.processor;
-    auto& player = processor.midiFilePlayer;
+    auto& player = processor.filePlayback.midiFilePlayer;
     const auto choose = editor.mainMenuCallback (devices.midi.inputs);
     int reveals = 0;
     editor.revealInFileBrowser = [&reveals] (const juce::File&) { ++reveals; };
@@ -202,8 +202,8 @@ TEST (EditorMainMenu, ResultsReachTheDevicesThePlayerAndTheSourceChoice)
     EXPECT_TRUE (devices.midi.managerEnabled.empty());
     EXPECT_EQ (reveals, 0);
     EXPECT_TRUE (player.muteChannel10.load()) << "drum muting is the MIDI file menu's";
-    EXPECT_EQ (processor.audioOutputDevicePin, "");
-    EXPECT_FALSE (processor.panicRequested.load());
+    EXPECT_EQ (processor.settings.audioOutputDevicePin, "");
+    EXPECT_FALSE (processor.noteTracker.panicRequested.load());
 
     choose (202);
     EXPECT_TRUE (devices.midiEnabled ("id-c"));
@@ -212,19 +212,19 @@ TEST (EditorMainMenu, ResultsReachTheDevicesThePlayerAndTheSourceChoice)
     EXPECT_FALSE (devices.midiEnabled ("id-c"));
 
     choose (301);
-    EXPECT_EQ (processor.audioOutputDevicePin, "Headphones");
+    EXPECT_EQ (processor.settings.audioOutputDevicePin, "Headphones");
     choose (302);   // no third output
-    EXPECT_EQ (processor.audioOutputDevicePin, "Headphones");
+    EXPECT_EQ (processor.settings.audioOutputDevicePin, "Headphones");
     choose (3);
-    EXPECT_EQ (processor.audioOutputDevicePin, "");
+    EXPECT_EQ (processor.settings.audioOutputDevicePin, "");
 
     choose (4);
-    EXPECT_TRUE (processor.panicRequested.load());
+    EXPECT_TRUE (processor.noteTracker.panicRequested.load());
 
     editor.setLayoutModified (false);
     choose (20);
     EXPECT_EQ (editor.getPluginMode(), 0);
-    EXPECT_EQ (processor.soundSource.load(), AudioPluginAudioProcessor::internalInstrumentSource);
+    EXPECT_EQ (processor.soundSources.soundSource.load(), SoundSources::internalInstrumentSource);
     EXPECT_TRUE (editor.isLayoutModified());
     choose (21);
     EXPECT_EQ (editor.getPluginMode(), 1);
@@ -250,7 +250,7 @@ TEST (EditorMainMenu, ThePlugInsMenuTouchesNoDevice)
     choose (200);
     choose (300);
     EXPECT_TRUE (midi.managerEnabled.empty());
-    EXPECT_EQ (harness.processor->audioOutputDevicePin, "");
+    EXPECT_EQ (harness.processor->settings.audioOutputDevicePin, "");
 }
 
 TEST (EditorMainMenu, ACallbackThatOutlivesTheEditorDoesNothing)
@@ -263,7 +263,7 @@ TEST (EditorMainMenu, ACallbackThatOutlivesTheEditorDoesNothing)
     const auto main = harness.editor->mainMenuCallback (devices.midi.inputs);
     const auto source = harness.editor->pluginMenuCallback();
     const auto player = harness.editor->midiPlayerMenuCallback();
-    const auto sourceBefore = processor.soundSource.load();
+    const auto sourceBefore = processor.soundSources.soundSource.load();
 
     harness.editor.reset();
     main (4);
@@ -272,11 +272,11 @@ TEST (EditorMainMenu, ACallbackThatOutlivesTheEditorDoesNothing)
     source (10);
     player (401);
     player (403);
-    EXPECT_FALSE (processor.panicRequested.load());
+    EXPECT_FALSE (processor.noteTracker.panicRequested.load());
     EXPECT_TRUE (devices.midi.managerEnabled.empty());
-    EXPECT_EQ (processor.soundSource.load(), sourceBefore);
-    EXPECT_FALSE (processor.midiFilePlayer.playing.load());
-    EXPECT_FALSE (processor.midiFilePlayer.looping.load());
+    EXPECT_EQ (processor.soundSources.soundSource.load(), sourceBefore);
+    EXPECT_FALSE (processor.filePlayback.midiFilePlayer.playing.load());
+    EXPECT_FALSE (processor.filePlayback.midiFilePlayer.looping.load());
 }
 
 //==============================================================================

@@ -55,7 +55,7 @@ TEST (EditorSourceMenus, TheSoundSourceMenuTicksTheLoadedPlugInAndOpensItsEditor
     editor.setPluginMode (1);
     editor.pluginList.add (named ("Strings"));
     editor.pluginList.add (named ("Organ"));
-    harness.processor->externalInstrument->installInstance (std::make_unique<hostingtest::FakeInstance> ("Organ", hostingtest::FakeBehaviour()));
+    harness.processor->soundSources.externalInstrument->installInstance (std::make_unique<hostingtest::FakeInstance> ("Organ", hostingtest::FakeBehaviour()));
 
     EXPECT_EQ (describe (editor.createPluginMenu()),
                Items ({ "10 Internal synth", "11 External plugin ticked", "---", "100 Strings", "101 Organ ticked", "---",
@@ -68,7 +68,7 @@ TEST (EditorSourceMenus, SoundSourceResultsChooseTheSourceAndLoadTheListedPlugIn
     useNoLayouts();
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
-    auto& hosted = *harness.processor->externalInstrument;
+    auto& hosted = *harness.processor->soundSources.externalInstrument;
     const auto synth = hostingtest::describe (hostingtest::installFixture (FIXTURE_SYNTH_BUNDLE, "FixtureSynth"));
     hosted.knownPlugins.addType (synth);
     harness.processor->prepareToPlay (48000.0, 512);
@@ -79,11 +79,11 @@ TEST (EditorSourceMenus, SoundSourceResultsChooseTheSourceAndLoadTheListedPlugIn
     editor.setLayoutModified (false);
     choose (10);
     EXPECT_EQ (editor.getPluginMode(), 0);
-    EXPECT_EQ (harness.processor->soundSource.load(), AudioPluginAudioProcessor::internalInstrumentSource);
+    EXPECT_EQ (harness.processor->soundSources.soundSource.load(), SoundSources::internalInstrumentSource);
     EXPECT_TRUE (editor.isLayoutModified());
     choose (11);
     EXPECT_EQ (editor.getPluginMode(), 1);
-    EXPECT_EQ (harness.processor->soundSource.load(), AudioPluginAudioProcessor::hostedPluginSource);
+    EXPECT_EQ (harness.processor->soundSources.soundSource.load(), SoundSources::hostedPluginSource);
 
     const auto generation = hosted.generation.load();
     for (const int nothing : { 0, 1, 12, 101, 10000 })
@@ -105,11 +105,11 @@ TEST (EditorSourceMenus, TheMidiFileMenuWithAndWithoutAFile)
     useNoLayouts();
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
-    auto& player = harness.processor->midiFilePlayer;
+    auto& player = harness.processor->filePlayback.midiFilePlayer;
     EXPECT_EQ (describe (editor.createMidiPlayerMenu()), Items ({ "400 Import MIDI file..." }));
 
     testsupport::loadNoteRun (player, 4, 2.0);
-    harness.processor->playerFile = juce::File ("~/Music/Night Song.mid").getFullPathName();
+    harness.processor->settings.playerFile = juce::File ("~/Music/Night Song.mid").getFullPathName();
     player.muteChannel10 = false;
     EXPECT_EQ (describe (editor.createMidiPlayerMenu()),
                Items ({ "400 Import MIDI file...", "---", "401 Play", "402 Stop", "403 Loop", "---", "404 Mute drums (channel 10)", "---",
@@ -129,9 +129,9 @@ TEST (EditorSourceMenus, MidiFileResultsDriveThePlayerAndRevealTheFile)
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
     auto& processor = *harness.processor;
-    auto& player = processor.midiFilePlayer;
+    auto& player = processor.filePlayback.midiFilePlayer;
     testsupport::loadNoteRun (player, 4, 2.0);
-    processor.playerFile = juce::File ("~/Music/Night Song.mid").getFullPathName();
+    processor.settings.playerFile = juce::File ("~/Music/Night Song.mid").getFullPathName();
     juce::Array<juce::File> revealed;
     editor.revealInFileBrowser = [&revealed] (const juce::File& file) { revealed.add (file); };
     const auto choose = editor.midiPlayerMenuCallback();

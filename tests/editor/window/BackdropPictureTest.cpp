@@ -145,9 +145,9 @@ TEST (BackdropPicture, TheEditorDrawsItOverTheBackdropColourUnderTheCanvas)
         auto& editor = themed.editor;
         editor.stopTimer();
         auto& processor = *themed.processor;
-        processor.canvasBgImage = path;
-        processor.canvasBgFit = BackdropPicture::fit;
-        processor.canvasBgDim = 0.3f;
+        processor.settings.canvasBgImage = path;
+        processor.settings.canvasBgFit = BackdropPicture::fit;
+        processor.settings.canvasBgDim = 0.3f;
 
         const auto image = canvastest::paintComponent (editor);
         testsupport::savePicture (image, "editor-backdrop-picture-" + themeName (mode) + ".png");

@@ -1,10 +1,6 @@
-#include "processor/StandaloneDeviceManagerHook.h"
+#include "processor/ExternalSources.h"
 #include "engine/support/Log.h"
-#include "processor/Processor.h"
-
-// The two external sources of the standalone program (desktop audio on bridge source 1, the
-// second input device on source 2) and the permission notices they leave for the editor. Message
-// thread, except the desktop capture's callbacks, which run on its capture thread.
+#include "processor/StandaloneDeviceManagerHook.h"
 
 namespace
 {
@@ -20,7 +16,14 @@ juce::String openOutputDeviceName()
 }
 } // namespace
 
-void AudioPluginAudioProcessor::setDesktopCaptureEnabled (bool shouldBeEnabled)
+ExternalSources::ExternalSources (AudioBridge& bridge, bool isStandalone)
+    : inputMeterTap (makeTimed<InputMeterTap> ("inputMeterTap", bridge, inputSource)),
+      audioBridge (bridge),
+      standalone (isStandalone)
+{
+}
+
+void ExternalSources::setDesktopCaptureEnabled (bool shouldBeEnabled)
 {
     if (! shouldBeEnabled)
     {
@@ -31,7 +34,7 @@ void AudioPluginAudioProcessor::setDesktopCaptureEnabled (bool shouldBeEnabled)
         return;
     }
 
-    if (! isStandalone())
+    if (! standalone)
     {
         logLine ("Desktop capture unavailable (not Standalone, or the OS backend reports unsupported).");
         return;
@@ -73,7 +76,7 @@ void AudioPluginAudioProcessor::setDesktopCaptureEnabled (bool shouldBeEnabled)
     audioBridge.setEnabled (desktopSource, true);
 }
 
-void AudioPluginAudioProcessor::openInputDevice (bool shouldBeOpen)
+void ExternalSources::openInputDevice (bool shouldBeOpen)
 {
     if (! shouldBeOpen)
     {
@@ -82,7 +85,7 @@ void AudioPluginAudioProcessor::openInputDevice (bool shouldBeOpen)
         return;
     }
 
-    if (! isStandalone())
+    if (! standalone)
         return;
 
     const auto deviceName = inputDevice.get();
@@ -104,19 +107,57 @@ void AudioPluginAudioProcessor::openInputDevice (bool shouldBeOpen)
         postPermissionNotice (microphoneNotice);
 }
 
-bool AudioPluginAudioProcessor::setInputDevice (const juce::String& name)
+bool ExternalSources::setInputDevice (const juce::String& name)
 {
     inputDevice.set (name);
     return inputMeterTap->isOpen && inputMeterTap->openDevice (name);
 }
 
-void AudioPluginAudioProcessor::postPermissionNotice (int kind)
+void ExternalSources::setInputMono (bool shouldBeMono)
+{
+    inputMono = shouldBeMono;
+    inputMeterTap->mono = shouldBeMono;
+}
+
+ExternalSources::Running ExternalSources::stop()
+{
+    const Running running { desktopCaptureActive.load(), inputMeterTap->isOpen.load() };
+    if (desktopCapture != nullptr)
+        desktopCapture->stop();
+    desktopCaptureActive = false;
+    if (running.input)
+        inputMeterTap->closeDevice();
+    return running;
+}
+
+void ExternalSources::restart (Running running)
+{
+    if (running.desktop)
+        setDesktopCaptureEnabled (true);
+    if (running.input)
+        openInputDevice (true);
+}
+
+double ExternalSources::latencySeconds() const noexcept
+{
+    auto latency = 0.0;
+    if (inputMeterTap->isOpen)
+    {
+        const auto tapRate = inputMeterTap->sampleRate.load();
+        latency = tapRate > 0.0 ? juce::jmax (0.0, inputMeterTap->inputLatency / tapRate) : 0.0;
+    }
+    if (desktopCaptureActive)
+        latency = juce::jmax (latency, 0.02);
+    return latency;
+}
+
+void ExternalSources::postPermissionNotice (int kind)
 {
     auto none = (int) noPermissionNotice;
     permissionNotice.compare_exchange_strong (none, kind);
 }
 
-bool AudioPluginAudioProcessor::takePermissionNotice (int& kind)
+bool ExternalSources::takePermissionNotice (int& kind)
 {
     const auto waiting = permissionNotice.exchange (noPermissionNotice);
     if (waiting == noPermissionNotice)

@@ -1,12 +1,17 @@
+#include "processor/NoteTracker.h"
 #include "engine/realtime/MidiBytes.h"
-#include "processor/Processor.h"
 
 #include <algorithm>
 
-// The MIDI steps of processBlock: panic, the file player, the MIDI take, the keyboard state, the
-// note state and the sustained notes shown on the keyboard. Audio thread.
+void NoteTracker::prepare()
+{
+    panicMidi.ensureSize (panicMidiRoom);
+    keyboardInjectMidi.ensureSize (2048);
+    keyboardShortMidi.ensureSize (keyboardMidiRoom);
+    keyboardViewMidi.ensureSize (keyboardMidiRoom + 2048); // and the on-screen keyboard's notes
+}
 
-void AudioPluginAudioProcessor::releaseAllOnPanic (juce::MidiBuffer& midi)
+void NoteTracker::releaseAllOnPanic (juce::MidiBuffer& midi)
 {
     if (! panicRequested.exchange (false))
         return;
@@ -46,7 +51,7 @@ void AudioPluginAudioProcessor::releaseAllOnPanic (juce::MidiBuffer& midi)
     panicReleasedCount += released;
 }
 
-void AudioPluginAudioProcessor::takeDeviceVelocities (const juce::MidiBuffer& midi)
+void NoteTracker::takeDeviceVelocities (const juce::MidiBuffer& midi)
 {
     for (const auto event : midi)
     {
@@ -58,39 +63,7 @@ void AudioPluginAudioProcessor::takeDeviceVelocities (const juce::MidiBuffer& mi
     }
 }
 
-bool AudioPluginAudioProcessor::mergeFilePlayer (juce::MidiBuffer& midi, int numSamples)
-{
-    playerMidi.clear();
-    midiFilePlayer.process (playerMidi, numSamples);
-
-    if (playerMidi.isEmpty())
-        return false;
-    midibytes::mergeEvents (midi, playerMidi, playerMergeMidi, playerMergeRoom);
-    return true;
-}
-
-void AudioPluginAudioProcessor::recordMidiTake (const juce::MidiBuffer& midi, bool hasPlayerEvents, int numSamples)
-{
-    if (! midiTakeRecorder.isRecording())
-        return;
-
-    auto clock = takeSampleClock.load();
-    const auto push = [this, clock] (const juce::MidiMessageMetadata& event)
-    {
-        midiTakeRecorder.push (clock + event.samplePosition, event.data, event.numBytes);
-    };
-
-    if (hasPlayerEvents && ! playerInMidiTakes.load())
-        midibytes::forEachEventNotIn (midi, playerMidi, push);
-    else
-        for (const auto event : midi)
-            push (event);
-
-    // A take started meanwhile has zeroed the clock, and keeps that zero.
-    takeSampleClock.compare_exchange_strong (clock, clock + numSamples);
-}
-
-void AudioPluginAudioProcessor::updateNoteState (const juce::MidiBuffer& midi)
+void NoteTracker::updateNoteState (const juce::MidiBuffer& midi)
 {
     const auto sustainOn = sustainEnabled.load();
     if (! sustainOn)
@@ -129,7 +102,7 @@ void AudioPluginAudioProcessor::updateNoteState (const juce::MidiBuffer& midi)
 // than 8 bytes (a SysEx). A block holding one shows the state a copy of its events of up to three
 // bytes (as many as the room holds) instead; what the state adds to the copy (the on-screen
 // keyboard's notes) joins the block.
-void AudioPluginAudioProcessor::followBlockOnKeyboard (juce::MidiBuffer& midi, int numSamples)
+void NoteTracker::followBlockOnKeyboard (juce::MidiBuffer& midi, int numSamples)
 {
     const auto injectKeyboardNotes = numSamples > 0;
     if (std::none_of (midi.cbegin(), midi.cend(), [] (const juce::MidiMessageMetadata& event) { return event.numBytes > 8; }))
@@ -150,7 +123,7 @@ void AudioPluginAudioProcessor::followBlockOnKeyboard (juce::MidiBuffer& midi, i
                                   { midi.addEvent (event.data, event.numBytes, event.samplePosition); });
 }
 
-void AudioPluginAudioProcessor::showSustainedNotesOnKeyboard (int numSamples)
+void NoteTracker::showSustainedNotesOnKeyboard (int numSamples)
 {
     keyboardInjectMidi.clear();
     for (int note = 0; note < 128; ++note)
@@ -178,16 +151,13 @@ void AudioPluginAudioProcessor::showSustainedNotesOnKeyboard (int numSamples)
         keyboardState.processNextMidiBuffer (keyboardInjectMidi, 0, numSamples, false);
 }
 
-void AudioPluginAudioProcessor::removePlayerEvents (juce::MidiBuffer& midi)
+void NoteTracker::storeMasks() noexcept
 {
-    hostMidiCopy.clear();
-    midibytes::forEachEventNotIn (midi, playerMidi, [this] (const juce::MidiMessageMetadata& event)
-                                  { midibytes::appendEvent (hostMidiCopy, event.data, event.numBytes, event.samplePosition); });
-    midi.clear();
-    midi.addEvents (hostMidiCopy, 0, -1, 0);
+    heldMask.store ([this] (int note) { return keyDown[note] != 0; });
+    soundingMask.store ([this] (int note) { return keyDown[note] != 0 || sustained[note] != 0; });
 }
 
-int AudioPluginAudioProcessor::getNoteVelocity (int note) const noexcept
+int NoteTracker::getNoteVelocity (int note) const noexcept
 {
     return juce::isPositiveAndBelow (note, 128) ? noteVelocities[(size_t) note].load (std::memory_order_relaxed) : 100;
 }

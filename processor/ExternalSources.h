@@ -1,0 +1,70 @@
+#pragma once
+#include "capture/sources/DesktopAudioCapture.h"
+#include "engine/realtime/AtomicString.h"
+#include "engine/realtime/AudioBridge.h"
+#include "engine/realtime/InputMeterTap.h"
+#include "engine/support/ShutdownTimer.h"
+
+#include <atomic>
+#include <memory>
+
+// The standalone program's external audio sources, desktop audio on bridge source 1 and a second
+// input device on source 2, and the notices they leave for the editor when a device is refused.
+// Message thread, except the desktop capture's callbacks (its capture thread) and the latency the
+// audio thread reads.
+class ExternalSources
+{
+public:
+    /** What the editor shows when a device was refused; only the first one posted waits. */
+    enum PermissionNoticeKind
+    {
+        noPermissionNotice = 0,
+        microphoneNotice = 1,
+        desktopAudioNotice = 2,
+        screenRecordingNotice = 3
+    };
+
+    /** The sources push into the bridge, which outlives them; only the standalone program has any. */
+    ExternalSources (AudioBridge& bridge, bool standalone);
+
+    //==============================================================================
+    void setDesktopCaptureEnabled (bool shouldBeEnabled);
+    void openInputDevice (bool shouldBeOpen);
+    /** Reopens an open input with the new device; false when the input is closed. */
+    bool setInputDevice (const juce::String& name);
+    void setInputMono (bool shouldBeMono);
+    bool isInputMono() const noexcept { return inputMono; }
+
+    /** Which sources ran when stop() stopped them. */
+    struct Running
+    {
+        bool desktop = false, input = false;
+    };
+    /** Stops both sources, as the bridge is about to be rebuilt. */
+    Running stop();
+    /** Starts again what ran. */
+    void restart (Running running);
+
+    void postPermissionNotice (int kind);
+    bool takePermissionNotice (int& kind);
+
+    /** Any thread: the latency of the running sources, which the app mix is delayed by. */
+    double latencySeconds() const noexcept;
+
+    //==============================================================================
+    TimedPtr<InputMeterTap> inputMeterTap;
+    /** The desktop capture runs: its latency counts in the alignment delay. */
+    std::atomic<bool> desktopCaptureActive { false };
+    /** The input device's name; empty is the system's default. */
+    AtomicString inputDevice;
+
+private:
+    AudioBridge& audioBridge;
+    const bool standalone;
+    bool inputMono = true;
+    std::atomic<int> permissionNotice { noPermissionNotice };
+    /** Its capture thread pushes into the bridge and posts notices until it is destroyed. */
+    std::unique_ptr<DesktopAudioCapture> desktopCapture;
+
+    JUCE_DECLARE_NON_COPYABLE (ExternalSources)
+};
