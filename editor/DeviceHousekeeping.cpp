@@ -89,3 +89,80 @@ void AudioPluginAudioProcessorEditor::reconcileMidiInputsWhenDue()
     if (++midiTicks % deviceCheckPeriodTicks == 0)
         reconcileMidiInputs();
 }
+
+void AudioPluginAudioProcessorEditor::checkForStall()
+{
+    const auto now = clock.wallClockMs();
+    if (lastTickTime != 0 && now - lastTickTime > stallGapMs)
+        resumeAfterGap (now - lastTickTime);
+    lastTickTime = now;
+}
+
+void AudioPluginAudioProcessorEditor::watchAudioCallback()
+{
+    const auto count = audioProcessor.audioCallbackCount.load();
+    if (count != lastCallbackCount)
+    {
+        stallTicks = 0;
+        restartAttempts = 0;
+    }
+    else if (++stallTicks % watchdogTicks == 0 && restartAttempts < maxDeviceRestarts
+             && ! audioProcessor.isAnyTakeRunning())
+    {
+        restartStalledAudioDevice();
+    }
+    lastCallbackCount = count;
+}
+
+void AudioPluginAudioProcessorEditor::restartStalledAudioDevice()
+{
+    ++restartAttempts;
+    logLine ("Audio: callback is not advancing -- forcing a device close+reopen (attempt "
+             + juce::String (restartAttempts) + "/" + juce::String (maxDeviceRestarts) + ")");
+
+    if (auto* deviceManager = findStandaloneDeviceManager())
+    {
+        deviceManager->closeAudioDevice();
+        deviceManager->restartLastAudioDevice();
+    }
+}
+
+void AudioPluginAudioProcessorEditor::logBridgeStatistics()
+{
+    const auto& bridge = audioProcessor.audioBridge;
+    if (++statisticsTicks % statisticsPeriodTicks != 0 || ! bridge.anyExternalSourceEnabled())
+        return;
+
+    for (int source = 1; source < AudioBridge::numSlots; ++source)
+    {
+        if (! bridge.isEnabled (source))
+            continue;
+
+        const auto stats = bridge.getSourceStats (source);
+        logLine ("Capture source " + juce::String (source) + ": underruns=" + juce::String (stats.underruns)
+                 + " trims=" + juce::String (stats.trims) + " overruns=" + juce::String (stats.overruns)
+                 + " cushion=" + juce::String (stats.cushion) + " fill=" + juce::String (stats.fill)
+                 + " drift=" + juce::String (stats.driftPpm) + "ppm");
+    }
+}
+
+// Overlapping resets each count what was released between their own start and report.
+void AudioPluginAudioProcessorEditor::resetStuckNotes()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    const auto before = audioProcessor.panicReleasedCount.load();
+    audioProcessor.panicRequested = true;
+    juce::Timer::callAfterDelay (stuckNoteReportDelayMs, [editor = SafePointer (this), before]
+    {
+        if (editor != nullptr)
+            editor->reportReleasedNotes (before);
+    });
+}
+
+void AudioPluginAudioProcessorEditor::reportReleasedNotes (juce::uint32 countBefore)
+{
+    const auto released = (int) (audioProcessor.panicReleasedCount.load() - countBefore);
+    logLine ("Panic: released " + juce::String (released) + " note(s)");
+    if (onStuckNotesReport)
+        onStuckNotesReport (stuckNotesReport (released));
+}

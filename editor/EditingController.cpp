@@ -102,18 +102,6 @@ void AudioPluginAudioProcessorEditor::connectEditBar()
 }
 
 //==============================================================================
-void AudioPluginAudioProcessorEditor::commitLayoutChange()
-{
-    if (canvas != nullptr)
-        canvas->saveWorkingLayout();
-    setLayoutModified (true);
-}
-
-void AudioPluginAudioProcessorEditor::repaintAllWidgets()
-{
-    if (canvas != nullptr)
-        canvas->repaintWidgets();
-}
 
 void AudioPluginAudioProcessorEditor::editModeChanged (bool on)
 {
@@ -181,15 +169,6 @@ void AudioPluginAudioProcessorEditor::closeInspector()
 }
 
 //==============================================================================
-int AudioPluginAudioProcessorEditor::layOutEditButton (int rightEdge)
-{
-    if (! editButton.isVisible())
-        return rightEdge;
-
-    const auto width = juce::jmax (editButton.getIdealWidth(), editButtonMinimumWidth);
-    editButton.setBounds (rightEdge - width, (topBarArea.getHeight() - controlHeight) / 2, width, controlHeight);
-    return rightEdge - width - buttonGap;
-}
 
 void AudioPluginAudioProcessorEditor::layOutEditBar (juce::Rectangle<int>& area)
 {
@@ -233,21 +212,3 @@ void AudioPluginAudioProcessorEditor::layOutEditingPanels (juce::Rectangle<int> 
 }
 
 //==============================================================================
-void AudioPluginAudioProcessorEditor::paintBackground (juce::Graphics& g)
-{
-    if (canvas == nullptr)
-    {
-        g.fillAll (theme().appBackground);
-        return;
-    }
-
-    // Each pixel is filled once: around the canvas the window colour, under it the backdrop.
-    const auto canvasArea = canvas->getBounds();
-    juce::RectangleList<int> around (getLocalBounds());
-    around.subtract (canvasArea);
-    g.setColour (theme().appBackground);
-    g.fillRectList (around);
-    g.setColour (backdropColour());
-    g.fillRect (canvasArea);
-    backdropPicture.draw (g, canvasArea, audioProcessor.canvasBgImage, audioProcessor.canvasBgFit, audioProcessor.canvasBgDim);
-}

@@ -244,3 +244,72 @@ void AudioPluginAudioProcessorEditor::handleLayoutsMenuResult (int result, const
         default:                break;
     }
 }
+
+void AudioPluginAudioProcessorEditor::saveLayoutWhenDue()
+{
+    if (autosaveDeadline == 0 || clock.millisecondCounter() < autosaveDeadline)
+        return;
+
+    saveWorkingLayoutNow();
+}
+
+void AudioPluginAudioProcessorEditor::saveWorkingLayoutNow()
+{
+    autosaveDeadline = 0;
+    canvas->saveWorkingLayout();
+}
+
+void AudioPluginAudioProcessorEditor::placeCanvas (juce::Rectangle<int> area)
+{
+    if (canvas == nullptr)
+        return;
+
+    canvas->setBounds (area);
+    canvas->layoutWidth = getWidth();
+    canvas->layoutHeight = getHeight();
+}
+
+void AudioPluginAudioProcessorEditor::commitLayoutChange()
+{
+    if (canvas != nullptr)
+        canvas->saveWorkingLayout();
+    setLayoutModified (true);
+}
+
+void AudioPluginAudioProcessorEditor::createCanvas()
+{
+    canvas = std::make_unique<WidgetCanvas> (
+        [services = WidgetServices::of (audioProcessor, [this] { if (canvas != nullptr) canvas->repaint(); })]
+        (const juce::String& kind) { return createWidget (kind, services); });
+    addAndMakeVisible (*canvas);
+
+    canvas->onRestoreWindowSize = [this] (int width, int height) { restoreLayoutWindowSize (width, height); };
+    canvas->onWriteLayoutExtras = [this] (juce::XmlElement& root, bool includeInstrument) { writeLayoutSettings (root, includeInstrument); };
+    canvas->onApplyLayoutSettings = [this] (const juce::XmlElement& root) { applyLayoutSettings (root); };
+    canvas->onKeyChosen = [this] (int key) { setGlobalKey (key); };
+}
+
+void AudioPluginAudioProcessorEditor::openStartupLayout()
+{
+    seedFactoryPresets();
+    if (! canvas->loadWorkingLayout())
+    {
+        const auto defaultName = readDefaultPresetName();
+        if (defaultName.isEmpty() || ! presetExists (defaultName) || ! canvas->loadPreset (defaultName))
+            canvas->resetToDefaultLayout();
+    }
+
+    if (const auto active = readActivePresetName(); active.isNotEmpty() && presetExists (active))
+        activeLayoutName = active;
+}
+
+void AudioPluginAudioProcessorEditor::scheduleLayoutSave()
+{
+    autosaveDeadline = clock.millisecondCounter() + layoutSaveDelayMs;
+}
+
+void AudioPluginAudioProcessorEditor::markLayoutModified()
+{
+    scheduleLayoutSave();
+    setLayoutModified (true);
+}

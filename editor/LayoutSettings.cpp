@@ -54,32 +54,6 @@ int limitSize (double value, int minimum, int maximum)
 } // namespace
 
 //==============================================================================
-void AudioPluginAudioProcessorEditor::createCanvas()
-{
-    canvas = std::make_unique<WidgetCanvas> (
-        [services = WidgetServices::of (audioProcessor, [this] { if (canvas != nullptr) canvas->repaint(); })]
-        (const juce::String& kind) { return createWidget (kind, services); });
-    addAndMakeVisible (*canvas);
-
-    canvas->onRestoreWindowSize = [this] (int width, int height) { restoreLayoutWindowSize (width, height); };
-    canvas->onWriteLayoutExtras = [this] (juce::XmlElement& root, bool includeInstrument) { writeLayoutSettings (root, includeInstrument); };
-    canvas->onApplyLayoutSettings = [this] (const juce::XmlElement& root) { applyLayoutSettings (root); };
-    canvas->onKeyChosen = [this] (int key) { setGlobalKey (key); };
-}
-
-void AudioPluginAudioProcessorEditor::openStartupLayout()
-{
-    seedFactoryPresets();
-    if (! canvas->loadWorkingLayout())
-    {
-        const auto defaultName = readDefaultPresetName();
-        if (defaultName.isEmpty() || ! presetExists (defaultName) || ! canvas->loadPreset (defaultName))
-            canvas->resetToDefaultLayout();
-    }
-
-    if (const auto active = readActivePresetName(); active.isNotEmpty() && presetExists (active))
-        activeLayoutName = active;
-}
 
 //==============================================================================
 void AudioPluginAudioProcessorEditor::writeLayoutSettings (juce::XmlElement& root, bool includeInstrument)
@@ -184,79 +158,6 @@ void AudioPluginAudioProcessorEditor::applyAudioSettings (const juce::XmlElement
     p.openInputDevice (readLayoutFlag (audio, layoutSources[inputSource].on, false));
 }
 
-void AudioPluginAudioProcessorEditor::restoreLayoutWindowSize (int width, int height)
-{
-    auto size = juce::Point<int> (width, height);
-    if (width > 0 && height > 0 && (width <= minimumWidth || height <= minimumHeight))
-    {
-        const auto limits = getSizeLimits();
-        const auto ratio = aspectRatio;
-        int w = 0, h = 0;
-        if (ratio > 0.0)
-        {
-            h = limitSize (openingHeight, limits.minHeight, limits.maxHeight);
-            w = limitSize (h * ratio, 0, limits.maxWidth);
-            if (w < limits.minWidth)
-            {
-                w = limits.minWidth;
-                h = limitSize (w / ratio, limits.minHeight, limits.maxHeight);
-            }
-            w = juce::jmin (w, limits.maxWidth);
-        }
-        else
-        {
-            w = limitSize (width <= minimumWidth ? openingWidth : width, limits.minWidth, limits.maxWidth);
-            h = limitSize (height <= minimumHeight ? openingHeight : height, limits.minHeight, limits.maxHeight);
-        }
-
-        if (w > width + floorTolerance || h > height + floorTolerance)
-        {
-            logLine ("Layout resolution " + juce::String (width) + "x" + juce::String (height)
-                     + " is on the minimum-size floor (ratio " + juce::String (ratio, 4)
-                     + ") -- that is a clamp, not a saved choice. Opening at " + juce::String (w) + "x"
-                     + juce::String (h) + " and rewriting the working layout.");
-            scheduleLayoutSave();
-            size = { w, h };
-        }
-    }
-
-    wantedContentSize = size;
-    if (constructed)
-        setContentSize (size.x, size.y, false);
-}
+//==============================================================================
 
 //==============================================================================
-void AudioPluginAudioProcessorEditor::refreshLook()
-{
-    lookAndFeel.refreshColours();
-    sharedWindowLookAndFeel().refreshColours();
-    sendLookAndFeelChange();
-    if (auto* window = getTopLevelComponent(); window != nullptr && window != this)
-        window->sendLookAndFeelChange();
-    resized();
-    repaint();
-    if (canvas != nullptr)
-        canvas->repaint();
-}
-
-void AudioPluginAudioProcessorEditor::setGlobalKey (int keyIndex)
-{
-    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
-    audioProcessor.globalKeyIndex = keyIndex;
-    statusBar.setKeyIndex (keyIndex);
-    if (canvas != nullptr)
-        canvas->setKeyIndex (keyIndex);
-}
-
-//==============================================================================
-AudioPluginAudioProcessorEditor::SizeLimits AudioPluginAudioProcessorEditor::getSizeLimits() const
-{
-    const auto& displays = juce::Desktop::getInstance().getDisplays();
-    const auto* display = isShowing() ? displays.getDisplayForRect (getScreenBounds()) : nullptr;
-    if (display == nullptr)
-        display = displays.getPrimaryDisplay();
-
-    const auto area = display != nullptr ? display->userArea : juce::Rectangle<int> (fallbackDisplayWidth, fallbackDisplayHeight);
-    return { minimumWidth, minimumHeight, juce::jmax (area.getWidth(), fallbackDisplayWidth),
-             juce::jmax (area.getHeight(), fallbackDisplayHeight) };
-}

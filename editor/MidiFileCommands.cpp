@@ -28,22 +28,6 @@ juce::String windowTitle (const juce::String& fileName)
 }
 } // namespace
 
-void AudioPluginAudioProcessorEditor::setUpMidiFileControls()
-{
-    ejectButton.setStyle (fieldStyle);
-    ejectButton.setButtonText (juce::String::fromUTF8 ("\xc3\x97"));
-    ejectButton.setTooltip ("Remove the loaded MIDI file");
-    ejectButton.onClick = [this] { ejectMidiFile(); };
-    addChildComponent (ejectButton);
-    updateMidiFileButton();
-}
-
-juce::String AudioPluginAudioProcessorEditor::loadedMidiFileName() const
-{
-    const auto& path = audioProcessor.playerFile;
-    return path.isEmpty() ? juce::String() : juce::File (path).getFileName();
-}
-
 //==============================================================================
 void AudioPluginAudioProcessorEditor::loadMidiFile (const juce::File& file)
 {
@@ -92,15 +76,6 @@ void AudioPluginAudioProcessorEditor::handleImportMidiFileResult (const juce::Fi
 }
 
 //==============================================================================
-void AudioPluginAudioProcessorEditor::updateMidiFileButton()
-{
-    shownMidiFile = audioProcessor.playerFile;
-    const auto name = loadedMidiFileName();
-    const auto text = name.isEmpty() ? juce::String ("No file") : name;
-    if (midiFileButton.getButtonText() != text)
-        midiFileButton.setButtonText (text);
-    resized();
-}
 
 void AudioPluginAudioProcessorEditor::updateWindowTitle()
 {
@@ -114,30 +89,6 @@ void AudioPluginAudioProcessorEditor::followLoadedMidiFile()
     {
         updateMidiFileButton();
         updateWindowTitle();
-    }
-}
-
-// The file button takes what the tab leaves it, up to its wanted width; the eject button follows
-// only while a file is loaded and only where it fits whole. The dot is teal with a file.
-void AudioPluginAudioProcessorEditor::layOutMidiFileGroup (int x, int available, int rightEdge)
-{
-    const auto compact = getWidth() < compactWidth;
-    const auto loaded = audioProcessor.midiFilePlayer.fileLoaded;
-    midiFileButton.setIconOnly (compact);
-    midiFileButton.setColourDot (loaded ? loadedDotColour : theme().textMuted.getARGB());
-    midiFileButton.setVisible (false);
-    ejectButton.setVisible (false);
-    if (sourceMode != fileTab || sourceControlsCollapsed)
-        return;
-
-    const auto y = (topBarArea.getHeight() - controlHeight) / 2;
-    const auto width = juce::jmin (available, juce::jmax (midiFileButton.getIdealWidth(), compact ? compactFileButtonWidth : fileButtonWidth));
-    midiFileButton.setBounds (x, y, width, controlHeight);
-    midiFileButton.setVisible (true);
-    if (loaded && rightEdge - 8 >= x + width + ejectRoom)
-    {
-        ejectButton.setBounds (x + width + ejectGap, y, ejectWidth, controlHeight);
-        ejectButton.setVisible (true);
     }
 }
 

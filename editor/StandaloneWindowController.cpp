@@ -34,60 +34,6 @@ juce::String sizeText (const juce::Component& component)
 } // namespace
 
 //==============================================================================
-void AudioPluginAudioProcessorEditor::setUpWindowButtons()
-{
-    focusButton.setStyle (fieldStyle);
-    focusButton.setIcon (focusIcon);
-    focusButton.onClick = [this] { setFocusMode (! focusMode); };
-    addAndMakeVisible (focusButton);
-
-    // The host owns the plug-in's window: no full screen there.
-    fullScreenButton.setStyle (fieldStyle);
-    fullScreenButton.setIcon (fullScreenIcon);
-    if (audioProcessor.isStandalone())
-    {
-        fullScreenButton.onClick = [this] { toggleFullScreen(); };
-        addAndMakeVisible (fullScreenButton);
-    }
-}
-
-int AudioPluginAudioProcessorEditor::layOutWindowButtons (int rightEdge)
-{
-    fullScreenButton.setVisible (audioProcessor.isStandalone() && getWidth() >= TopBarMetrics::narrowWidth);
-    focusButton.setVisible (true);
-
-    const auto y = (topBarArea.getHeight() - controlHeight) / 2;
-    auto edge = rightEdge;
-    for (auto* button : { &fullScreenButton, &focusButton })
-    {
-        if (! button->isVisible())
-            continue;
-        button->setBounds (edge - controlHeight, y, controlHeight, controlHeight);
-        edge -= windowButtonStep;
-    }
-    return edge - groupGap;
-}
-
-// The canvas takes the whole editor; the one control left leaves focus mode.
-void AudioPluginAudioProcessorEditor::layOutFocusMode()
-{
-    topBarArea = {};
-    statusBar.setVisible (false);
-    placeCanvas (getLocalBounds());
-
-    auto& exitControl = fullScreenButton.isVisible() ? fullScreenButton : focusButton;
-    if (floatingControls != nullptr)
-    {
-        exitControl.setVisible (false);
-        floatingControls->showFor (this, getLocalBounds());
-    }
-    else
-    {
-        exitControl.setBounds (getWidth() - exitControlInset, exitControlTop, controlHeight, controlHeight);
-        exitControl.toFront (false);
-    }
-    layOutOverlays (getLocalBounds(), focusModeOverlayTopInset);
-}
 
 //==============================================================================
 juce::DocumentWindow* AudioPluginAudioProcessorEditor::findStandaloneWindow() const
@@ -442,28 +388,6 @@ void AudioPluginAudioProcessorEditor::updateChromeVisibility()
     resized();
 }
 
-void AudioPluginAudioProcessorEditor::setChromeVisible (bool visible)
-{
-    sourceModeSelector.setVisible (visible);
-    layoutButton.setVisible (visible);
-    editButton.setVisible (visible);
-    saveButton.setVisible (visible && layoutModified);
-    editBar.setVisible (visible && canvas != nullptr && canvas->isInEditMode());
-    if (visible)
-    {
-        resized();
-        return;
-    }
-
-    inspector.setVisible (false);
-    showPalette (false);
-
-    for (auto* control : std::initializer_list<juce::Component*> { &pluginModeSelector, &pluginButton, &instrumentButton, &synthVolumeSlider,
-                                                                   &openPluginButton, &scanButton, &midiInButton, &audioButton,
-                                                                   &midiFileButton, &ejectButton, &moreButton })
-        control->setVisible (false);
-}
-
 //==============================================================================
 bool AudioPluginAudioProcessorEditor::startVideoTake()
 {
@@ -487,4 +411,82 @@ void AudioPluginAudioProcessorEditor::warnOfOpaqueAlphaTake()
     const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
     recordOverlay.showToast ("Alpha take, but the canvas is opaque" + dash + reason, alphaWarningMs);
     logLine ("Video: alpha take started over an OPAQUE canvas (" + reason + ")" + dash + "its alpha plane will be entirely opaque.");
+}
+
+void AudioPluginAudioProcessorEditor::hideWrapperOptionsButton()
+{
+    // The wrapper may add its button late: retried every tick until it is found.
+    if (! optionsButtonHidden && hideOptionsButtonHook != nullptr)
+        optionsButtonHidden = hideOptionsButtonHook (getTopLevelComponent());
+}
+
+void AudioPluginAudioProcessorEditor::persistResize()
+{
+    const juce::Point<int> size (getWidth(), getHeight());
+    if (! constructed || size == lastPersistedSize)
+        return;
+
+    const auto first = lastPersistedSize.isOrigin();
+    lastPersistedSize = size;
+    if (first)
+        return;
+
+    if (windowSettled && ! resizeSuppressed)
+        markLayoutModified();
+    else
+        logLine ("Resize NOT persisted (" + juce::String (size.x) + "x" + juce::String (size.y) + "): settled="
+                 + juce::String ((int) windowSettled) + " suppressed=" + juce::String ((int) resizeSuppressed) + ".");
+}
+
+void AudioPluginAudioProcessorEditor::restoreLayoutWindowSize (int width, int height)
+{
+    auto size = juce::Point<int> (width, height);
+    if (width > 0 && height > 0 && (width <= minimumWidth || height <= minimumHeight))
+    {
+        const auto limits = getSizeLimits();
+        const auto ratio = aspectRatio;
+        int w = 0, h = 0;
+        if (ratio > 0.0)
+        {
+            h = limitSize (openingHeight, limits.minHeight, limits.maxHeight);
+            w = limitSize (h * ratio, 0, limits.maxWidth);
+            if (w < limits.minWidth)
+            {
+                w = limits.minWidth;
+                h = limitSize (w / ratio, limits.minHeight, limits.maxHeight);
+            }
+            w = juce::jmin (w, limits.maxWidth);
+        }
+        else
+        {
+            w = limitSize (width <= minimumWidth ? openingWidth : width, limits.minWidth, limits.maxWidth);
+            h = limitSize (height <= minimumHeight ? openingHeight : height, limits.minHeight, limits.maxHeight);
+        }
+
+        if (w > width + floorTolerance || h > height + floorTolerance)
+        {
+            logLine ("Layout resolution " + juce::String (width) + "x" + juce::String (height)
+                     + " is on the minimum-size floor (ratio " + juce::String (ratio, 4)
+                     + ") -- that is a clamp, not a saved choice. Opening at " + juce::String (w) + "x"
+                     + juce::String (h) + " and rewriting the working layout.");
+            scheduleLayoutSave();
+            size = { w, h };
+        }
+    }
+
+    wantedContentSize = size;
+    if (constructed)
+        setContentSize (size.x, size.y, false);
+}
+
+AudioPluginAudioProcessorEditor::SizeLimits AudioPluginAudioProcessorEditor::getSizeLimits() const
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = isShowing() ? displays.getDisplayForRect (getScreenBounds()) : nullptr;
+    if (display == nullptr)
+        display = displays.getPrimaryDisplay();
+
+    const auto area = display != nullptr ? display->userArea : juce::Rectangle<int> (fallbackDisplayWidth, fallbackDisplayHeight);
+    return { minimumWidth, minimumHeight, juce::jmax (area.getWidth(), fallbackDisplayWidth),
+             juce::jmax (area.getHeight(), fallbackDisplayHeight) };
 }

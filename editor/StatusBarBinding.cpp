@@ -96,3 +96,15 @@ void AudioPluginAudioProcessorEditor::followMetronomeTempo()
     lastMetronomeTempo = tempo;
     audioProcessor.syncPlayerTempoToMetronome();
 }
+
+// A routing change asked for during a take is applied once the take ends.
+void AudioPluginAudioProcessorEditor::followRecordingState()
+{
+    const auto recording = audioProcessor.isAnyTakeRunning();
+    if (recording == wasRecording)
+        return;
+
+    wasRecording = recording;
+    if (! recording)
+        audioProcessor.applyRecordTracksIfIdle();
+}

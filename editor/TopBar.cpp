@@ -31,30 +31,6 @@ void paintSeparator (juce::Graphics& g, int x, juce::Rectangle<int> topBar)
 }
 } // namespace
 
-void AudioPluginAudioProcessorEditor::resized()
-{
-    uiScale = chromeScales[juce::jlimit (0, 2, uiSize)];
-    aspectConstrainer.titleBarHeight = getTitleBarHeight();
-    aspectConstrainer.sideBorder = getSideBorder();
-    if (chromeHidden)
-    {
-        layOutFocusMode();
-        return;
-    }
-
-    if (floatingControls != nullptr)
-        floatingControls->hide();
-    topBarArea = getLocalBounds().withHeight (juce::jmin (getHeight(), TopBarMetrics::height));
-    layoutSourceControls (layOutLayoutButtons (layOutEditButton (layOutWindowButtons (layOutMoreButton()))));
-    auto belowTopBar = getLocalBounds().withTrimmedTop (topBarArea.getHeight());
-    layOutEditBar (belowTopBar);
-    layOutStatusBar (belowTopBar);
-    placeCanvas (belowTopBar);
-    layOutEditingPanels (belowTopBar);
-    layOutOverlays (belowTopBar);
-    persistResize();
-}
-
 // Right-aligned at the edge, Save (while there are changes to save) and then the layout button,
 // which gets what the wordmark and the source tabs leave, but at least 40 px. Returns the edge
 // left of them.
@@ -83,50 +59,6 @@ int AudioPluginAudioProcessorEditor::layOutLayoutButtons (int rightEdge)
     return edge;
 }
 
-void AudioPluginAudioProcessorEditor::placeCanvas (juce::Rectangle<int> area)
-{
-    if (canvas == nullptr)
-        return;
-
-    canvas->setBounds (area);
-    canvas->layoutWidth = getWidth();
-    canvas->layoutHeight = getHeight();
-}
-
-void AudioPluginAudioProcessorEditor::persistResize()
-{
-    const juce::Point<int> size (getWidth(), getHeight());
-    if (! constructed || size == lastPersistedSize)
-        return;
-
-    const auto first = lastPersistedSize.isOrigin();
-    lastPersistedSize = size;
-    if (first)
-        return;
-
-    if (windowSettled && ! resizeSuppressed)
-        markLayoutModified();
-    else
-        logLine ("Resize NOT persisted (" + juce::String (size.x) + "x" + juce::String (size.y) + "): settled="
-                 + juce::String ((int) windowSettled) + " suppressed=" + juce::String ((int) resizeSuppressed) + ".");
-}
-
-void AudioPluginAudioProcessorEditor::paint (juce::Graphics& g)
-{
-    // A see-through window shows the desktop, or the canvas backdrop, outside edit mode.
-    if (! transparencyApplied || (canvas != nullptr && canvas->isInEditMode()))
-        paintBackground (g);
-    if (topBarArea.isEmpty())
-        return;
-
-    paintTopBar (g);
-    if (getWidth() >= narrowWidth)
-        paintWordmark (g);
-    for (const auto* control : std::initializer_list<const juce::Component*> { &sourceModeSelector, &focusButton })
-        if (control->isVisible())
-            paintSeparator (g, control->getX() - 7, topBarArea);
-}
-
 int AudioPluginAudioProcessorEditor::wordmarkWidth() const
 {
     return getWidth() < narrowWidth ? 8 : juce::roundToInt (wordmarkFont().getStringWidthFloat ("SONOLUME")) + 15;
@@ -150,4 +82,191 @@ void AudioPluginAudioProcessorEditor::paintWordmark (juce::Graphics& g)
     g.setFont (wordmarkFont().withExtraKerningFactor (0.02f));
     g.drawText ("SONOLUME", juce::Rectangle<int> (27, topBarArea.getY(), juce::jmax (getWidth() - 39, 0), topBarArea.getHeight()),
                 juce::Justification::centredLeft, false);
+}
+
+void AudioPluginAudioProcessorEditor::setUpMenuButtons()
+{
+    moreButton.setStyle (fieldStyle);
+    moreButton.setIcon (moreIcon);
+    moreButton.setTooltip ("More");
+    moreButton.onClick = [this] { showMainMenu(); };
+    addChildComponent (moreButton);
+
+    // Placed by the layout of the FILE tab.
+    midiFileButton.setStyle (fieldStyle);
+    midiFileButton.setNoteFontLabel();
+    midiFileButton.setDropDownArrow();
+    midiFileButton.onClick = [this] { showMidiPlayerMenu(); };
+    addChildComponent (midiFileButton);
+
+    pluginButton.onClick = [this] { showPluginMenu(); };
+}
+
+int AudioPluginAudioProcessorEditor::layOutMoreButton()
+{
+    const auto narrow = getWidth() < TopBarMetrics::narrowWidth;
+    moreButton.setVisible (narrow);
+    if (! narrow)
+        return getWidth() - TopBarMetrics::rightMargin;
+
+    moreButton.setBounds (getWidth() - moreButtonInset, (topBarArea.getHeight() - controlHeight) / 2, controlHeight, controlHeight);
+    return getWidth() - edgeLeftOfMoreButton;
+}
+
+void AudioPluginAudioProcessorEditor::showMainMenu()
+{
+    const auto inputs = MidiDevices::get().getInputs();
+    createMainMenu (inputs).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&moreButton),
+                                           mainMenuCallback (inputs));
+}
+
+// "Settings..." (2) joins the menu with the options window.
+juce::PopupMenu AudioPluginAudioProcessorEditor::createMainMenu (const juce::Array<juce::MidiDeviceInfo>& inputs)
+{
+    juce::PopupMenu menu;
+    if (audioProcessor.isStandalone())
+        menu.addItem (MainMenuIds::fullScreen, isFullScreen() ? "Exit full screen" : "Full screen");
+    menu.addItem (MainMenuIds::resetStuckNotes, "Reset stuck notes");
+    if (! sourceControlsCollapsed)
+        return menu;
+
+    menu.addSeparator();
+    auto* manager = findStandaloneDeviceManager();
+    switch (sourceMode)
+    {
+        case pluginTab:
+            addPluginItems (menu, mainMenuPluginIds);
+            break;
+        case midiTab:
+            DeviceMenuItems::addMidiInputs (menu, inputs, manager, MainMenuIds::firstMidiInput, MainMenuIds::maxDevices);
+            break;
+        case fileTab:
+            addMidiFileItems (menu, false);
+            break;
+        case audioTab:
+            if (auto* type = manager != nullptr ? manager->getCurrentDeviceTypeObject() : nullptr)
+                DeviceMenuItems::addOutputs (menu, *type, audioProcessor.audioOutputDevicePin, MainMenuIds::systemDefaultOutput,
+                                             MainMenuIds::firstOutput, MainMenuIds::maxDevices);
+            break;
+        default:
+            break;
+    }
+    return menu;
+}
+
+std::function<void (int)> AudioPluginAudioProcessorEditor::mainMenuCallback (juce::Array<juce::MidiDeviceInfo> listed)
+{
+    return weakMenuCallback (*this, [listed] (auto& editor, int result) { editor.handleMainMenuResult (result, listed); });
+}
+
+void AudioPluginAudioProcessorEditor::handleMainMenuResult (int result, const juce::Array<juce::MidiDeviceInfo>& listed)
+{
+    const MainMenuContext context { findStandaloneDeviceManager() != nullptr, listed.size(), pluginList.size() };
+    runMenuCommand (decodeMainMenuResult (result, context), listed);
+}
+
+void AudioPluginAudioProcessorEditor::runMenuCommand (const MenuCommand& command, const juce::Array<juce::MidiDeviceInfo>& listedInputs)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    using Action = MenuCommand::Action;
+    auto& player = audioProcessor.midiFilePlayer;
+    switch (command.action)
+    {
+        case Action::toggleFullScreen:    toggleFullScreen(); break;
+        case Action::resetStuckNotes:     resetStuckNotes(); break;
+        case Action::choosePluginMode:    setPluginMode (command.index); break;
+        case Action::openPluginEditor:    openPluginEditor(); break;
+        case Action::toggleMidiInput:     toggleListedMidiInput (listedInputs, command.index); break;
+        case Action::followDefaultOutput: setPinnedOutputDevice ({}); break;
+        case Action::pinOutput:           pinListedOutput (command.index); break;
+        case Action::togglePlaying:       player.togglePlaying(); break;
+        case Action::stopPlaying:         player.stop(); break;
+        case Action::toggleLoop:          player.looping = ! player.looping; break;
+        case Action::toggleDrumMute:      player.muteChannel10 = ! player.muteChannel10; break;
+        case Action::importMidiFile:      showImportMidiFileDialog(); break;
+        case Action::ejectMidiFile:       ejectMidiFile(); break;
+
+        case Action::startFastScan:       audioProcessor.externalInstrument->startScan (ScanMode::fast); break;
+        case Action::startThoroughScan:   audioProcessor.externalInstrument->startScan (ScanMode::thorough); break;
+
+        case Action::loadPlugin:
+            audioProcessor.externalInstrument->loadPlugin (pluginList.getReference (command.index));
+            break;
+
+        case Action::revealMidiFile:
+            if (audioProcessor.playerFile.isNotEmpty() && revealInFileBrowser)
+                revealInFileBrowser (juce::File (audioProcessor.playerFile));
+            break;
+
+        // The options window brings this.
+        case Action::showSettings:
+        case Action::none:
+            break;
+    }
+}
+
+int AudioPluginAudioProcessorEditor::layOutEditButton (int rightEdge)
+{
+    if (! editButton.isVisible())
+        return rightEdge;
+
+    const auto width = juce::jmax (editButton.getIdealWidth(), editButtonMinimumWidth);
+    editButton.setBounds (rightEdge - width, (topBarArea.getHeight() - controlHeight) / 2, width, controlHeight);
+    return rightEdge - width - buttonGap;
+}
+
+void AudioPluginAudioProcessorEditor::setUpWindowButtons()
+{
+    focusButton.setStyle (fieldStyle);
+    focusButton.setIcon (focusIcon);
+    focusButton.onClick = [this] { setFocusMode (! focusMode); };
+    addAndMakeVisible (focusButton);
+
+    // The host owns the plug-in's window: no full screen there.
+    fullScreenButton.setStyle (fieldStyle);
+    fullScreenButton.setIcon (fullScreenIcon);
+    if (audioProcessor.isStandalone())
+    {
+        fullScreenButton.onClick = [this] { toggleFullScreen(); };
+        addAndMakeVisible (fullScreenButton);
+    }
+}
+
+int AudioPluginAudioProcessorEditor::layOutWindowButtons (int rightEdge)
+{
+    fullScreenButton.setVisible (audioProcessor.isStandalone() && getWidth() >= TopBarMetrics::narrowWidth);
+    focusButton.setVisible (true);
+
+    const auto y = (topBarArea.getHeight() - controlHeight) / 2;
+    auto edge = rightEdge;
+    for (auto* button : { &fullScreenButton, &focusButton })
+    {
+        if (! button->isVisible())
+            continue;
+        button->setBounds (edge - controlHeight, y, controlHeight, controlHeight);
+        edge -= windowButtonStep;
+    }
+    return edge - groupGap;
+}
+
+void AudioPluginAudioProcessorEditor::setChromeVisible (bool visible)
+{
+    sourceModeSelector.setVisible (visible);
+    layoutButton.setVisible (visible);
+    editButton.setVisible (visible);
+    saveButton.setVisible (visible && layoutModified);
+    editBar.setVisible (visible && canvas != nullptr && canvas->isInEditMode());
+    if (visible)
+    {
+        resized();
+        return;
+    }
+
+    inspector.setVisible (false);
+    showPalette (false);
+
+    for (auto* control : std::initializer_list<juce::Component*> { &pluginModeSelector, &pluginButton, &instrumentButton, &synthVolumeSlider,
+                                                                   &openPluginButton, &scanButton, &midiInButton, &audioButton,
+                                                                   &midiFileButton, &ejectButton, &moreButton })
+        control->setVisible (false);
 }

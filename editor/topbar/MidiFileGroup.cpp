@@ -6,54 +6,6 @@
 // button, with the sections that the main menu shows from them when the top bar is too narrow.
 
 //==============================================================================
-void AudioPluginAudioProcessorEditor::showPluginMenu()
-{
-    createPluginMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&pluginButton), pluginMenuCallback());
-}
-
-juce::PopupMenu AudioPluginAudioProcessorEditor::createPluginMenu()
-{
-    juce::PopupMenu menu;
-    addPluginItems (menu, sourceMenuPluginIds);
-    return menu;
-}
-
-std::function<void (int)> AudioPluginAudioProcessorEditor::pluginMenuCallback()
-{
-    return weakMenuCallback (*this, [] (auto& editor, int result) { editor.handlePluginMenuResult (result); });
-}
-
-void AudioPluginAudioProcessorEditor::handlePluginMenuResult (int result)
-{
-    runMenuCommand (decodeSourceMenuResult (result, pluginList.size()));
-}
-
-void AudioPluginAudioProcessorEditor::addPluginItems (juce::PopupMenu& menu, const PluginMenuIds& ids)
-{
-    menu.addItem (ids.internalSynth, "Internal synth", true, pluginMode == 0);
-    menu.addItem (ids.externalPlugin, "External plugin", true, pluginMode == 1);
-    if (pluginMode != 1)
-        return;
-
-    menu.addSeparator();
-    const auto& hosted = *audioProcessor.externalInstrument;
-    const auto loaded = hosted.hasPlugin();
-    const auto loadedName = hosted.getPluginName();
-    for (int i = 0; i < pluginList.size(); ++i)
-        menu.addItem (ids.firstPlugin + i, pluginList.getReference (i).name, true, loaded && pluginList.getReference (i).name == loadedName);
-
-    if (ids.noPlugins != 0 && pluginList.isEmpty() && ! isPluginScanRunning())
-        menu.addItem (ids.noPlugins, "No plugins found", false);
-
-    menu.addSeparator();
-    menu.addItem (ids.openPluginEditor, "Open plugin editor", loaded);
-    addScanMenuItems (menu, ids.fastScan, ids.thoroughScan);
-}
-
-bool AudioPluginAudioProcessorEditor::isPluginScanRunning() const noexcept
-{
-    return scanProgressTotal > 0 && scanProgressDone < scanProgressTotal;
-}
 
 //==============================================================================
 void AudioPluginAudioProcessorEditor::showMidiPlayerMenu()
@@ -98,4 +50,54 @@ void AudioPluginAudioProcessorEditor::addMidiFileItems (juce::PopupMenu& menu, b
         menu.addItem (MidiPlayerMenuIds::reveal, "Reveal in Finder");
     }
     menu.addItem (MidiPlayerMenuIds::eject, "Eject " + loadedMidiFileName());
+}
+
+void AudioPluginAudioProcessorEditor::setUpMidiFileControls()
+{
+    ejectButton.setStyle (fieldStyle);
+    ejectButton.setButtonText (juce::String::fromUTF8 ("\xc3\x97"));
+    ejectButton.setTooltip ("Remove the loaded MIDI file");
+    ejectButton.onClick = [this] { ejectMidiFile(); };
+    addChildComponent (ejectButton);
+    updateMidiFileButton();
+}
+
+juce::String AudioPluginAudioProcessorEditor::loadedMidiFileName() const
+{
+    const auto& path = audioProcessor.playerFile;
+    return path.isEmpty() ? juce::String() : juce::File (path).getFileName();
+}
+
+void AudioPluginAudioProcessorEditor::updateMidiFileButton()
+{
+    shownMidiFile = audioProcessor.playerFile;
+    const auto name = loadedMidiFileName();
+    const auto text = name.isEmpty() ? juce::String ("No file") : name;
+    if (midiFileButton.getButtonText() != text)
+        midiFileButton.setButtonText (text);
+    resized();
+}
+
+// The file button takes what the tab leaves it, up to its wanted width; the eject button follows
+// only while a file is loaded and only where it fits whole. The dot is teal with a file.
+void AudioPluginAudioProcessorEditor::layOutMidiFileGroup (int x, int available, int rightEdge)
+{
+    const auto compact = getWidth() < compactWidth;
+    const auto loaded = audioProcessor.midiFilePlayer.fileLoaded;
+    midiFileButton.setIconOnly (compact);
+    midiFileButton.setColourDot (loaded ? loadedDotColour : theme().textMuted.getARGB());
+    midiFileButton.setVisible (false);
+    ejectButton.setVisible (false);
+    if (sourceMode != fileTab || sourceControlsCollapsed)
+        return;
+
+    const auto y = (topBarArea.getHeight() - controlHeight) / 2;
+    const auto width = juce::jmin (available, juce::jmax (midiFileButton.getIdealWidth(), compact ? compactFileButtonWidth : fileButtonWidth));
+    midiFileButton.setBounds (x, y, width, controlHeight);
+    midiFileButton.setVisible (true);
+    if (loaded && rightEdge - 8 >= x + width + ejectRoom)
+    {
+        ejectButton.setBounds (x + width + ejectGap, y, ejectWidth, controlHeight);
+        ejectButton.setVisible (true);
+    }
 }

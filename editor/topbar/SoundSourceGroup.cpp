@@ -274,3 +274,92 @@ void AudioPluginAudioProcessorEditor::layOutPluginControls (int available, int r
     openPluginButton.setVisible (true);
     scanButton.setVisible (true);
 }
+
+void AudioPluginAudioProcessorEditor::openPluginEditor()
+{
+    auto& hosted = *audioProcessor.externalInstrument;
+    juce::AudioPluginInstance* instance = nullptr;
+    {
+        const juce::ScopedLock sl (hosted.instanceLock);
+        instance = hosted.instance.get();
+    }
+
+    // Only the message thread replaces the instance, so it stays valid while this runs.
+    if (instance == nullptr || ! instance->hasEditor())
+        return;
+
+    if (pluginWindow != nullptr)
+    {
+        pluginWindow->toFront (true);
+        return;
+    }
+
+    auto* view = instance->createEditorIfNeeded();
+    if (view == nullptr)
+        return;
+
+    auto window = std::make_unique<HostedPluginWindow> (instance->getName());
+    window->setContentOwned (view, true);
+    window->setResizable (true, false);
+    window->centreWithSize (window->getWidth(), window->getHeight());
+    window->setVisible (true);
+    window->onClose = [this] { pluginWindow.reset(); };
+    pluginWindow = std::move (window);
+    markLayoutModified();
+}
+
+void AudioPluginAudioProcessorEditor::refreshPluginList()
+{
+    auto& hosted = *audioProcessor.externalInstrument;
+    pluginList = hosted.listInstruments();
+    pluginButton.setButtonText (hosted.hasPlugin() ? hosted.getPluginName() : juce::String ("Select plugin"));
+}
+
+void AudioPluginAudioProcessorEditor::showPluginMenu()
+{
+    createPluginMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&pluginButton), pluginMenuCallback());
+}
+
+juce::PopupMenu AudioPluginAudioProcessorEditor::createPluginMenu()
+{
+    juce::PopupMenu menu;
+    addPluginItems (menu, sourceMenuPluginIds);
+    return menu;
+}
+
+std::function<void (int)> AudioPluginAudioProcessorEditor::pluginMenuCallback()
+{
+    return weakMenuCallback (*this, [] (auto& editor, int result) { editor.handlePluginMenuResult (result); });
+}
+
+void AudioPluginAudioProcessorEditor::handlePluginMenuResult (int result)
+{
+    runMenuCommand (decodeSourceMenuResult (result, pluginList.size()));
+}
+
+void AudioPluginAudioProcessorEditor::addPluginItems (juce::PopupMenu& menu, const PluginMenuIds& ids)
+{
+    menu.addItem (ids.internalSynth, "Internal synth", true, pluginMode == 0);
+    menu.addItem (ids.externalPlugin, "External plugin", true, pluginMode == 1);
+    if (pluginMode != 1)
+        return;
+
+    menu.addSeparator();
+    const auto& hosted = *audioProcessor.externalInstrument;
+    const auto loaded = hosted.hasPlugin();
+    const auto loadedName = hosted.getPluginName();
+    for (int i = 0; i < pluginList.size(); ++i)
+        menu.addItem (ids.firstPlugin + i, pluginList.getReference (i).name, true, loaded && pluginList.getReference (i).name == loadedName);
+
+    if (ids.noPlugins != 0 && pluginList.isEmpty() && ! isPluginScanRunning())
+        menu.addItem (ids.noPlugins, "No plugins found", false);
+
+    menu.addSeparator();
+    menu.addItem (ids.openPluginEditor, "Open plugin editor", loaded);
+    addScanMenuItems (menu, ids.fastScan, ids.thoroughScan);
+}
+
+bool AudioPluginAudioProcessorEditor::isPluginScanRunning() const noexcept
+{
+    return scanProgressTotal > 0 && scanProgressDone < scanProgressTotal;
+}
