@@ -1,31 +1,50 @@
-#include "editor/Editor.h"
+#include "editor/DeviceHousekeeping.h"
+#include "engine/support/Log.h"
 #include "processor/Processor.h"
 #include "processor/StandaloneDeviceManagerHook.h"
-#include "engine/support/Log.h"
-
-// The standalone program's devices: the audio output kept on the pinned device and the MIDI inputs
-// kept enabled (their menus are in menus/EditorDeviceMenus.cpp). In the plug-in the host manages
-// the devices and these methods do nothing.
 
 namespace
 {
 constexpr int deviceCheckPeriodTicks = 60;     // about once a second
+constexpr juce::int64 stallGapMs = 5000;
+constexpr int watchdogTicks = 48;   // 768 ms without an audio callback
+constexpr int maxDeviceRestarts = 3;
+constexpr int statisticsPeriodTicks = 3600;
+constexpr int stuckNoteReportDelayMs = 150;
+
+juce::String stuckNotesReport (int released)
+{
+    if (released <= 0)
+        return "No stuck notes";
+    return "Released " + juce::String (released) + (released == 1 ? " stuck note" : " stuck notes");
+}
 } // namespace
 
+DeviceHousekeeping::DeviceHousekeeping (AudioPluginAudioProcessor& processor, const EditorClock& clockToRead)
+    : audioProcessor (processor), clock (clockToRead), outputPin (processor)
+{
+}
+
+void DeviceHousekeeping::devicesChanged()
+{
+    if (onDevicesChanged)
+        onDevicesChanged();
+}
+
 //==============================================================================
-void AudioPluginAudioProcessorEditor::logAudioOutputStatus()
+void DeviceHousekeeping::logAudioOutputStatus()
 {
     if (auto* manager = findStandaloneDeviceManager())
         outputPin.logStatus (*manager);
 }
 
-bool AudioPluginAudioProcessorEditor::applyPinnedOutputDevice()
+bool DeviceHousekeeping::applyPinnedOutputDevice()
 {
     auto* manager = findStandaloneDeviceManager();
     return manager != nullptr && outputPin.apply (*manager);
 }
 
-void AudioPluginAudioProcessorEditor::setPinnedOutputDevice (const juce::String& name)
+void DeviceHousekeeping::setPinnedOutputDevice (const juce::String& name)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     // The user's choice ends a pending adoption; otherwise the save would leave the pin out.
@@ -34,17 +53,17 @@ void AudioPluginAudioProcessorEditor::setPinnedOutputDevice (const juce::String&
     audioProcessor.saveGlobalPrefs();
     outputPin.resetFailures();
     applyPinnedOutputDevice();
-    refreshSourceControls();
+    devicesChanged();
 }
 
-void AudioPluginAudioProcessorEditor::reconcileMidiInputs()
+void DeviceHousekeeping::reconcileMidiInputs()
 {
     if (auto* manager = findStandaloneDeviceManager())
         if (midiInputs.reconcile (*manager, audioProcessor.hardwareMidiOutId))
-            refreshSourceControls();
+            devicesChanged();
 }
 
-void AudioPluginAudioProcessorEditor::setMidiInputEnabled (const juce::String& identifier, bool enabled)
+void DeviceHousekeeping::setMidiInputEnabled (const juce::String& identifier, bool enabled)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     auto* manager = findStandaloneDeviceManager();
@@ -52,12 +71,12 @@ void AudioPluginAudioProcessorEditor::setMidiInputEnabled (const juce::String& i
         return;
 
     midiInputs.setEnabled (*manager, identifier, enabled);
-    refreshSourceControls();
+    devicesChanged();
 }
 
 // Notes held through the gap are released by the panic: a device-manager input is only disabled
 // when it vanished, which does not release its notes by itself.
-void AudioPluginAudioProcessorEditor::resumeAfterGap (juce::int64 gapMilliseconds)
+void DeviceHousekeeping::resumeAfterGap (juce::int64 gapMilliseconds)
 {
     logLine ("Resumed after a " + juce::String ((double) gapMilliseconds / 1000.0, 1)
              + " s gap (sleep or stall) -- releasing notes and re-reconciling devices");
@@ -70,27 +89,29 @@ void AudioPluginAudioProcessorEditor::resumeAfterGap (juce::int64 gapMillisecond
     midiInputs.forgetKnownInputs();
 }
 
+// Overlapping resets each count what was released between their own start and report.
+void DeviceHousekeeping::resetStuckNotes()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    const auto before = audioProcessor.panicReleasedCount.load();
+    audioProcessor.panicRequested = true;
+    juce::Timer::callAfterDelay (stuckNoteReportDelayMs, [weak = juce::WeakReference<DeviceHousekeeping> (this), before]
+    {
+        if (auto* alive = weak.get())
+            alive->reportReleasedNotes (before);
+    });
+}
+
+void DeviceHousekeeping::reportReleasedNotes (juce::uint32 countBefore)
+{
+    const auto released = (int) (audioProcessor.panicReleasedCount.load() - countBefore);
+    logLine ("Panic: released " + juce::String (released) + " note(s)");
+    if (onStuckNotesReport)
+        onStuckNotesReport (stuckNotesReport (released));
+}
+
 //==============================================================================
-void AudioPluginAudioProcessorEditor::checkOutputDevice()
-{
-    const auto firstTick = ! firstTickDone;
-    firstTickDone = true;
-    if (! firstTick && ++pinCheckTicks % deviceCheckPeriodTicks != 0)
-        return;
-
-    if (! audioProcessor.isAnyTakeRunning() && applyPinnedOutputDevice())
-        refreshSourceControls();
-    if (firstTick)
-        logAudioOutputStatus();
-}
-
-void AudioPluginAudioProcessorEditor::reconcileMidiInputsWhenDue()
-{
-    if (++midiTicks % deviceCheckPeriodTicks == 0)
-        reconcileMidiInputs();
-}
-
-void AudioPluginAudioProcessorEditor::checkForStall()
+void DeviceHousekeeping::checkForStall()
 {
     const auto now = clock.wallClockMs();
     if (lastTickTime != 0 && now - lastTickTime > stallGapMs)
@@ -98,7 +119,20 @@ void AudioPluginAudioProcessorEditor::checkForStall()
     lastTickTime = now;
 }
 
-void AudioPluginAudioProcessorEditor::watchAudioCallback()
+void DeviceHousekeeping::checkOutputDevice()
+{
+    const auto firstTick = ! firstTickDone;
+    firstTickDone = true;
+    if (! firstTick && ++pinCheckTicks % deviceCheckPeriodTicks != 0)
+        return;
+
+    if (! audioProcessor.isAnyTakeRunning() && applyPinnedOutputDevice())
+        devicesChanged();
+    if (firstTick)
+        logAudioOutputStatus();
+}
+
+void DeviceHousekeeping::watchAudioCallback()
 {
     const auto count = audioProcessor.audioCallbackCount.load();
     if (count != lastCallbackCount)
@@ -114,7 +148,7 @@ void AudioPluginAudioProcessorEditor::watchAudioCallback()
     lastCallbackCount = count;
 }
 
-void AudioPluginAudioProcessorEditor::restartStalledAudioDevice()
+void DeviceHousekeeping::restartStalledAudioDevice()
 {
     ++restartAttempts;
     logLine ("Audio: callback is not advancing -- forcing a device close+reopen (attempt "
@@ -127,7 +161,13 @@ void AudioPluginAudioProcessorEditor::restartStalledAudioDevice()
     }
 }
 
-void AudioPluginAudioProcessorEditor::logBridgeStatistics()
+void DeviceHousekeeping::reconcileMidiInputsWhenDue()
+{
+    if (++midiTicks % deviceCheckPeriodTicks == 0)
+        reconcileMidiInputs();
+}
+
+void DeviceHousekeeping::logBridgeStatistics()
 {
     const auto& bridge = audioProcessor.audioBridge;
     if (++statisticsTicks % statisticsPeriodTicks != 0 || ! bridge.anyExternalSourceEnabled())
@@ -144,25 +184,4 @@ void AudioPluginAudioProcessorEditor::logBridgeStatistics()
                  + " cushion=" + juce::String (stats.cushion) + " fill=" + juce::String (stats.fill)
                  + " drift=" + juce::String (stats.driftPpm) + "ppm");
     }
-}
-
-// Overlapping resets each count what was released between their own start and report.
-void AudioPluginAudioProcessorEditor::resetStuckNotes()
-{
-    JUCE_ASSERT_MESSAGE_THREAD
-    const auto before = audioProcessor.panicReleasedCount.load();
-    audioProcessor.panicRequested = true;
-    juce::Timer::callAfterDelay (stuckNoteReportDelayMs, [editor = SafePointer (this), before]
-    {
-        if (editor != nullptr)
-            editor->reportReleasedNotes (before);
-    });
-}
-
-void AudioPluginAudioProcessorEditor::reportReleasedNotes (juce::uint32 countBefore)
-{
-    const auto released = (int) (audioProcessor.panicReleasedCount.load() - countBefore);
-    logLine ("Panic: released " + juce::String (released) + " note(s)");
-    if (onStuckNotesReport)
-        onStuckNotesReport (stuckNotesReport (released));
 }

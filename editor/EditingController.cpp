@@ -1,19 +1,17 @@
+#include "editor/EditingController.h"
+#include "canvas/WidgetCanvas.h"
 #include "canvas/WidgetKinds.h"
-#include "canvas/kit/look/Theme.h"
-#include "editor/Editor.h"
+#include "editor/LayoutSession.h"
+#include "editor/Overlays.h"
+#include "editor/StandaloneWindowController.h"
+#include "editor/TopBar.h"
 #include "editor/TopBarMetrics.h"
 #include "processor/Processor.h"
 
-// Edit mode as the editor shows it: the EDIT button, the edit bar across the top of the canvas,
-// the widget palette and the inspector, all ending in the canvas's commands; the canvas's reports
-// of the edit mode, the selection and saved defaults; the backdrop under the canvas. Message thread.
-
 namespace
 {
-using TopBarMetrics::controlHeight;
 using TopBarMetrics::narrowWidth;
 constexpr int fieldStyle = 3, activeStyle = 0;
-constexpr int buttonGap = 6, editButtonMinimumWidth = 56;
 constexpr int editBarHeight = 44;
 constexpr int wideWidth = 920;        // the edit bar shows its labels and the grid slider from here
 constexpr int panelMargin = 14, paletteWidth = 210;
@@ -22,89 +20,94 @@ constexpr int dockedInspectorMargin = 10, dockedInspectorMinimumWidth = 180;
 constexpr double dockedInspectorShare = 0.62;
 } // namespace
 
-void AudioPluginAudioProcessorEditor::setUpEditing()
+EditingController::EditingController (AudioPluginAudioProcessor& processor, juce::Component& editorToFill, TopBar& bar,
+                                      StandaloneWindowController& windowController, LayoutSession& layoutSession,
+                                      Overlays& editorOverlays, MidiFileCommands& midiFile)
+    : audioProcessor (processor), editor (editorToFill), topBar (bar), window (windowController), layouts (layoutSession),
+      overlays (editorOverlays), canvas (*layoutSession.getCanvas()),
+      shortcuts (processor, layoutSession, windowController, midiFile, editorOverlays.promptDialog)
 {
-    connectCanvasEditing();
     connectInspector();
-    addChildComponent (inspector);
+    editor.addChildComponent (inspector);
 
-    editButton.setStyle (fieldStyle);
-    editButton.setNoteFontLabel();
-    editButton.onClick = [this] { canvas->setEditMode (! canvas->isInEditMode()); };
-    addAndMakeVisible (editButton);
+    topBar.editButton.onClick = [this] { canvas.setEditMode (! canvas.isInEditMode()); };
 
     connectEditBar();
-    addChildComponent (editBar);
+    editor.addChildComponent (editBar);
     palette.onAddWidget = [this] (const juce::String& kind) { addWidgetFromPalette (kind); };
     palette.onClose = [this] { showPalette (false); };
-    addChildComponent (palette);
+    editor.addChildComponent (palette);
 }
 
-void AudioPluginAudioProcessorEditor::connectCanvasEditing()
+void EditingController::connectCanvas()
 {
-    canvas->onKeyChosen = [this] (int key) { setGlobalKey (key); };
-    canvas->onSaveWidgetDefaults = [this] (const juce::String& kind, const juce::XmlElement& attributes)
+    canvas.onSaveWidgetDefaults = [this] (const juce::String& kind, const juce::XmlElement& attributes)
     {
         saveWidgetDefaults (kind, attributes);
     };
-    canvas->getWidgetDefaults = [this] (const juce::String& kind) { return audioProcessor.getWidgetDefaults (kind); };
+    canvas.getWidgetDefaults = [this] (const juce::String& kind) { return audioProcessor.getWidgetDefaults (kind); };
 
-    canvas->onEditModeChanged = [this] (bool on) { editModeChanged (on); };
-    canvas->onWidgetSelected = [this] (VizWidget* widget, const juce::String& kind, const juce::String& font)
+    canvas.onEditModeChanged = [this] (bool on) { editModeChanged (on); };
+    canvas.onWidgetSelected = [this] (VizWidget* widget, const juce::String& kind, const juce::String& font)
     {
         // the inspector follows the selection while it is open
         if (inspector.isVisible())
             showWidgetInInspector (widget, kind, font);
     };
     // the gear opens the inspector and closes it again
-    canvas->onOpenWidgetOptions = [this] (VizWidget* widget, const juce::String& kind, const juce::String& font)
+    canvas.onOpenWidgetOptions = [this] (VizWidget* widget, const juce::String& kind, const juce::String& font)
     {
         if (inspector.isVisible())
             closeInspector();
         else
             showWidgetInInspector (widget, kind, font);
     };
-    canvas->onSelectionCleared = [this] { closeInspector(); };
+    canvas.onSelectionCleared = [this] { closeInspector(); };
 }
 
 // The canvas acts on its one selected widget only: with none or several these do nothing.
-void AudioPluginAudioProcessorEditor::connectInspector()
+void EditingController::connectInspector()
 {
-    inspector.onFontChanged = [this] (const juce::String& family) { canvas->setWidgetFont (family); };
-    inspector.onGlowChanged = [this] (int mode, float amount) { canvas->setWidgetGlow (mode, amount); };
+    inspector.onFontChanged = [this] (const juce::String& family) { canvas.setWidgetFont (family); };
+    inspector.onGlowChanged = [this] (int mode, float amount) { canvas.setWidgetGlow (mode, amount); };
     inspector.onMidiDeviceChanged = [this] (const juce::String& identifier, const juce::String& name)
     {
-        canvas->setWidgetMidiDevice (identifier, name);
+        canvas.setWidgetMidiDevice (identifier, name);
     };
-    inspector.onNoteNamesChanged = [this] (int scheme) { canvas->setWidgetNoteNames (scheme); };
-    inspector.onSaveAsDefault = [this] { canvas->saveSelectionAsDefaults(); };
-    inspector.onDuplicate = [this] { canvas->duplicateSelection(); };
-    inspector.onRemove = [this] { canvas->deleteSelection(); };
+    inspector.onNoteNamesChanged = [this] (int scheme) { canvas.setWidgetNoteNames (scheme); };
+    inspector.onSaveAsDefault = [this] { canvas.saveSelectionAsDefaults(); };
+    inspector.onDuplicate = [this] { canvas.duplicateSelection(); };
+    inspector.onRemove = [this] { canvas.deleteSelection(); };
     inspector.onClose = [this] { closeInspector(); };
-    inspector.onHeightChanged = [this] { resized(); };
+    inspector.onHeightChanged = [this] { editor.resized(); };
 }
 
-void AudioPluginAudioProcessorEditor::connectEditBar()
+void EditingController::connectEditBar()
 {
-    editBar.onAlign = [this] (int mode) { canvas->alignSelection (mode); };
-    editBar.onDistribute = [this] (int axis) { canvas->distribute (axis); };
-    editBar.onTidyUp = [this] { canvas->tidyUp(); };
-    editBar.onSnapChanged = [this] (bool on) { canvas->setSnapEnabled (on); };
-    editBar.onGridChanged = [this] (int pixels) { canvas->setGridSize (pixels); };
+    editBar.onAlign = [this] (int mode) { canvas.alignSelection (mode); };
+    editBar.onDistribute = [this] (int axis) { canvas.distribute (axis); };
+    editBar.onTidyUp = [this] { canvas.tidyUp(); };
+    editBar.onSnapChanged = [this] (bool on) { canvas.setSnapEnabled (on); };
+    editBar.onGridChanged = [this] (int pixels) { canvas.setGridSize (pixels); };
     editBar.onAddWidget = [this] { showPalette (! paletteShown); };
     // The ratio is part of the layout even when the window keeps its size.
     editBar.onRatioChanged = [this] (double ratio)
     {
-        setAspectLock (ratio, true);
-        markLayoutModified();
+        window.setAspectLock (ratio, true);
+        layouts.markLayoutModified();
     };
     editBar.onSizeChanged = [this] (int width, int height) { enterContentSize (width, height); };
 }
 
-//==============================================================================
-
-void AudioPluginAudioProcessorEditor::editModeChanged (bool on)
+void EditingController::disconnect()
 {
+    editBar.onSizeChanged = nullptr;
+}
+
+//==============================================================================
+void EditingController::editModeChanged (bool on)
+{
+    auto& editButton = topBar.editButton;
     const juce::String text (on ? "DONE" : "EDIT");
     if (editButton.getButtonText() != text)
         editButton.setButtonText (text);
@@ -112,81 +115,97 @@ void AudioPluginAudioProcessorEditor::editModeChanged (bool on)
     editButton.repaint();
 
     // Focus mode keeps the canvas alone, even when a long press starts editing there.
-    editBar.setVisible (on && ! focusMode);
+    editBar.setVisible (on && ! window.isFocusMode());
     if (! on)
         showPalette (false);
-    resized();
+    editor.resized();
 }
 
-void AudioPluginAudioProcessorEditor::showPalette (bool show)
+void EditingController::showPalette (bool show)
 {
-    paletteShown = show && canvas != nullptr && canvas->isInEditMode();
+    paletteShown = show && canvas.isInEditMode();
     palette.setVisible (paletteShown);
     editBar.setAddWidgetActive (paletteShown);
-    resized();
+    editor.resized();
+}
+
+void EditingController::showChrome (bool visible)
+{
+    editBar.setVisible (visible && canvas.isInEditMode());
+    if (visible)
+        return;
+
+    inspector.setVisible (false);
+    showPalette (false);
+}
+
+void EditingController::leaveEditMode()
+{
+    if (! canvas.isInEditMode())
+        return;
+    canvas.setEditMode (false);
+    layouts.saveWorkingLayoutNow();
 }
 
 // Saved within 500 ms like every other change, so that a widget added just before the program
 // closes is there at the next start.
-void AudioPluginAudioProcessorEditor::addWidgetFromPalette (const juce::String& kind)
+void EditingController::addWidgetFromPalette (const juce::String& kind)
 {
-    if (canvas == nullptr)
-        return;
-    canvas->addWidgetOfKind (kind);
-    markLayoutModified();
+    canvas.addWidgetOfKind (kind);
+    layouts.markLayoutModified();
 }
 
-void AudioPluginAudioProcessorEditor::saveWidgetDefaults (const juce::String& kind, const juce::XmlElement& attributes)
+void EditingController::saveWidgetDefaults (const juce::String& kind, const juce::XmlElement& attributes)
 {
     audioProcessor.setWidgetDefaults (kind, attributes);
     audioProcessor.saveGlobalPrefs();
     const auto* info = findWidgetKind (kind);
-    recordOverlay.showToast ("Saved as the default " + (info != nullptr ? juce::String (info->displayName).toLowerCase() : kind),
+    overlays.recordOverlay.showToast ("Saved as the default " + (info != nullptr ? juce::String (info->displayName).toLowerCase() : kind),
                              RecordOverlay::noticeMs);
 }
 
-void AudioPluginAudioProcessorEditor::enterContentSize (int width, int height)
+void EditingController::enterContentSize (int width, int height)
 {
-    const auto limits = getSizeLimits();
-    setContentSize (juce::jlimit (limits.minWidth, limits.maxWidth, width),
+    const auto limits = window.sizing.getSizeLimits();
+    window.sizing.setContentSize (juce::jlimit (limits.minWidth, limits.maxWidth, width),
                     juce::jlimit (limits.minHeight, limits.maxHeight, height), false);
 }
 
-void AudioPluginAudioProcessorEditor::showWidgetInInspector (VizWidget* widget, const juce::String& kind,
+void EditingController::showWidgetInInspector (VizWidget* widget, const juce::String& kind,
                                                             const juce::String& fontFamily)
 {
     const auto* info = findWidgetKind (kind);
-    auto settings = widget != nullptr ? widget->createSettingsEditor ([this] { commitLayoutChange(); }) : nullptr;
+    auto settings = widget != nullptr ? widget->createSettingsEditor ([this] { layouts.commitLayoutChange(); }) : nullptr;
     inspector.setWidget (info != nullptr ? juce::String (info->displayName) : kind, fontFamily, std::move (settings), widget);
     inspector.setVisible (true);
-    resized();
+    editor.resized();
 }
 
-void AudioPluginAudioProcessorEditor::closeInspector()
+void EditingController::closeInspector()
 {
     inspector.clearWidget();
-    resized();
+    editor.resized();
 }
 
 //==============================================================================
-
-void AudioPluginAudioProcessorEditor::layOutEditBar (juce::Rectangle<int>& area)
+void EditingController::layOutEditBar (juce::Rectangle<int>& area)
 {
-    if (canvas == nullptr || ! canvas->isInEditMode())
+    if (! canvas.isInEditMode())
         return;
 
-    const auto wide = getWidth() >= wideWidth;
-    editBar.setLayoutFlags (wide, getWidth() >= narrowWidth, wide, true);
-    editBar.setLockedRatio (aspectRatio);
-    const auto limits = getSizeLimits();
+    const auto width = editor.getWidth();
+    const auto wide = width >= wideWidth;
+    editBar.setLayoutFlags (wide, width >= narrowWidth, wide, true);
+    editBar.setLockedRatio (window.getAspectRatio());
+    const auto limits = window.sizing.getSizeLimits();
     editBar.setSizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
-    editBar.setShownSize (getWidth(), getHeight());
+    editBar.setShownSize (width, editor.getHeight());
     editBar.setBounds (area.removeFromTop (juce::jmin (area.getHeight(), editBarHeight)));
 }
 
-void AudioPluginAudioProcessorEditor::layOutEditingPanels (juce::Rectangle<int> canvasArea)
+void EditingController::layOutPanels (juce::Rectangle<int> canvasArea)
 {
-    const auto top = canvasArea.getY(), remaining = canvasArea.getHeight();
+    const auto top = canvasArea.getY(), remaining = canvasArea.getHeight(), width = editor.getWidth();
     if (paletteShown)
     {
         palette.setBounds (panelMargin, top + panelMargin, paletteWidth,
@@ -196,19 +215,17 @@ void AudioPluginAudioProcessorEditor::layOutEditingPanels (juce::Rectangle<int> 
 
     if (inspector.isVisible())
     {
-        if (getWidth() < narrowWidth)
+        if (width < narrowWidth)
         {
             const auto height = inspector.getIdealHeight ((int) (remaining * dockedInspectorShare));
             inspector.setBounds (dockedInspectorMargin, top + remaining - height - dockedInspectorMargin,
-                                 juce::jmax (getWidth() - 2 * dockedInspectorMargin, dockedInspectorMinimumWidth), height);
+                                 juce::jmax (width - 2 * dockedInspectorMargin, dockedInspectorMinimumWidth), height);
         }
         else
         {
-            inspector.setBounds (getWidth() - inspectorRightInset, top + panelMargin, inspectorWidth,
+            inspector.setBounds (width - inspectorRightInset, top + panelMargin, inspectorWidth,
                                  inspector.getIdealHeight (remaining - 2 * panelMargin));
         }
         inspector.toFront (false);
     }
 }
-
-//==============================================================================

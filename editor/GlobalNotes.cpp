@@ -1,14 +1,12 @@
+#include "editor/GlobalNotes.h"
 
-
-void AudioPluginAudioProcessorEditor::publishGlobalNotes()
+bool GlobalNotes::update (juce::Array<int> sounding, juce::Array<int> held)
 {
-    auto sounding = audioProcessor.getSoundingNotes();
-    auto held = audioProcessor.getHeldNotes();
     if (sounding == lastSounding && held == lastHeld)
-        return;
+        return false;
 
     lastSounding = sounding;
     lastHeld = held;
-    globalSnapshot = NoteSnapshot::fromNotes (std::move (sounding), std::move (held));
-    canvas->pushNotes (globalSnapshot);
+    snapshot = NoteSnapshot::fromNotes (std::move (sounding), std::move (held));
+    return true;
 }

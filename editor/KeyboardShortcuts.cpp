@@ -1,13 +1,14 @@
+#include "editor/KeyboardShortcuts.h"
 #include "canvas/window/WindowPresence.h"
-#include "editor/Editor.h"
+#include "editor/LayoutSession.h"
+#include "editor/MidiFileCommands.h"
+#include "editor/StandaloneWindowController.h"
+#include "editor/dialogs/PromptDialog.h"
 #include "processor/Processor.h"
-
-// The editor's keyboard shortcuts, one table read in order, and the keyboard focus that lets them
-// work without a click first. Message thread.
 
 namespace
 {
-using Editor = AudioPluginAudioProcessorEditor;
+using Shortcuts = KeyboardShortcuts;
 
 enum class Modifiers
 {
@@ -24,8 +25,8 @@ struct Shortcut
 {
     std::array<const int*, 2> keys;
     Modifiers modifiers;
-    bool (*applies) (Editor&);
-    void (*run) (Editor&, const juce::KeyPress&);
+    bool (*applies) (Shortcuts&);
+    void (*run) (Shortcuts&, const juce::KeyPress&);
 
     bool matches (const juce::KeyPress& key) const
     {
@@ -55,49 +56,57 @@ bool isShiftedBrace (const juce::KeyPress& key)
 constexpr int stackToFront = 0, stackForward = 1, stackBackward = 2, stackToBack = 3;
 } // namespace
 
-bool AudioPluginAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+KeyboardShortcuts::KeyboardShortcuts (AudioPluginAudioProcessor& processor, LayoutSession& layoutSession,
+                                      StandaloneWindowController& windowController, MidiFileCommands& midiFileCommands,
+                                      PromptDialog& prompt)
+    : audioProcessor (processor), layouts (layoutSession), window (windowController), midiFile (midiFileCommands),
+      promptDialog (prompt)
 {
-    constexpr auto always = [] (Editor&) { return true; };
-    constexpr auto promptClosed = [] (Editor& e) { return ! e.promptDialog.isVisible(); };
-    constexpr auto editing = [] (Editor& e) { return e.canvas != nullptr && e.canvas->isInEditMode(); };
+}
+
+bool KeyboardShortcuts::keyPressed (const juce::KeyPress& key)
+{
+    constexpr auto always = [] (Shortcuts&) { return true; };
+    constexpr auto promptClosed = [] (Shortcuts& e) { return ! e.promptDialog.isVisible(); };
+    constexpr auto editing = [] (Shortcuts& e) { return e.layouts.getCanvas()->isInEditMode(); };
 
     // The first row whose key, modifiers and condition match handles the key; a row whose
     // condition fails lets it go on to the later rows.
     static constexpr Shortcut shortcuts[] {
-        { { &keyS }, Modifiers::ctrl, always, [] (Editor& e, const juce::KeyPress&) { e.saveLayoutChanges(); } },
-        { { &keyO }, Modifiers::ctrl, always, [] (Editor& e, const juce::KeyPress&) { e.showImportMidiFileDialog(); } },
+        { { &keyS }, Modifiers::ctrl, always, [] (Shortcuts& e, const juce::KeyPress&) { e.layouts.saveLayoutChanges(); } },
+        { { &keyO }, Modifiers::ctrl, always, [] (Shortcuts& e, const juce::KeyPress&) { e.midiFile.showImportMidiFileDialog(); } },
         { { &juce::KeyPress::spaceKey }, Modifiers::shiftWithoutCtrl, promptClosed,
-          [] (Editor& e, const juce::KeyPress&) { e.audioProcessor.metronome.toggleRunning(); } },
+          [] (Shortcuts& e, const juce::KeyPress&) { e.audioProcessor.metronome.toggleRunning(); } },
         { { &juce::KeyPress::spaceKey }, Modifiers::none,
-          [] (Editor& e) { return ! e.promptDialog.isVisible() && e.audioProcessor.midiFilePlayer.fileLoaded; },
-          [] (Editor& e, const juce::KeyPress&)
+          [] (Shortcuts& e) { return ! e.promptDialog.isVisible() && e.audioProcessor.midiFilePlayer.fileLoaded; },
+          [] (Shortcuts& e, const juce::KeyPress&)
           {
               auto& player = e.audioProcessor.midiFilePlayer;
               player.setPlaying (! player.playing);
           } },
         { { &juce::KeyPress::deleteKey, &juce::KeyPress::backspaceKey }, Modifiers::none, editing,
-          [] (Editor& e, const juce::KeyPress&) { e.canvas->deleteSelection(); } },
-        { { &keyA }, Modifiers::ctrl, editing, [] (Editor& e, const juce::KeyPress&) { e.canvas->selectAll(); } },
-        { { &keyZ }, Modifiers::ctrl, editing, [] (Editor& e, const juce::KeyPress& k)
+          [] (Shortcuts& e, const juce::KeyPress&) { e.layouts.getCanvas()->deleteSelection(); } },
+        { { &keyA }, Modifiers::ctrl, editing, [] (Shortcuts& e, const juce::KeyPress&) { e.layouts.getCanvas()->selectAll(); } },
+        { { &keyZ }, Modifiers::ctrl, editing, [] (Shortcuts& e, const juce::KeyPress& k)
           {
               if (k.getModifiers().isShiftDown())
-                  e.canvas->redo();
+                  e.layouts.getCanvas()->redo();
               else
-                  e.canvas->undo();
+                  e.layouts.getCanvas()->undo();
           } },
-        { { &keyY }, Modifiers::ctrl, editing, [] (Editor& e, const juce::KeyPress&) { e.canvas->redo(); } },
+        { { &keyY }, Modifiers::ctrl, editing, [] (Shortcuts& e, const juce::KeyPress&) { e.layouts.getCanvas()->redo(); } },
         { { &keyCloseBracket, &keyCloseBrace }, Modifiers::ctrl, editing,
-          [] (Editor& e, const juce::KeyPress& k) { e.canvas->reorderSelection (isShiftedBrace (k) ? stackToFront : stackForward); } },
+          [] (Shortcuts& e, const juce::KeyPress& k) { e.layouts.getCanvas()->reorderSelection (isShiftedBrace (k) ? stackToFront : stackForward); } },
         { { &keyOpenBracket, &keyOpenBrace }, Modifiers::ctrl, editing,
-          [] (Editor& e, const juce::KeyPress& k) { e.canvas->reorderSelection (isShiftedBrace (k) ? stackToBack : stackBackward); } },
+          [] (Shortcuts& e, const juce::KeyPress& k) { e.layouts.getCanvas()->reorderSelection (isShiftedBrace (k) ? stackToBack : stackBackward); } },
         // full screen first, then focus mode
-        { { &juce::KeyPress::escapeKey }, Modifiers::none, [] (Editor& e) { return e.isFullScreen() || e.focusMode; },
-          [] (Editor& e, const juce::KeyPress&)
+        { { &juce::KeyPress::escapeKey }, Modifiers::none, [] (Shortcuts& e) { return e.window.isFullScreen() || e.window.isFocusMode(); },
+          [] (Shortcuts& e, const juce::KeyPress&)
           {
-              if (e.isFullScreen())
-                  e.toggleFullScreen();
+              if (e.window.isFullScreen())
+                  e.window.toggleFullScreen();
               else
-                  e.setFocusMode (false);
+                  e.window.setFocusMode (false);
           } },
     };
 
@@ -116,22 +125,22 @@ bool AudioPluginAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 // When the system gives the window the focus back, JUCE puts it on the window itself, where no
 // shortcut reaches the editor: that counts as nobody holding it. An open prompt takes it rather
 // than the editor, so that typing reaches its field.
-void AudioPluginAudioProcessorEditor::takeFocusForShortcuts()
+void KeyboardShortcuts::takeFocusForShortcuts (juce::Component& editor)
 {
-    if (! isShowing() || ! isThisProcessInFront())
+    if (! editor.isShowing() || ! isThisProcessInFront())
         return;
 
-    auto* window = getTopLevelComponent();
+    auto* topLevel = editor.getTopLevelComponent();
     const auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused != nullptr && focused != window)
+    if (focused != nullptr && focused != topLevel)
         return;
 
-    const auto* peer = window->getPeer();
+    const auto* peer = topLevel->getPeer();
     if (peer == nullptr || ! peer->isFocused())
         return;
 
     if (! promptDialog.isVisible())
-        grabKeyboardFocus();
+        editor.grabKeyboardFocus();
     else if (promptDialog.textField.isVisible())
         promptDialog.textField.grabKeyboardFocus();
     else

@@ -1,13 +1,15 @@
+#include "editor/LayoutSession.h"
 #include "canvas/layout/LayoutLibrary.h"
-#include "editor/Editor.h"
+#include "editor/bars/RecordOverlay.h"
+#include "editor/dialogs/PromptDialog.h"
+#include "editor/menus/WeakMenuCallback.h"
 #include "engine/support/Log.h"
-
-// The layout library's commands: the active layout and its unsaved changes, the "Save" button,
-// the name prompts and the layouts menu. A command that writes or opens nothing says so in a
-// toast and keeps the active layout and its changes as they were. Message thread.
+#include "widgets/WidgetFactory.h"
 
 namespace
 {
+constexpr juce::uint32 layoutSaveDelayMs = 500;
+
 // Layouts menu items; the listed layout i is firstLayoutItem + i.
 constexpr int saveChangesItem = 1, saveAsItem = 2, renameItem = 3, duplicateItem = 4, defaultItem = 5,
               deleteItem = 6, newLayoutItem = 7, bringAllBackItem = 8, firstLayoutItem = 1000;
@@ -18,53 +20,101 @@ juce::String quoted (const juce::String& text)
 }
 } // namespace
 
-void AudioPluginAudioProcessorEditor::setUpLayoutCommands()
+LayoutSession::LayoutSession (AudioPluginAudioProcessor& processor, const EditorClock& clockToRead, juce::Component& editorToFill,
+                              PromptDialog& prompt, RecordOverlay& overlay)
+    : audioProcessor (processor), clock (clockToRead), editor (editorToFill), promptDialog (prompt), recordOverlay (overlay)
 {
-    layoutButton.setStyle (3);
-    layoutButton.setNoteFontLabel();
-    layoutButton.setDropDownArrow();
-    layoutButton.onClick = [this] { showLayoutsMenu(); };
-    addAndMakeVisible (layoutButton);
+    canvas = std::make_unique<WidgetCanvas> (
+        [services = WidgetServices::of (audioProcessor, [this] { if (canvas != nullptr) canvas->repaint(); })]
+        (const juce::String& kind) { return createWidget (kind, services); });
+    editor.addAndMakeVisible (*canvas);
+}
 
-    saveButton.setStyle (0);
-    saveButton.setTooltip ("Save layout  (Ctrl-S)");
-    saveButton.onClick = [this] { saveLayoutChanges(); };
-    addChildComponent (saveButton);
+void LayoutSession::openStartupLayout()
+{
+    seedFactoryPresets();
+    if (! canvas->loadWorkingLayout())
+    {
+        const auto defaultName = readDefaultPresetName();
+        if (defaultName.isEmpty() || ! presetExists (defaultName) || ! canvas->loadPreset (defaultName))
+            canvas->resetToDefaultLayout();
+    }
 
-    // Connected once the start-up layout is open: opening it is no change.
+    if (const auto active = readActivePresetName(); active.isNotEmpty() && presetExists (active))
+        activeLayoutName = active;
+
+    // Connected once the layout is open: opening it is no change.
     canvas->onLayoutChanged = [this] { setLayoutModified (true); };
-    updateLayoutButton();
+    stateChanged();
+}
+
+void LayoutSession::placeCanvas (juce::Rectangle<int> area)
+{
+    canvas->setBounds (area);
+    canvas->layoutWidth = editor.getWidth();
+    canvas->layoutHeight = editor.getHeight();
 }
 
 //==============================================================================
-void AudioPluginAudioProcessorEditor::setActiveLayoutName (const juce::String& name)
+void LayoutSession::scheduleLayoutSave()
+{
+    autosaveDeadline = clock.millisecondCounter() + layoutSaveDelayMs;
+}
+
+void LayoutSession::markLayoutModified()
+{
+    scheduleLayoutSave();
+    setLayoutModified (true);
+}
+
+void LayoutSession::commitLayoutChange()
+{
+    if (canvas != nullptr)
+        canvas->saveWorkingLayout();
+    setLayoutModified (true);
+}
+
+void LayoutSession::saveLayoutWhenDue()
+{
+    if (autosaveDeadline == 0 || clock.millisecondCounter() < autosaveDeadline)
+        return;
+
+    saveWorkingLayoutNow();
+}
+
+void LayoutSession::saveWorkingLayoutNow()
+{
+    autosaveDeadline = 0;
+    canvas->saveWorkingLayout();
+}
+
+//==============================================================================
+void LayoutSession::setActiveLayoutName (const juce::String& name)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     activeLayoutName = name;
     writeActivePresetName (name);
-    updateLayoutButton();
+    stateChanged();
 }
 
-void AudioPluginAudioProcessorEditor::updateLayoutButton()
+void LayoutSession::stateChanged()
 {
-    const auto text = activeLayoutName.isEmpty() ? juce::String ("Layout") : activeLayoutName;
-    if (layoutButton.getButtonText() != text.toUpperCase())
-        layoutButton.setButtonText (text.toUpperCase());
-    resized();      // which shows Save while there are changes
+    if (onStateChanged)
+        onStateChanged();
 }
 
-void AudioPluginAudioProcessorEditor::setLayoutModified (bool modified)
+void LayoutSession::setLayoutModified (bool modified)
 {
     if (modified == layoutModified)
         return;
 
     layoutModified = modified;
-    updateLayoutButton();
-    repaint();
+    stateChanged();
+    editor.repaint();
 }
 
 //==============================================================================
-void AudioPluginAudioProcessorEditor::saveLayoutChanges()
+void LayoutSession::saveLayoutChanges()
 {
     if (activeLayoutName.isNotEmpty())
         saveActiveLayout();
@@ -72,20 +122,20 @@ void AudioPluginAudioProcessorEditor::saveLayoutChanges()
         promptSaveLayoutAs ({});
 }
 
-void AudioPluginAudioProcessorEditor::saveActiveLayout()
+void LayoutSession::saveActiveLayout()
 {
     if (writeLayoutFile (activeLayoutName))
         setLayoutModified (false);
 }
 
-void AudioPluginAudioProcessorEditor::promptSaveLayoutAs (const juce::String& suggestedName)
+void LayoutSession::promptSaveLayoutAs (const juce::String& suggestedName)
 {
     promptDialog.onSubmit = [this] (const juce::String& name) { saveLayoutAs (name); };
     promptDialog.onCancel = nullptr;
     promptDialog.showTextPrompt ("Save Layout As", "Name this layout", suggestedName.isEmpty() ? "My Layout" : suggestedName, "Save");
 }
 
-void AudioPluginAudioProcessorEditor::promptRenameLayout()
+void LayoutSession::promptRenameLayout()
 {
     if (activeLayoutName.isEmpty())
         return;
@@ -101,7 +151,7 @@ void AudioPluginAudioProcessorEditor::promptRenameLayout()
 }
 
 // An existing layout of that name is replaced without asking; a rename leaves the old file.
-void AudioPluginAudioProcessorEditor::saveLayoutAs (const juce::String& name)
+void LayoutSession::saveLayoutAs (const juce::String& name)
 {
     if (name.isEmpty() || ! writeLayoutFile (name))
         return;
@@ -110,7 +160,7 @@ void AudioPluginAudioProcessorEditor::saveLayoutAs (const juce::String& name)
     setActiveLayoutName (name);
 }
 
-bool AudioPluginAudioProcessorEditor::writeLayoutFile (const juce::String& name)
+bool LayoutSession::writeLayoutFile (const juce::String& name)
 {
     const auto fileName = trimmedPresetFileName (name);
     if (fileName.isEmpty())
@@ -126,14 +176,14 @@ bool AudioPluginAudioProcessorEditor::writeLayoutFile (const juce::String& name)
     return true;
 }
 
-void AudioPluginAudioProcessorEditor::reportLayoutFailure (const juce::String& text)
+void LayoutSession::reportLayoutFailure (const juce::String& text)
 {
     logLine (text);
     recordOverlay.showToast (text, RecordOverlay::noticeMs);
 }
 
 //==============================================================================
-void AudioPluginAudioProcessorEditor::startNewLayout()
+void LayoutSession::startNewLayout()
 {
     canvas->clear();
     canvas->applyPresetLook (readDefaultPresetName());
@@ -144,7 +194,7 @@ void AudioPluginAudioProcessorEditor::startNewLayout()
     setActiveLayoutName ({});
 }
 
-void AudioPluginAudioProcessorEditor::openListedLayout (const juce::String& name)
+void LayoutSession::openListedLayout (const juce::String& name)
 {
     if (! presetFile (name).existsAsFile())
     {
@@ -161,17 +211,17 @@ void AudioPluginAudioProcessorEditor::openListedLayout (const juce::String& name
     setActiveLayoutName (name);
 }
 
-void AudioPluginAudioProcessorEditor::toggleDefaultLayout()
+void LayoutSession::toggleDefaultLayout()
 {
     if (activeLayoutName.isEmpty())
         return;
 
     writeDefaultPresetName (readDefaultPresetName() == activeLayoutName ? juce::String() : activeLayoutName);
-    updateLayoutButton();
+    stateChanged();
 }
 
 // Without asking. The working layout keeps the deleted layout until the next edit saves it.
-void AudioPluginAudioProcessorEditor::deleteActiveLayout()
+void LayoutSession::deleteActiveLayout()
 {
     if (activeLayoutName.isEmpty())
         return;
@@ -183,14 +233,14 @@ void AudioPluginAudioProcessorEditor::deleteActiveLayout()
 }
 
 //==============================================================================
-void AudioPluginAudioProcessorEditor::showLayoutsMenu()
+void LayoutSession::showLayoutsMenu (juce::Component& target)
 {
     const auto names = listPresetNames();
     createLayoutsMenu (names, readDefaultPresetName())
-        .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&layoutButton), layoutsMenuCallback (names));
+        .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), layoutsMenuCallback (names));
 }
 
-juce::PopupMenu AudioPluginAudioProcessorEditor::createLayoutsMenu (const juce::StringArray& names, const juce::String& defaultName)
+juce::PopupMenu LayoutSession::createLayoutsMenu (const juce::StringArray& names, const juce::String& defaultName)
 {
     const auto hasActive = activeLayoutName.isNotEmpty();
     juce::PopupMenu menu;
@@ -213,16 +263,12 @@ juce::PopupMenu AudioPluginAudioProcessorEditor::createLayoutsMenu (const juce::
     return menu;
 }
 
-std::function<void (int)> AudioPluginAudioProcessorEditor::layoutsMenuCallback (juce::StringArray listed)
+std::function<void (int)> LayoutSession::layoutsMenuCallback (juce::StringArray listed)
 {
-    return [editor = SafePointer (this), listed] (int result)
-    {
-        if (editor != nullptr)
-            editor->handleLayoutsMenuResult (result, listed);
-    };
+    return weakMenuCallback (*this, [listed] (auto& session, int result) { session.handleLayoutsMenuResult (result, listed); });
 }
 
-void AudioPluginAudioProcessorEditor::handleLayoutsMenuResult (int result, const juce::StringArray& listed)
+void LayoutSession::handleLayoutsMenuResult (int result, const juce::StringArray& listed)
 {
     if (result >= firstLayoutItem)
     {
@@ -243,73 +289,4 @@ void AudioPluginAudioProcessorEditor::handleLayoutsMenuResult (int result, const
         case bringAllBackItem:  canvas->bringAllBack(); break;
         default:                break;
     }
-}
-
-void AudioPluginAudioProcessorEditor::saveLayoutWhenDue()
-{
-    if (autosaveDeadline == 0 || clock.millisecondCounter() < autosaveDeadline)
-        return;
-
-    saveWorkingLayoutNow();
-}
-
-void AudioPluginAudioProcessorEditor::saveWorkingLayoutNow()
-{
-    autosaveDeadline = 0;
-    canvas->saveWorkingLayout();
-}
-
-void AudioPluginAudioProcessorEditor::placeCanvas (juce::Rectangle<int> area)
-{
-    if (canvas == nullptr)
-        return;
-
-    canvas->setBounds (area);
-    canvas->layoutWidth = getWidth();
-    canvas->layoutHeight = getHeight();
-}
-
-void AudioPluginAudioProcessorEditor::commitLayoutChange()
-{
-    if (canvas != nullptr)
-        canvas->saveWorkingLayout();
-    setLayoutModified (true);
-}
-
-void AudioPluginAudioProcessorEditor::createCanvas()
-{
-    canvas = std::make_unique<WidgetCanvas> (
-        [services = WidgetServices::of (audioProcessor, [this] { if (canvas != nullptr) canvas->repaint(); })]
-        (const juce::String& kind) { return createWidget (kind, services); });
-    addAndMakeVisible (*canvas);
-
-    canvas->onRestoreWindowSize = [this] (int width, int height) { restoreLayoutWindowSize (width, height); };
-    canvas->onWriteLayoutExtras = [this] (juce::XmlElement& root, bool includeInstrument) { writeLayoutSettings (root, includeInstrument); };
-    canvas->onApplyLayoutSettings = [this] (const juce::XmlElement& root) { applyLayoutSettings (root); };
-    canvas->onKeyChosen = [this] (int key) { setGlobalKey (key); };
-}
-
-void AudioPluginAudioProcessorEditor::openStartupLayout()
-{
-    seedFactoryPresets();
-    if (! canvas->loadWorkingLayout())
-    {
-        const auto defaultName = readDefaultPresetName();
-        if (defaultName.isEmpty() || ! presetExists (defaultName) || ! canvas->loadPreset (defaultName))
-            canvas->resetToDefaultLayout();
-    }
-
-    if (const auto active = readActivePresetName(); active.isNotEmpty() && presetExists (active))
-        activeLayoutName = active;
-}
-
-void AudioPluginAudioProcessorEditor::scheduleLayoutSave()
-{
-    autosaveDeadline = clock.millisecondCounter() + layoutSaveDelayMs;
-}
-
-void AudioPluginAudioProcessorEditor::markLayoutModified()
-{
-    scheduleLayoutSave();
-    setLayoutModified (true);
 }

@@ -1,29 +1,18 @@
+#include "editor/LayoutSettings.h"
 #include "canvas/WidgetCanvas.h"
-#include "canvas/layout/LayoutLibrary.h"
-#include "canvas/layout/LayoutReading.h"
-#include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "canvas/kit/look/Theme.h"
-#include "editor/Editor.h"
-#include "editor/window/SharedWindowLookAndFeel.h"
-#include "processor/Processor.h"
+#include "canvas/layout/LayoutReading.h"
+#include "editor/StandaloneWindowController.h"
+#include "editor/TopBar.h"
 #include "engine/settings/XmlReading.h"
-#include "engine/support/Log.h"
 #include "engine/theory/NoteNaming.h"
-#include "widgets/WidgetFactory.h"
-
-// The canvas the editor owns and the editor's part of every layout: the look, the source choices,
-// the window size and, in the standalone program, the audio sources with the hosted instrument.
-// Message thread.
+#include "processor/Processor.h"
 
 namespace
 {
-constexpr int minimumWidth = 460, minimumHeight = 300;
-constexpr int fallbackDisplayWidth = 1920, fallbackDisplayHeight = 1080;
-constexpr int openingWidth = 1100, openingHeight = 740;
-constexpr int floorTolerance = 8;
-constexpr int fileSourceMode = 3;      // never stored: the tab before it is
-
 /** The audio sources a layout stores: bridge slots 0 (the program), 1 (desktop), 2 (input). */
 struct LayoutSource
 {
@@ -45,18 +34,16 @@ juce::String colourText (juce::Colour colour)
 {
     return juce::String (colour.getARGB());
 }
-
-/** Limits a size computed in doubles, the minimum winning over the maximum. */
-int limitSize (double value, int minimum, int maximum)
-{
-    return juce::jmax (minimum, (int) juce::jmin ((double) maximum, std::round (value)));
-}
 } // namespace
 
-//==============================================================================
+LayoutSettings::LayoutSettings (AudioPluginAudioProcessor& processor, TopBar& bar, StandaloneWindowController& windowController,
+                                OndelaLookAndFeel& look)
+    : audioProcessor (processor), topBar (bar), window (windowController), lookAndFeel (look)
+{
+}
 
 //==============================================================================
-void AudioPluginAudioProcessorEditor::writeLayoutSettings (juce::XmlElement& root, bool includeInstrument)
+void LayoutSettings::write (juce::XmlElement& root, bool includeInstrument, const WidgetCanvas& canvas) const
 {
     auto& p = audioProcessor;
     if (p.isStandalone())
@@ -84,14 +71,15 @@ void AudioPluginAudioProcessorEditor::writeLayoutSettings (juce::XmlElement& roo
     root.setAttribute ("vizColorMap", p.vizColorMap);
     root.setAttribute ("noteFont", noteFont);
     root.setAttribute ("uiSize", uiSize);
-    root.setAttribute ("canvasGutter", canvas != nullptr ? canvas->getGutter() : 0);
-    root.setAttribute ("sourceMode", sourceMode == fileSourceMode ? savedSourceMode : sourceMode);
-    root.setAttribute ("pluginMode", pluginMode);
+    root.setAttribute ("canvasGutter", canvas.getGutter());
+    // The FILE tab is never stored: the tab before it is.
+    root.setAttribute ("sourceMode", topBar.getSavedSourceMode());
+    root.setAttribute ("pluginMode", topBar.getPluginMode());
     root.setAttribute ("internalInstrument", p.internalInstrument.get());
-    root.setAttribute ("aspectRatio", aspectRatio);
+    root.setAttribute ("aspectRatio", window.getAspectRatio());
 }
 
-void AudioPluginAudioProcessorEditor::applyLayoutSettings (const juce::XmlElement& root)
+void LayoutSettings::apply (const juce::XmlElement& root, WidgetCanvas& canvas)
 {
     auto& p = audioProcessor;
     p.themeMode = readLayoutInt (root, "themeMode", p.themeMode);
@@ -105,12 +93,11 @@ void AudioPluginAudioProcessorEditor::applyLayoutSettings (const juce::XmlElemen
     noteFont = root.getStringAttribute ("noteFont", noteFont);
     uiSize = juce::jlimit (0, 2, readLayoutInt (root, "uiSize", uiSize));
 
-    if (canvas != nullptr)
-        canvas->setGutter (readLayoutInt (root, "canvasGutter", 0));
+    canvas.setGutter (readLayoutInt (root, "canvasGutter", 0));
 
-    sourceMode = savedSourceMode = juce::jlimit (0, 2, readLayoutInt (root, "sourceMode", savedSourceMode));
-    pluginMode = juce::jlimit (0, 1, readLayoutInt (root, "pluginMode", pluginMode));
-    setAspectLock (readLayoutReal (root, "aspectRatio", 0.0), false);
+    topBar.restoreSourceChoices (juce::jlimit (0, 2, readLayoutInt (root, "sourceMode", topBar.getSavedSourceMode())),
+                                 juce::jlimit (0, 1, readLayoutInt (root, "pluginMode", topBar.getPluginMode())));
+    window.setAspectLock (readLayoutReal (root, "aspectRatio", 0.0), false);
     p.setInternalInstrument (root.getStringAttribute ("internalInstrument", p.internalInstrument.get()));
 
     if (p.isStandalone())
@@ -123,21 +110,10 @@ void AudioPluginAudioProcessorEditor::applyLayoutSettings (const juce::XmlElemen
     setNoteFontFamily (noteFont);
     setNoteNamingScheme (juce::jlimit (0, 2, p.noteNames));
     lookAndFeel.refreshColours();
-    if (canvas != nullptr)
-        canvas->appColourMap = p.vizColorMap;
-
-    if (constructed)
-    {
-        refreshLook();
-        refreshSourceControls();
-    }
-    else
-    {
-        repaint();
-    }
+    canvas.appColourMap = p.vizColorMap;
 }
 
-void AudioPluginAudioProcessorEditor::applyAudioSettings (const juce::XmlElement& audio)
+void LayoutSettings::applyAudioSettings (const juce::XmlElement& audio)
 {
     auto& p = audioProcessor;
     for (int slot = 0; slot < numLayoutSources; ++slot)
@@ -157,7 +133,3 @@ void AudioPluginAudioProcessorEditor::applyAudioSettings (const juce::XmlElement
     p.setDesktopCaptureEnabled (readLayoutFlag (audio, layoutSources[desktopSource].on, false));
     p.openInputDevice (readLayoutFlag (audio, layoutSources[inputSource].on, false));
 }
-
-//==============================================================================
-
-//==============================================================================

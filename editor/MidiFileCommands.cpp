@@ -1,22 +1,15 @@
+#include "editor/MidiFileCommands.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
-#include "editor/Editor.h"
 #include "editor/MidiFilePath.h"
-#include "editor/TopBarMetrics.h"
+#include "editor/StandaloneWindowController.h"
+#include "editor/TopBar.h"
+#include "editor/bars/RecordOverlay.h"
+#include "editor/bars/StatusBar.h"
 #include "processor/Processor.h"
-
-// The MIDI file commands of the editor: the FILE tab's file and eject buttons, the file drop and
-// its hint, the import chooser, loading and ejecting, and the standalone window's title. The
-// player itself is reached only through the processor's load and unload.
 
 namespace
 {
-using TopBarMetrics::controlHeight;
-using TopBarMetrics::compactWidth;
-constexpr juce::uint32 loadedDotColour = 0xFF5FD0BD;
-constexpr int fieldStyle = 3;
-constexpr int fileButtonWidth = 160, compactFileButtonWidth = 44;
-constexpr int ejectWidth = 26, ejectGap = 4, ejectRoom = 30;
 constexpr juce::uint8 dropHintFillAlpha = 26;
 
 const char* const programName = "Sonolume";
@@ -28,8 +21,15 @@ juce::String windowTitle (const juce::String& fileName)
 }
 } // namespace
 
+MidiFileCommands::MidiFileCommands (AudioPluginAudioProcessor& processor, juce::Component& editorToDropOn, TopBar& bar,
+                                    StandaloneWindowController& windowController, StatusBar& bottomBar, RecordOverlay& overlay)
+    : audioProcessor (processor), editor (editorToDropOn), topBar (bar), window (windowController), statusBar (bottomBar),
+      recordOverlay (overlay)
+{
+}
+
 //==============================================================================
-void AudioPluginAudioProcessorEditor::loadMidiFile (const juce::File& file)
+void MidiFileCommands::loadMidiFile (const juce::File& file)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     juce::String error;
@@ -39,61 +39,59 @@ void AudioPluginAudioProcessorEditor::loadMidiFile (const juce::File& file)
         return;
     }
 
-    setSourceMode (fileTab);
-    updateMidiFileButton();
+    topBar.setSourceMode (SourceTabs::fileTab);
+    topBar.midiFile.updateMidiFileButton();
     updateWindowTitle();
     statusBar.setPlayerLoaded (true);
     recordOverlay.showToast ("Loaded " + file.getFileName(), RecordOverlay::noticeMs);
 }
 
-void AudioPluginAudioProcessorEditor::ejectMidiFile()
+void MidiFileCommands::ejectMidiFile()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     audioProcessor.unloadMidiFile();
-    updateMidiFileButton();
+    topBar.midiFile.updateMidiFileButton();
     updateWindowTitle();
     statusBar.setPlayerLoaded (false);
 }
 
-void AudioPluginAudioProcessorEditor::showImportMidiFileDialog()
+void MidiFileCommands::showImportMidiFileDialog()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     const auto music = juce::File::getSpecialLocation (juce::File::userMusicDirectory);
     midiFileChooser = std::make_unique<juce::FileChooser> ("Import a MIDI file", music.isDirectory() ? music : juce::File(),
                                                            "*.mid;*.midi");
     midiFileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                  [editor = SafePointer (this)] (const juce::FileChooser& chooser)
+                                  [weak = juce::WeakReference<MidiFileCommands> (this)] (const juce::FileChooser& chooser)
                                   {
-                                      if (editor != nullptr)
-                                          editor->handleImportMidiFileResult (chooser.getResult());
+                                      if (auto* alive = weak.get())
+                                          alive->handleImportMidiFileResult (chooser.getResult());
                                   });
 }
 
-void AudioPluginAudioProcessorEditor::handleImportMidiFileResult (const juce::File& chosen)
+void MidiFileCommands::handleImportMidiFileResult (const juce::File& chosen)
 {
     if (chosen.getFullPathName().isNotEmpty() && chosen.existsAsFile())
         loadMidiFile (chosen);
 }
 
-//==============================================================================
-
-void AudioPluginAudioProcessorEditor::updateWindowTitle()
+void MidiFileCommands::updateWindowTitle()
 {
-    if (auto* window = findStandaloneWindow())
-        window->setName (windowTitle (loadedMidiFileName()));
+    if (auto* standaloneWindow = window.sizing.findStandaloneWindow())
+        standaloneWindow->setName (windowTitle (topBar.midiFile.loadedMidiFileName()));
 }
 
-void AudioPluginAudioProcessorEditor::followLoadedMidiFile()
+void MidiFileCommands::followLoadedMidiFile()
 {
-    if (audioProcessor.playerFile != shownMidiFile)
+    if (audioProcessor.playerFile != topBar.midiFile.getShownFile())
     {
-        updateMidiFileButton();
+        topBar.midiFile.updateMidiFileButton();
         updateWindowTitle();
     }
 }
 
 //==============================================================================
-bool AudioPluginAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray& files)
+bool MidiFileCommands::isInterestedInFileDrag (const juce::StringArray& files) const
 {
     for (const auto& path : files)
         if (isMidiFilePath (path))
@@ -101,28 +99,28 @@ bool AudioPluginAudioProcessorEditor::isInterestedInFileDrag (const juce::String
     return false;
 }
 
-void AudioPluginAudioProcessorEditor::fileDragEnter (const juce::StringArray& files, int, int)
+void MidiFileCommands::fileDragEnter (const juce::StringArray& files)
 {
     if (isInterestedInFileDrag (files) && ! dropHighlight)
     {
         dropHighlight = true;
-        repaint();
+        editor.repaint();
     }
 }
 
-void AudioPluginAudioProcessorEditor::fileDragExit (const juce::StringArray&)
+void MidiFileCommands::fileDragExit()
 {
     if (dropHighlight)
     {
         dropHighlight = false;
-        repaint();
+        editor.repaint();
     }
 }
 
-void AudioPluginAudioProcessorEditor::filesDropped (const juce::StringArray& files, int, int)
+void MidiFileCommands::filesDropped (const juce::StringArray& files)
 {
     dropHighlight = false;
-    repaint();
+    editor.repaint();
     for (const auto& path : files)
         if (isMidiFilePath (path))
         {
@@ -131,17 +129,18 @@ void AudioPluginAudioProcessorEditor::filesDropped (const juce::StringArray& fil
         }
 }
 
-void AudioPluginAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+void MidiFileCommands::paintDropHint (juce::Graphics& g) const
 {
     if (! dropHighlight)
         return;
 
     const auto accent = theme().accent;
-    const juce::Rectangle<float> frame (6.0f, 6.0f, (float) juce::jmax (getWidth() - 12, 0), (float) juce::jmax (getHeight() - 12, 0));
+    const auto width = editor.getWidth(), height = editor.getHeight();
+    const juce::Rectangle<float> frame (6.0f, 6.0f, (float) juce::jmax (width - 12, 0), (float) juce::jmax (height - 12, 0));
     g.setColour (accent.withAlpha (dropHintFillAlpha));
     g.fillRoundedRectangle (frame, 6.0f);
     g.setColour (accent);
     g.drawRoundedRectangle (frame, 6.0f, 2.0f);
     g.setFont (getInterfaceFont (15.0f, 600));
-    g.drawText ("Drop a MIDI file to load it", getLocalBounds(), juce::Justification::centred, true);
+    g.drawText ("Drop a MIDI file to load it", editor.getLocalBounds(), juce::Justification::centred, true);
 }

@@ -1,9 +1,6 @@
-#include "editor/Editor.h"
-#include "processor/Processor.h"
+#include "editor/Overlays.h"
 #include "engine/support/Log.h"
-
-// The editor's side of its overlays: the prompt card over the whole editor, the record overlay
-// over the canvas with the toast that reports stuck notes, and the permission notices.
+#include "processor/Processor.h"
 
 namespace
 {
@@ -39,29 +36,28 @@ const PermissionNotice* findPermissionNotice (int kind)
 }
 } // namespace
 
-void AudioPluginAudioProcessorEditor::setUpOverlays()
+Overlays::Overlays (AudioPluginAudioProcessor& processor, juce::Component& editorToCover)
+    : audioProcessor (processor), editor (editorToCover)
 {
-    // Both stay hidden until something is shown; each brings itself to the front then.
-    addChildComponent (promptDialog);
-    addChildComponent (recordOverlay);
-    onStuckNotesReport = [this] (const juce::String& report) { recordOverlay.showToast (report, RecordOverlay::noticeMs); };
+    editor.addChildComponent (promptDialog);
+    editor.addChildComponent (recordOverlay);
     openSettingsPage = [] (const juce::String& address)
     {
         logLine ("Open Settings: no settings page for " + address + " on this system.");
     };
 }
 
-void AudioPluginAudioProcessorEditor::layOutOverlays (juce::Rectangle<int> canvasArea, int topInset)
+void Overlays::layOut (juce::Rectangle<int> canvasArea, int topInset)
 {
-    recordOverlay.setTarget (this, canvasArea, topInset);
+    recordOverlay.setTarget (&editor, canvasArea, topInset);
 
     // The card has the editor's bounds even while hidden, so that a prompt can show at once.
-    promptDialog.setBounds (getLocalBounds());
+    promptDialog.setBounds (editor.getLocalBounds());
     if (promptDialog.isVisible())
         promptDialog.toFront (! promptDialog.hasKeyboardFocus (true));
 }
 
-void AudioPluginAudioProcessorEditor::showPermissionNotice (int kind)
+void Overlays::showPermissionNotice (int kind)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     const auto* notice = findPermissionNotice (kind);
@@ -69,7 +65,7 @@ void AudioPluginAudioProcessorEditor::showPermissionNotice (int kind)
         return;
 
     const auto message = juce::String (notice->message) + " Enable it, then restart Sonolume.";
-    promptDialog.setBounds (getLocalBounds());
+    promptDialog.setBounds (editor.getLocalBounds());
     if (notice->settingsPage != nullptr && openSettingsPage)
         promptDialog.showNotice (notice->title, message,
                                  "Open Settings", [this, page = juce::String (notice->settingsPage)]
@@ -82,7 +78,7 @@ void AudioPluginAudioProcessorEditor::showPermissionNotice (int kind)
         promptDialog.showNotice (notice->title, message, "OK", {}, "Dismiss", {});
 }
 
-void AudioPluginAudioProcessorEditor::showPendingPermissionNotice()
+void Overlays::showPendingPermissionNotice()
 {
     // While the card shows, a notice waits in the processor (and holds back later ones).
     if (promptDialog.isVisible())

@@ -1,23 +1,14 @@
+#include "editor/StandaloneWindowController.h"
 #include "canvas/kit/look/Theme.h"
-#include "editor/Editor.h"
+#include "editor/bars/RecordOverlay.h"
 #include "editor/window/OptionsButtonHook.h"
 #include "editor/window/SharedWindowLookAndFeel.h"
-#include "editor/TopBarMetrics.h"
 #include "editor/window/WindowGeometry.h"
-#include "processor/Processor.h"
 #include "engine/support/Log.h"
-
-// The window around the editor: the standalone window's set-up, size, aspect lock, transparency
-// and full screen, focus mode with its way out, and the start of a video take of the window.
-// Message thread.
+#include "processor/Processor.h"
 
 namespace
 {
-using TopBarMetrics::controlHeight;
-constexpr int fieldStyle = 3, fullScreenIcon = 10, focusIcon = 11;
-constexpr int windowButtonStep = 34, rightMargin = 12, groupGap = 7;
-constexpr int exitControlInset = 40, exitControlTop = 8;
-constexpr int focusModeOverlayTopInset = 36;   // keeps the toast clear of the exit control
 constexpr int configureFallbackTicks = 30;
 constexpr int alphaWarningMs = 6000;
 constexpr int minimumOnTop = 28, minimumOnOtherEdges = 60;
@@ -33,68 +24,17 @@ juce::String sizeText (const juce::Component& component)
 }
 } // namespace
 
+StandaloneWindowController::StandaloneWindowController (AudioPluginAudioProcessor& processor, juce::AudioProcessorEditor& editorInWindow,
+                                                        RecordOverlay& overlay)
+    : sizing (processor, editorInWindow), audioProcessor (processor), editor (editorInWindow), recordOverlay (overlay)
+{
+}
+
 //==============================================================================
-
-//==============================================================================
-juce::DocumentWindow* AudioPluginAudioProcessorEditor::findStandaloneWindow() const
-{
-    return audioProcessor.isStandalone() ? findParentComponentOfClass<juce::DocumentWindow>() : nullptr;
-}
-
-int AudioPluginAudioProcessorEditor::getTitleBarHeight() const
-{
-    const auto* window = findParentComponentOfClass<juce::DocumentWindow>();
-    return window != nullptr ? juce::jmax (window->getHeight() - getHeight(), 0) : 0;
-}
-
-int AudioPluginAudioProcessorEditor::getSideBorder() const
-{
-    const auto* window = findParentComponentOfClass<juce::DocumentWindow>();
-    return window != nullptr ? juce::jmax (window->getWidth() - getWidth(), 0) : 0;
-}
-
-void AudioPluginAudioProcessorEditor::setContentSize (int width, int height, bool keepCentre)
-{
-    auto* window = findStandaloneWindow();
-    if (window == nullptr)
-    {
-        setSize (width, height);
-        return;
-    }
-
-    const auto centre = window->getBounds().getCentre();
-    window->setBoundsConstrained ({ window->getX(), window->getY(), juce::jmax (width + getSideBorder(), 0),
-                                    juce::jmax (height + getTitleBarHeight(), 0) });
-    if (keepCentre)
-        window->setCentrePosition (centre);
-    keepWindowOnScreen();
-}
-
-void AudioPluginAudioProcessorEditor::keepWindowOnScreen()
-{
-    if (! audioProcessor.isStandalone())
-        return;
-
-    auto* window = getTopLevelComponent();
-    if (window == nullptr || ! window->isOnDesktop())
-        return;
-
-    const auto& displays = juce::Desktop::getInstance().getDisplays();
-    const auto* display = displays.getDisplayForRect (window->getScreenBounds());
-    if (display == nullptr)
-        display = displays.getPrimaryDisplay();
-    if (display == nullptr)
-        return;
-
-    const auto position = WindowGeometry::positionOnScreen (window->getBounds(), display->userArea);
-    if (position != window->getPosition())
-        window->setTopLeftPosition (position);
-}
-
-void AudioPluginAudioProcessorEditor::setAspectLock (double ratio, bool applyNow)
+void StandaloneWindowController::setAspectLock (double ratio, bool applyNow)
 {
     aspectRatio = ratio;
-    auto* window = findStandaloneWindow();
+    auto* window = sizing.findStandaloneWindow();
     if (window == nullptr)
         return;
 
@@ -122,9 +62,8 @@ void AudioPluginAudioProcessorEditor::setAspectLock (double ratio, bool applyNow
 
     // The limits are the editor's own, applied to the content.
     const auto previousRatio = aspectConstrainer.getFixedAspectRatio();
-    const auto* editorLimits = getConstrainer();
-    aspectConstrainer.titleBarHeight = getTitleBarHeight();
-    aspectConstrainer.sideBorder = getSideBorder();
+    const auto* editorLimits = editor.getConstrainer();
+    measureBorders();
     aspectConstrainer.setSizeLimits (editorLimits->getMinimumWidth(), editorLimits->getMinimumHeight(),
                                      editorLimits->getMaximumWidth(), editorLimits->getMaximumHeight());
     aspectConstrainer.setMinimumOnscreenAmounts (minimumOnTop, minimumOnOtherEdges, minimumOnOtherEdges, minimumOnOtherEdges);
@@ -133,7 +72,7 @@ void AudioPluginAudioProcessorEditor::setAspectLock (double ratio, bool applyNow
 
     if (! juce::approximatelyEqual (ratio, previousRatio))
         logLine ("Aspect lock " + juce::String (ratio, 4) + " installed: window " + window->getBounds().toString()
-                 + ", editor " + sizeText (*this) + ", topBorder " + juce::String (aspectConstrainer.titleBarHeight)
+                 + ", editor " + sizeText (editor) + ", topBorder " + juce::String (aspectConstrainer.titleBarHeight)
                  + ", sideBorder " + juce::String (aspectConstrainer.sideBorder) + ".");
 
     if (applyNow)
@@ -141,26 +80,32 @@ void AudioPluginAudioProcessorEditor::setAspectLock (double ratio, bool applyNow
         const auto height = WindowGeometry::lockedWindowHeight (window->getWidth(), aspectConstrainer.titleBarHeight,
                                                                 aspectConstrainer.sideBorder, ratio);
         window->setBoundsConstrained (window->getBounds().withHeight (height));
-        keepWindowOnScreen();
+        sizing.keepWindowOnScreen();
     }
 }
 
+void StandaloneWindowController::measureBorders()
+{
+    aspectConstrainer.titleBarHeight = sizing.getTitleBarHeight();
+    aspectConstrainer.sideBorder = sizing.getSideBorder();
+}
+
 //==============================================================================
-void AudioPluginAudioProcessorEditor::parentHierarchyChanged()
+bool StandaloneWindowController::attachToWindow()
 {
     if (attached)
-        return;
-    auto* window = findStandaloneWindow();
+        return false;
+    auto* window = sizing.findStandaloneWindow();
     if (window == nullptr)
-        return;
+        return false;
 
     attached = true;
     if (! hasSize (*window))
     {
         const auto border = window->getContentComponentBorder();
-        window->setSize (wantedContentSize.x + border.getLeftAndRight(), wantedContentSize.y + border.getTopAndBottom());
+        const auto wanted = sizing.getRestoredSize();
+        window->setSize (wanted.x + border.getLeftAndRight(), wanted.y + border.getTopAndBottom());
     }
-    updateWindowTitle();
 
     // Every desktop window, the wrapper's and the pop-ups', takes the program's look.
     auto& look = sharedWindowLookAndFeel();
@@ -170,74 +115,70 @@ void AudioPluginAudioProcessorEditor::parentHierarchyChanged()
     for (int i = desktop.getNumComponents(); --i >= 0;)
         desktop.getComponent (i)->sendLookAndFeelChange();
 
+    // The editor's parts live as long as the editor.
+    using SafeComponent = juce::Component::SafePointer<juce::Component>;
     if (hideOptionsButtonHook != nullptr)
-        juce::MessageManager::callAsync ([window = SafePointer<juce::Component> (window), editor = SafePointer (this)]
+        juce::MessageManager::callAsync ([this, window = SafeComponent (window), alive = SafeComponent (&editor)]
         {
-            if (window != nullptr && editor != nullptr)
+            if (window != nullptr && alive != nullptr)
             {
-                editor->optionsButtonHidden = hideOptionsButtonHook (window.getComponent());
-                editor->takeKeyboardFocus();
+                optionsButtonHidden = hideOptionsButtonHook (window.getComponent());
+                takeKeyboardFocus();
             }
         });
 
     // The wrapper may still size the window after adding the editor: once more when it is done.
     configureWindow();
-    juce::MessageManager::callAsync ([editor = SafePointer (this)]
+    juce::MessageManager::callAsync ([this, alive = SafeComponent (&editor)]
     {
-        if (editor != nullptr)
+        if (alive != nullptr)
         {
-            editor->configureWindow();
-            editor->armResizeTracking();
+            configureWindow();
+            sizing.armResizeTracking();
         }
     });
+    return true;
 }
 
-void AudioPluginAudioProcessorEditor::configureWindow()
+void StandaloneWindowController::configureWindow()
 {
-    auto* window = findStandaloneWindow();
+    auto* window = sizing.findStandaloneWindow();
     if (windowConfigured || window == nullptr || ! hasSize (*window))
         return;
 
     const auto boundsBefore = window->getBounds();
-    const auto titleBarBefore = getTitleBarHeight();
+    const auto titleBarBefore = sizing.getTitleBarHeight();
+    const auto wanted = sizing.getRestoredSize();
     setAspectLock (aspectRatio, false);
-    if (getWidth() != wantedContentSize.x || getHeight() != wantedContentSize.y)
+    if (editor.getWidth() != wanted.x || editor.getHeight() != wanted.y)
     {
         // A window still smaller than the editor hides its borders from the measure: once the
         // window has laid the editor out, the size is set again with the borders it really has.
-        const auto measuredBorders = juce::Point<int> (getSideBorder(), getTitleBarHeight());
-        setContentSize (wantedContentSize.x, wantedContentSize.y, false);
-        if (juce::Point<int> (getSideBorder(), getTitleBarHeight()) != measuredBorders)
-            setContentSize (wantedContentSize.x, wantedContentSize.y, false);
+        const auto measuredBorders = juce::Point<int> (sizing.getSideBorder(), sizing.getTitleBarHeight());
+        sizing.setContentSize (wanted.x, wanted.y, false);
+        if (juce::Point<int> (sizing.getSideBorder(), sizing.getTitleBarHeight()) != measuredBorders)
+            sizing.setContentSize (wanted.x, wanted.y, false);
     }
-    lastPersistedSize = { getWidth(), getHeight() };
+    sizing.recordSize();
     windowConfigured = true;
 
     logLine ("Window configure: window " + boundsBefore.toString() + " -> " + window->getBounds().toString() + ", editor "
-             + sizeText (*this) + ", titleBar " + juce::String (titleBarBefore) + " -> " + juce::String (getTitleBarHeight())
-             + ", sideBorder " + juce::String (getSideBorder()) + ", ratio " + juce::String (aspectRatio, 4) + ", desired "
-             + juce::String (wantedContentSize.x) + "x" + juce::String (wantedContentSize.y) + ".");
-}
-
-void AudioPluginAudioProcessorEditor::armResizeTracking()
-{
-    if (windowSettled)
-        return;
-    lastPersistedSize = { getWidth(), getHeight() };
-    windowSettled = true;
+             + sizeText (editor) + ", titleBar " + juce::String (titleBarBefore) + " -> " + juce::String (sizing.getTitleBarHeight())
+             + ", sideBorder " + juce::String (sizing.getSideBorder()) + ", ratio " + juce::String (aspectRatio, 4) + ", desired "
+             + juce::String (wanted.x) + "x" + juce::String (wanted.y) + ".");
 }
 
 // A window that gets no size in time stays unconfigured, but user resizes count from now on.
-void AudioPluginAudioProcessorEditor::configureWindowWhenDue()
+void StandaloneWindowController::configureWindowWhenDue()
 {
-    if (! attached || windowSettled || ++configureTicks != configureFallbackTicks)
+    if (! attached || sizing.isSettled() || ++configureTicks != configureFallbackTicks)
         return;
     configureWindow();
-    armResizeTracking();
+    sizing.armResizeTracking();
 }
 
 //==============================================================================
-bool AudioPluginAudioProcessorEditor::setTransparentBackground (bool on)
+bool StandaloneWindowController::setTransparentBackground (bool on)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     if (! audioProcessor.isStandalone())
@@ -245,7 +186,7 @@ bool AudioPluginAudioProcessorEditor::setTransparentBackground (bool on)
     if (on == transparencyApplied)
         return true;
 
-    auto* window = findStandaloneWindow();
+    auto* window = sizing.findStandaloneWindow();
     if (window == nullptr)
         return false;
     if (audioProcessor.videoRingActive)
@@ -255,12 +196,12 @@ bool AudioPluginAudioProcessorEditor::setTransparentBackground (bool on)
     }
 
     transparencyApplied = on;
-    const juce::ScopedValueSetter<bool> noResizePersistence (resizeSuppressed, true);
-    const auto hadFocus = hasKeyboardFocus (true);
+    const auto notTheUsers = sizing.suspendResizeTracking();
+    const auto hadFocus = editor.hasKeyboardFocus (true);
     const auto boundsBefore = window->getBounds();
 
     // A change of the window's opacity makes JUCE create its native window again.
-    setOpaque (! on);
+    editor.setOpaque (! on);
     window->setDropShadowEnabled (! on);
     window->setBackgroundColour (on ? juce::Colours::transparentBlack : theme().appBackground);
     if (on && ! juce::Desktop::canUseSemiTransparentWindows())
@@ -298,60 +239,57 @@ bool AudioPluginAudioProcessorEditor::setTransparentBackground (bool on)
         logLine (getLiveOutputName() + ": restarting after a transparency change (peer recreated).");
     }
 
-    repaint();
+    editor.repaint();
     logLine (juce::String ("Transparent background ") + (on ? "ON" : "OFF"));
     return true;
 }
 
-juce::Colour AudioPluginAudioProcessorEditor::backdropColour() const
+juce::Colour StandaloneWindowController::backdropColour() const
 {
     if (audioProcessor.canvasBgColour.getARGB() != 0)
         return audioProcessor.canvasBgColour;
-    return canvas != nullptr && canvas->isInEditMode() ? theme().canvasBackground : theme().appBackground;
+    return isEditing && isEditing() ? theme().canvasBackground : theme().appBackground;
 }
 
 // A take binds the window's native handle: the switch waits for the take to end.
-void AudioPluginAudioProcessorEditor::followTransparencySetting()
+void StandaloneWindowController::followTransparencySetting()
 {
-    if (! attached || ! windowSettled || audioProcessor.videoRingActive)
+    if (! attached || ! sizing.isSettled() || audioProcessor.videoRingActive)
         return;
     if (audioProcessor.canvasTransparent != transparencyApplied && ! setTransparentBackground (audioProcessor.canvasTransparent))
         audioProcessor.canvasTransparent = transparencyApplied;
 }
 
-void AudioPluginAudioProcessorEditor::colourCanvasBackdrop()
+void StandaloneWindowController::colourCanvasBackdrop()
 {
     if (canvasBackdrop != nullptr)
         canvasBackdrop->setColour (backdropColour().getARGB());
 }
 
 //==============================================================================
-bool AudioPluginAudioProcessorEditor::isFullScreen() const
+bool StandaloneWindowController::isFullScreen() const
 {
-    return juce::Desktop::getInstance().getKioskModeComponent() == getTopLevelComponent();
+    return juce::Desktop::getInstance().getKioskModeComponent() == editor.getTopLevelComponent();
 }
 
 // On X11 JUCE gives the window the display's whole area, and its old bounds back at the end.
 // Neither is a size the user chose for the layout.
-void AudioPluginAudioProcessorEditor::toggleFullScreen()
+void StandaloneWindowController::toggleFullScreen()
 {
-    auto* window = getTopLevelComponent();
+    auto* window = editor.getTopLevelComponent();
     if (! window->isOnDesktop())
         return;
 
-    const juce::ScopedValueSetter<bool> noResizePersistence (resizeSuppressed, true);
+    const auto notTheUsers = sizing.suspendResizeTracking();
     juce::Desktop::getInstance().setKioskModeComponent (isFullScreen() ? nullptr : window, false);
     takeKeyboardFocus();
 }
 
 //==============================================================================
-void AudioPluginAudioProcessorEditor::setFocusMode (bool on)
+void StandaloneWindowController::setFocusMode (bool on)
 {
-    if (on && canvas != nullptr && canvas->isInEditMode())
-    {
-        canvas->setEditMode (false);
-        saveWorkingLayoutNow();
-    }
+    if (on && onFocusModeEntering)
+        onFocusModeEntering();
     if (on && audioProcessor.isStandalone() && floatingControls == nullptr)
         makeFloatingControls();
 
@@ -360,21 +298,21 @@ void AudioPluginAudioProcessorEditor::setFocusMode (bool on)
     takeKeyboardFocus();
 }
 
-void AudioPluginAudioProcessorEditor::takeKeyboardFocus()
+void StandaloneWindowController::takeKeyboardFocus()
 {
-    if (isShowing())
-        grabKeyboardFocus();
+    if (editor.isShowing())
+        editor.grabKeyboardFocus();
 }
 
 // Made on first use: a desktop window in every standalone editor would be one more window for
 // the window manager while most sessions never enter focus mode.
-void AudioPluginAudioProcessorEditor::makeFloatingControls()
+void StandaloneWindowController::makeFloatingControls()
 {
     floatingControls = std::make_unique<FloatingControls>();
     floatingControls->onLeave = [this] { setFocusMode (false); };
 }
 
-void AudioPluginAudioProcessorEditor::updateChromeVisibility()
+void StandaloneWindowController::updateChromeVisibility()
 {
     const auto kiosk = isFullScreen();
     if (focusMode == chromeHidden && kiosk == kioskSeen)
@@ -382,17 +320,25 @@ void AudioPluginAudioProcessorEditor::updateChromeVisibility()
 
     chromeHidden = focusMode;
     kioskSeen = kiosk;
-    fullScreenButton.setVisible (audioProcessor.isStandalone() && ! focusMode);
-    focusButton.setVisible (true);
-    setChromeVisible (! focusMode);
-    resized();
+    if (onChromeChanged)
+        onChromeChanged (chromeHidden);
+}
+
+void StandaloneWindowController::placeFloatingControls()
+{
+    if (floatingControls == nullptr)
+        return;
+    if (chromeHidden)
+        floatingControls->showFor (&editor, editor.getLocalBounds());
+    else
+        floatingControls->hide();
 }
 
 //==============================================================================
-bool AudioPluginAudioProcessorEditor::startVideoTake()
+bool StandaloneWindowController::startVideoTake()
 {
-    auto* peer = getTopLevelComponent()->getPeer();
-    if (! audioProcessor.startVideoTake (peer != nullptr ? peer->getNativeHandle() : nullptr, getTitleBarHeight()))
+    auto* peer = editor.getTopLevelComponent()->getPeer();
+    if (! audioProcessor.startVideoTake (peer != nullptr ? peer->getNativeHandle() : nullptr, sizing.getTitleBarHeight()))
         return false;
     if (audioProcessor.isAlphaVideoActive())
         warnOfOpaqueAlphaTake();
@@ -400,9 +346,9 @@ bool AudioPluginAudioProcessorEditor::startVideoTake()
 }
 
 // Only a see-through window outside edit mode gives the take's alpha plane anything to carry.
-void AudioPluginAudioProcessorEditor::warnOfOpaqueAlphaTake()
+void StandaloneWindowController::warnOfOpaqueAlphaTake()
 {
-    const auto editing = canvas != nullptr && canvas->isInEditMode();
+    const auto editing = isEditing && isEditing();
     if (transparencyApplied && ! editing)
         return;
 
@@ -413,80 +359,21 @@ void AudioPluginAudioProcessorEditor::warnOfOpaqueAlphaTake()
     logLine ("Video: alpha take started over an OPAQUE canvas (" + reason + ")" + dash + "its alpha plane will be entirely opaque.");
 }
 
-void AudioPluginAudioProcessorEditor::hideWrapperOptionsButton()
+void StandaloneWindowController::hideWrapperOptionsButton()
 {
     // The wrapper may add its button late: retried every tick until it is found.
     if (! optionsButtonHidden && hideOptionsButtonHook != nullptr)
-        optionsButtonHidden = hideOptionsButtonHook (getTopLevelComponent());
+        optionsButtonHidden = hideOptionsButtonHook (editor.getTopLevelComponent());
 }
 
-void AudioPluginAudioProcessorEditor::persistResize()
+void StandaloneWindowController::closeFloatingControls()
 {
-    const juce::Point<int> size (getWidth(), getHeight());
-    if (! constructed || size == lastPersistedSize)
-        return;
-
-    const auto first = lastPersistedSize.isOrigin();
-    lastPersistedSize = size;
-    if (first)
-        return;
-
-    if (windowSettled && ! resizeSuppressed)
-        markLayoutModified();
-    else
-        logLine ("Resize NOT persisted (" + juce::String (size.x) + "x" + juce::String (size.y) + "): settled="
-                 + juce::String ((int) windowSettled) + " suppressed=" + juce::String ((int) resizeSuppressed) + ".");
+    floatingControls.reset();
 }
 
-void AudioPluginAudioProcessorEditor::restoreLayoutWindowSize (int width, int height)
+// The window outlives the editor, and with it the editor's constrainer.
+void StandaloneWindowController::restoreWrapperConstrainer()
 {
-    auto size = juce::Point<int> (width, height);
-    if (width > 0 && height > 0 && (width <= minimumWidth || height <= minimumHeight))
-    {
-        const auto limits = getSizeLimits();
-        const auto ratio = aspectRatio;
-        int w = 0, h = 0;
-        if (ratio > 0.0)
-        {
-            h = limitSize (openingHeight, limits.minHeight, limits.maxHeight);
-            w = limitSize (h * ratio, 0, limits.maxWidth);
-            if (w < limits.minWidth)
-            {
-                w = limits.minWidth;
-                h = limitSize (w / ratio, limits.minHeight, limits.maxHeight);
-            }
-            w = juce::jmin (w, limits.maxWidth);
-        }
-        else
-        {
-            w = limitSize (width <= minimumWidth ? openingWidth : width, limits.minWidth, limits.maxWidth);
-            h = limitSize (height <= minimumHeight ? openingHeight : height, limits.minHeight, limits.maxHeight);
-        }
-
-        if (w > width + floorTolerance || h > height + floorTolerance)
-        {
-            logLine ("Layout resolution " + juce::String (width) + "x" + juce::String (height)
-                     + " is on the minimum-size floor (ratio " + juce::String (ratio, 4)
-                     + ") -- that is a clamp, not a saved choice. Opening at " + juce::String (w) + "x"
-                     + juce::String (h) + " and rewriting the working layout.");
-            scheduleLayoutSave();
-            size = { w, h };
-        }
-    }
-
-    wantedContentSize = size;
-    if (constructed)
-        setContentSize (size.x, size.y, false);
-}
-
-AudioPluginAudioProcessorEditor::SizeLimits AudioPluginAudioProcessorEditor::getSizeLimits() const
-{
-    const auto& displays = juce::Desktop::getInstance().getDisplays();
-    const auto* display = isShowing() ? displays.getDisplayForRect (getScreenBounds()) : nullptr;
-    if (display == nullptr)
-        display = displays.getPrimaryDisplay();
-
-    const auto area = display != nullptr ? display->userArea : juce::Rectangle<int> (fallbackDisplayWidth, fallbackDisplayHeight);
-    return { minimumWidth, minimumHeight, juce::jmax (area.getWidth(), fallbackDisplayWidth),
-             juce::jmax (area.getHeight(), fallbackDisplayHeight) };
+    if (auto* window = editor.findParentComponentOfClass<juce::DocumentWindow>(); window != nullptr && constrainerInstalled)
+        window->setConstrainer (previousConstrainer);
 }

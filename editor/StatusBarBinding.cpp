@@ -1,8 +1,5 @@
-#include "editor/Editor.h"
+#include "editor/StatusBarBinding.h"
 #include "processor/Processor.h"
-
-// The editor's side of the status bar: the wiring and first values, the key and sustain
-// handlers, the strip at the bottom of the window and what every heartbeat mirrors into it.
 
 namespace
 {
@@ -10,10 +7,15 @@ constexpr int statusBarHeight = 48;
 constexpr int activityTicksPerNote = 9; // counted down before the test: lit for 8 ticks
 } // namespace
 
-void AudioPluginAudioProcessorEditor::setUpStatusBar()
+StatusBarBinding::StatusBarBinding (AudioPluginAudioProcessor& processor, const EditorClock& clockToRead, juce::Component& editor)
+    : audioProcessor (processor), clock (clockToRead)
 {
     statusBar.onSustainToggled = [this] (bool on) { setSustainEnabled (on); };
-    statusBar.onKeyChosen = [this] (int key) { setGlobalKey (key); };
+    statusBar.onKeyChosen = [this] (int key)
+    {
+        if (onKeyChosen)
+            onKeyChosen (key);
+    };
 
     statusBar.attachMetronome (&audioProcessor.metronome);
     statusBar.attachPlayer (&audioProcessor.midiFilePlayer);
@@ -26,30 +28,42 @@ void AudioPluginAudioProcessorEditor::setUpStatusBar()
     statusBar.setClipSeconds ((int) audioProcessor.recorder->recClipSeconds);
     statusBar.setRecordFormat (shownRecordFormat());
     statusBar.setRecording (audioProcessor.isAnyTakeRunning());
-    addChildComponent (statusBar);
+    editor.addChildComponent (statusBar);
 }
 
-int AudioPluginAudioProcessorEditor::shownRecordFormat() const
+int StatusBarBinding::shownRecordFormat() const
 {
     // Only the standalone program records video.
     const auto format = audioProcessor.recordFormat;
     return format == 1 && ! audioProcessor.isStandalone() ? 0 : format;
 }
 
-void AudioPluginAudioProcessorEditor::setSustainEnabled (bool on)
+void StatusBarBinding::setSustainEnabled (bool on)
 {
     audioProcessor.sustainEnabled = on;
     statusBar.setSustain (on);
 }
 
-void AudioPluginAudioProcessorEditor::layOutStatusBar (juce::Rectangle<int>& area)
+void StatusBarBinding::layOut (juce::Rectangle<int>& area)
 {
     statusBar.setVisible (audioProcessor.statusBarVisible);
     if (audioProcessor.statusBarVisible)
         statusBar.setBounds (area.removeFromBottom (juce::jmin (area.getHeight(), statusBarHeight)));
 }
 
-void AudioPluginAudioProcessorEditor::updateStatusBar()
+//==============================================================================
+void StatusBarBinding::followRecordingState()
+{
+    const auto recording = audioProcessor.isAnyTakeRunning();
+    if (recording == wasRecording)
+        return;
+
+    wasRecording = recording;
+    if (! recording)
+        audioProcessor.applyRecordTracksIfIdle();
+}
+
+void StatusBarBinding::update()
 {
     const auto recording = audioProcessor.isAnyTakeRunning();
     statusBar.setRecording (recording);
@@ -87,24 +101,11 @@ void AudioPluginAudioProcessorEditor::updateStatusBar()
     statusBar.updateSeekProgress();
 }
 
-// The player follows the metronome's tempo whenever the user changes it.
-void AudioPluginAudioProcessorEditor::followMetronomeTempo()
+void StatusBarBinding::followMetronomeTempo()
 {
     const double tempo = audioProcessor.metronome.bpm;
     if (juce::approximatelyEqual (tempo, lastMetronomeTempo))
         return;
     lastMetronomeTempo = tempo;
     audioProcessor.syncPlayerTempoToMetronome();
-}
-
-// A routing change asked for during a take is applied once the take ends.
-void AudioPluginAudioProcessorEditor::followRecordingState()
-{
-    const auto recording = audioProcessor.isAnyTakeRunning();
-    if (recording == wasRecording)
-        return;
-
-    wasRecording = recording;
-    if (! recording)
-        audioProcessor.applyRecordTracksIfIdle();
 }

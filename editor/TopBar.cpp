@@ -1,43 +1,222 @@
+#include "editor/TopBar.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
-#include "editor/Editor.h"
 #include "editor/TopBarMetrics.h"
-#include "engine/support/Log.h"
-
-// Where the editor's children go when it is resized (the top bar's controls, the bars, the canvas,
-// the editing panels and the overlays), whether a resize marks the layout changed, and the
-// painting of the top bar and its wordmark. Message thread.
+#include "editor/menus/DeviceMenuItems.h"
+#include "editor/menus/WeakMenuCallback.h"
+#include "engine/devices/MidiDevices.h"
+#include "processor/Processor.h"
+#include "processor/StandaloneDeviceManagerHook.h"
 
 namespace
 {
 using TopBarMetrics::controlHeight;
 using TopBarMetrics::narrowWidth;
 using TopBarMetrics::compactWidth;
-constexpr float chromeScales[] = { 0.9f, 1.0f, 1.1f };
-constexpr int buttonGap = 6;
-constexpr int frameIcon = 14, downloadIcon = 18;
+using TopBarMetrics::rightMargin;
+constexpr int fieldStyle = 3, activeStyle = 0;
+constexpr int moreIcon = 16, fullScreenIcon = 10, focusIcon = 11, frameIcon = 14, downloadIcon = 18;
+constexpr int buttonGap = 6, editButtonMinimumWidth = 56;
+constexpr int moreButtonInset = 40, edgeLeftOfMoreButton = 46;
+constexpr int windowButtonStep = 34, groupGap = 7;
 constexpr int sourceTabsRoom = 97, narrowSourceTabsRoom = 253;    // what the layout button leaves them
+constexpr int sourceGroupRoom = 181, leastSourceGroupRoom = 34;
+constexpr int exitControlInset = 40, exitControlTop = 8;
 
 juce::Font wordmarkFont()
 {
     return getNoteFont (13.0f, 600);
 }
 
-/** A short vertical bar that sets a group of top-bar controls apart. */
-void paintSeparator (juce::Graphics& g, int x, juce::Rectangle<int> topBar)
+/** A short vertical bar that sets a group of the bar's controls apart. */
+void paintSeparator (juce::Graphics& g, int x, juce::Rectangle<int> bar)
 {
     g.setColour (theme().divider);
-    g.fillRect (x, topBar.getY() + topBar.getHeight() / 2 - 9, 1, 18);
+    g.fillRect (x, bar.getY() + bar.getHeight() / 2 - 9, 1, 18);
+}
+
+void call (const std::function<void()>& callback)
+{
+    if (callback)
+        callback();
 }
 } // namespace
+
+TopBar::TopBar (AudioPluginAudioProcessor& processor)
+    : sources (processor, *this), soundSource (processor, *this), midiFile (processor, *this), audioProcessor (processor)
+{
+    connectGroups();
+
+    moreButton.setStyle (fieldStyle);
+    moreButton.setIcon (moreIcon);
+    moreButton.setTooltip ("More");
+    moreButton.onClick = [this] { showMainMenu(); };
+    addChildComponent (moreButton);
+
+    layoutButton.setStyle (fieldStyle);
+    layoutButton.setNoteFontLabel();
+    layoutButton.setDropDownArrow();
+    addAndMakeVisible (layoutButton);
+
+    saveButton.setStyle (activeStyle);
+    saveButton.setTooltip ("Save layout  (Ctrl-S)");
+    addChildComponent (saveButton);
+
+    editButton.setStyle (fieldStyle);
+    editButton.setNoteFontLabel();
+    addAndMakeVisible (editButton);
+
+    focusButton.setStyle (fieldStyle);
+    focusButton.setIcon (focusIcon);
+    addAndMakeVisible (focusButton);
+
+    // The host owns the plug-in's window: no full screen there.
+    fullScreenButton.setStyle (fieldStyle);
+    fullScreenButton.setIcon (fullScreenIcon);
+    if (audioProcessor.isStandalone())
+        addAndMakeVisible (fullScreenButton);
+
+    refreshSourceControls();
+}
+
+void TopBar::connectGroups()
+{
+    sources.onTabChosen = [this] (int index) { setSourceMode (index); };
+    soundSource.onPluginModeChosen = [this]
+    {
+        refreshSourceControls();
+        call (onLayoutChoiceChanged);
+    };
+    soundSource.onLayoutChoiceChanged = [this] { call (onLayoutChoiceChanged); };
+    soundSource.onMenuCommand = [this] (const MenuCommand& command) { runMenuCommand (command); };
+    midiFile.onMenuCommand = [this] (const MenuCommand& command) { runMenuCommand (command); };
+}
+
+//==============================================================================
+// Showing a file is no change of the layout: only a choice between the other tabs marks it.
+void TopBar::setSourceMode (int index)
+{
+    const auto old = sources.getSourceMode();
+    sources.setSourceMode (index);
+    refreshSourceControls();
+    if (old != SourceTabs::fileTab && index != SourceTabs::fileTab)
+        call (onLayoutChoiceChanged);
+}
+
+void TopBar::refreshSourceControls()
+{
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+    sources.refresh();
+    soundSource.refresh();
+    resized();
+}
+
+void TopBar::showLayoutState (const juce::String& activeLayoutName, bool modified)
+{
+    layoutModified = modified;
+    const auto text = (activeLayoutName.isEmpty() ? juce::String ("Layout") : activeLayoutName).toUpperCase();
+    if (layoutButton.getButtonText() != text)
+        layoutButton.setButtonText (text);
+    resized();      // which shows Save while there are changes
+}
+
+void TopBar::setChromeHidden (bool hidden, bool exitControlFloatsInAWindow)
+{
+    chromeHidden = hidden;
+    exitControlFloats = exitControlFloatsInAWindow;
+    fullScreenButton.setVisible (audioProcessor.isStandalone() && ! hidden);
+    focusButton.setVisible (true);
+    sources.sourceModeSelector.setVisible (! hidden);
+    layoutButton.setVisible (! hidden);
+    editButton.setVisible (! hidden);
+    saveButton.setVisible (! hidden && layoutModified);
+    if (hidden)
+    {
+        sources.hideButtons();
+        soundSource.hide();
+        for (auto* control : { &midiFile.midiFileButton, &midiFile.ejectButton, &moreButton })
+            control->setVisible (false);
+    }
+
+    // Clicks beside the way out reach the canvas beneath.
+    setInterceptsMouseClicks (! hidden, true);
+    repaint();
+    resized();
+}
+
+//==============================================================================
+void TopBar::resized()
+{
+    if (chromeHidden)
+    {
+        layOutFocusMode();
+        return;
+    }
+
+    layOutSourceControls (layOutLayoutButtons (layOutEditButton (layOutWindowButtons (layOutMoreButton()))));
+}
+
+// The one control left leaves focus mode: over the canvas, at the top right, unless a window of
+// its own floats there.
+void TopBar::layOutFocusMode()
+{
+    auto& exitControl = fullScreenButton.isVisible() ? fullScreenButton : focusButton;
+    if (exitControlFloats)
+    {
+        exitControl.setVisible (false);
+        return;
+    }
+
+    exitControl.setBounds (getWidth() - exitControlInset, exitControlTop, controlHeight, controlHeight);
+    exitControl.toFront (false);
+    toFront (false);
+}
+
+int TopBar::layOutMoreButton()
+{
+    const auto narrow = getWidth() < narrowWidth;
+    moreButton.setVisible (narrow);
+    if (! narrow)
+        return getWidth() - rightMargin;
+
+    moreButton.setBounds (getWidth() - moreButtonInset, (getHeight() - controlHeight) / 2, controlHeight, controlHeight);
+    return getWidth() - edgeLeftOfMoreButton;
+}
+
+int TopBar::layOutWindowButtons (int rightEdge)
+{
+    fullScreenButton.setVisible (audioProcessor.isStandalone() && getWidth() >= narrowWidth);
+    focusButton.setVisible (true);
+
+    const auto y = (getHeight() - controlHeight) / 2;
+    auto edge = rightEdge;
+    for (auto* button : { &fullScreenButton, &focusButton })
+    {
+        if (! button->isVisible())
+            continue;
+        button->setBounds (edge - controlHeight, y, controlHeight, controlHeight);
+        edge -= windowButtonStep;
+    }
+    return edge - groupGap;
+}
+
+int TopBar::layOutEditButton (int rightEdge)
+{
+    if (! editButton.isVisible())
+        return rightEdge;
+
+    const auto width = juce::jmax (editButton.getIdealWidth(), editButtonMinimumWidth);
+    editButton.setBounds (rightEdge - width, (getHeight() - controlHeight) / 2, width, controlHeight);
+    return rightEdge - width - buttonGap;
+}
 
 // Right-aligned at the edge, Save (while there are changes to save) and then the layout button,
 // which gets what the wordmark and the source tabs leave, but at least 40 px. Returns the edge
 // left of them.
-int AudioPluginAudioProcessorEditor::layOutLayoutButtons (int rightEdge)
+int TopBar::layOutLayoutButtons (int rightEdge)
 {
     const auto narrow = getWidth() < narrowWidth, compact = getWidth() < compactWidth;
-    const auto y = (topBarArea.getHeight() - controlHeight) / 2;
+    const auto y = (getHeight() - controlHeight) / 2;
     auto edge = rightEdge;
     const auto place = [&] (IconTextButton& button, int width)
     {
@@ -59,61 +238,59 @@ int AudioPluginAudioProcessorEditor::layOutLayoutButtons (int rightEdge)
     return edge;
 }
 
-int AudioPluginAudioProcessorEditor::wordmarkWidth() const
+// The selector and the current tab's group; the group keeps to the left of rightEdge and is left
+// out where it does not fit, and the main menu then offers what it holds.
+void TopBar::layOutSourceControls (int rightEdge)
+{
+    const auto mark = wordmarkWidth();
+    const TopBarRow row { mark, (getHeight() - controlHeight) / 2, getWidth() < compactWidth, rightEdge, rightEdge - mark - sourceGroupRoom };
+    sources.hideButtons();
+    soundSource.hide();
+    sourceControlsCollapsed = row.available < leastSourceGroupRoom;
+
+    const auto tab = getSourceMode();
+    sources.layOut (row, sourceControlsCollapsed);
+    midiFile.layOut (row, tab == SourceTabs::fileTab && ! sourceControlsCollapsed);
+    if (tab == SourceTabs::pluginTab && ! sourceControlsCollapsed)
+        soundSource.layOut (row);
+}
+
+int TopBar::wordmarkWidth() const
 {
     return getWidth() < narrowWidth ? 8 : juce::roundToInt (wordmarkFont().getStringWidthFloat ("SONOLUME")) + 15;
 }
 
-void AudioPluginAudioProcessorEditor::paintTopBar (juce::Graphics& g)
+//==============================================================================
+void TopBar::paint (juce::Graphics& g)
 {
+    if (chromeHidden)
+        return;
+
+    const auto bar = getLocalBounds();
     g.setColour (theme().barBackground);
-    g.fillRect (topBarArea);
+    g.fillRect (bar);
 
     g.setColour (theme().separator);
-    g.fillRect (topBarArea.withTop (topBarArea.getBottom() - 1));
+    g.fillRect (bar.withTop (bar.getBottom() - 1));
 
     g.setColour (theme().accent);
-    g.fillRoundedRectangle (12.0f, (float) (topBarArea.getY() + topBarArea.getHeight() / 2 - 4), 8.0f, 8.0f, 2.0f);
+    g.fillRoundedRectangle (12.0f, (float) (bar.getHeight() / 2 - 4), 8.0f, 8.0f, 2.0f);
+
+    if (getWidth() >= narrowWidth)
+    {
+        g.setColour (theme().textPrimary);
+        g.setFont (wordmarkFont().withExtraKerningFactor (0.02f));
+        g.drawText ("SONOLUME", juce::Rectangle<int> (27, 0, juce::jmax (getWidth() - 39, 0), bar.getHeight()),
+                    juce::Justification::centredLeft, false);
+    }
+
+    for (const auto* control : std::initializer_list<const juce::Component*> { &sources.sourceModeSelector, &focusButton })
+        if (control->isVisible())
+            paintSeparator (g, control->getX() - 7, bar);
 }
 
-void AudioPluginAudioProcessorEditor::paintWordmark (juce::Graphics& g)
-{
-    g.setColour (theme().textPrimary);
-    g.setFont (wordmarkFont().withExtraKerningFactor (0.02f));
-    g.drawText ("SONOLUME", juce::Rectangle<int> (27, topBarArea.getY(), juce::jmax (getWidth() - 39, 0), topBarArea.getHeight()),
-                juce::Justification::centredLeft, false);
-}
-
-void AudioPluginAudioProcessorEditor::setUpMenuButtons()
-{
-    moreButton.setStyle (fieldStyle);
-    moreButton.setIcon (moreIcon);
-    moreButton.setTooltip ("More");
-    moreButton.onClick = [this] { showMainMenu(); };
-    addChildComponent (moreButton);
-
-    // Placed by the layout of the FILE tab.
-    midiFileButton.setStyle (fieldStyle);
-    midiFileButton.setNoteFontLabel();
-    midiFileButton.setDropDownArrow();
-    midiFileButton.onClick = [this] { showMidiPlayerMenu(); };
-    addChildComponent (midiFileButton);
-
-    pluginButton.onClick = [this] { showPluginMenu(); };
-}
-
-int AudioPluginAudioProcessorEditor::layOutMoreButton()
-{
-    const auto narrow = getWidth() < TopBarMetrics::narrowWidth;
-    moreButton.setVisible (narrow);
-    if (! narrow)
-        return getWidth() - TopBarMetrics::rightMargin;
-
-    moreButton.setBounds (getWidth() - moreButtonInset, (topBarArea.getHeight() - controlHeight) / 2, controlHeight, controlHeight);
-    return getWidth() - edgeLeftOfMoreButton;
-}
-
-void AudioPluginAudioProcessorEditor::showMainMenu()
+//==============================================================================
+void TopBar::showMainMenu()
 {
     const auto inputs = MidiDevices::get().getInputs();
     createMainMenu (inputs).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&moreButton),
@@ -121,7 +298,7 @@ void AudioPluginAudioProcessorEditor::showMainMenu()
 }
 
 // "Settings..." (2) joins the menu with the options window.
-juce::PopupMenu AudioPluginAudioProcessorEditor::createMainMenu (const juce::Array<juce::MidiDeviceInfo>& inputs)
+juce::PopupMenu TopBar::createMainMenu (const juce::Array<juce::MidiDeviceInfo>& inputs)
 {
     juce::PopupMenu menu;
     if (audioProcessor.isStandalone())
@@ -132,18 +309,18 @@ juce::PopupMenu AudioPluginAudioProcessorEditor::createMainMenu (const juce::Arr
 
     menu.addSeparator();
     auto* manager = findStandaloneDeviceManager();
-    switch (sourceMode)
+    switch (getSourceMode())
     {
-        case pluginTab:
-            addPluginItems (menu, mainMenuPluginIds);
+        case SourceTabs::pluginTab:
+            soundSource.addPluginItems (menu, mainMenuPluginIds);
             break;
-        case midiTab:
+        case SourceTabs::midiTab:
             DeviceMenuItems::addMidiInputs (menu, inputs, manager, MainMenuIds::firstMidiInput, MainMenuIds::maxDevices);
             break;
-        case fileTab:
-            addMidiFileItems (menu, false);
+        case SourceTabs::fileTab:
+            midiFile.addMidiFileItems (menu, false);
             break;
-        case audioTab:
+        case SourceTabs::audioTab:
             if (auto* type = manager != nullptr ? manager->getCurrentDeviceTypeObject() : nullptr)
                 DeviceMenuItems::addOutputs (menu, *type, audioProcessor.audioOutputDevicePin, MainMenuIds::systemDefaultOutput,
                                              MainMenuIds::firstOutput, MainMenuIds::maxDevices);
@@ -154,119 +331,55 @@ juce::PopupMenu AudioPluginAudioProcessorEditor::createMainMenu (const juce::Arr
     return menu;
 }
 
-std::function<void (int)> AudioPluginAudioProcessorEditor::mainMenuCallback (juce::Array<juce::MidiDeviceInfo> listed)
+std::function<void (int)> TopBar::mainMenuCallback (juce::Array<juce::MidiDeviceInfo> listed)
 {
-    return weakMenuCallback (*this, [listed] (auto& editor, int result) { editor.handleMainMenuResult (result, listed); });
+    return weakMenuCallback (*this, [listed] (auto& bar, int result) { bar.handleMainMenuResult (result, listed); });
 }
 
-void AudioPluginAudioProcessorEditor::handleMainMenuResult (int result, const juce::Array<juce::MidiDeviceInfo>& listed)
+void TopBar::handleMainMenuResult (int result, const juce::Array<juce::MidiDeviceInfo>& listed)
 {
-    const MainMenuContext context { findStandaloneDeviceManager() != nullptr, listed.size(), pluginList.size() };
+    const MainMenuContext context { findStandaloneDeviceManager() != nullptr, listed.size(), soundSource.pluginList.size() };
     runMenuCommand (decodeMainMenuResult (result, context), listed);
 }
 
-void AudioPluginAudioProcessorEditor::runMenuCommand (const MenuCommand& command, const juce::Array<juce::MidiDeviceInfo>& listedInputs)
+bool TopBar::isFullScreen() const
+{
+    return juce::Desktop::getInstance().getKioskModeComponent() == getTopLevelComponent();
+}
+
+void TopBar::runMenuCommand (const MenuCommand& command, const juce::Array<juce::MidiDeviceInfo>& listedInputs)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     using Action = MenuCommand::Action;
     auto& player = audioProcessor.midiFilePlayer;
     switch (command.action)
     {
-        case Action::toggleFullScreen:    toggleFullScreen(); break;
-        case Action::resetStuckNotes:     resetStuckNotes(); break;
+        case Action::toggleFullScreen:    call (onToggleFullScreen); break;
+        case Action::resetStuckNotes:     call (onResetStuckNotes); break;
         case Action::choosePluginMode:    setPluginMode (command.index); break;
-        case Action::openPluginEditor:    openPluginEditor(); break;
-        case Action::toggleMidiInput:     toggleListedMidiInput (listedInputs, command.index); break;
-        case Action::followDefaultOutput: setPinnedOutputDevice ({}); break;
-        case Action::pinOutput:           pinListedOutput (command.index); break;
+        case Action::openPluginEditor:    soundSource.openPluginEditor(); break;
+        case Action::toggleMidiInput:     sources.toggleListedMidiInput (listedInputs, command.index); break;
+        case Action::followDefaultOutput: sources.followDefaultOutput(); break;
+        case Action::pinOutput:           sources.pinListedOutput (command.index); break;
         case Action::togglePlaying:       player.togglePlaying(); break;
         case Action::stopPlaying:         player.stop(); break;
         case Action::toggleLoop:          player.looping = ! player.looping; break;
         case Action::toggleDrumMute:      player.muteChannel10 = ! player.muteChannel10; break;
-        case Action::importMidiFile:      showImportMidiFileDialog(); break;
-        case Action::ejectMidiFile:       ejectMidiFile(); break;
+        case Action::importMidiFile:      call (onImportMidiFile); break;
+        case Action::ejectMidiFile:       call (onEjectMidiFile); break;
 
         case Action::startFastScan:       audioProcessor.externalInstrument->startScan (ScanMode::fast); break;
         case Action::startThoroughScan:   audioProcessor.externalInstrument->startScan (ScanMode::thorough); break;
 
         case Action::loadPlugin:
-            audioProcessor.externalInstrument->loadPlugin (pluginList.getReference (command.index));
+            audioProcessor.externalInstrument->loadPlugin (soundSource.pluginList.getReference (command.index));
             break;
 
-        case Action::revealMidiFile:
-            if (audioProcessor.playerFile.isNotEmpty() && revealInFileBrowser)
-                revealInFileBrowser (juce::File (audioProcessor.playerFile));
-            break;
+        case Action::revealMidiFile:      midiFile.revealMidiFile(); break;
 
         // The options window brings this.
         case Action::showSettings:
         case Action::none:
             break;
     }
-}
-
-int AudioPluginAudioProcessorEditor::layOutEditButton (int rightEdge)
-{
-    if (! editButton.isVisible())
-        return rightEdge;
-
-    const auto width = juce::jmax (editButton.getIdealWidth(), editButtonMinimumWidth);
-    editButton.setBounds (rightEdge - width, (topBarArea.getHeight() - controlHeight) / 2, width, controlHeight);
-    return rightEdge - width - buttonGap;
-}
-
-void AudioPluginAudioProcessorEditor::setUpWindowButtons()
-{
-    focusButton.setStyle (fieldStyle);
-    focusButton.setIcon (focusIcon);
-    focusButton.onClick = [this] { setFocusMode (! focusMode); };
-    addAndMakeVisible (focusButton);
-
-    // The host owns the plug-in's window: no full screen there.
-    fullScreenButton.setStyle (fieldStyle);
-    fullScreenButton.setIcon (fullScreenIcon);
-    if (audioProcessor.isStandalone())
-    {
-        fullScreenButton.onClick = [this] { toggleFullScreen(); };
-        addAndMakeVisible (fullScreenButton);
-    }
-}
-
-int AudioPluginAudioProcessorEditor::layOutWindowButtons (int rightEdge)
-{
-    fullScreenButton.setVisible (audioProcessor.isStandalone() && getWidth() >= TopBarMetrics::narrowWidth);
-    focusButton.setVisible (true);
-
-    const auto y = (topBarArea.getHeight() - controlHeight) / 2;
-    auto edge = rightEdge;
-    for (auto* button : { &fullScreenButton, &focusButton })
-    {
-        if (! button->isVisible())
-            continue;
-        button->setBounds (edge - controlHeight, y, controlHeight, controlHeight);
-        edge -= windowButtonStep;
-    }
-    return edge - groupGap;
-}
-
-void AudioPluginAudioProcessorEditor::setChromeVisible (bool visible)
-{
-    sourceModeSelector.setVisible (visible);
-    layoutButton.setVisible (visible);
-    editButton.setVisible (visible);
-    saveButton.setVisible (visible && layoutModified);
-    editBar.setVisible (visible && canvas != nullptr && canvas->isInEditMode());
-    if (visible)
-    {
-        resized();
-        return;
-    }
-
-    inspector.setVisible (false);
-    showPalette (false);
-
-    for (auto* control : std::initializer_list<juce::Component*> { &pluginModeSelector, &pluginButton, &instrumentButton, &synthVolumeSlider,
-                                                                   &openPluginButton, &scanButton, &midiInButton, &audioButton,
-                                                                   &midiFileButton, &ejectButton, &moreButton })
-        control->setVisible (false);
 }

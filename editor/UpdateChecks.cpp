@@ -1,12 +1,15 @@
-#include "editor/Editor.h"
+#include "editor/UpdateChecks.h"
+#include "editor/bars/RecordOverlay.h"
 #include "processor/Processor.h"
 
 #include <utility>
 
-// The editor's side of update checks: the processor's updater outlives editors, so only the first
-// standalone editor sets the library up, and each editor takes the answers while it lives.
+UpdateChecks::UpdateChecks (AudioPluginAudioProcessor& processor, RecordOverlay& overlay)
+    : audioProcessor (processor), recordOverlay (overlay)
+{
+}
 
-void AudioPluginAudioProcessorEditor::setUpUpdateChecks()
+void UpdateChecks::connect()
 {
     auto& updater = audioProcessor.autoUpdater;
     updater.onUpdateFound = [this] { showUpdateNotice(); };
@@ -16,7 +19,7 @@ void AudioPluginAudioProcessorEditor::setUpUpdateChecks()
         updater.initialise();
 }
 
-void AudioPluginAudioProcessorEditor::disconnectUpdateCallbacks()
+void UpdateChecks::disconnect()
 {
     auto& updater = audioProcessor.autoUpdater;
     updater.onUpdateFound = nullptr;
@@ -24,7 +27,7 @@ void AudioPluginAudioProcessorEditor::disconnectUpdateCallbacks()
     updater.onError = nullptr;
 }
 
-void AudioPluginAudioProcessorEditor::checkForUpdates()
+void UpdateChecks::checkForUpdates()
 {
     auto& updater = audioProcessor.autoUpdater;
     if (updater.isInitialised())
@@ -33,7 +36,7 @@ void AudioPluginAudioProcessorEditor::checkForUpdates()
         recordOverlay.showToast ("Update checks are not available in this build.", RecordOverlay::noticeMs);
 }
 
-void AudioPluginAudioProcessorEditor::showUpdateNotice()
+void UpdateChecks::showUpdateNotice()
 {
     // Every answer counts, but the toast shows once in an editor's life.
     if (! std::exchange (updateNoticeShown, true))

@@ -1,37 +1,109 @@
-#include "editor/Editor.h"
+#include "editor/topbar/MidiFileGroup.h"
+#include "canvas/kit/look/Theme.h"
+#include "editor/TopBarMetrics.h"
 #include "editor/menus/WeakMenuCallback.h"
 #include "processor/Processor.h"
 
-// The sound-source menu behind the plug-in button and the MIDI file menu behind the MIDI file
-// button, with the sections that the main menu shows from them when the top bar is too narrow.
+namespace
+{
+using TopBarMetrics::controlHeight;
+constexpr juce::uint32 loadedDotColour = 0xFF5FD0BD;
+constexpr int fieldStyle = 3;
+constexpr int groupStart = 173;
+constexpr int fileButtonWidth = 160, compactFileButtonWidth = 44;
+constexpr int ejectWidth = 26, ejectGap = 4, ejectRoom = 30;
+} // namespace
+
+MidiFileGroup::MidiFileGroup (AudioPluginAudioProcessor& processor, juce::Component& barToJoin)
+    : audioProcessor (processor), bar (barToJoin)
+{
+    midiFileButton.setStyle (fieldStyle);
+    midiFileButton.setNoteFontLabel();
+    midiFileButton.setDropDownArrow();
+    midiFileButton.onClick = [this] { showMidiPlayerMenu(); };
+    bar.addChildComponent (midiFileButton);
+
+    ejectButton.setStyle (fieldStyle);
+    ejectButton.setButtonText (juce::String::fromUTF8 ("\xc3\x97"));
+    ejectButton.setTooltip ("Remove the loaded MIDI file");
+    ejectButton.onClick = [this]
+    {
+        if (onMenuCommand)
+            onMenuCommand ({ MenuCommand::Action::ejectMidiFile });
+    };
+    bar.addChildComponent (ejectButton);
+}
+
+juce::String MidiFileGroup::loadedMidiFileName() const
+{
+    const auto& path = audioProcessor.playerFile;
+    return path.isEmpty() ? juce::String() : juce::File (path).getFileName();
+}
+
+void MidiFileGroup::updateMidiFileButton()
+{
+    shownMidiFile = audioProcessor.playerFile;
+    const auto name = loadedMidiFileName();
+    const auto text = name.isEmpty() ? juce::String ("No file") : name;
+    if (midiFileButton.getButtonText() != text)
+        midiFileButton.setButtonText (text);
+    bar.resized();
+}
+
+void MidiFileGroup::layOut (const TopBarRow& row, bool shown)
+{
+    const auto compact = row.compact;
+    const auto loaded = audioProcessor.midiFilePlayer.fileLoaded;
+    midiFileButton.setIconOnly (compact);
+    midiFileButton.setColourDot (loaded ? loadedDotColour : theme().textMuted.getARGB());
+    midiFileButton.setVisible (false);
+    ejectButton.setVisible (false);
+    if (! shown)
+        return;
+
+    const auto x = row.mark + groupStart, y = row.y;
+    const auto width = juce::jmin (row.available, juce::jmax (midiFileButton.getIdealWidth(), compact ? compactFileButtonWidth : fileButtonWidth));
+    midiFileButton.setBounds (x, y, width, controlHeight);
+    midiFileButton.setVisible (true);
+    if (loaded && row.rightEdge - 8 >= x + width + ejectRoom)
+    {
+        ejectButton.setBounds (x + width + ejectGap, y, ejectWidth, controlHeight);
+        ejectButton.setVisible (true);
+    }
+}
+
+void MidiFileGroup::revealMidiFile()
+{
+    if (audioProcessor.playerFile.isNotEmpty() && revealInFileBrowser)
+        revealInFileBrowser (juce::File (audioProcessor.playerFile));
+}
 
 //==============================================================================
-
-//==============================================================================
-void AudioPluginAudioProcessorEditor::showMidiPlayerMenu()
+void MidiFileGroup::showMidiPlayerMenu()
 {
     createMidiPlayerMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&midiFileButton),
                                           midiPlayerMenuCallback());
 }
 
-juce::PopupMenu AudioPluginAudioProcessorEditor::createMidiPlayerMenu()
+juce::PopupMenu MidiFileGroup::createMidiPlayerMenu()
 {
     juce::PopupMenu menu;
     addMidiFileItems (menu, true);
     return menu;
 }
 
-std::function<void (int)> AudioPluginAudioProcessorEditor::midiPlayerMenuCallback()
+std::function<void (int)> MidiFileGroup::midiPlayerMenuCallback()
 {
-    return weakMenuCallback (*this, [] (auto& editor, int result) { editor.handleMidiPlayerMenuResult (result); });
+    return weakMenuCallback (*this, [] (auto& group, int result) { group.handleMidiPlayerMenuResult (result); });
 }
 
-void AudioPluginAudioProcessorEditor::handleMidiPlayerMenuResult (int result)
+void MidiFileGroup::handleMidiPlayerMenuResult (int result)
 {
-    runMenuCommand (decodeMidiPlayerMenuResult (result));
+    if (onMenuCommand)
+        onMenuCommand (decodeMidiPlayerMenuResult (result));
 }
 
-void AudioPluginAudioProcessorEditor::addMidiFileItems (juce::PopupMenu& menu, bool withFileOptions)
+void MidiFileGroup::addMidiFileItems (juce::PopupMenu& menu, bool withFileOptions)
 {
     menu.addItem (MidiPlayerMenuIds::importFile, "Import MIDI file...");
     const auto& player = audioProcessor.midiFilePlayer;
@@ -50,54 +122,4 @@ void AudioPluginAudioProcessorEditor::addMidiFileItems (juce::PopupMenu& menu, b
         menu.addItem (MidiPlayerMenuIds::reveal, "Reveal in Finder");
     }
     menu.addItem (MidiPlayerMenuIds::eject, "Eject " + loadedMidiFileName());
-}
-
-void AudioPluginAudioProcessorEditor::setUpMidiFileControls()
-{
-    ejectButton.setStyle (fieldStyle);
-    ejectButton.setButtonText (juce::String::fromUTF8 ("\xc3\x97"));
-    ejectButton.setTooltip ("Remove the loaded MIDI file");
-    ejectButton.onClick = [this] { ejectMidiFile(); };
-    addChildComponent (ejectButton);
-    updateMidiFileButton();
-}
-
-juce::String AudioPluginAudioProcessorEditor::loadedMidiFileName() const
-{
-    const auto& path = audioProcessor.playerFile;
-    return path.isEmpty() ? juce::String() : juce::File (path).getFileName();
-}
-
-void AudioPluginAudioProcessorEditor::updateMidiFileButton()
-{
-    shownMidiFile = audioProcessor.playerFile;
-    const auto name = loadedMidiFileName();
-    const auto text = name.isEmpty() ? juce::String ("No file") : name;
-    if (midiFileButton.getButtonText() != text)
-        midiFileButton.setButtonText (text);
-    resized();
-}
-
-// The file button takes what the tab leaves it, up to its wanted width; the eject button follows
-// only while a file is loaded and only where it fits whole. The dot is teal with a file.
-void AudioPluginAudioProcessorEditor::layOutMidiFileGroup (int x, int available, int rightEdge)
-{
-    const auto compact = getWidth() < compactWidth;
-    const auto loaded = audioProcessor.midiFilePlayer.fileLoaded;
-    midiFileButton.setIconOnly (compact);
-    midiFileButton.setColourDot (loaded ? loadedDotColour : theme().textMuted.getARGB());
-    midiFileButton.setVisible (false);
-    ejectButton.setVisible (false);
-    if (sourceMode != fileTab || sourceControlsCollapsed)
-        return;
-
-    const auto y = (topBarArea.getHeight() - controlHeight) / 2;
-    const auto width = juce::jmin (available, juce::jmax (midiFileButton.getIdealWidth(), compact ? compactFileButtonWidth : fileButtonWidth));
-    midiFileButton.setBounds (x, y, width, controlHeight);
-    midiFileButton.setVisible (true);
-    if (loaded && rightEdge - 8 >= x + width + ejectRoom)
-    {
-        ejectButton.setBounds (x + width + ejectGap, y, ejectWidth, controlHeight);
-        ejectButton.setVisible (true);
-    }
 }

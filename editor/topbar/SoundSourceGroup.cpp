@@ -1,17 +1,13 @@
-#include "editor/Editor.h"
+#include "editor/topbar/SoundSourceGroup.h"
 #include "editor/TopBarMetrics.h"
 #include "editor/menus/WeakMenuCallback.h"
-#include "processor/Processor.h"
 #include "engine/support/Log.h"
-
-// The sound source of the PLUG tab: the internal instrument with its menu and the synth volume,
-// the hosted plug-in's Open and Scan buttons, the scan items that the sound-source and main
-// menus share, and the editor's answers to what the two instruments report.
+#include "processor/Processor.h"
 
 namespace
 {
 using TopBarMetrics::controlHeight;
-using TopBarMetrics::compactWidth;
+constexpr const char* pluginModes[] = { "INT", "EXT" };
 constexpr int fieldStyle = 3, scanIcon = 12;
 constexpr juce::uint32 sourceDotColour = 0xFF3DDC8A;
 constexpr auto idleScanTooltip = "Rescan plugin folders";
@@ -22,9 +18,9 @@ constexpr int internalSynth = 10, externalPlugin = 11, firstInstrument = 100;
 } // namespace InstrumentMenuIds
 
 // Where the PLUG group goes, from the wordmark's right edge and the top bar's right edge.
-constexpr int groupStart = 173, groupRoomBeyondMark = 181;
+constexpr int groupStart = 173;
 constexpr int selectorWidth = 72, afterSelector = 253, afterSelectorRoom = 261;
-constexpr int selectorRoom = 80, leastRoom = 34, sliderGap = 8;
+constexpr int selectorRoom = 80, sliderGap = 8;
 constexpr int openOffset = 261, scanOffset = 269;
 
 juce::String loadingSuffix()
@@ -33,24 +29,31 @@ juce::String loadingSuffix()
 }
 } // namespace
 
-void AudioPluginAudioProcessorEditor::setUpSoundSourceControls()
+SoundSourceGroup::SoundSourceGroup (AudioPluginAudioProcessor& processor, juce::Component& barToJoin)
+    : audioProcessor (processor), bar (barToJoin)
 {
+    pluginMode = audioProcessor.soundSource.load() == AudioPluginAudioProcessor::hostedPluginSource ? 1 : 0;
+    TopBarControls::setUpSelector (pluginModeSelector, pluginModes, pluginMode);
+    pluginModeSelector.onChange = [this] (int index) { choosePluginMode (index); };
+    bar.addAndMakeVisible (pluginModeSelector);
+
     pluginButton.setStyle (fieldStyle);
     pluginButton.setNoteFontLabel();
     pluginButton.setDropDownArrow();
-    addChildComponent (pluginButton);
+    pluginButton.onClick = [this] { showPluginMenu(); };
+    bar.addChildComponent (pluginButton);
 
     openPluginButton.setStyle (fieldStyle);
     openPluginButton.setNoteFontLabel();
     openPluginButton.onClick = [this] { openPluginEditor(); };
-    addChildComponent (openPluginButton);
+    bar.addChildComponent (openPluginButton);
 
     scanButton.setStyle (fieldStyle);
     scanButton.setNoteFontLabel();
     scanButton.setIcon (scanIcon);
     scanButton.setTooltip (idleScanTooltip);
     scanButton.onClick = [this] { audioProcessor.externalInstrument->startScan (ScanMode::fast); };
-    addChildComponent (scanButton);
+    bar.addChildComponent (scanButton);
 
     synthVolumeSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     synthVolumeSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -59,22 +62,38 @@ void AudioPluginAudioProcessorEditor::setUpSoundSourceControls()
     synthVolumeSlider.onValueChange = [this]
     {
         audioProcessor.synth.gain = (float) synthVolumeSlider.getValue();
-        scheduleLayoutSave();
+        if (onSynthVolumeChanged)
+            onSynthVolumeChanged();
     };
-    addChildComponent (synthVolumeSlider);
+    bar.addChildComponent (synthVolumeSlider);
 
     instrumentButton.setStyle (fieldStyle);
     instrumentButton.setNoteFontLabel();
     instrumentButton.setDropDownArrow();
     instrumentButton.onClick = [this] { showInstrumentMenu(); };
-    addChildComponent (instrumentButton);
+    bar.addChildComponent (instrumentButton);
     updateInstrumentButton();
-
-    connectInstrumentCallbacks();
-    refreshPluginList();
 }
 
-void AudioPluginAudioProcessorEditor::connectInstrumentCallbacks()
+void SoundSourceGroup::choosePluginMode (int index)
+{
+    pluginMode = index;
+    if (onPluginModeChosen)
+        onPluginModeChosen();
+}
+
+void SoundSourceGroup::refresh()
+{
+    TopBarControls::showSelected (pluginModeSelector, pluginMode);
+    audioProcessor.applyPluginMode (pluginMode);
+    refreshPluginList();
+    // A layout may have brought its own synth volume.
+    synthVolumeSlider.setValue (audioProcessor.synth.gain.load(), juce::dontSendNotification);
+    updateInstrumentButton();
+}
+
+//==============================================================================
+void SoundSourceGroup::connectInstrumentCallbacks()
 {
     audioProcessor.sampledInstrument->onLoadFinished = [this] (const juce::String&, bool) { updateInstrumentButton(); };
 
@@ -85,21 +104,23 @@ void AudioPluginAudioProcessorEditor::connectInstrumentCallbacks()
     {
         refreshPluginList();
         updateInstrumentButton();
-        resized();
-        markLayoutModified();
+        bar.resized();
+        if (onLayoutChoiceChanged)
+            onLayoutChoiceChanged();
     };
     hosted.onLoadFailed = [this] (const juce::String& message)
     {
         logLine ("External instrument: " + message);
-        recordOverlay.showToast (message, RecordOverlay::noticeMs);
+        if (onLoadFailed)
+            onLoadFailed (message);
         updateInstrumentButton();
-        resized();
+        bar.resized();
     };
     // The window holds the instance's editor, which must go first.
     hosted.onBeforeUnload = [this] { pluginWindow.reset(); };
 }
 
-void AudioPluginAudioProcessorEditor::disconnectInstrumentCallbacks()
+void SoundSourceGroup::disconnectInstrumentCallbacks()
 {
     audioProcessor.sampledInstrument->onLoadFinished = nullptr;
     auto& hosted = *audioProcessor.externalInstrument;
@@ -111,7 +132,7 @@ void AudioPluginAudioProcessorEditor::disconnectInstrumentCallbacks()
 }
 
 // Without the helper a scan would load every plug-in inside this process: the user starts it.
-void AudioPluginAudioProcessorEditor::startFirstScan()
+void SoundSourceGroup::startFirstScan()
 {
     auto& hosted = *audioProcessor.externalInstrument;
     if (hosted.helperAvailable && ! hosted.scanCompleted)
@@ -119,14 +140,14 @@ void AudioPluginAudioProcessorEditor::startFirstScan()
 }
 
 //==============================================================================
-void AudioPluginAudioProcessorEditor::showInstrumentMenu()
+void SoundSourceGroup::showInstrumentMenu()
 {
     const auto catalogue = listInternalInstruments (internalInstrumentRoots());
     createInstrumentMenu (catalogue).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&instrumentButton),
                                                     instrumentMenuCallback (catalogue));
 }
 
-juce::PopupMenu AudioPluginAudioProcessorEditor::createInstrumentMenu (const juce::Array<InternalInstrumentEntry>& catalogue)
+juce::PopupMenu SoundSourceGroup::createInstrumentMenu (const juce::Array<InternalInstrumentEntry>& catalogue)
 {
     juce::PopupMenu menu;
     if (! pluginModeSelector.isVisible())
@@ -143,17 +164,17 @@ juce::PopupMenu AudioPluginAudioProcessorEditor::createInstrumentMenu (const juc
     return menu;
 }
 
-std::function<void (int)> AudioPluginAudioProcessorEditor::instrumentMenuCallback (juce::Array<InternalInstrumentEntry> catalogue)
+std::function<void (int)> SoundSourceGroup::instrumentMenuCallback (juce::Array<InternalInstrumentEntry> catalogue)
 {
-    return weakMenuCallback (*this, [catalogue] (auto& editor, int result) { editor.handleInstrumentMenuResult (result, catalogue); });
+    return weakMenuCallback (*this, [catalogue] (auto& group, int result) { group.handleInstrumentMenuResult (result, catalogue); });
 }
 
 // The index is the one the menu showed, in the catalogue it showed, even when files came or went.
-void AudioPluginAudioProcessorEditor::handleInstrumentMenuResult (int result, const juce::Array<InternalInstrumentEntry>& catalogue)
+void SoundSourceGroup::handleInstrumentMenuResult (int result, const juce::Array<InternalInstrumentEntry>& catalogue)
 {
     if (result == InstrumentMenuIds::internalSynth || result == InstrumentMenuIds::externalPlugin)
     {
-        setPluginMode (result - InstrumentMenuIds::internalSynth);
+        choosePluginMode (result - InstrumentMenuIds::internalSynth);
         return;
     }
 
@@ -163,10 +184,11 @@ void AudioPluginAudioProcessorEditor::handleInstrumentMenuResult (int result, co
 
     audioProcessor.setInternalInstrument (catalogue.getReference (index).id);
     updateInstrumentButton();
-    markLayoutModified();
+    if (onLayoutChoiceChanged)
+        onLayoutChoiceChanged();
 }
 
-void AudioPluginAudioProcessorEditor::addScanMenuItems (juce::PopupMenu& menu, int firstId, int secondId)
+void SoundSourceGroup::addScanMenuItems (juce::PopupMenu& menu, int firstId, int secondId)
 {
     menu.addSeparator();
     if (! isPluginScanRunning())
@@ -182,7 +204,7 @@ void AudioPluginAudioProcessorEditor::addScanMenuItems (juce::PopupMenu& menu, i
 }
 
 //==============================================================================
-void AudioPluginAudioProcessorEditor::updateInstrumentButton()
+void SoundSourceGroup::updateInstrumentButton()
 {
     juce::String text ("Synth");
     const auto chosen = audioProcessor.internalInstrument.get();
@@ -196,7 +218,7 @@ void AudioPluginAudioProcessorEditor::updateInstrumentButton()
         instrumentButton.setButtonText (text);
 }
 
-void AudioPluginAudioProcessorEditor::showScanProgress (int done, int total, const juce::String& current)
+void SoundSourceGroup::showScanProgress (int done, int total, const juce::String& current)
 {
     scanProgressDone = done;
     scanProgressTotal = total;
@@ -217,16 +239,21 @@ void AudioPluginAudioProcessorEditor::showScanProgress (int done, int total, con
         refreshPluginList();
     }
     updateInstrumentButton();
-    resized();
+    bar.resized();
 }
 
 //==============================================================================
-// The INT / EXT selector gives way first; then only the button of the current choice stays.
-void AudioPluginAudioProcessorEditor::layOutPluginControls (int available, int rightEdge)
+void SoundSourceGroup::hide()
 {
-    const auto compact = getWidth() < compactWidth;
-    const auto y = (topBarArea.getHeight() - controlHeight) / 2;
-    const auto mark = wordmarkWidth();
+    for (auto* control : std::initializer_list<juce::Component*> { &pluginModeSelector, &pluginButton, &instrumentButton,
+                                                                    &synthVolumeSlider, &openPluginButton, &scanButton })
+        control->setVisible (false);
+}
+
+void SoundSourceGroup::layOut (const TopBarRow& row)
+{
+    const auto compact = row.compact;
+    const auto y = row.y, mark = row.mark, available = row.available, rightEdge = row.rightEdge;
 
     pluginButton.setIconOnly (compact);
     pluginButton.setColourDot (compact ? sourceDotColour : 0);
@@ -275,7 +302,7 @@ void AudioPluginAudioProcessorEditor::layOutPluginControls (int available, int r
     scanButton.setVisible (true);
 }
 
-void AudioPluginAudioProcessorEditor::openPluginEditor()
+void SoundSourceGroup::openPluginEditor()
 {
     auto& hosted = *audioProcessor.externalInstrument;
     juce::AudioPluginInstance* instance = nullptr;
@@ -305,39 +332,41 @@ void AudioPluginAudioProcessorEditor::openPluginEditor()
     window->setVisible (true);
     window->onClose = [this] { pluginWindow.reset(); };
     pluginWindow = std::move (window);
-    markLayoutModified();
+    if (onLayoutChoiceChanged)
+        onLayoutChoiceChanged();
 }
 
-void AudioPluginAudioProcessorEditor::refreshPluginList()
+void SoundSourceGroup::refreshPluginList()
 {
     auto& hosted = *audioProcessor.externalInstrument;
     pluginList = hosted.listInstruments();
     pluginButton.setButtonText (hosted.hasPlugin() ? hosted.getPluginName() : juce::String ("Select plugin"));
 }
 
-void AudioPluginAudioProcessorEditor::showPluginMenu()
+void SoundSourceGroup::showPluginMenu()
 {
     createPluginMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&pluginButton), pluginMenuCallback());
 }
 
-juce::PopupMenu AudioPluginAudioProcessorEditor::createPluginMenu()
+juce::PopupMenu SoundSourceGroup::createPluginMenu()
 {
     juce::PopupMenu menu;
     addPluginItems (menu, sourceMenuPluginIds);
     return menu;
 }
 
-std::function<void (int)> AudioPluginAudioProcessorEditor::pluginMenuCallback()
+std::function<void (int)> SoundSourceGroup::pluginMenuCallback()
 {
-    return weakMenuCallback (*this, [] (auto& editor, int result) { editor.handlePluginMenuResult (result); });
+    return weakMenuCallback (*this, [] (auto& group, int result) { group.handlePluginMenuResult (result); });
 }
 
-void AudioPluginAudioProcessorEditor::handlePluginMenuResult (int result)
+void SoundSourceGroup::handlePluginMenuResult (int result)
 {
-    runMenuCommand (decodeSourceMenuResult (result, pluginList.size()));
+    if (onMenuCommand)
+        onMenuCommand (decodeSourceMenuResult (result, pluginList.size()));
 }
 
-void AudioPluginAudioProcessorEditor::addPluginItems (juce::PopupMenu& menu, const PluginMenuIds& ids)
+void SoundSourceGroup::addPluginItems (juce::PopupMenu& menu, const PluginMenuIds& ids)
 {
     menu.addItem (ids.internalSynth, "Internal synth", true, pluginMode == 0);
     menu.addItem (ids.externalPlugin, "External plugin", true, pluginMode == 1);
@@ -359,7 +388,7 @@ void AudioPluginAudioProcessorEditor::addPluginItems (juce::PopupMenu& menu, con
     addScanMenuItems (menu, ids.fastScan, ids.thoroughScan);
 }
 
-bool AudioPluginAudioProcessorEditor::isPluginScanRunning() const noexcept
+bool SoundSourceGroup::isPluginScanRunning() const noexcept
 {
     return scanProgressTotal > 0 && scanProgressDone < scanProgressTotal;
 }

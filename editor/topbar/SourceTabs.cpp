@@ -1,36 +1,21 @@
-#include "editor/Editor.h"
+#include "editor/topbar/SourceTabs.h"
 #include "editor/TopBarMetrics.h"
+#include "editor/menus/DeviceMenuItems.h"
+#include "editor/menus/WeakMenuCallback.h"
 #include "engine/devices/MidiDevices.h"
 #include "processor/Processor.h"
 #include "processor/StandaloneDeviceManagerHook.h"
-#include "engine/support/Log.h"
-
-// The source controls at the left of the top bar: the source tabs, the instrument choice and the
-// buttons of the MIDI and AUD tabs with their device labels, and the stuck-note reset.
 
 namespace
 {
 constexpr const char* sourceTabs[] = { "MIDI", "AUD", "PLUG", "FILE" };
-constexpr const char* pluginModes[] = { "INT", "EXT" };
 constexpr juce::uint32 sourceDotColour = 0xFF3DDC8A;
+constexpr int fieldStyle = 3;
+constexpr int selectorOffset = 25, selectorWidth = 140, buttonOffset = 173;
 
-using TopBarMetrics::controlHeight;
-using TopBarMetrics::compactWidth;
-constexpr int stuckNoteReportDelayMs = 150;
-
-/** Shows the mode, kept within the segments, without calling onChange. */
-void showSelected (SegmentedControl& selector, int mode)
-{
-    const auto index = selector.getNumSegments() < 2 ? 0 : juce::jlimit (0, selector.getNumSegments() - 1, mode);
-    if (index != selector.getSelectedIndex())
-        selector.setSelectedIndex (index, false);
-}
-
-void showText (IconTextButton& button, const juce::String& text)
-{
-    if (button.getButtonText() != text)
-        button.setButtonText (text);
-}
+// The device menus' ids.
+constexpr int hostManagesAudioItem = 1, noMidiInputsItem = 1;
+constexpr int systemDefaultItem = 99, firstDeviceItem = 100;
 
 /** The enabled input's name, the number of enabled inputs, or the plain label. */
 juce::String midiInLabel()
@@ -56,126 +41,82 @@ juce::String audioLabel()
     const auto output = manager != nullptr ? manager->getAudioDeviceSetup().outputDeviceName : juce::String();
     return output.isNotEmpty() ? output : juce::String ("Audio");
 }
-
-juce::String stuckNotesReport (int released)
-{
-    if (released <= 0)
-        return "No stuck notes";
-    return "Released " + juce::String (released) + (released == 1 ? " stuck note" : " stuck notes");
-}
 } // namespace
 
-void AudioPluginAudioProcessorEditor::initialiseSourceControls()
+SourceTabs::SourceTabs (AudioPluginAudioProcessor& processor, juce::Component& bar) : audioProcessor (processor)
 {
-    pluginMode = audioProcessor.soundSource.load() == AudioPluginAudioProcessor::hostedPluginSource ? 1 : 0;
-    sourceMode = pluginTab;
-
-    const auto setUpSelector = [this] (SegmentedControl& selector, auto& labels, int selected)
+    TopBarControls::setUpSelector (sourceModeSelector, sourceTabs, sourceMode);
+    sourceModeSelector.onChange = [this] (int index)
     {
-        selector.setMonoStyle (true);
-        for (const auto* label : labels)
-            selector.addSegment (label);
-        selector.setSelectedIndex (selected, false);
-        addAndMakeVisible (selector);
+        if (onTabChosen)
+            onTabChosen (index);
     };
-    setUpSelector (sourceModeSelector, sourceTabs, sourceMode);
-    sourceModeSelector.onChange = [this] (int index) { setSourceMode (index); };
-    setUpSelector (pluginModeSelector, pluginModes, pluginMode);
-    pluginModeSelector.onChange = [this] (int index) { setPluginMode (index); };
+    bar.addAndMakeVisible (sourceModeSelector);
 
     for (auto* button : { &midiInButton, &audioButton })
     {
-        button->setStyle (3);
+        button->setStyle (fieldStyle);
         button->setNoteFontLabel();
         button->setDropDownArrow();
         button->setColourDot (sourceDotColour);
-        addAndMakeVisible (*button);
+        bar.addAndMakeVisible (*button);
     }
     midiInButton.onClick = [this] { showMidiInputsMenu(); };
     audioButton.onClick = [this] { showAudioDeviceMenu(); };
-
-    refreshSourceControls();
 }
 
-// Showing a file is no change of the layout: only a choice between the other tabs marks it.
-void AudioPluginAudioProcessorEditor::setSourceMode (int index)
+// Showing a file is no choice a layout keeps.
+void SourceTabs::setSourceMode (int index)
 {
-    const auto old = sourceMode;
     sourceMode = index;
     if (index != fileTab)
         savedSourceMode = index;
-
-    refreshSourceControls();
-    if (old != fileTab && index != fileTab)
-        markLayoutModified();
 }
 
-void AudioPluginAudioProcessorEditor::setPluginMode (int index)
+void SourceTabs::restoreSourceMode (int index)
 {
-    pluginMode = index;
-    refreshSourceControls();
-    markLayoutModified();
+    sourceMode = savedSourceMode = index;
 }
 
-void AudioPluginAudioProcessorEditor::refreshSourceControls()
+void SourceTabs::refresh()
 {
-    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
-    showSelected (sourceModeSelector, sourceMode);
-    showSelected (pluginModeSelector, pluginMode);
-    audioProcessor.applyPluginMode (pluginMode);
-    refreshPluginList();
-    showText (midiInButton, midiInLabel());
-    showText (audioButton, audioLabel());
-    // A layout may have brought its own synth volume.
-    synthVolumeSlider.setValue (audioProcessor.synth.gain.load(), juce::dontSendNotification);
-    updateInstrumentButton();
-    resized();
+    TopBarControls::showSelected (sourceModeSelector, sourceMode);
+    TopBarControls::showText (midiInButton, midiInLabel());
+    TopBarControls::showText (audioButton, audioLabel());
 }
 
 //==============================================================================
-// The selector and the buttons of the MIDI and AUD tabs are placed here, the PLUG group by
-// layOutPluginControls; the group keeps to the left of rightEdge and is left out where it does
-// not fit, and the main menu then offers what it holds.
-void AudioPluginAudioProcessorEditor::layoutSourceControls (int rightEdge)
+void SourceTabs::hideButtons()
 {
-    const auto compact = getWidth() < compactWidth;
-    const auto y = (topBarArea.getHeight() - controlHeight) / 2;
-    const auto mark = wordmarkWidth();
+    midiInButton.setVisible (false);
+    audioButton.setVisible (false);
+}
 
-    for (auto* control : std::initializer_list<juce::Component*> { &pluginModeSelector, &midiInButton, &audioButton, &pluginButton,
-                                                                    &instrumentButton, &synthVolumeSlider, &openPluginButton, &scanButton })
-        control->setVisible (false);
-    sourceModeSelector.setBounds (mark + 25, y, 140, controlHeight);
+void SourceTabs::layOut (const TopBarRow& row, bool collapsed)
+{
+    sourceModeSelector.setBounds (row.mark + selectorOffset, row.y, selectorWidth, TopBarMetrics::controlHeight);
     sourceModeSelector.setVisible (true);
-
     for (auto* button : { &midiInButton, &audioButton })
-        button->setIconOnly (compact);
+        button->setIconOnly (row.compact);
 
     auto* button = sourceMode == midiTab ? &midiInButton : sourceMode == audioTab ? &audioButton : nullptr;
-    const auto available = rightEdge - mark - 181;
-    sourceControlsCollapsed = available < 34;
-    layOutMidiFileGroup (mark + 173, available, rightEdge);
-    if (sourceControlsCollapsed)
-        return;
-    if (sourceMode == pluginTab)
-        layOutPluginControls (available, rightEdge);
-    if (button == nullptr)
+    if (collapsed || button == nullptr)
         return;
 
-    const auto minimumWidth = compact ? 44 : (button == &midiInButton ? 150 : 160);
-    button->setBounds (mark + 173, y, juce::jmin (available, juce::jmax (button->getIdealWidth(), minimumWidth)), controlHeight);
+    const auto minimumWidth = row.compact ? 44 : (button == &midiInButton ? 150 : 160);
+    button->setBounds (row.mark + buttonOffset, row.y, juce::jmin (row.available, juce::jmax (button->getIdealWidth(), minimumWidth)),
+                       TopBarMetrics::controlHeight);
     button->setVisible (true);
 }
 
 //==============================================================================
-
-void AudioPluginAudioProcessorEditor::showAudioDeviceMenu()
+void SourceTabs::showAudioDeviceMenu()
 {
     createAudioDeviceMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&audioButton),
                                            audioDeviceMenuCallback());
 }
 
-juce::PopupMenu AudioPluginAudioProcessorEditor::createAudioDeviceMenu()
+juce::PopupMenu SourceTabs::createAudioDeviceMenu()
 {
     juce::PopupMenu menu;
     auto* manager = findStandaloneDeviceManager();
@@ -186,21 +127,21 @@ juce::PopupMenu AudioPluginAudioProcessorEditor::createAudioDeviceMenu()
     return menu;
 }
 
-std::function<void (int)> AudioPluginAudioProcessorEditor::audioDeviceMenuCallback()
+std::function<void (int)> SourceTabs::audioDeviceMenuCallback()
 {
-    return weakMenuCallback (*this, [] (auto& editor, int result) { editor.handleAudioDeviceMenuResult (result); });
+    return weakMenuCallback (*this, [] (auto& tabs, int result) { tabs.handleAudioDeviceMenuResult (result); });
 }
 
-void AudioPluginAudioProcessorEditor::handleAudioDeviceMenuResult (int result)
+void SourceTabs::handleAudioDeviceMenuResult (int result)
 {
     if (result == systemDefaultItem)
-        setPinnedOutputDevice ({});
+        followDefaultOutput();
     else if (result >= firstDeviceItem)
         pinListedOutput (result - firstDeviceItem);
 }
 
 // The list may have changed while the menu was open: the index is taken in a fresh one.
-void AudioPluginAudioProcessorEditor::pinListedOutput (int index)
+void SourceTabs::pinListedOutput (int index)
 {
     auto* manager = findStandaloneDeviceManager();
     auto* type = manager != nullptr ? manager->getCurrentDeviceTypeObject() : nullptr;
@@ -208,18 +149,25 @@ void AudioPluginAudioProcessorEditor::pinListedOutput (int index)
         return;
 
     const auto names = type->getDeviceNames (false);
-    if (juce::isPositiveAndBelow (index, names.size()))
-        setPinnedOutputDevice (names[index]);
+    if (juce::isPositiveAndBelow (index, names.size()) && onOutputChosen)
+        onOutputChosen (names[index]);
 }
 
-void AudioPluginAudioProcessorEditor::showMidiInputsMenu()
+void SourceTabs::followDefaultOutput()
+{
+    if (onOutputChosen)
+        onOutputChosen ({});
+}
+
+//==============================================================================
+void SourceTabs::showMidiInputsMenu()
 {
     const auto inputs = MidiDevices::get().getInputs();
     createMidiInputsMenu (inputs).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&midiInButton),
                                                  midiInputsMenuCallback (inputs));
 }
 
-juce::PopupMenu AudioPluginAudioProcessorEditor::createMidiInputsMenu (const juce::Array<juce::MidiDeviceInfo>& inputs)
+juce::PopupMenu SourceTabs::createMidiInputsMenu (const juce::Array<juce::MidiDeviceInfo>& inputs)
 {
     juce::PopupMenu menu;
     DeviceMenuItems::addMidiInputs (menu, inputs, findStandaloneDeviceManager(), firstDeviceItem);
@@ -228,24 +176,24 @@ juce::PopupMenu AudioPluginAudioProcessorEditor::createMidiInputsMenu (const juc
     return menu;
 }
 
-std::function<void (int)> AudioPluginAudioProcessorEditor::midiInputsMenuCallback (juce::Array<juce::MidiDeviceInfo> listed)
+std::function<void (int)> SourceTabs::midiInputsMenuCallback (juce::Array<juce::MidiDeviceInfo> listed)
 {
-    return weakMenuCallback (*this, [listed] (auto& editor, int result) { editor.handleMidiInputsMenuResult (result, listed); });
+    return weakMenuCallback (*this, [listed] (auto& tabs, int result) { tabs.handleMidiInputsMenuResult (result, listed); });
 }
 
-void AudioPluginAudioProcessorEditor::handleMidiInputsMenuResult (int result, const juce::Array<juce::MidiDeviceInfo>& listed)
+void SourceTabs::handleMidiInputsMenuResult (int result, const juce::Array<juce::MidiDeviceInfo>& listed)
 {
     if (result >= firstDeviceItem)
         toggleListedMidiInput (listed, result - firstDeviceItem);
 }
 
 // The index is the one the menu showed, in the list it showed, even when the devices changed since.
-void AudioPluginAudioProcessorEditor::toggleListedMidiInput (const juce::Array<juce::MidiDeviceInfo>& listed, int index)
+void SourceTabs::toggleListedMidiInput (const juce::Array<juce::MidiDeviceInfo>& listed, int index)
 {
     auto* manager = findStandaloneDeviceManager();
-    if (manager == nullptr || ! juce::isPositiveAndBelow (index, listed.size()))
+    if (manager == nullptr || ! juce::isPositiveAndBelow (index, listed.size()) || ! onMidiInputToggled)
         return;
 
     const auto& identifier = listed.getReference (index).identifier;
-    setMidiInputEnabled (identifier, ! MidiDevices::get().isInputEnabled (*manager, identifier));
+    onMidiInputToggled (identifier, ! MidiDevices::get().isInputEnabled (*manager, identifier));
 }
