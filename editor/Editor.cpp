@@ -95,7 +95,11 @@ void AudioPluginAudioProcessorEditor::connectParts()
         overlays.recordOverlay.showToast (message, RecordOverlay::noticeMs);
     };
 
-    layouts.onStateChanged = [this] { topBar.showLayoutState (layouts.getActiveLayoutName(), layouts.isLayoutModified()); };
+    layouts.onStateChanged = [this]
+    {
+        topBar.showLayoutState (layouts.getActiveLayoutName(), layouts.isLayoutModified());
+        resized();
+    };
     window.isEditing = [this] { return getCanvas()->isInEditMode(); };
     window.onFocusModeEntering = [this] { editing.leaveEditMode(); };
     window.onChromeChanged = [this] (bool hidden)

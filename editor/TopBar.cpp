@@ -117,7 +117,6 @@ void TopBar::showLayoutState (const juce::String& activeLayoutName, bool modifie
     const auto text = (activeLayoutName.isEmpty() ? juce::String ("Layout") : activeLayoutName).toUpperCase();
     if (layoutButton.getButtonText() != text)
         layoutButton.setButtonText (text);
-    resized();      // which shows Save while there are changes
 }
 
 void TopBar::setChromeHidden (bool hidden, bool exitControlFloatsInAWindow)
