@@ -37,8 +37,13 @@ juce::Rectangle<int> room (Cursor& row, Part part, int width, const StatusBarLay
         case StatusBarLayout::lamp:      return { x, top, taken, h };
         case StatusBarLayout::metronome: return { x, top + (h - input.metronomeHeight) / 2, taken, input.metronomeHeight };
         case StatusBarLayout::transport: return { x, top + (h - input.transportHeight) / 2, taken, input.transportHeight };
-        default:                         return { x + (taken - width) / 2, top + (h - input.controlHeight) / 2, width, input.controlHeight };
+        case StatusBarLayout::record:
+        case StatusBarLayout::grab:
+        case StatusBarLayout::sustain:
+        case StatusBarLayout::key:
+        case StatusBarLayout::numParts:  break;
     }
+    return { x + (taken - width) / 2, top + (h - input.controlHeight) / 2, width, input.controlHeight };
 }
 
 void place (StatusBarLayout& layout, Cursor& row, Part part, const StatusBarLayout::Input& input)
