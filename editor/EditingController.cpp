@@ -5,7 +5,7 @@
 #include "editor/Overlays.h"
 #include "editor/StandaloneWindowController.h"
 #include "editor/TopBar.h"
-#include "editor/TopBarMetrics.h"
+#include "editor/topbar/TopBarMetrics.h"
 #include "processor/Processor.h"
 
 namespace

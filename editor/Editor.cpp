@@ -2,7 +2,7 @@
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
-#include "editor/TopBarMetrics.h"
+#include "editor/topbar/TopBarMetrics.h"
 #include "editor/window/SharedWindowLookAndFeel.h"
 #include "editor/window/ShutdownScreen.h"
 #include "engine/support/Log.h"

@@ -1,7 +1,7 @@
 #include "editor/topbar/MidiFileGroup.h"
 #include "canvas/kit/look/Theme.h"
-#include "editor/TopBarMetrics.h"
 #include "editor/menus/WeakMenuCallback.h"
+#include "editor/topbar/TopBarMetrics.h"
 #include "processor/Processor.h"
 
 namespace

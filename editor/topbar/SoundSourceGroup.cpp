@@ -1,6 +1,6 @@
 #include "editor/topbar/SoundSourceGroup.h"
-#include "editor/TopBarMetrics.h"
 #include "editor/menus/WeakMenuCallback.h"
+#include "editor/topbar/TopBarMetrics.h"
 #include "engine/support/Log.h"
 #include "processor/Processor.h"
 

@@ -1,7 +1,7 @@
 #include "editor/topbar/SourceTabs.h"
-#include "editor/TopBarMetrics.h"
 #include "editor/menus/DeviceMenuItems.h"
 #include "editor/menus/WeakMenuCallback.h"
+#include "editor/topbar/TopBarMetrics.h"
 #include "engine/devices/MidiDevices.h"
 #include "processor/Processor.h"
 #include "processor/StandaloneDeviceManagerHook.h"
