@@ -140,7 +140,6 @@ void TopBar::setChromeHidden (bool hidden, bool exitControlFloatsInAWindow)
     // Clicks beside the way out reach the canvas beneath.
     setInterceptsMouseClicks (! hidden, true);
     repaint();
-    resized();
 }
 
 //==============================================================================

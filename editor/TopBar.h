@@ -40,7 +40,7 @@ public:
         the next layout pass. */
     void showLayoutState (const juce::String& activeLayoutName, bool modified);
     /** Focus mode hides every control but the way out, which stays at the top right unless it
-        floats in a window of its own. */
+        floats in a window of its own; placed at the next layout pass. */
     void setChromeHidden (bool hidden, bool exitControlFloats);
 
     /** Set by the layout while the current tab's controls do not fit. */

@@ -71,6 +71,7 @@ TEST (TopBar, InFocusModeOnlyTheWayOutShowsAndClicksBesideItGoThrough)
     {
         Bar b;
         b.bar.setChromeHidden (true, floats);
+        b.bar.resized();
         const auto& exit = b.bar.focusButton;
         EXPECT_EQ (exit.isVisible(), ! floats);
         if (! floats)
@@ -88,6 +89,7 @@ TEST (TopBar, InFocusModeOnlyTheWayOutShowsAndClicksBesideItGoThrough)
         EXPECT_EQ (b.bar.hitTest (1100 - 26, 22), ! floats);
 
         b.bar.setChromeHidden (false, floats);
+        b.bar.resized();
         EXPECT_TRUE (b.bar.hitTest (20, 20));
         EXPECT_EQ (canvastest::paintComponent (b.bar).getPixelAt (1100 - 5, 10), theme().barBackground);
     }
