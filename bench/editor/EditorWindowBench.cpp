@@ -10,7 +10,7 @@ namespace
 void BM_EditorLayoutInFocusMode (benchmark::State& state)
 {
     EditorBench f;
-    f.editor->setFocusMode (true);
+    f.editor->window.setFocusMode (true);
     for (auto _ : state)
         f.editor->resized();
 }
@@ -27,8 +27,8 @@ void BM_EnterAndLeaveFocusMode (benchmark::State& state)
     EditorBench f;
     for (auto _ : state)
     {
-        f.editor->setFocusMode (true);
-        f.editor->setFocusMode (false);
+        f.editor->window.setFocusMode (true);
+        f.editor->window.setFocusMode (false);
     }
 }
 } // namespace

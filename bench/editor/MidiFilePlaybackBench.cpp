@@ -91,7 +91,7 @@ void BM_PlayAMidiFileThroughAFullHdKeyboard (benchmark::State& state)
     auto& processor = *f.processor;
     editor.setSize (1920, 1080);
     editor.setVisible (true);   // as in its window: repaints reach the top
-    editor.setFocusMode (true);
+    editor.window.setFocusMode (true);
 
     auto& canvas = *editor.getCanvas();
     canvas.clear();

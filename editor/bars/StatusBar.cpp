@@ -1,36 +1,19 @@
 #include "editor/bars/StatusBar.h"
-#include "canvas/kit/look/Fonts.h"
-#include "canvas/musicControls/KeyMenu.h"
 #include "canvas/kit/look/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"
+#include "editor/bars/RecordFormatMenu.h"
+#include "editor/bars/StatusBarFonts.h"
+#include "editor/bars/StatusBarLayout.h"
 #include "engine/dsp/Metronome.h"
-#include "engine/theory/KeyTable.h"
-#include "engine/theory/NoteNaming.h"
 #include "instruments/player/MidiFilePlayer.h"
 
 namespace
 {
-constexpr float barTextSize = 14.5f;
-constexpr float noticeTextSize = 12.5f;
 constexpr int clipIcon = 17;
 constexpr int sideMargin = 12;
-constexpr int partGap = 8;
 constexpr int controlHeight = 28;
-constexpr int stripHeight = 6;
-constexpr int stripGrabSlop = 4;      // px under the strip that still start a seek
-constexpr int separatorAdvance = 16;
-constexpr int minBarLinePixels = 5;
 const juce::Colour lampGreen { 0xFF3DDC8A };
-
-juce::Font labelFont() { return getInterfaceFont (barTextSize, 500); }
-juce::Font keyNameFont() { return getInterfaceFont (barTextSize, 700); }
-juce::Font noticeFont() { return getInterfaceFont (noticeTextSize, 500); }
-
 const juce::String midiInLabel { "MIDI in" };
-const juce::String keyLabel { "Key" };
-
-// Menu ids: the format menu's note is disabled, so only 1..3 come back.
-constexpr int audioFormatId = 1, videoFormatId = 2, midiFormatId = 3, formatNoteId = 4;
 
 /** Stores the value; false when it was there already. */
 template <typename Value>
@@ -43,32 +26,6 @@ bool store (Value& member, Value value)
 }
 
 juce::String grabLabel (int seconds) { return "Grab " + juce::String (seconds) + " s"; }
-
-/** A part laid out from the left: it takes what it asks for within the room, then a gap. */
-struct Cursor
-{
-    int x, remaining;
-
-    int take (int width)
-    {
-        const auto taken = juce::jmin (width, remaining);
-        x += taken;
-        remaining -= taken;
-        const auto gap = juce::jmin (partGap, remaining);
-        x += gap;
-        remaining -= gap;
-        return taken;
-    }
-};
-
-/** A control of a fixed width and height 28, centred on the room it was given. */
-void placeControl (juce::Component& control, int idealWidth, Cursor& row, int top, int height)
-{
-    const auto x = row.x;
-    const auto taken = row.take (idealWidth);
-    control.setBounds (x + (taken - idealWidth) / 2, top + (height - controlHeight) / 2, idealWidth, controlHeight);
-    control.setVisible (true);
-}
 } // namespace
 
 StatusBar::StatusBar()
@@ -98,18 +55,10 @@ StatusBar::StatusBar()
             onSustainToggled (! sustainOn);
     };
 
-    revealButton.setStyle (3);
-    revealButton.setTooltip ("Reveal the saved file in Finder");
-    revealButton.onClick = [this]
-    {
-        if (const juce::File file (savedFile); savedFile.isNotEmpty() && file.existsAsFile())
-            file.revealToUser();
-    };
-
     addAndMakeVisible (recordControl);
     addAndMakeVisible (grabButton);
     addAndMakeVisible (sustainButton);
-    addChildComponent (revealButton);
+    addChildComponent (notice.revealButton);
 }
 
 StatusBar::~StatusBar()
@@ -123,11 +72,11 @@ void StatusBar::attachPlayer (MidiFilePlayer* playerToShow)
     if (playerToShow == nullptr)
         return;
 
-    player = playerToShow;
+    seekStrip.setPlayer (playerToShow);
     if (transportBar == nullptr)
     {
-        transportBar = std::make_unique<TransportBar> (*player);
-        transportBar->setFontSize (barTextSize);
+        transportBar = std::make_unique<TransportBar> (*playerToShow);
+        transportBar->setFontSize (StatusBarFonts::textSize);
         addChildComponent (*transportBar);
     }
     resized();
@@ -141,7 +90,7 @@ void StatusBar::attachMetronome (Metronome* metronomeToShow)
     if (metronomeBar == nullptr)
     {
         metronomeBar = std::make_unique<MetronomeBar> (*metronomeToShow);
-        metronomeBar->fixedFontSize = barTextSize;
+        metronomeBar->fixedFontSize = StatusBarFonts::textSize;
         metronomeBar->resized();
         metronomeBar->repaint();
         addChildComponent (*metronomeBar);
@@ -187,13 +136,13 @@ void StatusBar::setClipSeconds (int seconds)
 
 void StatusBar::setKeyIndex (int index)
 {
-    if (store (keyIndex, index))
+    if (keyReadout.setKeyIndex (index))
         resized();
 }
 
 void StatusBar::setNoteNaming (int scheme)
 {
-    if (store (noteNaming, scheme))
+    if (keyReadout.setNoteNaming (scheme))
         resized();
 }
 
@@ -215,35 +164,17 @@ void StatusBar::setPlayerLoaded (bool loaded)
         resized();
 }
 
-double StatusBar::seekFraction() const
-{
-    if (player == nullptr || player->lengthSeconds <= 0.0)
-        return 0.0;
-    return juce::jlimit (0.0, 1.0, player->positionSeconds / player->lengthSeconds);
-}
-
 void StatusBar::updateSeekProgress()
 {
-    if (seekStrip.isEmpty() || player == nullptr)
-        return;
-
-    const auto pixels = juce::roundToInt (seekStrip.getWidth() * seekFraction());
-    if (pixels == lastProgressPixel)
-        return;
-    lastProgressPixel = pixels;
-    repaint (seekStrip);
+    if (seekStrip.progressMoved())
+        repaint (seekStrip.getArea());
 }
 
 void StatusBar::showSavedFile (const juce::File& file, int extraFiles)
 {
-    const auto path = file.getFullPathName();
-    if (path.isEmpty())
+    if (! notice.show (file, extraFiles))
         return;
 
-    savedFile = path;
-    savedNotice = "Saved to " + path;
-    if (extraFiles > 0)
-        savedNotice << " +" << extraFiles << " stems";
     startTimer (noticeMs);
     resized();
     repaint();
@@ -251,8 +182,7 @@ void StatusBar::showSavedFile (const juce::File& file, int extraFiles)
 
 void StatusBar::timerCallback()
 {
-    savedNotice.clear();
-    savedFile.clear();
+    notice.clear();
     stopTimer();
     resized();
     repaint();
@@ -271,29 +201,23 @@ void StatusBar::grabClip()
 
 juce::String StatusBar::getKeyName() const
 {
-    return keyDisplayName (keyIndex, noteNaming);
+    return keyReadout.getKeyName();
 }
 
 //==============================================================================
 juce::PopupMenu StatusBar::makeRecordFormatMenu() const
 {
-    juce::PopupMenu menu;
-    menu.addSectionHeader ("RECORD AS");
-    menu.addItem (audioFormatId, "Audio (wav)", true, recordFormat == 0);
-    menu.addItem (videoFormatId, "Video + audio (mp4)", videoAvailable, recordFormat == 1);
-    menu.addItem (midiFormatId, "MIDI performance (mid)", true, recordFormat == 2);
-    menu.addSeparator();
-    menu.addItem (formatNoteId, "Video captures the visualization plus audio.", false, false);
-    return menu;
+    return RecordFormatMenu::make (recordFormat, videoAvailable);
 }
 
 void StatusBar::handleRecordFormatMenuResult (int result)
 {
-    if (result < audioFormatId || result > midiFormatId)
+    const auto format = RecordFormatMenu::formatOf (result);
+    if (format < 0)
         return;
-    setRecordFormat (result - 1);
+    setRecordFormat (format);
     if (onRecordFormatChanged)
-        onRecordFormatChanged (result - 1);
+        onRecordFormatChanged (format);
 }
 
 void StatusBar::showRecordFormatMenu()
@@ -308,7 +232,7 @@ void StatusBar::showRecordFormatMenu()
 
 juce::PopupMenu StatusBar::makeKeyMenu() const
 {
-    return ::makeKeyMenu (keyIndex, noteNaming);
+    return keyReadout.makeMenu();
 }
 
 void StatusBar::handleKeyMenuResult (int result)
@@ -333,160 +257,59 @@ void StatusBar::showKeyMenu()
 //==============================================================================
 juce::Rectangle<int> StatusBar::computeSeekStrip() const
 {
-    if (player == nullptr || ! playerLoaded || ! itemVisible[playerItem])
+    if (seekStrip.getPlayer() == nullptr || ! playerLoaded || ! itemVisible[playerItem])
         return {};
-    return { 0, 0, getWidth(), juce::jmin (getHeight(), stripHeight) };
+    return { 0, 0, getWidth(), juce::jmin (getHeight(), SeekStrip::height) };
 }
 
+// Parts drop whole, in a fixed order; the record control and the transport stay. The notice has
+// priority: when it does not fit, everything but the record control and the transport gives way.
 void StatusBar::resized()
 {
-    const auto width = getWidth(), height = getHeight();
-    seekStrip = computeSeekStrip();
-    const auto top = seekStrip.getHeight();
-    const auto h = juce::jmax (0, height - top);
-    const juce::Rectangle<int> content (sideMargin, top, juce::jmax (0, width - 2 * sideMargin), h);
-    const auto metronomeHeight = juce::jmax (0, juce::jmin (height - 8, 34));
-    const auto transportHeight = juce::jmax (0, juce::jmin (h - 4, 30));
+    seekStrip.setArea (computeSeekStrip());
+    const auto top = seekStrip.getArea().getHeight();
+    const auto h = juce::jmax (0, getHeight() - top);
 
-    bool wantGrab = itemVisible[grabItem], wantSustain = itemVisible[sustainItem], wantLamp = itemVisible[midiInItem],
-         wantKey = itemVisible[keyItem], wantMetronome = itemVisible[metronomeItem] && metronomeBar != nullptr;
-    const bool wantRecord = itemVisible[recordItem];
-    const bool wantTransport = itemVisible[playerItem] && transportBar != nullptr && player != nullptr && playerLoaded;
+    using Layout = StatusBarLayout;
+    Layout::Input input;
+    input.content = { sideMargin, top, juce::jmax (0, getWidth() - 2 * sideMargin), h };
+    input.controlHeight = controlHeight;
+    input.metronomeHeight = juce::jmax (0, juce::jmin (getHeight() - 8, 34));
+    input.transportHeight = juce::jmax (0, juce::jmin (h - 4, 30));
 
-    const auto keyWidth = measureTextWidth (keyNameFont(), getKeyName()) + measureTextWidth (labelFont(), keyLabel) + 14;
-    const auto lampWidth = measureTextWidth (labelFont(), midiInLabel) + 23;
-    const auto recordWidth = recordControl.getIdealWidth();
-    const auto grabWidth = grabButton.getIdealWidth();
-    const auto sustainWidth = sustainButton.getIdealWidth();
-    const auto metronomeWidth = wantMetronome ? metronomeBar->getIdealWidth (metronomeHeight) : 0;
-    const auto transportWidth = wantTransport ? transportBar->getIdealWidth (transportHeight) : 0;
+    const auto wantMetronome = itemVisible[metronomeItem] && metronomeBar != nullptr;
+    const auto wantTransport = itemVisible[playerItem] && transportBar != nullptr && seekStrip.getPlayer() != nullptr && playerLoaded;
+    input.parts[Layout::record] = { itemVisible[recordItem], recordControl.getIdealWidth() };
+    input.parts[Layout::grab] = { itemVisible[grabItem], grabButton.getIdealWidth() };
+    input.parts[Layout::sustain] = { itemVisible[sustainItem], sustainButton.getIdealWidth() };
+    input.parts[Layout::lamp] = { itemVisible[midiInItem], measureTextWidth (StatusBarFonts::label(), midiInLabel) + 23 };
+    input.parts[Layout::metronome] = { wantMetronome, wantMetronome ? metronomeBar->getIdealWidth (input.metronomeHeight) : 0 };
+    input.parts[Layout::transport] = { wantTransport, wantTransport ? transportBar->getIdealWidth (input.transportHeight) : 0 };
+    input.parts[Layout::key] = { itemVisible[keyItem], keyReadout.getIdealWidth() };
 
-    const auto neededWidth = [&]
+    auto layout = Layout::withEveryPart (input);
+    if (! notice.layOut (layout.noticeRoom, controlHeight))
     {
-        auto needed = wantKey ? keyWidth + 24 : 16;
-        for (const auto& [wanted, partWidth] : { std::pair { wantRecord, recordWidth }, { wantGrab, grabWidth },
-                                                 { wantSustain, sustainWidth }, { wantLamp, lampWidth },
-                                                 { wantMetronome, metronomeWidth }, { wantTransport, transportWidth } })
-            if (wanted)
-                needed += partWidth + partGap;
-        return needed;
+        layout = Layout::withNoticeFirst (input);
+        notice.layOut (layout.noticeRoom, controlHeight);
+    }
+
+    const std::pair<juce::Component*, Layout::Part> components[] {
+        { &recordControl, Layout::record }, { &grabButton, Layout::grab }, { &sustainButton, Layout::sustain },
+        { metronomeBar.get(), Layout::metronome }, { transportBar.get(), Layout::transport },
     };
-
-    // Parts drop whole, in a fixed order; the record control and the transport stay.
-    for (auto* wanted : { &wantMetronome, &wantGrab, &wantLamp, &wantSustain, &wantKey })
-        if (content.getWidth() < neededWidth())
-            *wanted = false;
-
-    auto contentWidth = content.getWidth();
-    keyArea = {};
-    if (wantKey)
+    for (const auto& [component, part] : components)
     {
-        const auto taken = juce::jmin (contentWidth, keyWidth);
-        keyArea = { content.getRight() - taken, top, taken, h };
-        contentWidth -= taken;
-        contentWidth -= juce::jmin (partGap, contentWidth);
+        if (component == nullptr)
+            continue;
+        if (layout.shown[part])
+            component->setBounds (layout.bounds[part]);
+        component->setVisible (layout.shown[part]);
     }
-
-    Cursor row { content.getX(), contentWidth };
-    recordControl.setVisible (false);
-    grabButton.setVisible (false);
-    sustainButton.setVisible (false);
-    if (wantRecord)
-        placeControl (recordControl, recordWidth, row, top, h);
-    if (wantGrab)
-        placeControl (grabButton, grabWidth, row, top, h);
-
-    separatorX = -1;
-    if ((wantRecord || wantGrab) && (wantSustain || wantLamp || wantMetronome || wantTransport))
-    {
-        const auto advance = juce::jmin (separatorAdvance, row.remaining);
-        separatorX = row.x + advance / 2;
-        row.x += advance;
-        row.remaining -= advance;
-    }
-
-    if (wantSustain)
-        placeControl (sustainButton, sustainWidth, row, top, h);
-
-    midiLampArea = {};
-    if (wantLamp)
-    {
-        const auto x = row.x;
-        midiLampArea = { x, top, row.take (lampWidth), h };
-    }
-
-    if (metronomeBar != nullptr)
-    {
-        metronomeBar->setVisible (wantMetronome);
-        if (wantMetronome)
-        {
-            const auto x = row.x;
-            metronomeBar->setBounds (x, top + (h - metronomeHeight) / 2, row.take (metronomeWidth), metronomeHeight);
-        }
-    }
-
-    if (transportBar != nullptr)
-    {
-        transportBar->setVisible (wantTransport);
-        if (wantTransport)
-        {
-            const auto x = row.x;
-            transportBar->setBounds (x, top + (h - transportHeight) / 2, row.take (transportWidth), transportHeight);
-        }
-    }
-
-    if (! layOutSavedNotice ({ row.x + 4, top, juce::jmax (0, row.remaining - 8), h }))
-        layOutCompact (content);
-
+    midiLampArea = layout.bounds[Layout::lamp];
+    keyArea = layout.bounds[Layout::key];
+    separatorX = layout.separatorX;
     repaint();
-}
-
-// The notice has priority: everything but the record control and the transport gives way.
-void StatusBar::layOutCompact (juce::Rectangle<int> content)
-{
-    seekStrip = computeSeekStrip();
-    const auto top = content.getY(), h = content.getHeight();
-    grabButton.setVisible (false);
-    sustainButton.setVisible (false);
-    if (metronomeBar != nullptr)
-        metronomeBar->setVisible (false);
-    midiLampArea = keyArea = {};
-    separatorX = -1;
-
-    Cursor row { content.getX(), content.getWidth() };
-    if (itemVisible[recordItem])
-        placeControl (recordControl, recordControl.getIdealWidth(), row, top, h);
-
-    if (transportBar != nullptr && player != nullptr && playerLoaded && itemVisible[playerItem])
-    {
-        const auto transportHeight = juce::jmax (0, juce::jmin (h - 4, 30));
-        const auto x = row.x;
-        transportBar->setBounds (x, top + (h - transportHeight) / 2, row.take (transportBar->getIdealWidth (transportHeight)), transportHeight);
-        transportBar->setVisible (true);
-    }
-
-    layOutSavedNotice ({ row.x + 4, top, juce::jmax (0, row.remaining - 8), h });
-}
-
-bool StatusBar::layOutSavedNotice (juce::Rectangle<int> area)
-{
-    shownNotice.clear();
-    revealButton.setVisible (false);
-    noticeArea = area;
-    if (savedNotice.isEmpty())
-        return true;
-
-    const auto revealWidth = revealButton.getIdealWidth();
-    if (area.getWidth() < revealWidth + 100)
-        return false;
-
-    const auto maximum = juce::jmax (20, area.getWidth() - revealWidth - 8);
-    shownNotice = elideFromStart (savedNotice, noticeFont(), maximum);
-    const auto textWidth = juce::jmin (maximum, measureTextWidth (noticeFont(), shownNotice));
-    noticeArea = area.withWidth (juce::jmax (0, textWidth));
-    revealButton.setBounds (area.getX() + textWidth + 8, area.getY() + (area.getHeight() - controlHeight) / 2, revealWidth, controlHeight);
-    revealButton.setVisible (true);
-    return true;
 }
 
 void StatusBar::lookAndFeelChanged()
@@ -503,7 +326,7 @@ void StatusBar::paint (juce::Graphics& g)
     g.setColour (palette.separator);
     g.fillRect (0, 0, getWidth(), 1);
 
-    paintSeekStrip (g);
+    seekStrip.paint (g);
 
     if (separatorX >= 0)
     {
@@ -513,50 +336,10 @@ void StatusBar::paint (juce::Graphics& g)
 
     paintLamp (g);
 
-    if (shownNotice.isNotEmpty() && ! noticeArea.isEmpty())
-    {
-        g.setColour (palette.textMuted);
-        g.setFont (noticeFont());
-        g.drawText (shownNotice, noticeArea, juce::Justification::centredLeft, false);
-    }
+    notice.paint (g);
 
-    paintKey (g);
-}
-
-void StatusBar::paintSeekStrip (juce::Graphics& g)
-{
-    if (seekStrip.isEmpty() || player == nullptr)
-        return;
-
-    const auto strip = seekStrip.toFloat();
-    g.setColour (theme().plotBackground);
-    g.fillRect (strip);
-
-    const auto fraction = (float) seekFraction();
-    if (fraction > 0.0f)
-    {
-        g.setColour (theme().accent);
-        g.fillRect (strip.withWidth (fraction * strip.getWidth()));
-    }
-
-    const auto length = player->lengthSeconds;
-    if (const auto bars = player->barTimes; length > 0.0 && bars != nullptr)
-    {
-        const auto count = (int) bars->size();
-        const auto pixelsPerBar = strip.getWidth() / (float) juce::jmax (count, 1);
-        const auto stride = pixelsPerBar >= (float) minBarLinePixels ? 1 : juce::jmax (1, (int) std::ceil ((float) minBarLinePixels / pixelsPerBar));
-
-        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 87));
-        for (int i = 0; i < count; i += stride)
-        {
-            const auto t = (double) (*bars)[(size_t) i];
-            if (t > 0.0 && t < length)
-                g.fillRect (strip.getX() + (float) (t / length) * strip.getWidth(), strip.getY(), 1.0f, strip.getHeight());
-        }
-    }
-
-    g.setColour (juce::Colours::white);
-    g.fillRect (strip.getX() + fraction * strip.getWidth() - 1.0f, strip.getY(), 2.0f, strip.getHeight());
+    if (itemVisible[keyItem])
+        keyReadout.paint (g, keyArea);
 }
 
 void StatusBar::paintLamp (juce::Graphics& g)
@@ -575,63 +358,35 @@ void StatusBar::paintLamp (juce::Graphics& g)
     g.fillEllipse (area.getX(), cy, 7.0f, 7.0f);
 
     g.setColour (theme().textSecondary);
-    g.setFont (labelFont());
+    g.setFont (StatusBarFonts::label());
     g.drawText (midiInLabel, midiLampArea.withTrimmedLeft (juce::jmin (15, midiLampArea.getWidth())),
                 juce::Justification::centredLeft, false);
 }
 
-void StatusBar::paintKey (juce::Graphics& g)
-{
-    if (! itemVisible[keyItem] || keyArea.isEmpty())
-        return;
-
-    const auto labelWidth = measureTextWidth (labelFont(), keyLabel);
-    g.setColour (theme().textSecondary);
-    g.setFont (labelFont());
-    g.drawText (keyLabel, keyArea.withWidth (labelWidth + 4), juce::Justification::centredLeft, false);
-
-    g.setColour (theme().textPrimary);
-    g.setFont (keyNameFont());
-    g.drawText (getKeyName(), keyArea.withTrimmedLeft (juce::jmin (labelWidth + 6, keyArea.getWidth())),
-                juce::Justification::centredLeft, false);
-}
 
 //==============================================================================
 void StatusBar::mouseDown (const juce::MouseEvent& event)
 {
-    if (seekStrip.isEmpty() || event.y > seekStrip.getBottom() + stripGrabSlop)
-        return;
-
-    seeking = true;
-    // A seek pauses the player, which stays paused afterwards.
-    if (player != nullptr)
-        player->setPlaying (false);
-    seekToX (event.x);
+    if (seekStrip.press (event.getPosition()))
+        repaint();
 }
 
 void StatusBar::mouseDrag (const juce::MouseEvent& event)
 {
-    if (seeking)
-        seekToX (event.x);
+    if (seekStrip.drag (event.x))
+        repaint();
 }
 
 void StatusBar::mouseUp (const juce::MouseEvent& event)
 {
-    if (seeking)
-    {
-        seeking = false;
+    if (seekStrip.release())
         return;
-    }
     if (itemVisible[keyItem] && keyArea.contains (event.getPosition()))
         showKeyMenu();
 }
 
 void StatusBar::seekToX (int x)
 {
-    if (player == nullptr || seekStrip.isEmpty() || player->lengthSeconds <= 0.0)
-        return;
-
-    const auto fraction = juce::jlimit (0.0, 1.0, (double) (x - seekStrip.getX()) / seekStrip.getWidth());
-    player->seek (fraction * player->lengthSeconds);
+    seekStrip.seekToX (x);
     repaint();
 }

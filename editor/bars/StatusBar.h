@@ -1,8 +1,11 @@
 #pragma once
 #include "canvas/kit/controls/IconTextButton.h"
-#include "editor/bars/GrabClipButton.h"
-#include "editor/bars/RecordControl.h"
 #include "canvas/musicControls/MetronomeBar.h"
+#include "editor/bars/GrabClipButton.h"
+#include "editor/bars/KeyReadout.h"
+#include "editor/bars/RecordControl.h"
+#include "editor/bars/SavedNotice.h"
+#include "editor/bars/SeekStrip.h"
 #include "editor/bars/TransportBar.h"
 
 #include <array>
@@ -65,20 +68,20 @@ public:
     bool isSustainOn() const noexcept { return sustainOn; }
     bool isMidiActive() const noexcept { return midiActive; }
     bool isPlayerLoaded() const noexcept { return playerLoaded; }
-    int getKeyIndex() const noexcept { return keyIndex; }
+    int getKeyIndex() const noexcept { return keyReadout.getKeyIndex(); }
     int getRecordFormat() const noexcept { return recordFormat; }
-    const juce::String& getSavedNotice() const noexcept { return savedNotice; }
-    const juce::String& getShownNotice() const noexcept { return shownNotice; }
-    juce::Rectangle<int> getSeekStrip() const noexcept { return seekStrip; }
+    const juce::String& getSavedNotice() const noexcept { return notice.getSavedNotice(); }
+    const juce::String& getShownNotice() const noexcept { return notice.getShownNotice(); }
+    juce::Rectangle<int> getSeekStrip() const noexcept { return seekStrip.getArea(); }
     juce::Rectangle<int> getMidiLampArea() const noexcept { return midiLampArea; }
     juce::Rectangle<int> getKeyArea() const noexcept { return keyArea; }
-    juce::Rectangle<int> getNoticeArea() const noexcept { return noticeArea; }
+    juce::Rectangle<int> getNoticeArea() const noexcept { return notice.getTextArea(); }
     int getSeparatorX() const noexcept { return separatorX; }
 
     RecordControl& getRecordControl() noexcept { return recordControl; }
     GrabClipButton& getGrabButton() noexcept { return grabButton; }
     IconTextButton& getSustainButton() noexcept { return sustainButton; }
-    IconTextButton& getRevealButton() noexcept { return revealButton; }
+    IconTextButton& getRevealButton() noexcept { return notice.revealButton; }
     MetronomeBar* getMetronomeBar() const noexcept { return metronomeBar.get(); }
     TransportBar* getTransportBar() const noexcept { return transportBar.get(); }
 
@@ -107,27 +110,21 @@ public:
     void timerCallback() override;
 
 private:
-
     juce::Rectangle<int> computeSeekStrip() const;
-    void layOutCompact (juce::Rectangle<int> content);
-    bool layOutSavedNotice (juce::Rectangle<int> area);
     void grabClip();
     void showRecordFormatMenu();
     void showKeyMenu();
-    double seekFraction() const;
-
-    void paintSeekStrip (juce::Graphics& g);
     void paintLamp (juce::Graphics& g);
-    void paintKey (juce::Graphics& g);
 
     //==============================================================================
     RecordControl recordControl;
     GrabClipButton grabButton { "Grab" };
     IconTextButton sustainButton { "Sustain" };
-    IconTextButton revealButton { "Go" };
+    SavedNotice notice;
     std::unique_ptr<MetronomeBar> metronomeBar;
     std::unique_ptr<TransportBar> transportBar;
-    MidiFilePlayer* player = nullptr;
+    SeekStrip seekStrip;
+    KeyReadout keyReadout;
 
     bool recording = false;
     int recordFormat = 0;
@@ -135,17 +132,10 @@ private:
     bool sustainOn = false;
     bool midiActive = false;
     int clipSeconds = 15;
-    int keyIndex = 0;
-    int noteNaming = 0;
     std::array<bool, numItems> itemVisible { true, true, true, true, true, true, true };
     bool playerLoaded = false;
 
-    juce::Rectangle<int> seekStrip;
-    bool seeking = false;
-    int lastProgressPixel = -1;
-
-    juce::String savedNotice, shownNotice, savedFile;
-    juce::Rectangle<int> midiLampArea, keyArea, noticeArea;
+    juce::Rectangle<int> midiLampArea, keyArea;
     int separatorX = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StatusBar)

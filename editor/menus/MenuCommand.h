@@ -2,7 +2,7 @@
 
 // The result ids of the top bar's menus, and what a chosen id asks for. The decoders only read
 // the id and the sizes they are given, so that each menu's table can be checked on its own; the
-// editor then carries the command out. Any thread.
+// top bar then carries the command out. Any thread.
 struct MenuCommand
 {
     enum class Action
@@ -12,7 +12,7 @@ struct MenuCommand
         showSettings,
         resetStuckNotes,
         choosePluginMode,       // index: 0 internal synth, 1 external plug-in
-        loadPlugin,             // index into the editor's plug-in list
+        loadPlugin,             // index into the sound source's plug-in list
         openPluginEditor,
         startFastScan,
         startThoroughScan,
@@ -69,10 +69,10 @@ struct MainMenuContext
 {
     bool hasDeviceManager = false;
     int listedMidiInputs = 0;   // the inputs the menu listed
-    int plugins = 0;            // the editor's plug-in list now
+    int plugins = 0;            // the sound source's plug-in list now
 };
 
 MenuCommand decodeMainMenuResult (int id, const MainMenuContext& context);
-/** plugins: the size of the editor's plug-in list now. */
+/** plugins: the size of the sound source's plug-in list now. */
 MenuCommand decodeSourceMenuResult (int id, int plugins);
 MenuCommand decodeMidiPlayerMenuResult (int id);

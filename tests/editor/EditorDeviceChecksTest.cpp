@@ -74,14 +74,14 @@ TEST (EditorDeviceChecks, ReconcilesTheMidiInputsOnEvery60thTick)
     EXPECT_FALSE (devices.midiEnabled ("id-keys"));
     harness.tick();
     EXPECT_TRUE (devices.midiEnabled ("id-keys"));
-    EXPECT_EQ (harness.editor->midiInButton.getButtonText(), "Keys");
+    EXPECT_EQ (harness.editor->topBar.sources.midiInButton.getButtonText(), "Keys");
 
     devices.midi.addInput ("Pads", "id-pads");
     harness.tick (59);
     EXPECT_FALSE (devices.midiEnabled ("id-pads"));
     harness.tick();
     EXPECT_TRUE (devices.midiEnabled ("id-pads"));
-    EXPECT_EQ (harness.editor->midiInButton.getButtonText(), "2 MIDI in");
+    EXPECT_EQ (harness.editor->topBar.sources.midiInButton.getButtonText(), "2 MIDI in");
     EXPECT_EQ (log.newLinesStartingWith ("MIDI: "),
                juce::StringArray ({ "MIDI: enabled input 'Keys'", "MIDI: enabled input 'Pads'" }));
 }

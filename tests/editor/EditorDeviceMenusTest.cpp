@@ -34,7 +34,7 @@ TEST (EditorDeviceMenus, TheAudioMenuListsTheDefaultAndEveryOutputWithThePinTick
         harness.processor->settings.audioOutputDevicePin = c.pin;
 
         const auto scansBefore = devices.type().scans;
-        EXPECT_EQ (describe (harness.editor->createAudioDeviceMenu()), c.expected) << c.name;
+        EXPECT_EQ (describe (harness.editor->topBar.sources.createAudioDeviceMenu()), c.expected) << c.name;
         EXPECT_GT (devices.type().scans, scansBefore) << c.name << ": the list is fresh";
     }
 }
@@ -48,11 +48,11 @@ TEST (EditorDeviceMenus, TheAudioMenuWithoutADeviceTypeOrInThePlugIn)
         typeless = &manager;
         standaloneDeviceManagerHook = [] { return typeless; };
         EditorHarness harness (standalone);
-        EXPECT_EQ (describe (harness.editor->createAudioDeviceMenu()), Items());
+        EXPECT_EQ (describe (harness.editor->topBar.sources.createAudioDeviceMenu()), Items());
     }
     {
         EditorHarness harness (plugin);
-        EXPECT_EQ (describe (harness.editor->createAudioDeviceMenu()), Items ({ "1 Audio device is managed by the host off" }));
+        EXPECT_EQ (describe (harness.editor->topBar.sources.createAudioDeviceMenu()), Items ({ "1 Audio device is managed by the host off" }));
     }
 }
 
@@ -62,12 +62,12 @@ TEST (EditorDeviceMenus, AudioMenuResultsPinTheChosenDeviceOrTheDefault)
     EditorHarness harness (standalone);
     auto& editor = *harness.editor;
     auto& processor = *harness.processor;
-    const auto choose = editor.audioDeviceMenuCallback();
+    const auto choose = editor.topBar.sources.audioDeviceMenuCallback();
 
     choose (101);
     EXPECT_EQ (processor.settings.audioOutputDevicePin, "Headphones");
     EXPECT_EQ (devices.audio.manager.getAudioDeviceSetup().outputDeviceName, "Headphones");
-    EXPECT_EQ (editor.audioButton.getButtonText(), "Headphones");
+    EXPECT_EQ (editor.topBar.sources.audioButton.getButtonText(), "Headphones");
 
     for (const int stale : { 0, 1, 98, 102, 150, -5 })
     {
@@ -84,7 +84,7 @@ TEST (EditorDeviceMenus, AudioMenuResultsPinTheChosenDeviceOrTheDefault)
     EXPECT_EQ (devices.audio.manager.getAudioDeviceSetup().outputDeviceName, "Speakers");
 
     // A menu still open when the editor goes does nothing.
-    const auto late = editor.audioDeviceMenuCallback();
+    const auto late = editor.topBar.sources.audioDeviceMenuCallback();
     harness.editor.reset();
     late (100);
     EXPECT_EQ (processor.settings.audioOutputDevicePin, "");
@@ -99,14 +99,14 @@ TEST (EditorDeviceMenus, TheMidiMenuListsEveryInputTickedWhenEnabled)
     const auto inputs = devices.midi.inputs;
     {
         EditorHarness harness (standalone);
-        EXPECT_EQ (describe (harness.editor->createMidiInputsMenu (inputs)), Items ({ "100 Keys A ticked", "101 Keys B" }));
-        EXPECT_EQ (describe (harness.editor->createMidiInputsMenu ({})), Items ({ "1 No MIDI inputs off" }));
+        EXPECT_EQ (describe (harness.editor->topBar.sources.createMidiInputsMenu (inputs)), Items ({ "100 Keys A ticked", "101 Keys B" }));
+        EXPECT_EQ (describe (harness.editor->topBar.sources.createMidiInputsMenu ({})), Items ({ "1 No MIDI inputs off" }));
     }
 
     standaloneDeviceManagerHook = nullptr;
     EditorHarness harness (plugin);
-    EXPECT_EQ (describe (harness.editor->createMidiInputsMenu (inputs)), Items ({ "100 Keys A off", "101 Keys B off" }));
-    EXPECT_EQ (describe (harness.editor->createMidiInputsMenu ({})), Items ({ "1 No MIDI inputs off" }));
+    EXPECT_EQ (describe (harness.editor->topBar.sources.createMidiInputsMenu (inputs)), Items ({ "100 Keys A off", "101 Keys B off" }));
+    EXPECT_EQ (describe (harness.editor->topBar.sources.createMidiInputsMenu ({})), Items ({ "1 No MIDI inputs off" }));
 }
 
 TEST (EditorDeviceMenus, MidiMenuResultsToggleTheInputListedAtMenuTime)
@@ -117,15 +117,15 @@ TEST (EditorDeviceMenus, MidiMenuResultsToggleTheInputListedAtMenuTime)
     devices.midi.managerEnabled["id-a"] = true;
     EditorHarness harness (standalone);
     auto& editor = *harness.editor;
-    const auto choose = editor.midiInputsMenuCallback (devices.midi.inputs);
+    const auto choose = editor.topBar.sources.midiInputsMenuCallback (devices.midi.inputs);
 
     const LogWatch log;
     choose (101);
     EXPECT_TRUE (devices.midiEnabled ("id-b"));
-    EXPECT_EQ (editor.midiInButton.getButtonText(), "2 MIDI in");
+    EXPECT_EQ (editor.topBar.sources.midiInButton.getButtonText(), "2 MIDI in");
     choose (100);
     EXPECT_FALSE (devices.midiEnabled ("id-a"));
-    EXPECT_EQ (editor.midiInButton.getButtonText(), "Keys B");
+    EXPECT_EQ (editor.topBar.sources.midiInButton.getButtonText(), "Keys B");
     EXPECT_EQ (log.newLinesStartingWith ("MIDI: "),
                juce::StringArray ({ "MIDI: user enabled input 'id-b'", "MIDI: user disabled input 'id-a'" }));
 
@@ -135,7 +135,7 @@ TEST (EditorDeviceMenus, MidiMenuResultsToggleTheInputListedAtMenuTime)
         choose (stale);
     EXPECT_EQ (log.newLinesStartingWith ("MIDI: ").size(), 2);
 
-    const auto late = editor.midiInputsMenuCallback (devices.midi.inputs);
+    const auto late = editor.topBar.sources.midiInputsMenuCallback (devices.midi.inputs);
     harness.editor.reset();
     late (100);
     EXPECT_TRUE (devices.midiEnabled ("id-b"));
@@ -151,12 +151,12 @@ TEST (EditorDeviceMenus, ThePlugInNeverTouchesMidiInputs)
     auto& editor = *harness.editor;
     const LogWatch log;
 
-    editor.midiInputsMenuCallback (midi.inputs) (100);
-    editor.setMidiInputEnabled ("id-a", true);
-    editor.reconcileMidiInputs();
+    editor.topBar.sources.midiInputsMenuCallback (midi.inputs) (100);
+    editor.devices.setMidiInputEnabled ("id-a", true);
+    editor.devices.reconcileMidiInputs();
     harness.tick (120);
     EXPECT_TRUE (midi.managerEnabled.empty());
     EXPECT_TRUE (log.newLinesStartingWith ("MIDI: ").isEmpty());
-    EXPECT_EQ (editor.midiInButton.getButtonText(), "MIDI in");
-    EXPECT_EQ (editor.audioButton.getButtonText(), "Audio");
+    EXPECT_EQ (editor.topBar.sources.midiInButton.getButtonText(), "MIDI in");
+    EXPECT_EQ (editor.topBar.sources.audioButton.getButtonText(), "Audio");
 }

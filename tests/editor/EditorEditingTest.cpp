@@ -51,18 +51,18 @@ protected:
     AudioPluginAudioProcessorEditor& editor() { return *harness->editor; }
     WidgetCanvas& canvas() { return *editor().getCanvas(); }
     WidgetFrame& frame (int index) { return *canvas().getFrames()[index]; }
-    Toast& toast() { return editor().recordOverlay.getToast(); }
+    Toast& toast() { return editor().overlays.recordOverlay.getToast(); }
 
     void startEditing()
     {
-        editor().editButton.onClick();
+        editor().topBar.editButton.onClick();
         ASSERT_TRUE (canvas().isInEditMode());
     }
 
     /** A click on the palette's tile of the kind. */
     void addFromPalette (const juce::String& kind)
     {
-        for (const auto& tile : editor().palette.getContent().getTiles())
+        for (const auto& tile : editor().editing.palette.getContent().getTiles())
             if (tile->getKind() == kind)
                 return tile->onClick();
         FAIL() << "no tile for " << kind;
@@ -72,7 +72,7 @@ protected:
     void forgetSaves()
     {
         widgetLayoutPath().deleteFile();
-        editor().setLayoutModified (false);
+        editor().layouts.setLayoutModified (false);
     }
 
     std::unique_ptr<EditorHarness> harness;
@@ -82,7 +82,7 @@ protected:
 //==============================================================================
 TEST_F (EditorEditing, TheEditButtonSwitchesEditModeWithTheEditBarBelowTheTopBar)
 {
-    auto& button = editor().editButton;
+    auto& button = editor().topBar.editButton;
     EXPECT_TRUE (button.isVisible());
     EXPECT_EQ (button.getButtonText(), "EDIT");
     EXPECT_FALSE (canvastest::coloursNear (edgeFill (button), theme().accent, 8)) << "style 3 is a field";
@@ -91,85 +91,85 @@ TEST_F (EditorEditing, TheEditButtonSwitchesEditModeWithTheEditBarBelowTheTopBar
     EXPECT_EQ (button.getButtonText(), "DONE");
     EXPECT_TRUE (canvastest::coloursNear (edgeFill (button), theme().accent, 2)) << "style 0 is filled with the accent";
     EXPECT_GE (button.getWidth(), 56);
-    EXPECT_TRUE (editor().editBar.isVisible());
-    EXPECT_EQ (editor().editBar.getBounds(), juce::Rectangle<int> (0, topBarHeight, 1100, editBarHeight));
+    EXPECT_TRUE (editor().editing.editBar.isVisible());
+    EXPECT_EQ (editor().editing.editBar.getBounds(), juce::Rectangle<int> (0, topBarHeight, 1100, editBarHeight));
     EXPECT_EQ (canvas().getBounds(), juce::Rectangle<int> (0, topBarHeight + editBarHeight, 1100,
                                                           740 - topBarHeight - editBarHeight - statusBarHeight));
 
-    editbartest::partsOf (editor().editBar).addWidget->onClick();
-    ASSERT_TRUE (editor().isPaletteShown());
+    editbartest::partsOf (editor().editing.editBar).addWidget->onClick();
+    ASSERT_TRUE (editor().editing.isPaletteShown());
 
     button.onClick();
     EXPECT_FALSE (canvas().isInEditMode());
     EXPECT_EQ (button.getButtonText(), "EDIT");
     EXPECT_FALSE (canvastest::coloursNear (edgeFill (button), theme().accent, 8));
-    EXPECT_FALSE (editor().editBar.isVisible());
-    EXPECT_FALSE (editor().isPaletteShown());
-    EXPECT_FALSE (editor().palette.isVisible());
+    EXPECT_FALSE (editor().editing.editBar.isVisible());
+    EXPECT_FALSE (editor().editing.isPaletteShown());
+    EXPECT_FALSE (editor().editing.palette.isVisible());
     EXPECT_EQ (canvas().getY(), topBarHeight);
 }
 
 TEST_F (EditorEditing, InFocusModeEditingLeavesTheCanvasAloneUntilTheChromeComesBack)
 {
-    editor().setFocusMode (true);
+    editor().window.setFocusMode (true);
     canvas().setEditMode (true);     // as a long press on the bare canvas does
-    EXPECT_EQ (editor().editButton.getButtonText(), "DONE");
-    EXPECT_FALSE (editor().editButton.isVisible());
-    EXPECT_FALSE (editor().editBar.isVisible());
+    EXPECT_EQ (editor().topBar.editButton.getButtonText(), "DONE");
+    EXPECT_FALSE (editor().topBar.editButton.isVisible());
+    EXPECT_FALSE (editor().editing.editBar.isVisible());
     EXPECT_EQ (canvas().getBounds(), editor().getLocalBounds());
 
-    editor().setFocusMode (false);
-    EXPECT_TRUE (editor().editButton.isVisible());
-    EXPECT_TRUE (editor().editBar.isVisible());
+    editor().window.setFocusMode (false);
+    EXPECT_TRUE (editor().topBar.editButton.isVisible());
+    EXPECT_TRUE (editor().editing.editBar.isVisible());
     EXPECT_EQ (canvas().getY(), topBarHeight + editBarHeight);
 
     // Entering focus mode ends editing, and with it the palette and the inspector.
-    editor().showPalette (true);
+    editor().editing.showPalette (true);
     canvas().selectOnly (&frame (keyboardFrame));
     frame (keyboardFrame).gearButton.onClick();
-    ASSERT_TRUE (editor().inspector.isVisible());
-    editor().setFocusMode (true);
+    ASSERT_TRUE (editor().editing.inspector.isVisible());
+    editor().window.setFocusMode (true);
     EXPECT_FALSE (canvas().isInEditMode());
-    EXPECT_FALSE (editor().isPaletteShown());
-    EXPECT_FALSE (editor().inspector.isVisible());
+    EXPECT_FALSE (editor().editing.isPaletteShown());
+    EXPECT_FALSE (editor().editing.inspector.isVisible());
 }
 
 //==============================================================================
 TEST_F (EditorEditing, TheGearOpensTheInspectorWhichFollowsTheSelectionAndTheGearClosesIt)
 {
     startEditing();
-    const inspectortest::Parts parts (editor().inspector);
+    const inspectortest::Parts parts (editor().editing.inspector);
     const auto titled = [&] (const char* name)
     {
         return parts.button ("Save as default")->getButtonText() == "Save as default for new " + juce::String (name) + " widgets";
     };
 
     canvas().selectOnly (&frame (keyboardFrame));
-    EXPECT_FALSE (editor().inspector.isVisible()) << "selecting alone does not open it";
+    EXPECT_FALSE (editor().editing.inspector.isVisible()) << "selecting alone does not open it";
     frame (keyboardFrame).gearButton.onClick();
-    ASSERT_TRUE (editor().inspector.isVisible());
+    ASSERT_TRUE (editor().editing.inspector.isVisible());
     EXPECT_TRUE (titled ("keyboard"));
     const auto top = topBarHeight + editBarHeight;
     const auto remaining = 740 - top - statusBarHeight;
-    EXPECT_EQ (editor().inspector.getBounds(),
-               juce::Rectangle<int> (1100 - 374, top + 14, 360, editor().inspector.getIdealHeight (remaining - 28)));
+    EXPECT_EQ (editor().editing.inspector.getBounds(),
+               juce::Rectangle<int> (1100 - 374, top + 14, 360, editor().editing.inspector.getIdealHeight (remaining - 28)));
 
     canvas().selectOnly (&frame (chordNameFrame));
-    EXPECT_TRUE (editor().inspector.isVisible());
+    EXPECT_TRUE (editor().editing.inspector.isVisible());
     EXPECT_TRUE (titled ("chord name"));
 
     frame (chordNameFrame).gearButton.onClick();
-    EXPECT_FALSE (editor().inspector.isVisible());
+    EXPECT_FALSE (editor().editing.inspector.isVisible());
 
     frame (chordNameFrame).gearButton.onClick();
-    ASSERT_TRUE (editor().inspector.isVisible());
+    ASSERT_TRUE (editor().editing.inspector.isVisible());
     canvas().clearSelection();
-    EXPECT_FALSE (editor().inspector.isVisible());
+    EXPECT_FALSE (editor().editing.inspector.isVisible());
 
     canvas().selectOnly (&frame (chordNameFrame));
     frame (chordNameFrame).gearButton.onClick();
-    editor().inspector.onClose();
-    EXPECT_FALSE (editor().inspector.isVisible());
+    editor().editing.inspector.onClose();
+    EXPECT_FALSE (editor().editing.inspector.isVisible());
 }
 
 TEST_F (EditorEditing, InANarrowWindowTheInspectorDocksAlongTheBottomOfTheCanvas)
@@ -180,8 +180,8 @@ TEST_F (EditorEditing, InANarrowWindowTheInspectorDocksAlongTheBottomOfTheCanvas
     frame (keyboardFrame).gearButton.onClick();
 
     const auto canvasArea = canvas().getBounds();
-    const auto height = editor().inspector.getIdealHeight ((int) (canvasArea.getHeight() * 0.62));
-    EXPECT_EQ (editor().inspector.getBounds(),
+    const auto height = editor().editing.inspector.getIdealHeight ((int) (canvasArea.getHeight() * 0.62));
+    EXPECT_EQ (editor().editing.inspector.getBounds(),
                juce::Rectangle<int> (10, canvasArea.getBottom() - height - 10, 580, height));
 }
 
@@ -199,7 +199,7 @@ TEST_F (EditorEditing, TheInspectorsRowsActOnlyWithExactlyOneFrameSelected)
         const auto& widget = *frame (keyboardFrame).getWidget();
         forgetSaves();
 
-        auto& inspector = editor().inspector;
+        auto& inspector = editor().editing.inspector;
         inspector.onFontChanged ("IBM Plex Mono");
         inspector.onGlowChanged (1, 0.5f);
         inspector.onNoteNamesChanged (2);
@@ -209,7 +209,7 @@ TEST_F (EditorEditing, TheInspectorsRowsActOnlyWithExactlyOneFrameSelected)
         EXPECT_EQ (widget.getNoteNames() == 2, c.acts) << label;
         EXPECT_EQ (widget.getMidiDeviceId() == "keys-1", c.acts) << label;
         EXPECT_EQ (widgetLayoutPath().existsAsFile(), c.acts) << label << ": saved at once";
-        EXPECT_EQ (editor().isLayoutModified(), c.acts) << label;
+        EXPECT_EQ (editor().layouts.isLayoutModified(), c.acts) << label;
         if (c.acts)
         {
             const auto saved = readXml (widgetLayoutPath());
@@ -219,7 +219,7 @@ TEST_F (EditorEditing, TheInspectorsRowsActOnlyWithExactlyOneFrameSelected)
     }
 
     // Duplicate and Remove act on the selection, none or more.
-    auto& inspector = editor().inspector;
+    auto& inspector = editor().editing.inspector;
     const auto count = canvas().getFrames().size();
     canvas().clearSelection();
     inspector.onDuplicate();
@@ -256,11 +256,11 @@ TEST_F (EditorEditing, EachArrangeCommandOfTheEditBarIsOneUndoStepAndSaved)
         const auto steps = canvas().getUndoStack().size();
         forgetSaves();
 
-        c.use (editor().editBar);
+        c.use (editor().editing.editBar);
         EXPECT_NE (canvas().toXml (false)->toString(), layoutBefore) << c.what;
         EXPECT_EQ (canvas().getUndoStack().size(), steps + 1) << c.what;
         EXPECT_TRUE (widgetLayoutPath().existsAsFile()) << c.what;
-        EXPECT_TRUE (editor().isLayoutModified()) << c.what;
+        EXPECT_TRUE (editor().layouts.isLayoutModified()) << c.what;
 
         canvas().undo();
         EXPECT_EQ (canvas().toXml (false)->toString(), layoutBefore) << c.what << ": one undo restores every frame";
@@ -269,7 +269,7 @@ TEST_F (EditorEditing, EachArrangeCommandOfTheEditBarIsOneUndoStepAndSaved)
     }
 
     // Two frames aligned left both start at the canvas's left edge.
-    editor().editBar.onAlign (0);
+    editor().editing.editBar.onAlign (0);
     EXPECT_EQ (frame (chordNameFrame).gx, 0.0f);
     EXPECT_EQ (frame (circleFrame).gx, 0.0f);
 }
@@ -277,7 +277,7 @@ TEST_F (EditorEditing, EachArrangeCommandOfTheEditBarIsOneUndoStepAndSaved)
 TEST_F (EditorEditing, SnapGridSizeAndRatioFromTheEditBar)
 {
     startEditing();
-    auto& bar = editor().editBar;
+    auto& bar = editor().editing.editBar;
     bar.onSnapChanged (false);
     EXPECT_FALSE (canvas().isSnapEnabled());
     bar.onSnapChanged (true);
@@ -289,7 +289,7 @@ TEST_F (EditorEditing, SnapGridSizeAndRatioFromTheEditBar)
     }
 
     // The window's size within the editor's limits, with the fields following.
-    const auto limits = editor().getSizeLimits();
+    const auto limits = editor().window.sizing.getSizeLimits();
     struct Size { int w, h, keptW, keptH; };
     for (const auto s : { Size { 100, 100, 460, 300 }, Size { 900, 600, 900, 600 },
                           Size { 100000, 100000, limits.maxWidth, limits.maxHeight } })
@@ -305,9 +305,9 @@ TEST_F (EditorEditing, SnapGridSizeAndRatioFromTheEditBar)
     harness->tick (40);
     forgetSaves();
     bar.onRatioChanged (16.0 / 9.0);
-    EXPECT_DOUBLE_EQ (editor().getAspectRatio(), 16.0 / 9.0);
-    EXPECT_TRUE (editor().isLayoutModified());
-    EXPECT_TRUE (editor().isLayoutSavePending());
+    EXPECT_DOUBLE_EQ (editor().window.getAspectRatio(), 16.0 / 9.0);
+    EXPECT_TRUE (editor().layouts.isLayoutModified());
+    EXPECT_TRUE (editor().layouts.isLayoutSavePending());
     harness->tick (32);
     const auto saved = readXml (widgetLayoutPath());
     ASSERT_NE (saved, nullptr);
@@ -319,14 +319,14 @@ TEST_F (EditorEditing, SnapGridSizeAndRatioFromTheEditBar)
 TEST_F (EditorEditing, AKeyboardFromThePaletteGoesAcrossTheMiddleRowsSelected)
 {
     startEditing();
-    auto& addButton = *editbartest::partsOf (editor().editBar).addWidget;
+    auto& addButton = *editbartest::partsOf (editor().editing.editBar).addWidget;
     addButton.onClick();
-    ASSERT_TRUE (editor().isPaletteShown());
+    ASSERT_TRUE (editor().editing.isPaletteShown());
     EXPECT_TRUE (canvastest::coloursNear (edgeFill (addButton), theme().accent, 2)) << "ADD WIDGET is lit";
     const auto canvasArea = canvas().getBounds();
-    EXPECT_EQ (editor().palette.getBounds(),
+    EXPECT_EQ (editor().editing.palette.getBounds(),
                juce::Rectangle<int> (14, canvasArea.getY() + 14, 210,
-                                     juce::jmin (editor().palette.getPreferredHeight(), canvasArea.getHeight() - 28)));
+                                     juce::jmin (editor().editing.palette.getPreferredHeight(), canvasArea.getHeight() - 28)));
 
     const auto count = canvas().getFrames().size();
     const auto steps = canvas().getUndoStack().size();
@@ -338,10 +338,10 @@ TEST_F (EditorEditing, AKeyboardFromThePaletteGoesAcrossTheMiddleRowsSelected)
     EXPECT_EQ (juce::Rectangle<float> (added.gx, added.gy, added.gw, added.gh), juce::Rectangle<float> (0.0f, 3.5f, 12.0f, 1.0f));
     EXPECT_EQ (canvas().getSelection(), juce::Array<WidgetFrame*> (canvas().getFrames().getLast()));
     EXPECT_EQ (canvas().getUndoStack().size(), steps + 1);
-    EXPECT_TRUE (editor().isLayoutModified());
+    EXPECT_TRUE (editor().layouts.isLayoutModified());
 
     // Saved half a second later, as every change is.
-    EXPECT_TRUE (editor().isLayoutSavePending());
+    EXPECT_TRUE (editor().layouts.isLayoutSavePending());
     harness->tick (32);
     const auto saved = readXml (widgetLayoutPath());
     ASSERT_NE (saved, nullptr);
@@ -349,22 +349,22 @@ TEST_F (EditorEditing, AKeyboardFromThePaletteGoesAcrossTheMiddleRowsSelected)
 
     // The second click on ADD WIDGET, and the palette's own cross, close it.
     addButton.onClick();
-    EXPECT_FALSE (editor().palette.isVisible());
+    EXPECT_FALSE (editor().editing.palette.isVisible());
     EXPECT_FALSE (canvastest::coloursNear (edgeFill (addButton), theme().accent, 8));
     addButton.onClick();
-    editor().palette.onClose();
-    EXPECT_FALSE (editor().isPaletteShown());
+    editor().editing.palette.onClose();
+    EXPECT_FALSE (editor().editing.isPaletteShown());
 
     // Outside edit mode there is no palette.
-    editor().editButton.onClick();
-    editor().showPalette (true);
-    EXPECT_FALSE (editor().isPaletteShown());
+    editor().topBar.editButton.onClick();
+    editor().editing.showPalette (true);
+    EXPECT_FALSE (editor().editing.isPaletteShown());
 }
 
 TEST_F (EditorEditing, AWidgetAddedJustBeforeClosingIsThereAtTheNextStart)
 {
     startEditing();
-    editor().showPalette (true);
+    editor().editing.showPalette (true);
     const auto count = canvas().getFrames().size();
     addFromPalette ("spectrum");
     harness->editor.reset();        // before the half second is up
@@ -384,7 +384,7 @@ TEST_F (EditorEditing, SavedDefaultsOfAKeyboardGoToTheNextKeyboardAdded)
     keyboard.loadAttributes (settings);
     canvas().selectOnly (&frame (keyboardFrame));
 
-    editor().inspector.onSaveAsDefault();
+    editor().editing.inspector.onSaveAsDefault();
     ASSERT_TRUE (toast().isVisible());
     EXPECT_EQ (toast().getText(), "Saved as the default keyboard");
     EXPECT_EQ (toast().getTimerInterval(), 3000);
@@ -395,7 +395,7 @@ TEST_F (EditorEditing, SavedDefaultsOfAKeyboardGoToTheNextKeyboardAdded)
     ASSERT_NE (defaults->getChildByName ("keyboard"), nullptr);
     EXPECT_EQ (defaults->getChildByName ("keyboard")->getIntAttribute ("kbLow"), 48);
 
-    editor().showPalette (true);
+    editor().editing.showPalette (true);
     addFromPalette ("keyboard");
     juce::XmlElement added ("Widget");
     canvas().getFrames().getLast()->getWidget()->saveAttributes (added);
@@ -447,8 +447,8 @@ TEST (EditorEditingPictures, TheWideLayoutInEditModeWithThePaletteAndTheInspecto
         for (const auto note : { 60, 64, 67 })
             harness.processor->noteTracker.keyboardState.noteOn (1, note, 0.8f);
         canvas.pushNotes (NoteSnapshot::fromNotes ({ 60, 64, 67 }, { 60, 64, 67 }));
-        editor.editButton.onClick();
-        editor.showPalette (true);
+        editor.topBar.editButton.onClick();
+        editor.editing.showPalette (true);
         auto* keyboard = canvas.getFrames()[2];
         ASSERT_EQ (keyboard->kind, "keyboard");
         canvas.selectOnly (keyboard);
@@ -456,10 +456,10 @@ TEST (EditorEditingPictures, TheWideLayoutInEditModeWithThePaletteAndTheInspecto
 
         const auto image = canvastest::paintComponent (editor);
         testsupport::savePicture (image, mode == 0 ? "editor-edit-wide.png" : "editor-edit-wide-light.png");
-        EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (editor.palette.getX() + 20, editor.palette.getBottom() - 4),
+        EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (editor.editing.palette.getX() + 20, editor.editing.palette.getBottom() - 4),
                                               theme().cardBackground, 2));
-        EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (editor.inspector.getRight() - 20, editor.inspector.getBottom() - 4),
+        EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (editor.editing.inspector.getRight() - 20, editor.editing.inspector.getBottom() - 4),
                                               theme().cardBackground, 2));
-        EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (5, editor.editBar.getY() + 5), theme().barBackground, 1));
+        EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (5, editor.editing.editBar.getY() + 5), theme().barBackground, 1));
     }
 }

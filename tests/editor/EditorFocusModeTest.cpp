@@ -14,9 +14,9 @@ constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
 /** The top-bar controls focus mode hides, whichever of them the layout showed. */
 std::vector<juce::Component*> chromeOf (AudioPluginAudioProcessorEditor& editor)
 {
-    return { &editor.sourceModeSelector, &editor.pluginModeSelector, &editor.midiInButton, &editor.audioButton,
-             &editor.pluginButton, &editor.instrumentButton, &editor.synthVolumeSlider, &editor.openPluginButton,
-             &editor.scanButton, &editor.layoutButton, &editor.saveButton, &editor.getStatusBar() };
+    return { &editor.topBar.sources.sourceModeSelector, &editor.topBar.soundSource.pluginModeSelector, &editor.topBar.sources.midiInButton, &editor.topBar.sources.audioButton,
+             &editor.topBar.soundSource.pluginButton, &editor.topBar.soundSource.instrumentButton, &editor.topBar.soundSource.synthVolumeSlider, &editor.topBar.soundSource.openPluginButton,
+             &editor.topBar.soundSource.scanButton, &editor.topBar.layoutButton, &editor.topBar.saveButton, &editor.getStatusBar() };
 }
 
 /** Enters focus mode from edit mode, with the working layout not yet written. */
@@ -25,38 +25,38 @@ void enterFocusModeFromEditMode (AudioPluginAudioProcessorEditor& editor)
     editor.getCanvas()->setEditMode (true);
     editor.markLayoutModified();
     widgetLayoutPath().deleteFile();
-    ASSERT_TRUE (editor.focusButton.onClick != nullptr);
-    editor.focusButton.onClick();
+    ASSERT_TRUE (editor.topBar.focusButton.onClick != nullptr);
+    editor.topBar.focusButton.onClick();
 }
 
 void expectFocusModeEndedEditModeAndSaved (AudioPluginAudioProcessorEditor& editor)
 {
-    EXPECT_TRUE (editor.isFocusMode());
+    EXPECT_TRUE (editor.window.isFocusMode());
     EXPECT_FALSE (editor.getCanvas()->isInEditMode());
     EXPECT_TRUE (widgetLayoutPath().existsAsFile());
-    EXPECT_FALSE (editor.isLayoutSavePending());
+    EXPECT_FALSE (editor.layouts.isLayoutSavePending());
 }
 
 void expectOnlyTheCanvas (AudioPluginAudioProcessorEditor& editor, const juce::String& label)
 {
     EXPECT_EQ (editor.getCanvas()->getBounds(), editor.getLocalBounds()) << label;
-    EXPECT_EQ (editor.recordOverlay.getBounds(), editor.getLocalBounds()) << label;
+    EXPECT_EQ (editor.overlays.recordOverlay.getBounds(), editor.getLocalBounds()) << label;
     for (auto* control : chromeOf (editor))
         EXPECT_FALSE (control->isVisible()) << label << " " << control->getName();
-    EXPECT_FALSE (editor.fullScreenButton.isVisible()) << label;
+    EXPECT_FALSE (editor.topBar.fullScreenButton.isVisible()) << label;
 }
 
 void expectTheChromeBack (AudioPluginAudioProcessorEditor& editor, bool standaloneProgram)
 {
-    EXPECT_FALSE (editor.isFocusMode());
-    EXPECT_TRUE (editor.sourceModeSelector.isVisible());
-    EXPECT_TRUE (editor.layoutButton.isVisible());
-    EXPECT_TRUE (editor.saveButton.isVisible());    // the layout is still modified
+    EXPECT_FALSE (editor.window.isFocusMode());
+    EXPECT_TRUE (editor.topBar.sources.sourceModeSelector.isVisible());
+    EXPECT_TRUE (editor.topBar.layoutButton.isVisible());
+    EXPECT_TRUE (editor.topBar.saveButton.isVisible());    // the layout is still modified
     EXPECT_TRUE (editor.getStatusBar().isVisible());
     EXPECT_EQ (editor.getCanvas()->getY(), 46);
-    EXPECT_TRUE (editor.focusButton.isVisible());
-    EXPECT_EQ (editor.focusButton.getY(), 9);
-    EXPECT_EQ (editor.fullScreenButton.isVisible(), standaloneProgram);
+    EXPECT_TRUE (editor.topBar.focusButton.isVisible());
+    EXPECT_EQ (editor.topBar.focusButton.getY(), 9);
+    EXPECT_EQ (editor.topBar.fullScreenButton.isVisible(), standaloneProgram);
 }
 
 juce::Image paintedFocusMode (int themeMode)
@@ -68,7 +68,7 @@ juce::Image paintedFocusMode (int themeMode)
     processor->settings.themeMode = themeMode;
     AudioPluginAudioProcessorEditor editor (*processor);
     editor.stopTimer();
-    editor.setFocusMode (true);
+    editor.window.setFocusMode (true);
     return canvastest::paintComponent (editor);
 }
 } // namespace
@@ -86,15 +86,16 @@ TEST (EditorFocusMode, ThePluginKeepsOnlyTheCanvasAndItsFocusButtonAtTheTopRight
         editor.setSize (width, 600);
         const auto label = juce::String (width) + " px";
         expectOnlyTheCanvas (editor, label);
-        EXPECT_TRUE (editor.focusButton.isVisible()) << label;
-        EXPECT_EQ (editor.focusButton.getBounds(), juce::Rectangle<int> (width - 40, 8, 28, 28)) << label;
-        EXPECT_EQ (editor.getIndexOfChildComponent (&editor.focusButton), editor.getNumChildComponents() - 1) << label;
+        EXPECT_TRUE (editor.topBar.focusButton.isVisible()) << label;
+        EXPECT_EQ (editor.topBar.focusButton.getBounds(), juce::Rectangle<int> (width - 40, 8, 28, 28)) << label;
+        EXPECT_EQ (editor.getIndexOfChildComponent (&editor.topBar), editor.getNumChildComponents() - 1) << label;
+        EXPECT_EQ (editor.topBar.getIndexOfChildComponent (&editor.topBar.focusButton), editor.topBar.getNumChildComponents() - 1) << label;
     }
 
     // A heartbeat changes nothing; the focus button leaves again.
     harness.tick (3);
-    EXPECT_TRUE (editor.isFocusMode());
-    editor.focusButton.onClick();
+    EXPECT_TRUE (editor.window.isFocusMode());
+    editor.topBar.focusButton.onClick();
     expectTheChromeBack (editor, false);
 }
 
@@ -108,7 +109,7 @@ TEST (EditorFocusMode, TheStandaloneProgramLeavesThroughTheFloatingControls)
     enterFocusModeFromEditMode (editor);
     expectFocusModeEndedEditModeAndSaved (editor);
     expectOnlyTheCanvas (editor, "standalone");
-    EXPECT_FALSE (editor.focusButton.isVisible());
+    EXPECT_FALSE (editor.topBar.focusButton.isVisible());
 
     auto controls = desktopWindowsOf<FloatingControls>();
     ASSERT_EQ (controls.size(), 1u);
@@ -127,7 +128,7 @@ TEST (EditorFocusMode, TheStandaloneProgramLeavesThroughTheFloatingControls)
     EXPECT_FALSE (controls[0]->isVisible());
 
     // Entering again reuses them; the editor takes them with it.
-    editor.setFocusMode (true);
+    editor.window.setFocusMode (true);
     EXPECT_EQ (desktopWindowsOf<FloatingControls>().size(), 1u);
     w.closeEditor();
     EXPECT_TRUE (desktopWindowsOf<FloatingControls>().empty());
@@ -143,10 +144,10 @@ TEST (EditorFocusMode, FullScreenAndFocusModeAreIndependent)
         auto& editor = w.editor();
         const auto bounds = w.window.getBounds();
 
-        editor.toggleFullScreen();
-        editor.setFocusMode (true);
+        editor.window.toggleFullScreen();
+        editor.window.setFocusMode (true);
         w.harness.tick();
-        EXPECT_TRUE (editor.isFullScreen()) << byEscape;
+        EXPECT_TRUE (editor.window.isFullScreen()) << byEscape;
         EXPECT_NE (w.window.getBounds(), bounds) << byEscape;
         EXPECT_EQ (editor.getCanvas()->getBounds(), editor.getLocalBounds()) << byEscape;
 
@@ -154,18 +155,18 @@ TEST (EditorFocusMode, FullScreenAndFocusModeAreIndependent)
         if (byEscape)
             EXPECT_TRUE (editor.keyPressed (escape));
         else
-            editor.toggleFullScreen();
+            editor.window.toggleFullScreen();
         w.harness.tick();
-        EXPECT_FALSE (editor.isFullScreen()) << byEscape;
-        EXPECT_TRUE (editor.isFocusMode()) << byEscape;
-        EXPECT_FALSE (editor.layoutButton.isVisible()) << byEscape << ": the top bar stays hidden";
+        EXPECT_FALSE (editor.window.isFullScreen()) << byEscape;
+        EXPECT_TRUE (editor.window.isFocusMode()) << byEscape;
+        EXPECT_FALSE (editor.topBar.layoutButton.isVisible()) << byEscape << ": the top bar stays hidden";
         EXPECT_EQ (w.window.getBounds(), bounds) << byEscape;
         EXPECT_EQ (editor.getCanvas()->getBounds(), editor.getLocalBounds()) << byEscape;
 
         if (byEscape)
             EXPECT_TRUE (editor.keyPressed (escape));
         else
-            editor.setFocusMode (false);
+            editor.window.setFocusMode (false);
         expectTheChromeBack (editor, true);
         EXPECT_FALSE (editor.keyPressed (escape)) << byEscape << ": nothing left to leave";
     }
@@ -180,25 +181,25 @@ TEST (EditorFocusMode, TheWindowButtonsCloseTheTopBarOnTheRight)
         EditorHarness harness (wrapper);
         auto& editor = *harness.editor;
         const auto isStandalone = wrapper == standalone;
-        EXPECT_EQ (editor.fullScreenButton.getParentComponent() == &editor, isStandalone);
+        EXPECT_EQ (editor.topBar.fullScreenButton.getParentComponent() == &editor.topBar, isStandalone);
 
         for (const auto width : { 1100, 620, 619, 460 })
         {
             editor.setSize (width, 740);
-            editor.setLayoutModified (false);   // Save, shown while modified, would sit between
+            editor.layouts.setLayoutModified (false);   // Save, shown while modified, would sit between
             const auto label = juce::String (width) + (isStandalone ? " standalone" : " plug-in");
             const auto fullScreenShown = isStandalone && width >= 620;
-            EXPECT_EQ (editor.fullScreenButton.isVisible(), fullScreenShown) << label;
+            EXPECT_EQ (editor.topBar.fullScreenButton.isVisible(), fullScreenShown) << label;
             if (fullScreenShown)
             {
-                EXPECT_EQ (editor.fullScreenButton.getBounds(), juce::Rectangle<int> (width - 40, 9, 28, 28)) << label;
+                EXPECT_EQ (editor.topBar.fullScreenButton.getBounds(), juce::Rectangle<int> (width - 40, 9, 28, 28)) << label;
             }
             // Below 620 the More button takes the full-screen button's place.
             const auto focusX = fullScreenShown || width < 620 ? width - 74 : width - 40;
-            EXPECT_EQ (editor.focusButton.getBounds(), juce::Rectangle<int> (focusX, 9, 28, 28)) << label;
+            EXPECT_EQ (editor.topBar.focusButton.getBounds(), juce::Rectangle<int> (focusX, 9, 28, 28)) << label;
             // EDIT after the group's gap, then the layout button a button's step further.
-            EXPECT_EQ (editor.editButton.getRight(), focusX - 6 - 7) << label;
-            EXPECT_EQ (editor.layoutButton.getRight(), editor.editButton.getX() - 6) << label;
+            EXPECT_EQ (editor.topBar.editButton.getRight(), focusX - 6 - 7) << label;
+            EXPECT_EQ (editor.topBar.layoutButton.getRight(), editor.topBar.editButton.getX() - 6) << label;
 
             // The separator before the group.
             const auto image = canvastest::paintComponent (editor);

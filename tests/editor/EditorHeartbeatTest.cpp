@@ -168,7 +168,7 @@ TEST (EditorHeartbeat, BuildsANoteSnapshotWhenEitherNoteListChanges)
         storeMask (processor.noteTracker.heldMask, step.held);
         harness.tick();
 
-        const auto& snapshot = harness.editor->getNoteSnapshot();
+        const auto& snapshot = harness.editor->notes.getSnapshot();
         const auto label = juce::String (step.chordName) + " with " + juce::String ((int) step.held.size()) + " held";
         EXPECT_EQ (snapshot.sounding, asArray (step.sounding)) << label;
         EXPECT_EQ (snapshot.held, asArray (step.held)) << label;
@@ -207,7 +207,7 @@ TEST (EditorHeartbeat, SavesTheLayoutHalfASecondAfterTheLastChange)
 {
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
-    EXPECT_FALSE (editor.isLayoutSavePending());
+    EXPECT_FALSE (editor.layouts.isLayoutSavePending());
 
     harness.counterMs = 10000;
     editor.scheduleLayoutSave();
@@ -219,7 +219,7 @@ TEST (EditorHeartbeat, SavesTheLayoutHalfASecondAfterTheLastChange)
     {
         harness.counterMs = check.at;
         editor.timerCallback();
-        EXPECT_EQ (editor.isLayoutSavePending(), check.pending) << "at " << check.at;
+        EXPECT_EQ (editor.layouts.isLayoutSavePending(), check.pending) << "at " << check.at;
     }
 }
 

@@ -95,7 +95,7 @@ TEST_F (EditorLayoutSettings, AStoredLayoutComesBackByteForByteInTheStandalonePr
     EditorHarness h (Wrapper::wrapperType_Standalone);
     auto& p = *h.processor;
     EXPECT_EQ (widgetLayoutPath().loadFileAsString(), onDisk) << "opening it wrote nothing";
-    EXPECT_FALSE (h.editor->isLayoutModified());
+    EXPECT_FALSE (h.editor->layouts.isLayoutModified());
 
     // what the settings did
     EXPECT_EQ (p.settings.themeMode, 1);
@@ -109,7 +109,7 @@ TEST_F (EditorLayoutSettings, AStoredLayoutComesBackByteForByteInTheStandalonePr
     EXPECT_EQ (noteFontFamily(), "IBM Plex Mono");
     EXPECT_EQ (h.editor->getCanvas()->getGutter(), 10);
     EXPECT_EQ (p.soundSources.internalInstrument.get(), "wurlitzer");
-    EXPECT_DOUBLE_EQ (h.editor->getAspectRatio(), 1.6);
+    EXPECT_DOUBLE_EQ (h.editor->window.getAspectRatio(), 1.6);
     EXPECT_EQ (h.editor->getBounds(), juce::Rectangle<int> (0, 0, 1280, 800));
     EXPECT_FALSE (p.routing.audioBridge.isEnabled (0));
     EXPECT_TRUE (p.routing.audioBridge.isEnabled (1));
@@ -207,7 +207,7 @@ TEST_F (EditorLayoutSettings, TheSettingsAreReadWithinTheirLimitsAndNonNumbersCo
     EXPECT_FLOAT_EQ (p.routing.audioBridge.getGain (0), 1.0f) << "absent is 1";
     EXPECT_FLOAT_EQ (p.soundSources.synth.gain, 1.0f) << "absent is the current volume";
     EXPECT_EQ (p.routing.audioBridge.getTrackMask (0), 1);
-    EXPECT_DOUBLE_EQ (h.editor->getAspectRatio(), 0.0);
+    EXPECT_DOUBLE_EQ (h.editor->window.getAspectRatio(), 0.0);
     written = canvas.toXml (false);
     EXPECT_EQ (written->getStringAttribute ("uiSize"), "2");
 }
@@ -246,17 +246,17 @@ TEST_F (EditorLayoutSettings, ALayoutSizeOnTheMinimumFloorOpensAtAChosenSizeInst
         SCOPED_TRACE (juce::String (c.width) + "x" + juce::String (c.height) + " ratio " + juce::String (c.ratio));
         editor.setAspectLock (c.ratio, false);
         h.tick (40);   // any save scheduled before is done
-        ASSERT_FALSE (editor.isLayoutSavePending());
+        ASSERT_FALSE (editor.layouts.isLayoutSavePending());
 
         const LogWatcher log;
-        editor.restoreLayoutWindowSize (c.width, c.height);
-        EXPECT_EQ (editor.getRestoredSize(), c.opened);
+        editor.getCanvas()->onRestoreWindowSize (c.width, c.height);
+        EXPECT_EQ (editor.window.sizing.getRestoredSize(), c.opened);
         EXPECT_EQ (juce::Point<int> (editor.getWidth(), editor.getHeight()), c.opened) << "the plug-in's editor takes it at once";
         EXPECT_EQ (countNewLines (log, "Layout resolution "), c.logLine != nullptr ? 1 : 0);
         if (c.logLine != nullptr)
         {
             EXPECT_TRUE (log.newText().contains (c.logLine)) << log.newText();
-            EXPECT_TRUE (editor.isLayoutSavePending()) << "the corrected size is written back";
+            EXPECT_TRUE (editor.layouts.isLayoutSavePending()) << "the corrected size is written back";
         }
     }
 }
@@ -264,7 +264,7 @@ TEST_F (EditorLayoutSettings, ALayoutSizeOnTheMinimumFloorOpensAtAChosenSizeInst
 TEST_F (EditorLayoutSettings, TheSizeLimitsRunFromTheMinimumToTheDisplayButAtLeastFullHd)
 {
     EditorHarness h (Wrapper::wrapperType_VST3);
-    const auto limits = h.editor->getSizeLimits();
+    const auto limits = h.editor->window.sizing.getSizeLimits();
     EXPECT_EQ (limits.minWidth, 460);
     EXPECT_EQ (limits.minHeight, 300);
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
@@ -273,10 +273,10 @@ TEST_F (EditorLayoutSettings, TheSizeLimitsRunFromTheMinimumToTheDisplayButAtLea
     EXPECT_EQ (limits.maxHeight, juce::jmax (1080, area.getHeight()));
 
     // without a window around it the editor itself is sized, and there are no borders
-    h.editor->setContentSize (900, 600, true);
+    h.editor->window.sizing.setContentSize (900, 600, true);
     EXPECT_EQ (h.editor->getBounds(), juce::Rectangle<int> (0, 0, 900, 600));
-    EXPECT_EQ (h.editor->getTitleBarHeight(), 0);
-    EXPECT_EQ (h.editor->getSideBorder(), 0);
+    EXPECT_EQ (h.editor->window.sizing.getTitleBarHeight(), 0);
+    EXPECT_EQ (h.editor->window.sizing.getSideBorder(), 0);
 }
 
 TEST_F (EditorLayoutSettings, AStandaloneWindowIsSizedWithItsBorders)
@@ -289,18 +289,18 @@ TEST_F (EditorLayoutSettings, AStandaloneWindowIsSizedWithItsBorders)
     window.setContentNonOwned (h.editor.get(), true);
     window.setBounds (100, 100, 1000, 700);
 
-    EXPECT_EQ (h.editor->getTitleBarHeight(), window.getHeight() - h.editor->getHeight());
-    EXPECT_GE (h.editor->getTitleBarHeight(), 30);
-    const auto side = h.editor->getSideBorder();
-    const auto top = h.editor->getTitleBarHeight();
+    EXPECT_EQ (h.editor->window.sizing.getTitleBarHeight(), window.getHeight() - h.editor->getHeight());
+    EXPECT_GE (h.editor->window.sizing.getTitleBarHeight(), 30);
+    const auto side = h.editor->window.sizing.getSideBorder();
+    const auto top = h.editor->window.sizing.getTitleBarHeight();
 
-    h.editor->setContentSize (800, 500, false);
+    h.editor->window.sizing.setContentSize (800, 500, false);
     EXPECT_EQ (window.getBounds(), juce::Rectangle<int> (100, 100, 800 + side, 500 + top));
     EXPECT_EQ (h.editor->getWidth(), 800);
     EXPECT_EQ (h.editor->getHeight(), 500);
 
     const auto centre = window.getBounds().getCentre();
-    h.editor->setContentSize (1000, 600, true);
+    h.editor->window.sizing.setContentSize (1000, 600, true);
     EXPECT_EQ (window.getBounds().getCentre(), centre);
     EXPECT_EQ (h.editor->getWidth(), 1000);
     window.clearContentComponent();

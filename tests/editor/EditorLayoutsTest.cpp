@@ -56,10 +56,10 @@ protected:
 
     AudioPluginAudioProcessorEditor& editor() { return *harness->editor; }
     WidgetCanvas& canvas() { return *editor().getCanvas(); }
-    PromptDialog& prompt() { return editor().promptDialog; }
-    Toast& toast() { return editor().recordOverlay.getToast(); }
+    PromptDialog& prompt() { return editor().overlays.promptDialog; }
+    Toast& toast() { return editor().overlays.recordOverlay.getToast(); }
 
-    void choose (int result) { editor().layoutsMenuCallback (listPresetNames()) (result); }
+    void choose (int result) { editor().layouts.layoutsMenuCallback (listPresetNames()) (result); }
 
     /** Answers the shown prompt with the text, as typed and confirmed. */
     void answer (const juce::String& text)
@@ -83,7 +83,7 @@ protected:
         answer (name);
     }
 
-    juce::StringArray menu() { return menutext::describe (editor().createLayoutsMenu (listPresetNames(), readDefaultPresetName())); }
+    juce::StringArray menu() { return menutext::describe (editor().layouts.createLayoutsMenu (listPresetNames(), readDefaultPresetName())); }
 
     static std::map<juce::String, juce::String> dataFiles() { return filefaults::snapshotFiles (getDataFolder(), "Sonolume.log"); }
 
@@ -96,24 +96,24 @@ using Items = juce::StringArray;
 //==============================================================================
 TEST_F (EditorLayouts, OpeningIsNoChangeAndEveryCanvasEditIs)
 {
-    EXPECT_EQ (editor().layoutButton.getButtonText(), "LAYOUT");
-    EXPECT_TRUE (editor().layoutButton.isVisible());
-    EXPECT_FALSE (editor().saveButton.isVisible());
-    EXPECT_EQ (editor().saveButton.getButtonText(), "Save");
-    EXPECT_EQ (editor().saveButton.getTooltip(), "Save layout  (Ctrl-S)");
-    EXPECT_FALSE (editor().isLayoutModified());
+    EXPECT_EQ (editor().topBar.layoutButton.getButtonText(), "LAYOUT");
+    EXPECT_TRUE (editor().topBar.layoutButton.isVisible());
+    EXPECT_FALSE (editor().topBar.saveButton.isVisible());
+    EXPECT_EQ (editor().topBar.saveButton.getButtonText(), "Save");
+    EXPECT_EQ (editor().topBar.saveButton.getTooltip(), "Save layout  (Ctrl-S)");
+    EXPECT_FALSE (editor().layouts.isLayoutModified());
 
     edit();
-    EXPECT_TRUE (editor().isLayoutModified());
-    EXPECT_TRUE (editor().saveButton.isVisible());
+    EXPECT_TRUE (editor().layouts.isLayoutModified());
+    EXPECT_TRUE (editor().topBar.saveButton.isVisible());
     edit();
-    EXPECT_TRUE (editor().saveButton.isVisible());
+    EXPECT_TRUE (editor().topBar.saveButton.isVisible());
 }
 
 TEST_F (EditorLayouts, SaveWithoutAnActiveLayoutAsksForANameAndMakesItActive)
 {
     edit();
-    editor().saveLayoutChanges();
+    editor().layouts.saveLayoutChanges();
     ASSERT_TRUE (prompt().isVisible());
     EXPECT_EQ (prompt().titleLabel.getText(), "Save Layout As");
     EXPECT_EQ (prompt().messageLabel.getText(), "Name this layout");
@@ -123,34 +123,34 @@ TEST_F (EditorLayouts, SaveWithoutAnActiveLayoutAsksForANameAndMakesItActive)
 
     answer ("Stage");
     EXPECT_EQ (presetFile ("Stage").loadFileAsString(), layoutText (*canvas().toXml (true)));
-    EXPECT_EQ (editor().getActiveLayoutName(), "Stage");
+    EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Stage");
     EXPECT_EQ (readActivePresetName(), "Stage");
-    EXPECT_EQ (editor().layoutButton.getButtonText(), "STAGE");
-    EXPECT_FALSE (editor().saveButton.isVisible());
-    EXPECT_FALSE (editor().isLayoutModified());
+    EXPECT_EQ (editor().topBar.layoutButton.getButtonText(), "STAGE");
+    EXPECT_FALSE (editor().topBar.saveButton.isVisible());
+    EXPECT_FALSE (editor().layouts.isLayoutModified());
 }
 
 TEST_F (EditorLayouts, AfterAnEditSaveRewritesTheActiveLayout)
 {
     saveAs ("Stage");
     edit ("waveform");
-    EXPECT_TRUE (editor().saveButton.isVisible());
+    EXPECT_TRUE (editor().topBar.saveButton.isVisible());
     EXPECT_TRUE (menu().contains ("1 Save changes"));
 
-    editor().saveButton.onClick();
+    editor().topBar.saveButton.onClick();
     EXPECT_FALSE (prompt().isVisible()) << "saved without asking";
     EXPECT_TRUE (presetFile ("Stage").loadFileAsString().contains ("waveform"));
-    EXPECT_FALSE (editor().saveButton.isVisible());
+    EXPECT_FALSE (editor().topBar.saveButton.isVisible());
     EXPECT_TRUE (menu().contains ("1 Save changes off"));
 
     // The menu's item does the same; the button's command also runs while Save is hidden.
     edit ("oscilloscope");
     choose (saveChanges);
     EXPECT_TRUE (presetFile ("Stage").loadFileAsString().contains ("oscilloscope"));
-    EXPECT_FALSE (editor().isLayoutModified());
+    EXPECT_FALSE (editor().layouts.isLayoutModified());
     edit ("vuMeter");
-    editor().setLayoutModified (false);
-    editor().saveLayoutChanges();
+    editor().layouts.setLayoutModified (false);
+    editor().layouts.saveLayoutChanges();
     EXPECT_TRUE (presetFile ("Stage").loadFileAsString().contains ("vuMeter"));
 }
 
@@ -164,7 +164,7 @@ TEST_F (EditorLayouts, SaveAsAndDuplicateWriteANewFileOrReplaceOneWithoutAsking)
     EXPECT_EQ (prompt().textField.getText(), "Stage copy");
     edit ("loudness");
     answer ("Stage copy");
-    EXPECT_EQ (editor().getActiveLayoutName(), "Stage copy");
+    EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Stage copy");
     EXPECT_TRUE (presetFile ("Stage copy").loadFileAsString().contains ("loudness"));
     EXPECT_EQ (presetFile ("Stage").loadFileAsString(), stage);
 
@@ -179,13 +179,13 @@ TEST_F (EditorLayouts, SaveAsAndDuplicateWriteANewFileOrReplaceOneWithoutAsking)
     answer ("   ");
     choose (saveAsNew);
     prompt().cancel();
-    EXPECT_EQ (editor().getActiveLayoutName(), "Live");
+    EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Live");
     EXPECT_EQ (listPresetNames().size(), 3);
 }
 
 TEST_F (EditorLayouts, RenameWritesTheNewNameAndLeavesTheOldFile)
 {
-    editor().promptRenameLayout();
+    editor().layouts.promptRenameLayout();
     EXPECT_FALSE (prompt().isVisible()) << "no active layout, nothing to rename";
 
     saveAs ("Stage");
@@ -196,8 +196,8 @@ TEST_F (EditorLayouts, RenameWritesTheNewNameAndLeavesTheOldFile)
     EXPECT_EQ (prompt().textField.getText(), "Stage");
     EXPECT_EQ (prompt().confirmButton.getButtonText(), "Rename");
     answer ("Live");
-    EXPECT_EQ (editor().getActiveLayoutName(), "Live");
-    EXPECT_EQ (editor().layoutButton.getButtonText(), "LIVE");
+    EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Live");
+    EXPECT_EQ (editor().topBar.layoutButton.getButtonText(), "LIVE");
     EXPECT_EQ (listPresetNames(), Items ({ "Live", "Stage" }));
     EXPECT_EQ (readDefaultPresetName(), "Stage") << "the default still names the old file";
 
@@ -207,15 +207,15 @@ TEST_F (EditorLayouts, RenameWritesTheNewNameAndLeavesTheOldFile)
     {
         choose (renameLayout);
         answer (text);
-        EXPECT_TRUE (editor().isLayoutModified()) << text;
+        EXPECT_TRUE (editor().layouts.isLayoutModified()) << text;
         EXPECT_FALSE (presetFile ("Live").loadFileAsString().contains ("spectrum")) << text;
     }
 
     // The prompt keeps the name it was opened with.
     choose (renameLayout);
-    editor().setActiveLayoutName ("Stage");
+    editor().layouts.setActiveLayoutName ("Stage");
     answer ("Stage");
-    EXPECT_EQ (editor().getActiveLayoutName(), "Stage");
+    EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Stage");
     EXPECT_TRUE (presetFile ("Stage").loadFileAsString().contains ("spectrum"));
 }
 
@@ -225,9 +225,9 @@ TEST_F (EditorLayouts, ChoosingAListedLayoutOpensItAndMakesItActive)
     edit();
     choose (firstListed);
     EXPECT_EQ (kinds (canvas()), Items ({ "spectrum", "waveform" }));
-    EXPECT_EQ (editor().getActiveLayoutName(), "Stage");
+    EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Stage");
     EXPECT_EQ (readActivePresetName(), "Stage");
-    EXPECT_FALSE (editor().isLayoutModified());
+    EXPECT_FALSE (editor().layouts.isLayoutModified());
     EXPECT_EQ (widgetLayoutPath().loadFileAsString(), layoutText (*canvas().toXml (true)));
 }
 
@@ -263,14 +263,14 @@ TEST_F (EditorLayouts, DeletingTheActiveDefaultLayoutLeavesItOnlyInTheWorkingLay
     EXPECT_FALSE (activePresetPath().exists());
     EXPECT_EQ (listPresetNames(), Items ({ "Live" }));
     EXPECT_EQ (kinds (canvas()), builtIn);
-    EXPECT_EQ (editor().layoutButton.getButtonText(), "LAYOUT");
-    EXPECT_FALSE (editor().isLayoutModified());
+    EXPECT_EQ (editor().topBar.layoutButton.getButtonText(), "LAYOUT");
+    EXPECT_FALSE (editor().layouts.isLayoutModified());
 
     // Quitting now and starting again opens what the working layout still holds.
     harness.reset();
     EditorHarness restarted (plugin);
     EXPECT_EQ (kinds (*restarted.editor->getCanvas()), Items ({ "spectrum", "waveform", "vuMeter" }));
-    EXPECT_EQ (restarted.editor->getActiveLayoutName(), "");
+    EXPECT_EQ (restarted.editor->layouts.getActiveLayoutName(), "");
 }
 
 TEST_F (EditorLayouts, NewLayoutIsEmptyWithTheSeededDefaultsLook)
@@ -280,7 +280,7 @@ TEST_F (EditorLayouts, NewLayoutIsEmptyWithTheSeededDefaultsLook)
     harness = std::make_unique<EditorHarness> (standalone);     // seeds and opens Wide Layout
     auto& processor = *harness->processor;
     choose (firstListed + listPresetNames().indexOf ("Teaching Layout"));
-    ASSERT_EQ (editor().getActiveLayoutName(), "Teaching Layout");
+    ASSERT_EQ (editor().layouts.getActiveLayoutName(), "Teaching Layout");
     ASSERT_EQ (processor.settings.themeMode, 1);
     processor.settings.canvasBgImage = "/pictures/stage.png";
     processor.settings.canvasBgFit = 2;
@@ -303,10 +303,10 @@ TEST_F (EditorLayouts, NewLayoutIsEmptyWithTheSeededDefaultsLook)
     EXPECT_FLOAT_EQ (processor.settings.canvasBgDim, 0.25f);
     EXPECT_EQ (processor.soundSources.internalInstrument.get(), instrument) << "instruments are not part of the look";
 
-    EXPECT_EQ (editor().getActiveLayoutName(), "");
+    EXPECT_EQ (editor().layouts.getActiveLayoutName(), "");
     EXPECT_FALSE (activePresetPath().exists());
-    EXPECT_EQ (editor().layoutButton.getButtonText(), "LAYOUT");
-    EXPECT_FALSE (editor().isLayoutModified());
+    EXPECT_EQ (editor().topBar.layoutButton.getButtonText(), "LAYOUT");
+    EXPECT_FALSE (editor().layouts.isLayoutModified());
     const auto working = readLayoutFile (widgetLayoutPath());
     ASSERT_NE (working, nullptr);
     EXPECT_EQ (working->getChildByName ("Widget"), nullptr);
@@ -384,15 +384,15 @@ TEST_F (EditorLayouts, ResultsTheMenuCannotUseDoNothing)
     {
         choose (result);
         EXPECT_EQ (kinds (canvas()), shown) << result;
-        EXPECT_EQ (editor().getActiveLayoutName(), "Stage") << result;
-        EXPECT_TRUE (editor().isLayoutModified()) << result;
+        EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Stage") << result;
+        EXPECT_TRUE (editor().layouts.isLayoutModified()) << result;
         EXPECT_FALSE (prompt().isVisible()) << result;
         EXPECT_FALSE (toast().isVisible()) << result;
         EXPECT_EQ (dataFiles(), files) << result;
     }
 
     // A result for a menu of the editor that has gone.
-    const auto orphan = editor().layoutsMenuCallback (listPresetNames());
+    const auto orphan = editor().layouts.layoutsMenuCallback (listPresetNames());
     harness.reset();
     for (const auto result : { firstListed, saveChanges, newLayout, deleteLayout, renameLayout })
         orphan (result);
@@ -404,8 +404,8 @@ TEST_F (EditorLayouts, TheHandlerGoesByTheNamesItsMenuListed)
     writeTextFile (presetFile ("Stage"), layoutWith ({ "spectrum" }));
     const auto listed = listPresetNames();
     writeTextFile (presetFile ("Alpha"), layoutWith ({ "loudness" }));     // now first in the library
-    editor().layoutsMenuCallback (listed) (firstListed);
-    EXPECT_EQ (editor().getActiveLayoutName(), "Stage");
+    editor().layouts.layoutsMenuCallback (listed) (firstListed);
+    EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Stage");
     EXPECT_EQ (kinds (canvas()), Items ({ "spectrum" }));
 }
 
@@ -425,10 +425,10 @@ TEST_F (EditorLayouts, ANameWithoutFileNameCharactersSavesNothingAndSaysSo)
             choose (command);
             answer (name);
             const auto label = juce::String (name) + " " + juce::String (command);
-            EXPECT_EQ (editor().getActiveLayoutName(), "Stage") << label;
+            EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Stage") << label;
             EXPECT_EQ (readActivePresetName(), "Stage") << label;
-            EXPECT_TRUE (editor().isLayoutModified()) << label;
-            EXPECT_TRUE (editor().saveButton.isVisible()) << label;
+            EXPECT_TRUE (editor().layouts.isLayoutModified()) << label;
+            EXPECT_TRUE (editor().topBar.saveButton.isVisible()) << label;
             EXPECT_EQ (dataFiles(), files) << label;
             ASSERT_TRUE (toast().isVisible()) << label;
             EXPECT_EQ (toast().getText(), "Layout not saved: \"" + juce::String (name) + "\" has no characters a file name can hold");
@@ -445,7 +445,7 @@ TEST_F (EditorLayouts, AFileThatCannotBeWrittenKeepsTheChangesAndSaysSo)
 
     struct Case { const char* name; std::function<void()> command; const char* fileName; };
     const Case cases[] = {
-        { "Save", [this] { editor().saveLayoutChanges(); }, "Stage.xml" },
+        { "Save", [this] { editor().layouts.saveLayoutChanges(); }, "Stage.xml" },
         { "Save changes", [this] { choose (saveChanges); }, "Stage.xml" },
         { "Save as", [this] { choose (saveAsNew); answer ("Live"); }, "Live.xml" },
         { "Rename", [this] { choose (renameLayout); answer ("  Encore "); }, "Encore.xml" },
@@ -456,9 +456,9 @@ TEST_F (EditorLayouts, AFileThatCannotBeWrittenKeepsTheChangesAndSaysSo)
             const filefaults::ReadOnlyFolder readOnly (presetsFolder());
             c.command();
         }
-        EXPECT_EQ (editor().getActiveLayoutName(), "Stage") << c.name;
-        EXPECT_TRUE (editor().isLayoutModified()) << c.name;
-        EXPECT_TRUE (editor().saveButton.isVisible()) << c.name;
+        EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Stage") << c.name;
+        EXPECT_TRUE (editor().layouts.isLayoutModified()) << c.name;
+        EXPECT_TRUE (editor().topBar.saveButton.isVisible()) << c.name;
         EXPECT_EQ (dataFiles(), files) << c.name;
         ASSERT_TRUE (toast().isVisible()) << c.name;
         EXPECT_EQ (toast().getText(), "Layout not saved: could not write \"" + juce::String (c.fileName) + "\"") << c.name;
@@ -468,8 +468,8 @@ TEST_F (EditorLayouts, AFileThatCannotBeWrittenKeepsTheChangesAndSaysSo)
     // A file where the library's folder should be.
     presetsFolder().deleteRecursively();
     writeTextFile (getDataFolder().getChildFile ("presets"), "not a folder");
-    editor().saveLayoutChanges();
-    EXPECT_TRUE (editor().isLayoutModified());
+    editor().layouts.saveLayoutChanges();
+    EXPECT_TRUE (editor().layouts.isLayoutModified());
     EXPECT_EQ (toast().getText(), "Layout not saved: could not write \"Stage.xml\"");
     EXPECT_EQ (getDataFolder().getChildFile ("presets").loadFileAsString(), "not a folder");
 }
@@ -493,10 +493,10 @@ TEST_F (EditorLayouts, AListedLayoutThatHasGoneOrCannotBeReadOpensNothingAndSays
     };
     for (const auto& c : cases)
     {
-        editor().layoutsMenuCallback (listed) (c.result);
+        editor().layouts.layoutsMenuCallback (listed) (c.result);
         EXPECT_EQ (kinds (canvas()), shown) << c.toast;
-        EXPECT_EQ (editor().getActiveLayoutName(), "Stage") << c.toast;
-        EXPECT_TRUE (editor().isLayoutModified()) << c.toast;
+        EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Stage") << c.toast;
+        EXPECT_TRUE (editor().layouts.isLayoutModified()) << c.toast;
         EXPECT_EQ (dataFiles(), files) << c.toast;
         ASSERT_TRUE (toast().isVisible()) << c.toast;
         EXPECT_EQ (toast().getText(), c.toast);
@@ -508,23 +508,23 @@ TEST_F (EditorLayouts, AListedLayoutThatHasGoneOrCannotBeReadOpensNothingAndSays
 TEST_F (EditorLayouts, TheTopBarPlacesSaveAndTheLayoutButtonWithoutOverlapAtEveryWidth)
 {
     saveAs ("A Rather Long Layout Name For The Stage");
-    const std::vector<juce::Component*> controls { &editor().saveButton, &editor().layoutButton, &editor().sourceModeSelector,
-                                             &editor().pluginModeSelector, &editor().midiInButton, &editor().audioButton,
-                                             &editor().pluginButton, &editor().editButton, &editor().focusButton, &editor().fullScreenButton };
+    const std::vector<juce::Component*> controls { &editor().topBar.saveButton, &editor().topBar.layoutButton, &editor().topBar.sources.sourceModeSelector,
+                                             &editor().topBar.soundSource.pluginModeSelector, &editor().topBar.sources.midiInButton, &editor().topBar.sources.audioButton,
+                                             &editor().topBar.soundSource.pluginButton, &editor().topBar.editButton, &editor().topBar.focusButton, &editor().topBar.fullScreenButton };
     for (const auto modified : { false, true })
     {
         for (int width = 460; width <= 1400; width += 7)
         {
             editor().setSize (width, 740);     // which marks the layout modified
-            editor().setLayoutModified (modified);
+            editor().layouts.setLayoutModified (modified);
             const auto label = juce::String (width) + (modified ? " modified" : "");
             const auto narrow = width < 620, compact = width < 1040;
-            auto& save = editor().saveButton;
-            auto& layout = editor().layoutButton;
+            auto& save = editor().topBar.saveButton;
+            auto& layout = editor().topBar.layoutButton;
 
             EXPECT_EQ (save.isVisible(), modified) << label;
             EXPECT_TRUE (layout.isVisible()) << label;
-            const auto groupEdge = editor().editButton.getX() - 6;     // a button's step left of EDIT
+            const auto groupEdge = editor().topBar.editButton.getX() - 6;     // a button's step left of EDIT
             const auto layoutRight = modified ? save.getX() - 6 : groupEdge;
             EXPECT_EQ (layout.getRight(), layoutRight) << label;
             EXPECT_GE (layout.getWidth(), 40) << label;
@@ -568,8 +568,8 @@ TEST_F (EditorLayouts, PicturesOfTheTopBarWithTheActiveLayoutAndSave)
         processor->settings.themeMode = mode;
         AudioPluginAudioProcessorEditor editor (*processor);
         editor.stopTimer();
-        editor.setActiveLayoutName ("Stage");
-        editor.setLayoutModified (true);
+        editor.layouts.setActiveLayoutName ("Stage");
+        editor.layouts.setLayoutModified (true);
         const auto theme = juce::String (mode == 0 ? "dark" : "light");
 
         for (const auto width : { 1100, 900, 560 })
@@ -579,14 +579,14 @@ TEST_F (EditorLayouts, PicturesOfTheTopBarWithTheActiveLayoutAndSave)
             EXPECT_TRUE (testsupport::savePicture (image, "topbar-stage-save-" + juce::String (width) + "-" + theme + ".png"));
 
             // Save is filled with the accent; the layout button is a field.
-            const auto save = editor.saveButton.getBounds();
+            const auto save = editor.topBar.saveButton.getBounds();
             EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (save.getX() + 3, save.getCentreY()), ::theme().accent, 2))
                 << theme << " " << width;
-            const auto layout = editor.layoutButton.getBounds();
+            const auto layout = editor.topBar.layoutButton.getBounds();
             EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (layout.getX() + 2, layout.getY() + 3), ::theme().fieldBackground, 2))
                 << theme << " " << width;
         }
-        EXPECT_EQ (editor.layoutButton.getButtonText(), "STAGE");
+        EXPECT_EQ (editor.topBar.layoutButton.getButtonText(), "STAGE");
     }
     canvastest::resetLook();
 }

@@ -53,7 +53,7 @@ juce::String emDash()
 
 Toast& toastOf (AudioPluginAudioProcessorEditor& editor)
 {
-    return editor.recordOverlay.getToast();
+    return editor.overlays.recordOverlay.getToast();
 }
 
 /** The first component of that kind within the parent, at any depth, that the test accepts. */
@@ -112,9 +112,9 @@ TEST (EditorMidiFile, ADropLoadsItsFirstMidiFileAndIgnoresTheRest)
 
         EXPECT_EQ (editor.isInterestedInFileDrag (paths), c.interested) << label;
         editor.fileDragEnter (paths, 10, 10);
-        EXPECT_EQ (editor.isDropHighlighted(), c.interested) << label << ": the hint shows only for a MIDI file";
+        EXPECT_EQ (editor.midiFile.isDropHighlighted(), c.interested) << label << ": the hint shows only for a MIDI file";
         editor.filesDropped (paths, 10, 10);
-        EXPECT_FALSE (editor.isDropHighlighted()) << label;
+        EXPECT_FALSE (editor.midiFile.isDropHighlighted()) << label;
 
         const auto loaded = juce::File (harness.processor->settings.playerFile).getFileName();
         EXPECT_EQ (loaded, c.loads) << label;
@@ -134,9 +134,9 @@ TEST (EditorMidiFile, ADragThatLeavesTakesTheHintAway)
     auto& editor = *harness.editor;
     const juce::StringArray paths { writeChord ("chord.mid").getFullPathName() };
     editor.fileDragEnter (paths, 5, 5);
-    EXPECT_TRUE (editor.isDropHighlighted());
+    EXPECT_TRUE (editor.midiFile.isDropHighlighted());
     editor.fileDragExit (paths);
-    EXPECT_FALSE (editor.isDropHighlighted());
+    EXPECT_FALSE (editor.midiFile.isDropHighlighted());
     EXPECT_TRUE (harness.processor->settings.playerFile.isEmpty());
 }
 
@@ -146,20 +146,20 @@ TEST (EditorMidiFile, ALoadShowsTheFileTabItsNameAndTheTransport)
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
     editor.setSize (1100, 740);
-    editor.setLayoutModified (false);
-    ASSERT_EQ (editor.getSourceMode(), pluginTab);
-    EXPECT_EQ (editor.midiFileButton.getButtonText(), "No file");
+    editor.layouts.setLayoutModified (false);
+    ASSERT_EQ (editor.topBar.getSourceMode(), pluginTab);
+    EXPECT_EQ (editor.topBar.midiFile.midiFileButton.getButtonText(), "No file");
     EXPECT_FALSE (editor.getStatusBar().isPlayerLoaded());
 
     const LogWatch log;
-    editor.loadMidiFile (writeChord ("chord.mid"));
+    editor.midiFile.loadMidiFile (writeChord ("chord.mid"));
 
-    EXPECT_EQ (editor.getSourceMode(), fileTab);
-    EXPECT_EQ (editor.sourceModeSelector.getSelectedIndex(), fileTab);
-    EXPECT_FALSE (editor.isLayoutModified()) << "showing a file changes no layout";
-    EXPECT_EQ (editor.midiFileButton.getButtonText(), "chord.mid");
-    EXPECT_TRUE (editor.midiFileButton.isVisible());
-    EXPECT_TRUE (editor.ejectButton.isVisible());
+    EXPECT_EQ (editor.topBar.getSourceMode(), fileTab);
+    EXPECT_EQ (editor.topBar.sources.sourceModeSelector.getSelectedIndex(), fileTab);
+    EXPECT_FALSE (editor.layouts.isLayoutModified()) << "showing a file changes no layout";
+    EXPECT_EQ (editor.topBar.midiFile.midiFileButton.getButtonText(), "chord.mid");
+    EXPECT_TRUE (editor.topBar.midiFile.midiFileButton.isVisible());
+    EXPECT_TRUE (editor.topBar.midiFile.ejectButton.isVisible());
     EXPECT_TRUE (editor.getStatusBar().isPlayerLoaded());
     EXPECT_EQ (toastOf (editor).getText(), "Loaded chord.mid");
     EXPECT_EQ (toastOf (editor).getTimerInterval(), 3000);
@@ -173,7 +173,7 @@ TEST (EditorMidiFile, AFailedLoadIsAToastAndKeepsThePlayingFile)
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
     const auto good = writeChord ("good.mid");
-    editor.loadMidiFile (good);
+    editor.midiFile.loadMidiFile (good);
     harness.processor->filePlayback.midiFilePlayer.playing = true;
 
     struct Case { juce::File file; juce::String toast; };
@@ -184,14 +184,14 @@ TEST (EditorMidiFile, AFailedLoadIsAToastAndKeepsThePlayingFile)
     for (const auto& c : cases)
     {
         const LogWatch log;
-        editor.loadMidiFile (c.file);
+        editor.midiFile.loadMidiFile (c.file);
         EXPECT_EQ (toastOf (editor).getText(), c.toast);
         EXPECT_EQ (toastOf (editor).getTimerInterval(), 3000);
         EXPECT_EQ (log.newLinesStartingWith ("MidiFilePlayer: "),
                    juce::StringArray ("MidiFilePlayer: load failed" + emDash() + c.toast));
         EXPECT_EQ (harness.processor->settings.playerFile, good.getFullPathName());
         EXPECT_TRUE (harness.processor->filePlayback.midiFilePlayer.playing.load()) << "the playing file plays on";
-        EXPECT_EQ (editor.midiFileButton.getButtonText(), "good.mid");
+        EXPECT_EQ (editor.topBar.midiFile.midiFileButton.getButtonText(), "good.mid");
     }
 }
 
@@ -202,11 +202,11 @@ TEST (EditorMidiFile, EjectRemovesTheFileAndItsTransport)
     auto& editor = *harness.editor;
     auto& player = harness.processor->filePlayback.midiFilePlayer;
     editor.setSize (1100, 740);
-    editor.loadMidiFile (writeChord ("chord.mid"));
+    editor.midiFile.loadMidiFile (writeChord ("chord.mid"));
     player.playing = true;
     const auto changes = player.transportChangeCount.load();
 
-    editor.ejectButton.triggerClick();
+    editor.topBar.midiFile.ejectButton.triggerClick();
     testsupport::runMessageLoop (50);
 
     EXPECT_FALSE (player.fileLoaded);
@@ -214,10 +214,10 @@ TEST (EditorMidiFile, EjectRemovesTheFileAndItsTransport)
     EXPECT_TRUE (player.releaseNotesRequested.load()) << "the next block ends the file's notes";
     EXPECT_GT (player.transportChangeCount.load(), changes);
     EXPECT_TRUE (harness.processor->settings.playerFile.isEmpty());
-    EXPECT_EQ (editor.midiFileButton.getButtonText(), "No file");
-    EXPECT_FALSE (editor.ejectButton.isVisible());
+    EXPECT_EQ (editor.topBar.midiFile.midiFileButton.getButtonText(), "No file");
+    EXPECT_FALSE (editor.topBar.midiFile.ejectButton.isVisible());
     EXPECT_FALSE (editor.getStatusBar().isPlayerLoaded());
-    EXPECT_EQ (editor.getSourceMode(), fileTab) << "the tab stays";
+    EXPECT_EQ (editor.topBar.getSourceMode(), fileTab) << "the tab stays";
 }
 
 // The eject button follows the file button only while a file is loaded and only where it fits
@@ -227,29 +227,29 @@ TEST (EditorMidiFile, TheFileTabPlacesItsButtonsWhereTheyFit)
     useNoLayouts();
     EditorHarness harness (standalone);
     auto& editor = *harness.editor;
-    editor.setSourceMode (fileTab);
+    editor.topBar.setSourceMode (fileTab);
 
     for (const bool loaded : { false, true })
     {
         if (loaded)
-            editor.loadMidiFile (writeChord ("A rather long file name for a small window.mid"));
+            editor.midiFile.loadMidiFile (writeChord ("A rather long file name for a small window.mid"));
 
         for (int width = 460; width <= 1200; width += 20)
         {
             editor.setSize (width, 740);
             const auto label = juce::String (width) + (loaded ? " px with a file" : " px");
-            const auto& file = editor.midiFileButton;
-            EXPECT_EQ (file.isVisible(), ! editor.areSourceControlsCollapsed()) << label;
+            const auto& file = editor.topBar.midiFile.midiFileButton;
+            EXPECT_EQ (file.isVisible(), ! editor.topBar.areSourceControlsCollapsed()) << label;
             if (! file.isVisible())
                 continue;
 
-            EXPECT_EQ (file.getX(), editor.sourceModeSelector.getRight() + 8) << label;
-            const auto room = editor.layoutButton.getX() - 6 - 8;
+            EXPECT_EQ (file.getX(), editor.topBar.sources.sourceModeSelector.getRight() + 8) << label;
+            const auto room = editor.topBar.layoutButton.getX() - 6 - 8;
             const auto fits = file.getRight() + 30 <= room;
-            EXPECT_EQ (editor.ejectButton.isVisible(), loaded && fits) << label;
-            if (editor.ejectButton.isVisible())
+            EXPECT_EQ (editor.topBar.midiFile.ejectButton.isVisible(), loaded && fits) << label;
+            if (editor.topBar.midiFile.ejectButton.isVisible())
             {
-                EXPECT_EQ (editor.ejectButton.getBounds(), juce::Rectangle<int> (file.getRight() + 4, file.getY(), 26, 28)) << label;
+                EXPECT_EQ (editor.topBar.midiFile.ejectButton.getBounds(), juce::Rectangle<int> (file.getRight() + 4, file.getY(), 26, 28)) << label;
             }
         }
     }
@@ -263,9 +263,9 @@ TEST (EditorMidiFile, TheStandaloneTitleNamesTheFileAndAHostKeepsItsOwn)
         WindowedEditor w (standalone);
         w.attachAndSettle();
         EXPECT_EQ (w.window.getName(), "Sonolume");
-        w.editor().loadMidiFile (chord);
+        w.editor().midiFile.loadMidiFile (chord);
         EXPECT_EQ (w.window.getName(), "Sonolume" + emDash() + "chord.mid");
-        w.editor().ejectMidiFile();
+        w.editor().midiFile.ejectMidiFile();
         EXPECT_EQ (w.window.getName(), "Sonolume");
     }
     {
@@ -280,9 +280,9 @@ TEST (EditorMidiFile, TheStandaloneTitleNamesTheFileAndAHostKeepsItsOwn)
         WindowedEditor w (plugin);
         w.window.setName ("Host: Track 1");
         w.attachAndSettle();
-        w.editor().loadMidiFile (chord);
+        w.editor().midiFile.loadMidiFile (chord);
         EXPECT_EQ (w.window.getName(), "Host: Track 1");
-        w.editor().ejectMidiFile();
+        w.editor().midiFile.ejectMidiFile();
         EXPECT_EQ (w.window.getName(), "Host: Track 1");
     }
 }
@@ -294,12 +294,12 @@ TEST (EditorMidiFile, AFileTheProcessorLoadsByItselfIsNamedAtTheNextTick)
     juce::String error;
     ASSERT_TRUE (harness.processor->filePlayback.loadMidiFile (writeChord ("restored.mid"), error)) << error;
     harness.tick();
-    EXPECT_EQ (harness.editor->midiFileButton.getButtonText(), "restored.mid");
+    EXPECT_EQ (harness.editor->topBar.midiFile.midiFileButton.getButtonText(), "restored.mid");
     EXPECT_TRUE (harness.editor->getStatusBar().isPlayerLoaded());
 
     harness.processor->filePlayback.unloadMidiFile();
     harness.tick();
-    EXPECT_EQ (harness.editor->midiFileButton.getButtonText(), "No file");
+    EXPECT_EQ (harness.editor->topBar.midiFile.midiFileButton.getButtonText(), "No file");
 }
 
 //==============================================================================
@@ -311,11 +311,11 @@ TEST (EditorMidiFile, TheChooserLoadsOnlyAnExistingFile)
     const auto chord = writeChord ("chord.mid");
     for (const auto& nothing : { juce::File(), testFolder(), testFolder().getChildFile ("gone.mid") })
     {
-        editor.handleImportMidiFileResult (nothing);
+        editor.midiFile.handleImportMidiFileResult (nothing);
         EXPECT_TRUE (harness.processor->settings.playerFile.isEmpty()) << nothing.getFullPathName();
         EXPECT_FALSE (toastOf (editor).isVisible()) << "no choice, no message";
     }
-    editor.handleImportMidiFileResult (chord);
+    editor.midiFile.handleImportMidiFileResult (chord);
     EXPECT_EQ (harness.processor->settings.playerFile, chord.getFullPathName());
 }
 
@@ -325,7 +325,7 @@ TEST (EditorMidiFile, TheImportItemOpensTheChooserAndItsChoiceLoads)
     WindowedEditor w (standalone);
     w.attachAndSettle();
     const auto chord = writeChord ("chord.mid");
-    w.editor().midiPlayerMenuCallback() (400);
+    w.editor().topBar.midiFile.midiPlayerMenuCallback() (400);
     testsupport::runMessageLoop (100);
 
     const auto boxes = desktopWindowsOf<juce::FileChooserDialogBox>();
@@ -352,14 +352,14 @@ TEST (EditorMidiFile, TheEjectItemsOfBothMenusEject)
     auto& editor = *harness.editor;
     const auto chord = writeChord ("chord.mid");
 
-    editor.loadMidiFile (chord);
-    editor.midiPlayerMenuCallback() (406);
+    editor.midiFile.loadMidiFile (chord);
+    editor.topBar.midiFile.midiPlayerMenuCallback() (406);
     EXPECT_FALSE (harness.processor->filePlayback.midiFilePlayer.fileLoaded);
 
-    editor.loadMidiFile (chord);
-    editor.mainMenuCallback ({}) (406);
+    editor.midiFile.loadMidiFile (chord);
+    editor.topBar.mainMenuCallback ({}) (406);
     EXPECT_FALSE (harness.processor->filePlayback.midiFilePlayer.fileLoaded);
-    EXPECT_EQ (editor.midiFileButton.getButtonText(), "No file");
+    EXPECT_EQ (editor.topBar.midiFile.midiFileButton.getButtonText(), "No file");
 }
 
 //==============================================================================
@@ -369,23 +369,23 @@ TEST (EditorMidiFile, PicturesOfTheFileTabAndTheDropHint)
     {
         ThemedEditor themed (mode);
         auto& editor = themed.editor;
-        editor.setSourceMode (fileTab);
+        editor.topBar.setSourceMode (fileTab);
 
         // The file button's dot: dim without a file, teal with one, which brings the eject button.
         const auto group = [&editor]
         {
-            return editor.midiFileButton.getBounds().getUnion (editor.ejectButton.getBounds()).expanded (12, 9);
+            return editor.topBar.midiFile.midiFileButton.getBounds().getUnion (editor.topBar.midiFile.ejectButton.getBounds()).expanded (12, 9);
         };
         auto image = canvastest::paintComponent (editor);
-        EXPECT_EQ (pixelsNear (image, editor.midiFileButton.getBounds(), loadedDot, 30), 0);
-        EXPECT_GE (pixelsNear (image, editor.midiFileButton.getBounds(), theme().textMuted, 12), 12);
+        EXPECT_EQ (pixelsNear (image, editor.topBar.midiFile.midiFileButton.getBounds(), loadedDot, 30), 0);
+        EXPECT_GE (pixelsNear (image, editor.topBar.midiFile.midiFileButton.getBounds(), theme().textMuted, 12), 12);
         EXPECT_TRUE (testsupport::savePicture (image.getClippedImage (group()), "editor-file-tab-empty-" + themeName (mode) + ".png"));
 
-        editor.loadMidiFile (writeChord ("Prelude in C.mid"));
-        editor.recordOverlay.getToast().setVisible (false);
+        editor.midiFile.loadMidiFile (writeChord ("Prelude in C.mid"));
+        editor.overlays.recordOverlay.getToast().setVisible (false);
         image = canvastest::paintComponent (editor);
-        EXPECT_GE (pixelsNear (image, editor.midiFileButton.getBounds(), loadedDot, 30), 12);
-        ASSERT_TRUE (editor.ejectButton.isVisible());
+        EXPECT_GE (pixelsNear (image, editor.topBar.midiFile.midiFileButton.getBounds(), loadedDot, 30), 12);
+        ASSERT_TRUE (editor.topBar.midiFile.ejectButton.isVisible());
         EXPECT_TRUE (testsupport::savePicture (image.getClippedImage (group()), "editor-file-tab-loaded-" + themeName (mode) + ".png"));
 
         // The hint: an accent frame round the whole editor and its line in the middle.
@@ -422,7 +422,7 @@ TEST (EditorMidiFile, CtrlOOpensTheChooserInEitherCase)
         auto& editor = *harness.editor;
         const juce::KeyPress key (c.keyCode, c.modifiers, 0);
         EXPECT_EQ (editor.keyPressed (key), c.opens) << (char) c.keyCode;
-        EXPECT_EQ (editor.midiFileChooser != nullptr, c.opens) << (char) c.keyCode;
-        editor.midiFileChooser.reset();
+        EXPECT_EQ (editor.midiFile.midiFileChooser != nullptr, c.opens) << (char) c.keyCode;
+        editor.midiFile.midiFileChooser.reset();
     }
 }

@@ -42,9 +42,9 @@ void perform (const Action& action, AudioPluginAudioProcessorEditor& editor, Fak
     {
         switch (action.step)
         {
-            case Step::check:   editor.applyPinnedOutputDevice(); break;
-            case Step::status:  editor.logAudioOutputStatus(); break;
-            case Step::gap:     editor.resumeAfterGap (10000); break;
+            case Step::check:   editor.devices.applyPinnedOutputDevice(); break;
+            case Step::status:  editor.devices.logAudioOutputStatus(); break;
+            case Step::gap:     editor.devices.resumeAfterGap (10000); break;
             case Step::plugIn:  type.outputs.add (action.device); break;
             case Step::unplug:  type.outputs.removeString (action.device); break;
         }
@@ -148,13 +148,13 @@ TEST (EditorOutputPin, DropsTheInputDeviceAndUsesTheDefaultChannelsOfTheOutput)
     ASSERT_TRUE (devices.audio.open ("Speakers", "Mic").isEmpty());
     EditorHarness harness (standalone);
 
-    EXPECT_TRUE (harness.editor->applyPinnedOutputDevice());
+    EXPECT_TRUE (harness.editor->devices.applyPinnedOutputDevice());
     const auto setup = devices.audio.manager.getAudioDeviceSetup();
     EXPECT_TRUE (setup.inputDeviceName.isEmpty());
     EXPECT_TRUE (setup.inputChannels.isZero());
     EXPECT_EQ (setup.outputDeviceName, "Speakers");
     ASSERT_NE (devices.audio.manager.getCurrentAudioDevice(), nullptr);
-    EXPECT_FALSE (harness.editor->applyPinnedOutputDevice());
+    EXPECT_FALSE (harness.editor->devices.applyPinnedOutputDevice());
 }
 
 TEST (EditorOutputPin, AdoptsTheOpenDeviceWhenThePreferencesHadNoPinAndSavesIt)
@@ -187,7 +187,7 @@ TEST (EditorOutputPin, APinChosenBeforeTheAdoptionIsSaved)
     EXPECT_EQ (prefsAttribute ("audioOutputDevicePin"), "Headphones");
     EXPECT_FALSE (harness.processor->settings.adoptOutputPinPending);
     EXPECT_EQ (devices.audio.manager.getAudioDeviceSetup().outputDeviceName, "Headphones");
-    EXPECT_EQ (harness.editor->audioButton.getButtonText(), "Headphones");
+    EXPECT_EQ (harness.editor->topBar.sources.audioButton.getButtonText(), "Headphones");
 }
 
 TEST (EditorOutputPin, ANewPinIsTriedAtOnceEvenAfterTheLastOneGaveUp)
@@ -198,10 +198,10 @@ TEST (EditorOutputPin, ANewPinIsTriedAtOnceEvenAfterTheLastOneGaveUp)
     auto& editor = *harness.editor;
     editor.setPinnedOutputDevice ("USB DAC");
     for (int i = 0; i < 6; ++i)
-        editor.applyPinnedOutputDevice();
+        editor.devices.applyPinnedOutputDevice();
 
     const LogWatch log;
-    EXPECT_FALSE (editor.applyPinnedOutputDevice()) << "given up";
+    EXPECT_FALSE (editor.devices.applyPinnedOutputDevice()) << "given up";
     devices.type().failing.clear();
     editor.setPinnedOutputDevice ("USB DAC");
     EXPECT_EQ (log.newLinesStartingWith ("Audio output: "),

@@ -42,11 +42,11 @@ TEST (EditorOverlays, BothDeliverablesOwnTheCardAndTheOverlayAsHiddenChildren)
     {
         EditorHarness harness (wrapper);
         auto& editor = *harness.editor;
-        EXPECT_EQ (editor.promptDialog.getParentComponent(), &editor);
-        EXPECT_EQ (editor.recordOverlay.getParentComponent(), &editor) << "a child in the standalone program too";
-        EXPECT_FALSE (editor.promptDialog.isVisible());
-        EXPECT_FALSE (editor.recordOverlay.isVisible());
-        EXPECT_FALSE (editor.recordOverlay.isOnDesktop());
+        EXPECT_EQ (editor.overlays.promptDialog.getParentComponent(), &editor);
+        EXPECT_EQ (editor.overlays.recordOverlay.getParentComponent(), &editor) << "a child in the standalone program too";
+        EXPECT_FALSE (editor.overlays.promptDialog.isVisible());
+        EXPECT_FALSE (editor.overlays.recordOverlay.isVisible());
+        EXPECT_FALSE (editor.overlays.recordOverlay.isOnDesktop());
     }
 }
 
@@ -63,12 +63,12 @@ TEST (EditorOverlays, EveryLayoutPassPlacesTheOverlayOverTheCanvasAndTheCardOver
         harness.processor->settings.statusBarVisible = c.statusBar;
         editor.setSize (c.width, c.height);
         editor.resized();
-        EXPECT_EQ (editor.recordOverlay.getBounds(), canvasArea (editor)) << c.width << " x " << c.height << " " << c.statusBar;
-        EXPECT_EQ (editor.promptDialog.getBounds(), editor.getLocalBounds()) << c.width << " x " << c.height;
+        EXPECT_EQ (editor.overlays.recordOverlay.getBounds(), canvasArea (editor)) << c.width << " x " << c.height << " " << c.statusBar;
+        EXPECT_EQ (editor.overlays.promptDialog.getBounds(), editor.getLocalBounds()) << c.width << " x " << c.height;
 
-        editor.recordOverlay.showToast ("Saved", 3000);
-        const auto toast = editor.recordOverlay.getToast().getBounds();
-        EXPECT_EQ (toast.getRight(), editor.recordOverlay.getWidth() - 12);
+        editor.overlays.recordOverlay.showToast ("Saved", 3000);
+        const auto toast = editor.overlays.recordOverlay.getToast().getBounds();
+        EXPECT_EQ (toast.getRight(), editor.overlays.recordOverlay.getWidth() - 12);
         EXPECT_EQ (toast.getY(), 12);
     }
 }
@@ -77,12 +77,12 @@ TEST (EditorOverlays, AShownPromptStaysInFrontOfAToastAndKeepsTheWholeEditor)
 {
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
-    editor.promptDialog.showTextPrompt ("Save Layout As", "Name this layout", "", "Save");
-    editor.recordOverlay.showToast ("Saved", 3000);
+    editor.overlays.promptDialog.showTextPrompt ("Save Layout As", "Name this layout", "", "Save");
+    editor.overlays.recordOverlay.showToast ("Saved", 3000);
     editor.setSize (900, 600);
 
-    EXPECT_EQ (editor.promptDialog.getBounds(), juce::Rectangle<int> (0, 0, 900, 600));
-    EXPECT_EQ (editor.getIndexOfChildComponent (&editor.promptDialog), editor.getNumChildComponents() - 1);
+    EXPECT_EQ (editor.overlays.promptDialog.getBounds(), juce::Rectangle<int> (0, 0, 900, 600));
+    EXPECT_EQ (editor.getIndexOfChildComponent (&editor.overlays.promptDialog), editor.getNumChildComponents() - 1);
 }
 
 TEST (EditorOverlays, TheStuckNoteReportIsAToast)
@@ -102,13 +102,13 @@ TEST (EditorOverlays, TheStuckNoteReportIsAToast)
         runBlock (processor);               // takes the panic every preparation raises
         runBlock (processor, c.held);
 
-        editor.resetStuckNotes();
+        editor.devices.resetStuckNotes();
         runBlock (processor);
-        auto& toast = editor.recordOverlay.getToast();
+        auto& toast = editor.overlays.recordOverlay.getToast();
         ASSERT_TRUE (testsupport::await ([&] { return toast.isVisible(); }, 3000)) << c.held;
         EXPECT_EQ (toast.getText(), c.toast);
         EXPECT_EQ (toast.getTimerInterval(), 3000);
-        EXPECT_TRUE (editor.recordOverlay.isVisible());
+        EXPECT_TRUE (editor.overlays.recordOverlay.isVisible());
     }
 }
 
@@ -130,9 +130,9 @@ TEST (EditorOverlays, ClicksOnTheToastReachWhatLiesBeneath)
         } beneath;
         editor.addAndMakeVisible (beneath);
         beneath.setBounds (canvasArea (editor));
-        editor.recordOverlay.showToast ("Released 3 stuck notes", 3000);
+        editor.overlays.recordOverlay.showToast ("Released 3 stuck notes", 3000);
 
-        const auto centre = editor.getLocalArea (&editor.recordOverlay, editor.recordOverlay.getToast().getBounds()).getCentre();
+        const auto centre = editor.getLocalArea (&editor.overlays.recordOverlay, editor.overlays.recordOverlay.getToast().getBounds()).getCentre();
         EXPECT_EQ (editor.getComponentAt (centre), &beneath);
 
         auto* peer = host.getPeer();
@@ -184,10 +184,10 @@ TEST (EditorOverlays, PermissionNoticesInTheCard)
         const LogWatcher log;
         juce::StringArray opened;
         if (c.settingsPages)
-            editor.openSettingsPage = [&opened] (const juce::String& address) { opened.add (address); };
+            editor.overlays.openSettingsPage = [&opened] (const juce::String& address) { opened.add (address); };
 
-        editor.showPermissionNotice (c.kind);
-        auto& dialog = editor.promptDialog;
+        editor.overlays.showPermissionNotice (c.kind);
+        auto& dialog = editor.overlays.promptDialog;
         const auto& text = texts[c.kind - 1];
         const auto label = juce::String (c.kind) + (c.settingsPages ? " with pages" : " without");
         ASSERT_TRUE (dialog.isVisible()) << label;
@@ -206,7 +206,7 @@ TEST (EditorOverlays, PermissionNoticesInTheCard)
         EXPECT_EQ (log.count (noPageLine), offered && ! c.settingsPages ? 1 : 0) << label;
 
         // The secondary button opens nothing.
-        editor.showPermissionNotice (c.kind);
+        editor.overlays.showPermissionNotice (c.kind);
         dialog.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
         EXPECT_EQ (opened, expected) << label;
         EXPECT_EQ (log.count ("Open Settings: "), offered && ! c.settingsPages ? 1 : 0) << label;
@@ -218,8 +218,8 @@ TEST (EditorOverlays, OtherNoticeKindsShowNothing)
     EditorHarness harness (plugin);
     for (const auto kind : { -1, 0, 4, 99 })
     {
-        harness.editor->showPermissionNotice (kind);
-        EXPECT_FALSE (harness.editor->promptDialog.isVisible()) << kind;
+        harness.editor->overlays.showPermissionNotice (kind);
+        EXPECT_FALSE (harness.editor->overlays.promptDialog.isVisible()) << kind;
     }
 }
 
@@ -227,7 +227,7 @@ TEST (EditorOverlays, TheHeartbeatShowsOneWaitingNoticeOnceTheCardIsFree)
 {
     EditorHarness harness (plugin);
     auto& processor = *harness.processor;
-    auto& dialog = harness.editor->promptDialog;
+    auto& dialog = harness.editor->overlays.promptDialog;
 
     harness.tick();
     EXPECT_FALSE (dialog.isVisible()) << "no notice waits";
@@ -265,7 +265,7 @@ TEST (EditorOverlays, PicturesOfThePromptInTextAndNoticeMode)
         ThemedEditor themed (mode);
         auto& editor = themed.editor;
         ASSERT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 1100, 740));
-        auto& dialog = editor.promptDialog;
+        auto& dialog = editor.overlays.promptDialog;
 
         dialog.showTextPrompt ("Save Layout As", "Name this layout", "Stage", "Save");
         const auto text = canvastest::paintComponent (editor);
@@ -278,7 +278,7 @@ TEST (EditorOverlays, PicturesOfThePromptInTextAndNoticeMode)
         EXPECT_TRUE (canvastest::coloursNear (text.getPixelAt (dialog.textField.getX() + 200, dialog.textField.getY() + 19),
                                               theme().fieldBackground, 0));
 
-        editor.showPermissionNotice (Notice::microphoneNotice);
+        editor.overlays.showPermissionNotice (Notice::microphoneNotice);
         const auto notice = canvastest::paintComponent (editor);
         EXPECT_TRUE (testsupport::savePicture (notice, "prompt-notice-" + themeName (mode) + ".png"));
         int messagePixels = 0;
@@ -296,11 +296,11 @@ TEST (EditorOverlays, PictureOfAStandaloneEditorWithAToastOverItsCanvas)
     {
         ThemedEditor themed (mode);
         auto& editor = themed.editor;
-        editor.recordOverlay.showToast ("Released 3 stuck notes", 3000);
+        editor.overlays.recordOverlay.showToast ("Released 3 stuck notes", 3000);
         const auto image = canvastest::paintComponent (editor);
         EXPECT_TRUE (testsupport::savePicture (image, "editor-toast-" + themeName (mode) + ".png"));
 
-        const auto toast = editor.getLocalArea (&editor.recordOverlay, editor.recordOverlay.getToast().getBounds());
+        const auto toast = editor.getLocalArea (&editor.overlays.recordOverlay, editor.overlays.recordOverlay.getToast().getBounds());
         EXPECT_EQ (toast.getRight(), 1100 - 12);
         EXPECT_EQ (toast.getY(), 46 + 12);
         EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (toast.getRight() - 12, toast.getY() + 5), theme().cardBackground, 2));

@@ -85,12 +85,12 @@ TEST (EditorPlacement, PersistsUserResizesOnlyOnceTheWindowIsSettled)
         const LogWatcher log;
 
         editor.setSize (1000, 700);     // the first size after construction is only recorded
-        EXPECT_FALSE (editor.isLayoutModified());
-        EXPECT_FALSE (editor.isLayoutSavePending());
+        EXPECT_FALSE (editor.layouts.isLayoutModified());
+        EXPECT_FALSE (editor.layouts.isLayoutSavePending());
 
         editor.setSize (900, 700);
-        EXPECT_TRUE (editor.isLayoutModified());
-        EXPECT_TRUE (editor.isLayoutSavePending());
+        EXPECT_TRUE (editor.layouts.isLayoutModified());
+        EXPECT_TRUE (editor.layouts.isLayoutSavePending());
         EXPECT_EQ (log.count ("Resize NOT persisted"), 0);
     }
     {
@@ -101,8 +101,8 @@ TEST (EditorPlacement, PersistsUserResizesOnlyOnceTheWindowIsSettled)
         editor.setSize (1000, 700);
         editor.setSize (900, 700);
         editor.setSize (900, 700);
-        EXPECT_FALSE (editor.isLayoutModified());
-        EXPECT_FALSE (editor.isLayoutSavePending());
+        EXPECT_FALSE (editor.layouts.isLayoutModified());
+        EXPECT_FALSE (editor.layouts.isLayoutSavePending());
         EXPECT_EQ (log.count ("Resize NOT persisted"), 1);
         EXPECT_EQ (log.count ("Resize NOT persisted (900x700): settled=0 suppressed=0."), 1) << log.newText();
     }

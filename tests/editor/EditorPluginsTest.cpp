@@ -43,9 +43,9 @@ struct EditorWithFixtures
     {
         if (! load (synth))
             return false;
-        editor().openPluginEditor();
+        editor().topBar.soundSource.openPluginEditor();
         calls.deleteFile();
-        return editor().pluginWindow != nullptr;
+        return editor().topBar.soundSource.pluginWindow != nullptr;
     }
 
     EditorHarness harness { juce::AudioProcessor::wrapperType_VST3 };
@@ -70,28 +70,28 @@ TEST (EditorPlugins, ThePluginButtonNamesTheLoadedPlugin)
 {
     EditorWithFixtures fixtures;
     auto& editor = fixtures.editor();
-    EXPECT_EQ (editor.pluginButton.getButtonText(), "Select plugin");
-    EXPECT_EQ (editor.pluginList.size(), 0) << "read when the editor opened";
+    EXPECT_EQ (editor.topBar.soundSource.pluginButton.getButtonText(), "Select plugin");
+    EXPECT_EQ (editor.topBar.soundSource.pluginList.size(), 0) << "read when the editor opened";
 
-    editor.refreshPluginList();
-    ASSERT_EQ (editor.pluginList.size(), 1);
-    EXPECT_EQ (editor.pluginList[0].name, "Fixture Synth");
+    editor.topBar.soundSource.refreshPluginList();
+    ASSERT_EQ (editor.topBar.soundSource.pluginList.size(), 1);
+    EXPECT_EQ (editor.topBar.soundSource.pluginList[0].name, "Fixture Synth");
 
     ASSERT_TRUE (fixtures.load (fixtures.synth));
-    editor.refreshPluginList();
-    EXPECT_EQ (editor.pluginButton.getButtonText(), "Fixture Synth");
+    editor.topBar.soundSource.refreshPluginList();
+    EXPECT_EQ (editor.topBar.soundSource.pluginButton.getButtonText(), "Fixture Synth");
 
     // How it reads in both themes, with and without a plug-in.
     for (const auto mode : { 0, 1 })
     {
         applyTheme (mode, juce::Colour (0xffff5b5b));
-        editor.pluginButton.setBounds (0, 0, 200, 30);
+        editor.topBar.soundSource.pluginButton.setBounds (0, 0, 200, 30);
         auto image = canvastest::blankImage (220, 80, theme().barBackground);
         juce::Graphics g (image);
         for (const auto* text : { "Select plugin", "Fixture Synth" })
         {
-            editor.pluginButton.setButtonText (text);
-            g.drawImageAt (editor.pluginButton.createComponentSnapshot (editor.pluginButton.getLocalBounds()), 10,
+            editor.topBar.soundSource.pluginButton.setButtonText (text);
+            g.drawImageAt (editor.topBar.soundSource.pluginButton.createComponentSnapshot (editor.topBar.soundSource.pluginButton.getLocalBounds()), 10,
                            juce::String (text) == "Select plugin" ? 8 : 42);
         }
         juce::FileOutputStream out (testsupport::outputFolder().getChildFile (mode == 0 ? "plugin-button-dark.png" : "plugin-button-light.png"));
@@ -107,14 +107,14 @@ TEST (EditorPlugins, ThePluginWindowOpensOnceComesToTheFrontAndClosesByItsButton
     EditorWithFixtures fixtures;
     auto& editor = fixtures.editor();
 
-    editor.openPluginEditor();
-    EXPECT_EQ (editor.pluginWindow, nullptr) << "no plug-in";
-    EXPECT_FALSE (editor.isLayoutModified());
+    editor.topBar.soundSource.openPluginEditor();
+    EXPECT_EQ (editor.topBar.soundSource.pluginWindow, nullptr) << "no plug-in";
+    EXPECT_FALSE (editor.layouts.isLayoutModified());
 
     ASSERT_TRUE (fixtures.load (fixtures.synth));
-    editor.openPluginEditor();
-    ASSERT_NE (editor.pluginWindow, nullptr);
-    auto* window = editor.pluginWindow.get();
+    editor.topBar.soundSource.openPluginEditor();
+    ASSERT_NE (editor.topBar.soundSource.pluginWindow, nullptr);
+    auto* window = editor.topBar.soundSource.pluginWindow.get();
     EXPECT_EQ (window->getName(), "Fixture Synth");
     EXPECT_TRUE (window->isOnDesktop());
     EXPECT_TRUE (window->isVisible());
@@ -126,7 +126,7 @@ TEST (EditorPlugins, ThePluginWindowOpensOnceComesToTheFrontAndClosesByItsButton
     EXPECT_EQ (window->getMaximiseButton(), nullptr);
     ASSERT_NE (window->getContentComponent(), nullptr);
     EXPECT_EQ (window->getContentComponent()->getWidth(), 360) << "sized by the plug-in's editor";
-    EXPECT_TRUE (editor.isLayoutModified());
+    EXPECT_TRUE (editor.layouts.isLayoutModified());
 
     ASSERT_TRUE (runUntil ([&] { return callsIn (fixtures.calls).contains ("editor painted"); }));
     testsupport::runMessageLoop (200);
@@ -139,20 +139,20 @@ TEST (EditorPlugins, ThePluginWindowOpensOnceComesToTheFrontAndClosesByItsButton
     other.toFront (false);
     auto& desktop = juce::Desktop::getInstance();
     ASSERT_EQ (desktop.getComponent (desktop.getNumComponents() - 1), &other);
-    editor.openPluginEditor();
-    EXPECT_EQ (editor.pluginWindow.get(), window);
+    editor.topBar.soundSource.openPluginEditor();
+    EXPECT_EQ (editor.topBar.soundSource.pluginWindow.get(), window);
     EXPECT_EQ (desktop.getComponent (desktop.getNumComponents() - 1), window);
 
     // What its close button calls. (JUCE enables title-bar buttons only in the active window,
     // and without a window manager the window never becomes active.)
     window->closeButtonPressed();
-    EXPECT_EQ (editor.pluginWindow, nullptr);
+    EXPECT_EQ (editor.topBar.soundSource.pluginWindow, nullptr);
     const auto mainThread = threadText (juce::Thread::getCurrentThreadId());
     EXPECT_TRUE (callsIn (fixtures.calls).contains ("editor closed on thread " + mainThread)) << fixtures.calls.loadFileAsString();
     EXPECT_TRUE (fixtures.hosted().hasPlugin()) << "closing the window leaves the plug-in playing";
 
-    editor.openPluginEditor();
-    EXPECT_NE (editor.pluginWindow, nullptr) << "a new editor the next time";
+    editor.topBar.soundSource.openPluginEditor();
+    EXPECT_NE (editor.topBar.soundSource.pluginWindow, nullptr) << "a new editor the next time";
 }
 
 TEST (EditorPlugins, LoadingAnotherPluginClosesTheWindowBeforeTheOldOneIsReleased)
@@ -162,7 +162,7 @@ TEST (EditorPlugins, LoadingAnotherPluginClosesTheWindowBeforeTheOldOneIsRelease
     ASSERT_TRUE (fixtures.openTheSynthsWindow());
 
     fixtures.hosted().loadPlugin (fixtures.effect);
-    EXPECT_EQ (editor.pluginWindow, nullptr);
+    EXPECT_EQ (editor.topBar.soundSource.pluginWindow, nullptr);
     ASSERT_TRUE (runUntil ([&]
                            {
                                return fixtures.hosted().getPluginName() == "Fixture Effect"
@@ -187,10 +187,10 @@ TEST (EditorPlugins, ARestoreFromAnotherThreadClosesTheWindowOnTheMessageThread)
 
     std::thread host ([&] { fixtures.harness.processor->soundSources.restoreExternalInstrument (*element); });
     host.join();
-    EXPECT_NE (editor.pluginWindow, nullptr) << "nothing happens on the host's thread";
+    EXPECT_NE (editor.topBar.soundSource.pluginWindow, nullptr) << "nothing happens on the host's thread";
 
     ASSERT_TRUE (runUntil ([&] { return fixtures.hosted().hasPlugin() && fixtures.hosted().generation.load() > generation + 1; }));
-    EXPECT_EQ (editor.pluginWindow, nullptr);
+    EXPECT_EQ (editor.topBar.soundSource.pluginWindow, nullptr);
     EXPECT_TRUE (callsIn (fixtures.calls).contains ("editor closed on thread " + threadText (juce::Thread::getCurrentThreadId())))
         << fixtures.calls.loadFileAsString();
 }

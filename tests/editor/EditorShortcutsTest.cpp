@@ -94,9 +94,9 @@ TEST_F (EditorShortcuts, WhichKeysAreTakenInWhichState)
         if (c.state.editing)
             canvas().setEditMode (true);
         if (c.state.focus)
-            editor().setFocusMode (true);
+            editor().window.setFocusMode (true);
         if (c.state.prompt)
-            editor().promptSaveLayoutAs ({});
+            editor().layouts.promptSaveLayoutAs ({});
         EXPECT_EQ (press (c.key), c.handled) << c.what;
     }
 }
@@ -106,7 +106,7 @@ TEST_F (EditorShortcuts, CtrlSAsksForANameFirstAndThenSavesIntoTheActiveLayout)
 {
     canvas().setEditMode (true);
     ASSERT_TRUE (press (key ('s', ctrl)));
-    auto& prompt = editor().promptDialog;
+    auto& prompt = editor().overlays.promptDialog;
     ASSERT_TRUE (prompt.isVisible());
     EXPECT_EQ (prompt.titleLabel.getText(), "Save Layout As");
     prompt.textField.setText ("Stage", false);
@@ -118,7 +118,7 @@ TEST_F (EditorShortcuts, CtrlSAsksForANameFirstAndThenSavesIntoTheActiveLayout)
     editor().markLayoutModified();
     ASSERT_TRUE (press (key ('S', ctrl)));
     EXPECT_FALSE (prompt.isVisible());
-    EXPECT_FALSE (editor().isLayoutModified());
+    EXPECT_FALSE (editor().layouts.isLayoutModified());
     const auto saved = juce::XmlDocument::parse (presetFile ("Stage"));
     ASSERT_NE (saved, nullptr);
     EXPECT_NE (saved->getChildByAttribute ("type", "spectrum"), nullptr);
@@ -211,10 +211,10 @@ TEST_F (EditorShortcuts, BracketsRestackTheSelectedFrame)
 
 TEST_F (EditorShortcuts, EscapeLeavesFocusMode)
 {
-    editor().setFocusMode (true);
+    editor().window.setFocusMode (true);
     ASSERT_TRUE (press (key (Key::escapeKey)));
-    EXPECT_FALSE (editor().isFocusMode());
-    EXPECT_TRUE (editor().layoutButton.isVisible());
+    EXPECT_FALSE (editor().window.isFocusMode());
+    EXPECT_TRUE (editor().topBar.layoutButton.isVisible());
     EXPECT_FALSE (press (key (Key::escapeKey)));
 }
 
@@ -239,15 +239,15 @@ TEST (EditorShortcutsInAWindow, TheHeartbeatTakesTheFocusThatTheWindowHoldsForTh
 
     // A control of the editor keeps it.
     editor.getCanvas()->setEditMode (true);
-    auto& widthField = *editbartest::partsOf (editor.editBar).width;
+    auto& widthField = *editbartest::partsOf (editor.editing.editBar).width;
     widthField.grabKeyboardFocus();
     ASSERT_TRUE (widthField.hasKeyboardFocus (false));
     w.harness.tick();
     EXPECT_TRUE (widthField.hasKeyboardFocus (false));
 
     // With a prompt open, its field gets it, so that typing reaches it.
-    editor.promptSaveLayoutAs ({});
+    editor.layouts.promptSaveLayoutAs ({});
     w.window.grabKeyboardFocus();
     w.harness.tick();
-    EXPECT_TRUE (editor.promptDialog.textField.hasKeyboardFocus (false));
+    EXPECT_TRUE (editor.overlays.promptDialog.textField.hasKeyboardFocus (false));
 }

@@ -71,22 +71,22 @@ TEST (EditorSoundSource, TheInstrumentMenuListsTheInstalledInstrumentsAndTheChoi
 {
     SoundSourceEditor fixture;
     auto& editor = fixture.editor();
-    editor.setPluginMode (0);
-    ASSERT_TRUE (editor.pluginModeSelector.isVisible());
+    editor.topBar.setPluginMode (0);
+    ASSERT_TRUE (editor.topBar.soundSource.pluginModeSelector.isVisible());
 
     // Without sample files only the synth, not ticked: cp80 is chosen but missing.
     auto catalogue = listInternalInstruments (internalInstrumentRoots());
-    EXPECT_EQ (describe (editor.createInstrumentMenu (catalogue)), Items ({ "100 Synth" }));
+    EXPECT_EQ (describe (editor.topBar.soundSource.createInstrumentMenu (catalogue)), Items ({ "100 Synth" }));
 
     installInstrument ("E-Pianos/CP80/CP80.sfz");
     installInstrument ("E-Pianos/Pianet T/Pianet T.sfz");
     catalogue = listInternalInstruments (internalInstrumentRoots());
-    EXPECT_EQ (describe (editor.createInstrumentMenu (catalogue)), Items ({ "100 Synth", "101 CP80 El. Grand ticked", "102 Pianet T" }));
+    EXPECT_EQ (describe (editor.topBar.soundSource.createInstrumentMenu (catalogue)), Items ({ "100 Synth", "101 CP80 El. Grand ticked", "102 Pianet T" }));
 
     // Too narrow for the selector: the menu offers the choice.
     editor.setSize (460, 740);
-    ASSERT_FALSE (editor.pluginModeSelector.isVisible());
-    EXPECT_EQ (describe (editor.createInstrumentMenu (catalogue)),
+    ASSERT_FALSE (editor.topBar.soundSource.pluginModeSelector.isVisible());
+    EXPECT_EQ (describe (editor.topBar.soundSource.createInstrumentMenu (catalogue)),
                Items ({ "10 Internal synth ticked", "11 External plugin", "---", "100 Synth", "101 CP80 El. Grand ticked", "102 Pianet T" }));
 }
 
@@ -97,35 +97,35 @@ TEST (EditorSoundSource, InstrumentMenuResultsChooseFromTheCatalogueTheMenuShowe
     auto& processor = fixture.processor();
     installInstrument ("E-Pianos/CP80/CP80.sfz");
     const auto pianet = installInstrument ("E-Pianos/Pianet T/Pianet T.sfz");
-    const auto choose = editor.instrumentMenuCallback (listInternalInstruments (internalInstrumentRoots()));
+    const auto choose = editor.topBar.soundSource.instrumentMenuCallback (listInternalInstruments (internalInstrumentRoots()));
 
-    editor.setLayoutModified (false);
+    editor.layouts.setLayoutModified (false);
     for (const int nothing : { 0, 1, 2, 12, 99, 103, 10000 })
         choose (nothing);
     EXPECT_EQ (processor.soundSources.internalInstrument.get(), "cp80");
-    EXPECT_FALSE (editor.isLayoutModified());
+    EXPECT_FALSE (editor.layouts.isLayoutModified());
 
     choose (100);
     EXPECT_EQ (processor.soundSources.internalInstrument.get(), "synth");
-    EXPECT_EQ (editor.instrumentButton.getButtonText(), "Synth");
-    EXPECT_TRUE (editor.isLayoutModified());
+    EXPECT_EQ (editor.topBar.soundSource.instrumentButton.getButtonText(), "Synth");
+    EXPECT_TRUE (editor.layouts.isLayoutModified());
 
     // The Pianet's files went while the menu was open: the entry it showed is still chosen, and
     // with nothing to load the button names the synth.
     pianet.getParentDirectory().deleteRecursively();
-    editor.setLayoutModified (false);
+    editor.layouts.setLayoutModified (false);
     choose (102);
     EXPECT_EQ (processor.soundSources.internalInstrument.get(), "pianet");
-    EXPECT_EQ (editor.instrumentButton.getButtonText(), "Synth");
-    EXPECT_TRUE (editor.isLayoutModified());
+    EXPECT_EQ (editor.topBar.soundSource.instrumentButton.getButtonText(), "Synth");
+    EXPECT_TRUE (editor.layouts.isLayoutModified());
 
-    editor.setLayoutModified (false);
+    editor.layouts.setLayoutModified (false);
     choose (11);
-    EXPECT_EQ (editor.getPluginMode(), 1);
+    EXPECT_EQ (editor.topBar.getPluginMode(), 1);
     EXPECT_EQ (processor.soundSources.soundSource.load(), (int) SoundSources::hostedPluginSource);
-    EXPECT_TRUE (editor.isLayoutModified());
+    EXPECT_TRUE (editor.layouts.isLayoutModified());
     choose (10);
-    EXPECT_EQ (editor.getPluginMode(), 0);
+    EXPECT_EQ (editor.topBar.getPluginMode(), 0);
     EXPECT_EQ (processor.soundSources.soundSource.load(), (int) SoundSources::internalInstrumentSource);
 }
 
@@ -135,19 +135,19 @@ TEST (EditorSoundSource, TheInstrumentButtonSaysSynthWithoutFilesAndWaitsForALoa
     auto& editor = fixture.editor();
     auto& sampled = *fixture.processor().soundSources.sampledInstrument;
     EXPECT_EQ (fixture.processor().soundSources.internalInstrument.get(), "cp80");
-    EXPECT_EQ (editor.instrumentButton.getButtonText(), "Synth");
+    EXPECT_EQ (editor.topBar.soundSource.instrumentButton.getButtonText(), "Synth");
 
     installInstrument ("E-Pianos/Wurlitzer EP200/Wurlitzer EP200.sfz");
-    const auto choose = editor.instrumentMenuCallback (listInternalInstruments (internalInstrumentRoots()));
+    const auto choose = editor.topBar.soundSource.instrumentMenuCallback (listInternalInstruments (internalInstrumentRoots()));
     {
         // A busy player keeps the load waiting.
         const testsupport::LockHolder busy (sampled.lock);
         choose (101);
         EXPECT_TRUE (sampled.isLoading());
-        EXPECT_EQ (editor.instrumentButton.getButtonText(), "Wurlitzer EP200" + ellipsis);
+        EXPECT_EQ (editor.topBar.soundSource.instrumentButton.getButtonText(), "Wurlitzer EP200" + ellipsis);
     }
-    ASSERT_TRUE (sampledtest::waitFor ([&] { return editor.instrumentButton.getButtonText() == "Wurlitzer EP200"; }))
-        << editor.instrumentButton.getButtonText();
+    ASSERT_TRUE (sampledtest::waitFor ([&] { return editor.topBar.soundSource.instrumentButton.getButtonText() == "Wurlitzer EP200"; }))
+        << editor.topBar.soundSource.instrumentButton.getButtonText();
     EXPECT_TRUE (sampled.isLoaded());
 }
 
@@ -156,20 +156,20 @@ TEST (EditorSoundSource, TheSliderSetsTheSynthVolumeAndFollowsALayout)
     SoundSourceEditor fixture;
     auto& editor = fixture.editor();
     auto& processor = fixture.processor();
-    EXPECT_DOUBLE_EQ (editor.synthVolumeSlider.getValue(), 0.7);
-    EXPECT_EQ (editor.synthVolumeSlider.getMinimum(), 0.0);
-    EXPECT_EQ (editor.synthVolumeSlider.getMaximum(), 1.0);
-    EXPECT_EQ (editor.synthVolumeSlider.getInterval(), 0.01);
+    EXPECT_DOUBLE_EQ (editor.topBar.soundSource.synthVolumeSlider.getValue(), 0.7);
+    EXPECT_EQ (editor.topBar.soundSource.synthVolumeSlider.getMinimum(), 0.0);
+    EXPECT_EQ (editor.topBar.soundSource.synthVolumeSlider.getMaximum(), 1.0);
+    EXPECT_EQ (editor.topBar.soundSource.synthVolumeSlider.getInterval(), 0.01);
 
-    ASSERT_FALSE (editor.isLayoutSavePending());
-    editor.synthVolumeSlider.setValue (0.25, juce::sendNotificationSync);
+    ASSERT_FALSE (editor.layouts.isLayoutSavePending());
+    editor.topBar.soundSource.synthVolumeSlider.setValue (0.25, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (processor.soundSources.synth.gain.load(), 0.25f);
-    EXPECT_TRUE (editor.isLayoutSavePending());
-    EXPECT_FALSE (editor.isLayoutModified()) << "a save, not a change of the layout";
+    EXPECT_TRUE (editor.layouts.isLayoutSavePending());
+    EXPECT_FALSE (editor.layouts.isLayoutModified()) << "a save, not a change of the layout";
 
     processor.soundSources.synth.gain = 0.5f;
-    editor.refreshSourceControls();
-    EXPECT_DOUBLE_EQ (editor.synthVolumeSlider.getValue(), 0.5);
+    editor.topBar.refreshSourceControls();
+    EXPECT_DOUBLE_EQ (editor.topBar.soundSource.synthVolumeSlider.getValue(), 0.5);
 }
 
 //==============================================================================
@@ -178,31 +178,31 @@ TEST (EditorSoundSource, TheSoundSourceMenuShowsTheScanItemsOrTheRunningScan)
     SoundSourceEditor fixture;
     auto& editor = fixture.editor();
     auto& hosted = fixture.hosted();
-    editor.setPluginMode (1);
+    editor.topBar.setPluginMode (1);
     const Items idle { "10 Internal synth", "11 External plugin ticked", "---", "1 No plugins found off", "---",
                        "2 Open plugin editor off", "---", "3 Rescan plugins...", "4 Scan all plugins (thorough)..." };
-    EXPECT_EQ (describe (editor.createPluginMenu()), idle);
+    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()), idle);
 
     // Nothing found yet is no news while a scan runs; JUCE joins the two separators.
     hosted.onScanProgress (3, 40, "Strings.vst3");
-    EXPECT_EQ (describe (editor.createPluginMenu()),
+    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()),
                Items ({ "10 Internal synth", "11 External plugin ticked", "---", "2 Open plugin editor off", "---",
                         "3 Scanning 3/40... off", "3 Now: Strings.vst3 off" }));
     hosted.onScanProgress (4, 40, {});
-    EXPECT_EQ (describe (editor.createPluginMenu()),
+    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()),
                Items ({ "10 Internal synth", "11 External plugin ticked", "---", "2 Open plugin editor off", "---", "3 Scanning 4/40... off" }));
 
     hosted.onScanProgress (40, 40, {});
-    EXPECT_EQ (editor.scanProgressDone, 0);
-    EXPECT_EQ (editor.scanProgressTotal, 0);
-    EXPECT_EQ (describe (editor.createPluginMenu()), idle);
+    EXPECT_EQ (editor.topBar.soundSource.scanProgressDone, 0);
+    EXPECT_EQ (editor.topBar.soundSource.scanProgressTotal, 0);
+    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()), idle);
 
     // A loaded plug-in is ticked and its editor may open.
     juce::PluginDescription organ;
     organ.name = "Organ";
-    editor.pluginList.add (organ);
+    editor.topBar.soundSource.pluginList.add (organ);
     hosted.installInstance (std::make_unique<hostingtest::FakeInstance> ("Organ", hostingtest::FakeBehaviour()));
-    EXPECT_EQ (describe (editor.createPluginMenu()),
+    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()),
                Items ({ "10 Internal synth", "11 External plugin ticked", "---", "100 Organ ticked", "---", "2 Open plugin editor", "---",
                         "3 Rescan plugins...", "4 Scan all plugins (thorough)..." }));
 }
@@ -212,19 +212,19 @@ TEST (EditorSoundSource, TheMainMenuOffersTheScanItemsWhenThePlugInControlsDoNot
     SoundSourceEditor fixture;
     auto& editor = fixture.editor();
     editor.setSize (300, 400);
-    editor.setPluginMode (1);
-    ASSERT_TRUE (editor.areSourceControlsCollapsed());
+    editor.topBar.setPluginMode (1);
+    ASSERT_TRUE (editor.topBar.areSourceControlsCollapsed());
     const Items start { "4 Reset stuck notes", "---", "20 Internal synth", "21 External plugin ticked", "---",
                         "30 Open plugin editor off", "---" };
 
     auto expected = start;
     expected.addArray ({ "31 Rescan plugins...", "32 Scan all plugins (thorough)..." });
-    EXPECT_EQ (describe (editor.createMainMenu ({})), expected);
+    EXPECT_EQ (describe (editor.topBar.createMainMenu ({})), expected);
 
     fixture.hosted().onScanProgress (3, 40, "Strings.vst3");
     expected = start;
     expected.addArray ({ "31 Scanning 3/40... off", "31 Now: Strings.vst3 off" });
-    EXPECT_EQ (describe (editor.createMainMenu ({})), expected);
+    EXPECT_EQ (describe (editor.topBar.createMainMenu ({})), expected);
 }
 
 TEST (EditorSoundSource, ScanResultsStartAFastOrAThoroughScanFromEitherMenu)
@@ -238,16 +238,16 @@ TEST (EditorSoundSource, ScanResultsStartAFastOrAThoroughScanFromEitherMenu)
         auto& editor = fixture.editor();
         auto& hosted = fixture.hosted();
         hosted.knownPlugins.addToBlacklist ("/plugins/Broken.vst3");
-        editor.setLayoutModified (false);
+        editor.layouts.setLayoutModified (false);
         int finished = 0;
         hosted.onScanFinished = [&finished] { ++finished; };
 
-        const auto choose = juce::String (c.menu) == "main" ? editor.mainMenuCallback ({}) : editor.pluginMenuCallback();
+        const auto choose = juce::String (c.menu) == "main" ? editor.topBar.mainMenuCallback ({}) : editor.topBar.soundSource.pluginMenuCallback();
         choose (c.id);
         const auto label = juce::String (c.menu) + " " + juce::String (c.id);
         EXPECT_EQ (finished, 1) << label;
         EXPECT_EQ (hosted.knownPlugins.getBlacklistedFiles().isEmpty(), c.thorough) << label;
-        EXPECT_FALSE (editor.isLayoutModified()) << label;
+        EXPECT_FALSE (editor.layouts.isLayoutModified()) << label;
     }
 }
 
@@ -263,12 +263,12 @@ TEST (EditorSoundSource, PlugInResultsLoadTheListedPlugInWithoutMarkingTheLayout
         {
             juce::PluginDescription description;
             description.name = name;
-            editor.pluginList.add (description);
+            editor.topBar.soundSource.pluginList.add (description);
         }
-        editor.setLayoutModified (false);
+        editor.layouts.setLayoutModified (false);
         const auto generation = hosted.generation.load();
 
-        const auto choose = juce::String (c.menu) == "main" ? editor.mainMenuCallback ({}) : editor.pluginMenuCallback();
+        const auto choose = juce::String (c.menu) == "main" ? editor.topBar.mainMenuCallback ({}) : editor.topBar.soundSource.pluginMenuCallback();
         choose (c.id + 1);
         EXPECT_EQ (hosted.generation.load(), generation) << c.menu << ": beyond the list";
 
@@ -278,8 +278,8 @@ TEST (EditorSoundSource, PlugInResultsLoadTheListedPlugInWithoutMarkingTheLayout
         juce::String loading;
         EXPECT_TRUE (readLoadingMarker (loading)) << c.menu;
         EXPECT_EQ (loading, "Organ") << c.menu;
-        EXPECT_FALSE (editor.isLayoutModified()) << c.menu;
-        ASSERT_TRUE (sampledtest::waitFor ([&] { return editor.recordOverlay.getToast().isVisible(); })) << c.menu << ": no such plug-in";
+        EXPECT_FALSE (editor.layouts.isLayoutModified()) << c.menu;
+        ASSERT_TRUE (sampledtest::waitFor ([&] { return editor.overlays.recordOverlay.getToast().isVisible(); })) << c.menu << ": no such plug-in";
     }
 }
 
@@ -289,16 +289,16 @@ TEST (EditorSoundSource, TheScanButtonCountsTheRunningScanAndTheListFollowsIt)
     SoundSourceEditor fixture;
     auto& editor = fixture.editor();
     auto& hosted = fixture.hosted();
-    editor.setPluginMode (1);
-    ASSERT_TRUE (editor.scanButton.isVisible());
-    EXPECT_EQ (editor.scanButton.getButtonText(), "Scan");
-    EXPECT_EQ (editor.scanButton.getTooltip(), "Rescan plugin folders");
+    editor.topBar.setPluginMode (1);
+    ASSERT_TRUE (editor.topBar.soundSource.scanButton.isVisible());
+    EXPECT_EQ (editor.topBar.soundSource.scanButton.getButtonText(), "Scan");
+    EXPECT_EQ (editor.topBar.soundSource.scanButton.getTooltip(), "Rescan plugin folders");
 
     hosted.onScanProgress (3, 40, "Strings.vst3");
-    EXPECT_EQ (editor.scanButton.getButtonText(), "3/40");
-    EXPECT_FALSE (editor.scanButton.isEnabled());
-    EXPECT_EQ (editor.scanButton.getTooltip(), "Scanning: Strings.vst3");
-    EXPECT_EQ (editor.scanCurrentFile, "Strings.vst3");
+    EXPECT_EQ (editor.topBar.soundSource.scanButton.getButtonText(), "3/40");
+    EXPECT_FALSE (editor.topBar.soundSource.scanButton.isEnabled());
+    EXPECT_EQ (editor.topBar.soundSource.scanButton.getTooltip(), "Scanning: Strings.vst3");
+    EXPECT_EQ (editor.topBar.soundSource.scanCurrentFile, "Strings.vst3");
 
     // A plug-in found during the scan joins the list at once.
     juce::PluginDescription synth;
@@ -308,19 +308,19 @@ TEST (EditorSoundSource, TheScanButtonCountsTheRunningScanAndTheListFollowsIt)
     synth.isInstrument = true;
     hosted.knownPlugins.addType (synth);
     hosted.onScanProgress (4, 40, {});
-    EXPECT_EQ (editor.scanButton.getTooltip(), "Rescan plugin folders");
-    ASSERT_EQ (editor.pluginList.size(), 1);
-    EXPECT_EQ (editor.pluginList[0].name, "Found Synth");
+    EXPECT_EQ (editor.topBar.soundSource.scanButton.getTooltip(), "Rescan plugin folders");
+    ASSERT_EQ (editor.topBar.soundSource.pluginList.size(), 1);
+    EXPECT_EQ (editor.topBar.soundSource.pluginList[0].name, "Found Synth");
 
     hosted.onScanProgress (40, 40, {});
-    EXPECT_EQ (editor.scanButton.getButtonText(), "Scan");
-    EXPECT_TRUE (editor.scanButton.isEnabled());
-    EXPECT_EQ (editor.scanButton.getTooltip(), "Rescan plugin folders");
+    EXPECT_EQ (editor.topBar.soundSource.scanButton.getButtonText(), "Scan");
+    EXPECT_TRUE (editor.topBar.soundSource.scanButton.isEnabled());
+    EXPECT_EQ (editor.topBar.soundSource.scanButton.getTooltip(), "Rescan plugin folders");
 
     // The button starts a fast scan, which finds nothing more here.
     int finished = 0;
     hosted.onScanFinished = [&finished] { ++finished; };
-    editor.scanButton.triggerClick();
+    editor.topBar.soundSource.scanButton.triggerClick();
     ASSERT_TRUE (sampledtest::waitFor ([&] { return finished == 1; }));
 }
 
@@ -329,28 +329,28 @@ TEST (EditorSoundSource, AFailedLoadIsLoggedAndToastedAndALoadedPlugInMarksTheLa
     SoundSourceEditor fixture;
     auto& editor = fixture.editor();
     auto& hosted = fixture.hosted();
-    editor.setPluginMode (1);
-    editor.setLayoutModified (false);
+    editor.topBar.setPluginMode (1);
+    editor.layouts.setLayoutModified (false);
     const LogWatch log;
 
     // No format knows a plug-in without a file.
     juce::PluginDescription unknown;
     unknown.name = "Unknown";
     hosted.loadPlugin (unknown);
-    auto& toast = editor.recordOverlay.getToast();
+    auto& toast = editor.overlays.recordOverlay.getToast();
     ASSERT_TRUE (sampledtest::waitFor ([&] { return toast.isVisible(); }));
     const auto message = toast.getText();
     EXPECT_TRUE (message.isNotEmpty());
     EXPECT_EQ (log.newLinesStartingWith ("External instrument: "), Items ("External instrument: " + message));
     EXPECT_EQ (toast.getTimerInterval(), 3000);
-    EXPECT_FALSE (editor.isLayoutModified());
+    EXPECT_FALSE (editor.layouts.isLayoutModified());
 
     // An instance arrives as a finished creation announces it.
     hosted.installInstance (std::make_unique<hostingtest::FakeInstance> ("Organ", hostingtest::FakeBehaviour()));
     hosted.onPluginLoaded();
-    EXPECT_EQ (editor.pluginButton.getButtonText(), "Organ");
-    EXPECT_TRUE (editor.openPluginButton.isEnabled());
-    EXPECT_TRUE (editor.isLayoutModified());
+    EXPECT_EQ (editor.topBar.soundSource.pluginButton.getButtonText(), "Organ");
+    EXPECT_TRUE (editor.topBar.soundSource.openPluginButton.isEnabled());
+    EXPECT_TRUE (editor.layouts.isLayoutModified());
 }
 
 TEST (EditorSoundSource, TheEditorLetsGoOfTheInstrumentsCallbacks)
@@ -427,23 +427,23 @@ TEST (EditorSoundSource, ThePlugInTabsGroupGivesWayAsTheTopBarNarrows)
 
     for (const auto& c : cases)
     {
-        editor.setPluginMode (c.pluginMode);
+        editor.topBar.setPluginMode (c.pluginMode);
         editor.setSize (c.width, 740);
-        ASSERT_EQ (editor.getSourceMode(), pluginTab);
+        ASSERT_EQ (editor.topBar.getSourceMode(), pluginTab);
         const auto mark = c.width < 620 ? 8 : juce::roundToInt (getNoteFont (13.0f, 600).getStringWidthFloat ("SONOLUME")) + 15;
         const auto label = juce::String (c.width) + " px, " + (c.pluginMode == 1 ? "EXT" : "INT");
         const auto where = [mark] (const juce::Component& control) { return control.isVisible() ? control.getBounds().translated (-mark, 0) : R(); };
 
-        auto& button = c.pluginMode == 1 ? static_cast<juce::Component&> (editor.pluginButton) : editor.instrumentButton;
-        auto& other = c.pluginMode == 1 ? static_cast<juce::Component&> (editor.instrumentButton) : editor.pluginButton;
-        EXPECT_EQ (where (editor.pluginModeSelector), c.selector) << label;
+        auto& button = c.pluginMode == 1 ? static_cast<juce::Component&> (editor.topBar.soundSource.pluginButton) : editor.topBar.soundSource.instrumentButton;
+        auto& other = c.pluginMode == 1 ? static_cast<juce::Component&> (editor.topBar.soundSource.instrumentButton) : editor.topBar.soundSource.pluginButton;
+        EXPECT_EQ (where (editor.topBar.soundSource.pluginModeSelector), c.selector) << label;
         EXPECT_EQ (where (button), c.button) << label;
         EXPECT_FALSE (other.isVisible()) << label;
-        EXPECT_EQ (where (editor.synthVolumeSlider), c.slider) << label;
-        EXPECT_EQ (where (editor.openPluginButton), c.open) << label;
-        EXPECT_EQ (where (editor.scanButton), c.scan) << label;
-        EXPECT_EQ (editor.areSourceControlsCollapsed(), c.width == 460) << label;
-        EXPECT_FALSE (editor.midiInButton.isVisible() || editor.audioButton.isVisible()) << label;
+        EXPECT_EQ (where (editor.topBar.soundSource.synthVolumeSlider), c.slider) << label;
+        EXPECT_EQ (where (editor.topBar.soundSource.openPluginButton), c.open) << label;
+        EXPECT_EQ (where (editor.topBar.soundSource.scanButton), c.scan) << label;
+        EXPECT_EQ (editor.topBar.areSourceControlsCollapsed(), c.width == 460) << label;
+        EXPECT_FALSE (editor.topBar.sources.midiInButton.isVisible() || editor.topBar.sources.audioButton.isVisible()) << label;
     }
 }
 
@@ -460,13 +460,13 @@ TEST (EditorSoundSource, PicturesOfThePlugInTab)
             canvastest::resetLook();
             applyTheme (themeMode, juce::Colour (0xFFFF5B5B));
             editor.refreshLook();
-            editor.setPluginMode (picture.pluginMode);
+            editor.topBar.setPluginMode (picture.pluginMode);
             if (picture.scanning)
                 fixture.hosted().onScanProgress (3, 40, "Strings.vst3");
             editor.setSize (1100, 740);
 
             const auto image = canvastest::paintComponent (editor).getClippedImage ({ 0, 0, 1100, 46 });
-            const auto& shown = picture.pluginMode == 0 ? static_cast<juce::Component&> (editor.synthVolumeSlider) : editor.scanButton;
+            const auto& shown = picture.pluginMode == 0 ? static_cast<juce::Component&> (editor.topBar.soundSource.synthVolumeSlider) : editor.topBar.soundSource.scanButton;
             ASSERT_TRUE (shown.isVisible()) << picture.name;
 
             // Something of the slider or the Scan button is drawn over the bar.

@@ -51,10 +51,10 @@ TEST (EditorSourceControls, StartsOnThePlugInTabWithTheInstrumentChoiceOfTheSoun
         processor->soundSources.soundSource = c.soundSource;
         AudioPluginAudioProcessorEditor editor (*processor);
 
-        EXPECT_EQ (editor.getSourceMode(), pluginTab) << c.soundSource;
-        EXPECT_EQ (editor.sourceModeSelector.getSelectedIndex(), pluginTab) << c.soundSource;
-        EXPECT_EQ (editor.getPluginMode(), c.pluginMode) << c.soundSource;
-        EXPECT_EQ (editor.pluginModeSelector.getSelectedIndex(), c.pluginMode) << c.soundSource;
+        EXPECT_EQ (editor.topBar.getSourceMode(), pluginTab) << c.soundSource;
+        EXPECT_EQ (editor.topBar.sources.sourceModeSelector.getSelectedIndex(), pluginTab) << c.soundSource;
+        EXPECT_EQ (editor.topBar.getPluginMode(), c.pluginMode) << c.soundSource;
+        EXPECT_EQ (editor.topBar.soundSource.pluginModeSelector.getSelectedIndex(), c.pluginMode) << c.soundSource;
         EXPECT_EQ (processor->soundSources.soundSource.load(), c.soundSourceAfter) << c.soundSource;
     }
 }
@@ -71,11 +71,11 @@ TEST (EditorSourceControls, ATabChangeMarksTheLayoutUnlessTheFileTabIsEnteredOrL
     auto& editor = *harness.editor;
     for (const auto& step : steps)
     {
-        const auto wasModified = editor.isLayoutModified();
-        editor.sourceModeSelector.setSelectedIndex (step.tab, true);
-        EXPECT_EQ (editor.getSourceMode(), step.tab);
-        EXPECT_EQ (editor.getSavedSourceMode(), step.saved) << "tab " << step.tab;
-        EXPECT_EQ (editor.isLayoutModified(), wasModified || step.marks) << "tab " << step.tab;
+        const auto wasModified = editor.layouts.isLayoutModified();
+        editor.topBar.sources.sourceModeSelector.setSelectedIndex (step.tab, true);
+        EXPECT_EQ (editor.topBar.getSourceMode(), step.tab);
+        EXPECT_EQ (editor.topBar.getSavedSourceMode(), step.saved) << "tab " << step.tab;
+        EXPECT_EQ (editor.layouts.isLayoutModified(), wasModified || step.marks) << "tab " << step.tab;
     }
 }
 
@@ -83,13 +83,13 @@ TEST (EditorSourceControls, TheInstrumentChoiceSetsTheSoundSourceAndMarksTheLayo
 {
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
-    editor.pluginModeSelector.setSelectedIndex (1, true);
-    EXPECT_EQ (editor.getPluginMode(), 1);
+    editor.topBar.soundSource.pluginModeSelector.setSelectedIndex (1, true);
+    EXPECT_EQ (editor.topBar.getPluginMode(), 1);
     EXPECT_EQ (harness.processor->soundSources.soundSource.load(), (int) SoundSources::hostedPluginSource);
-    EXPECT_TRUE (editor.isLayoutModified());
+    EXPECT_TRUE (editor.layouts.isLayoutModified());
 
-    editor.setPluginMode (0);
-    EXPECT_EQ (editor.pluginModeSelector.getSelectedIndex(), 0);
+    editor.topBar.setPluginMode (0);
+    EXPECT_EQ (editor.topBar.soundSource.pluginModeSelector.getSelectedIndex(), 0);
     EXPECT_EQ (harness.processor->soundSources.soundSource.load(), (int) SoundSources::internalInstrumentSource);
 }
 
@@ -114,8 +114,8 @@ TEST (EditorSourceControls, TheButtonsNameTheEnabledInputsAndTheOutputDevice)
             devices.audio.open (c.output);
 
         EditorHarness harness (standalone);
-        EXPECT_EQ (harness.editor->midiInButton.getButtonText(), c.midiText);
-        EXPECT_EQ (harness.editor->audioButton.getButtonText(), c.audioText);
+        EXPECT_EQ (harness.editor->topBar.sources.midiInButton.getButtonText(), c.midiText);
+        EXPECT_EQ (harness.editor->topBar.sources.audioButton.getButtonText(), c.audioText);
     }
 }
 
@@ -138,18 +138,18 @@ TEST (EditorSourceControls, TheTopBarPlacesTheSelectorAndTheButtonOfTheTab)
 
     for (const auto& c : cases)
     {
-        editor.setSourceMode (c.tab);
+        editor.topBar.setSourceMode (c.tab);
         editor.setSize (c.width, 740);
         const auto label = juce::String (c.width) + " px, tab " + juce::String (c.tab);
         const auto mark = c.width < 620 ? 8 : juce::roundToInt (getNoteFont (13.0f, 600).getStringWidthFloat ("SONOLUME")) + 15;
 
-        EXPECT_EQ (editor.sourceModeSelector.getBounds(), juce::Rectangle<int> (mark + 25, 9, 140, 28)) << label;
-        EXPECT_TRUE (editor.sourceModeSelector.isVisible()) << label;
-        EXPECT_EQ (editor.pluginModeSelector.isVisible(), c.tab == pluginTab) << label;
-        EXPECT_EQ (editor.midiInButton.isVisible(), c.midiShown) << label;
-        EXPECT_EQ (editor.audioButton.isVisible(), c.audioShown) << label;
+        EXPECT_EQ (editor.topBar.sources.sourceModeSelector.getBounds(), juce::Rectangle<int> (mark + 25, 9, 140, 28)) << label;
+        EXPECT_TRUE (editor.topBar.sources.sourceModeSelector.isVisible()) << label;
+        EXPECT_EQ (editor.topBar.soundSource.pluginModeSelector.isVisible(), c.tab == pluginTab) << label;
+        EXPECT_EQ (editor.topBar.sources.midiInButton.isVisible(), c.midiShown) << label;
+        EXPECT_EQ (editor.topBar.sources.audioButton.isVisible(), c.audioShown) << label;
 
-        auto* shown = c.midiShown ? &editor.midiInButton : c.audioShown ? &editor.audioButton : nullptr;
+        auto* shown = c.midiShown ? &editor.topBar.sources.midiInButton : c.audioShown ? &editor.topBar.sources.audioButton : nullptr;
         if (shown == nullptr)
             continue;
 
@@ -168,7 +168,7 @@ TEST (EditorSourceControls, PicturesOfTheTopBarInTheMidiTab)
     devices.midi.managerEnabled["id-keys"] = true;
     EditorHarness harness (standalone);
     auto& editor = *harness.editor;
-    editor.setSourceMode (midiTab);
+    editor.topBar.setSourceMode (midiTab);
 
     for (const int themeMode : { 0, 1 })
     {
@@ -180,13 +180,13 @@ TEST (EditorSourceControls, PicturesOfTheTopBarInTheMidiTab)
             const auto image = canvastest::paintComponent (editor).getClippedImage ({ 0, 0, width, 46 });
 
             // The button's green dot, and the separator left of the selector.
-            const auto button = editor.midiInButton.getBounds();
+            const auto button = editor.topBar.sources.midiInButton.getBounds();
             int dotPixels = 0;
             for (int x = button.getX(); x < button.getRight(); ++x)
                 for (int y = button.getY(); y < button.getBottom(); ++y)
                     dotPixels += canvastest::coloursNear (image.getPixelAt (x, y), juce::Colour (0xFF3DDC8A), 30) ? 1 : 0;
             EXPECT_GE (dotPixels, 12) << width;
-            EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (editor.sourceModeSelector.getX() - 7, 23),
+            EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (editor.topBar.sources.sourceModeSelector.getX() - 7, 23),
                                                   theme().barBackground.overlaidWith (theme().divider), 1)) << width;
 
             const auto name = "editor-top-bar-midi-" + juce::String (width) + (themeMode == 0 ? "-dark" : "-light") + ".png";
@@ -217,9 +217,9 @@ TEST (EditorSourceControls, StuckNoteResetReportsWhatTheNextBlockReleased)
         holdNotes (processor, c.held);
 
         juce::String report;
-        harness.editor->onStuckNotesReport = [&report] (const juce::String& text) { report = text; };
+        harness.editor->devices.onStuckNotesReport = [&report] (const juce::String& text) { report = text; };
         const LogWatch log;
-        harness.editor->resetStuckNotes();
+        harness.editor->devices.resetStuckNotes();
         EXPECT_TRUE (processor.noteTracker.panicRequested.load());
         runBlock (processor);
 
@@ -234,8 +234,8 @@ TEST (EditorSourceControls, AnEditorClosedBeforeTheReportStaysSilent)
     EditorHarness harness (plugin);
     const LogWatch log;
     juce::String report;
-    harness.editor->onStuckNotesReport = [&report] (const juce::String& text) { report = text; };
-    harness.editor->resetStuckNotes();
+    harness.editor->devices.onStuckNotesReport = [&report] (const juce::String& text) { report = text; };
+    harness.editor->devices.resetStuckNotes();
     harness.editor.reset();
 
     EXPECT_EQ (awaitReport (report, 400), "");

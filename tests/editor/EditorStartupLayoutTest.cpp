@@ -55,8 +55,8 @@ TEST_F (EditorStartup, AFirstStartSeedsTheLibraryAndOpensTheWideLayout)
     EXPECT_EQ (canvas.getCols(), 12);
     EXPECT_EQ (canvas.getRows(), 8);
     EXPECT_EQ (h.editor->getBounds(), juce::Rectangle<int> (0, 0, 1265, 821));
-    EXPECT_EQ (h.editor->getActiveLayoutName(), "") << "opening the default does not make it active";
-    EXPECT_FALSE (h.editor->isLayoutModified());
+    EXPECT_EQ (h.editor->layouts.getActiveLayoutName(), "") << "opening the default does not make it active";
+    EXPECT_FALSE (h.editor->layouts.isLayoutModified());
     // every factory widget follows the app's glow
     for (const auto* frame : canvas.getFrames())
         EXPECT_EQ (frame->getWidget()->getGlowMode(), -1);
@@ -108,11 +108,11 @@ TEST_F (EditorStartup, TheActiveLayoutNameIsTakenOnlyWhenItsFileExists)
     writeActivePresetName ("Gone");
     {
         EditorHarness h (Wrapper::wrapperType_VST3);
-        EXPECT_EQ (h.editor->getActiveLayoutName(), "");
+        EXPECT_EQ (h.editor->layouts.getActiveLayoutName(), "");
     }
     writeActivePresetName ("Teaching Layout");
     EditorHarness h (Wrapper::wrapperType_VST3);
-    EXPECT_EQ (h.editor->getActiveLayoutName(), "Teaching Layout");
+    EXPECT_EQ (h.editor->layouts.getActiveLayoutName(), "Teaching Layout");
     EXPECT_EQ (kinds (*h.editor->getCanvas()), wideLayout) << "the working layout still opens";
     EXPECT_EQ (readActivePresetName(), "Teaching Layout") << "not rewritten";
 }
@@ -217,5 +217,5 @@ TEST_F (EditorStartup, TheHeartbeatSavesTheWorkingLayoutHalfASecondAfterTheLastC
     EXPECT_FALSE (widgetLayoutPath().exists());
     h.tick (2);
     EXPECT_EQ (widgetLayoutPath().loadFileAsString(), layoutText (*h.editor->getCanvas()->toXml (true)));
-    EXPECT_FALSE (h.editor->isLayoutSavePending());
+    EXPECT_FALSE (h.editor->layouts.isLayoutSavePending());
 }

@@ -19,7 +19,7 @@ const juce::String foundText = "A new version of Sonolume is available - see Set
 
 void expectToast (AudioPluginAudioProcessorEditor& editor, const juce::String& text, const juce::String& label)
 {
-    const auto& toast = editor.recordOverlay.getToast();
+    const auto& toast = editor.overlays.recordOverlay.getToast();
     EXPECT_TRUE (toast.isVisible()) << label;
     EXPECT_EQ (toast.getText(), text) << label;
     EXPECT_EQ (toast.getTimerInterval(), 3000) << label;
@@ -43,7 +43,7 @@ TEST (EditorUpdates, ThePluginNeverTouchesTheLibrary)
     FakeUpdates fake;
     const LogWatch log;
     EditorHarness harness (plugin);
-    harness.editor->checkForUpdates();
+    harness.editor->updates.checkForUpdates();
     harness.editor.reset();
     harness.processor.reset();
 
@@ -66,11 +66,11 @@ TEST (EditorUpdates, ACheckReachesTheLibraryOnlyWhenItIsSetUp)
         auto& editor = *harness.editor;
         fake.record->calls.clear();
 
-        editor.checkForUpdates();
+        editor.updates.checkForUpdates();
         if (c.reaches)
         {
             EXPECT_EQ (fake.record->calls, juce::StringArray ("check")) << c.name;
-            EXPECT_FALSE (editor.recordOverlay.getToast().isVisible()) << "the library shows its own windows";
+            EXPECT_FALSE (editor.overlays.recordOverlay.getToast().isVisible()) << "the library shows its own windows";
         }
         else
         {
@@ -85,7 +85,7 @@ TEST (EditorUpdates, OnThisSystemTheStandaloneProgramHasNoUpdateLibrary)
     const LogWatch log;
     EditorHarness harness (standalone);
     EXPECT_FALSE (harness.processor->autoUpdater.isInitialised());
-    harness.editor->checkForUpdates();
+    harness.editor->updates.checkForUpdates();
     expectToast (*harness.editor, notAvailableText, "first editor");
 
     harness.editor = std::make_unique<AudioPluginAudioProcessorEditor> (*harness.processor);
@@ -139,9 +139,9 @@ TEST (EditorUpdates, PicturesOfTheUpdateToast)
 
         const auto image = canvastest::paintComponent (editor);
         EXPECT_TRUE (testsupport::savePicture (image, "update-toast-" + themeName (mode) + ".png"));
-        const auto toast = editor.getLocalArea (&editor.recordOverlay, editor.recordOverlay.getToast().getBounds());
+        const auto toast = editor.getLocalArea (&editor.overlays.recordOverlay, editor.overlays.recordOverlay.getToast().getBounds());
         EXPECT_EQ (toast.getRight(), 1100 - 12);
-        EXPECT_EQ (toast.getWidth(), editor.recordOverlay.getToast().getIdealWidth()) << "room for the whole message";
+        EXPECT_EQ (toast.getWidth(), editor.overlays.recordOverlay.getToast().getIdealWidth()) << "room for the whole message";
         EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (toast.getRight() - 12, toast.getY() + 5), theme().cardBackground, 2));
     }
     canvastest::resetLook();

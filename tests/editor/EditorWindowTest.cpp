@@ -56,8 +56,8 @@ TEST (EditorWindow, ConfiguresTheStandaloneWindowOnceAndPersistsResizesOnlyOnceS
 
     // Sized by the editor, with the window's borders: 1 px each side, the 30 px title bar above.
     EXPECT_EQ (w.window.getBounds(), juce::Rectangle<int> (100, 80, 1102, 772));
-    EXPECT_EQ (w.editor().getTitleBarHeight(), 32);
-    EXPECT_EQ (w.editor().getSideBorder(), 2);
+    EXPECT_EQ (w.editor().window.sizing.getTitleBarHeight(), 32);
+    EXPECT_EQ (w.editor().window.sizing.getSideBorder(), 2);
     EXPECT_EQ (log.count ("Window configure: "), 1);
     EXPECT_EQ (log.count ("Window configure: window 100 80 128 128 -> 100 80 1102 772, editor 1100x740, titleBar 32 -> 32, "
                           "sideBorder 2, ratio 0.0000, desired 1100x740."), 1) << log.newText();
@@ -67,12 +67,12 @@ TEST (EditorWindow, ConfiguresTheStandaloneWindowOnceAndPersistsResizesOnlyOnceS
     const LogWatcher resizes;
     w.editor().setSize (1000, 700);
     EXPECT_EQ (resizes.count ("Resize NOT persisted (1000x700): settled=0 suppressed=0."), 1) << resizes.newText();
-    EXPECT_FALSE (w.editor().isLayoutModified());
+    EXPECT_FALSE (w.editor().layouts.isLayoutModified());
 
     testsupport::runMessageLoop (100);
     w.editor().setSize (900, 600);
-    EXPECT_TRUE (w.editor().isLayoutModified());
-    EXPECT_TRUE (w.editor().isLayoutSavePending());
+    EXPECT_TRUE (w.editor().layouts.isLayoutModified());
+    EXPECT_TRUE (w.editor().layouts.isLayoutSavePending());
     EXPECT_EQ (resizes.count ("Resize NOT persisted"), 1);
 
     w.harness.tick (40);
@@ -116,12 +116,12 @@ TEST (EditorWindow, TheHeartbeatArmsResizeTrackingOnThe30thTickWhenNoMessageArri
     w.harness.tick (29);
     const LogWatcher resizes;
     w.editor().setSize (1000, 700);
-    EXPECT_FALSE (w.editor().isLayoutModified());
+    EXPECT_FALSE (w.editor().layouts.isLayoutModified());
     EXPECT_EQ (resizes.count ("Resize NOT persisted (1000x700)"), 1);
 
     w.harness.tick();
     w.editor().setSize (900, 700);
-    EXPECT_TRUE (w.editor().isLayoutModified());
+    EXPECT_TRUE (w.editor().layouts.isLayoutModified());
     EXPECT_EQ (resizes.count ("Resize NOT persisted"), 1);
     EXPECT_EQ (log.count ("Window configure: "), 1);
 }
@@ -150,7 +150,7 @@ TEST (EditorWindow, AnAspectLockConstrainsTheWindowUntilFreedOrTheEditorGoes)
 
     w.editor().setAspectLock (0.0, false);
     EXPECT_EQ (w.window.getConstrainer(), wrapperConstrainer);
-    EXPECT_EQ (w.editor().getAspectRatio(), 0.0);
+    EXPECT_EQ (w.editor().window.getAspectRatio(), 0.0);
 
     w.editor().setAspectLock (1.5, false);
     EXPECT_EQ (w.window.getConstrainer(), locked);
@@ -185,11 +185,11 @@ TEST (EditorWindow, SettingTheContentSizeKeepsTheWindowOnTheScreen)
     const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
 
     w.window.setTopLeftPosition (area.getRight() - 300, 80);
-    w.editor().setContentSize (800, 500, false);
+    w.editor().window.sizing.setContentSize (800, 500, false);
     EXPECT_EQ (w.window.getBounds(), juce::Rectangle<int> (area.getRight() - 802, 80, 802, 532));
 
     w.window.setTopLeftPosition (-200, -50);
-    w.editor().setContentSize (700, 500, false);
+    w.editor().window.sizing.setContentSize (700, 500, false);
     EXPECT_EQ (w.window.getPosition(), area.getPosition());
     EXPECT_EQ (w.editor().getBounds().getWidth(), 700);
 }
@@ -200,23 +200,23 @@ TEST (EditorWindow, TransparencyOnAndOffKeepsTheWindowWhereItWas)
     WindowedEditor w;
     w.attachAndSettle();
     w.window.setBounds (150, 120, 1000, 700);
-    w.editor().setLayoutModified (false);
+    w.editor().layouts.setLayoutModified (false);
     const auto bounds = w.window.getBounds();
     const LogWatcher log;
 
-    EXPECT_TRUE (w.editor().setTransparentBackground (true));
-    EXPECT_TRUE (w.editor().isTransparencyApplied());
+    EXPECT_TRUE (w.editor().window.setTransparentBackground (true));
+    EXPECT_TRUE (w.editor().window.isTransparencyApplied());
     EXPECT_FALSE (w.editor().isOpaque());
     EXPECT_EQ (w.window.getBounds(), bounds);
     const auto backdrops = desktopWindowsOf<CanvasBackdrop>();
     ASSERT_EQ (backdrops.size(), 1u);
     EXPECT_EQ (backdrops[0]->getBounds(), w.window.getScreenBounds());
-    EXPECT_TRUE (w.editor().setTransparentBackground (true)); // already so: nothing more happens
+    EXPECT_TRUE (w.editor().window.setTransparentBackground (true)); // already so: nothing more happens
     testsupport::runMessageLoop (100);
     EXPECT_EQ (w.window.getBounds(), bounds);
 
-    EXPECT_TRUE (w.editor().setTransparentBackground (false));
-    EXPECT_FALSE (w.editor().isTransparencyApplied());
+    EXPECT_TRUE (w.editor().window.setTransparentBackground (false));
+    EXPECT_FALSE (w.editor().window.isTransparencyApplied());
     EXPECT_TRUE (w.editor().isOpaque());
     EXPECT_TRUE (desktopWindowsOf<CanvasBackdrop>().empty());
     testsupport::runMessageLoop (100);
@@ -227,7 +227,7 @@ TEST (EditorWindow, TransparencyOnAndOffKeepsTheWindowWhereItWas)
     EXPECT_EQ (log.count ("Transparent background: no compositing window manager, the window stays opaque."),
                juce::Desktop::canUseSemiTransparentWindows() ? 0 : 1);
     EXPECT_EQ (log.count ("Resize NOT persisted"), 0);
-    EXPECT_FALSE (w.editor().isLayoutModified());
+    EXPECT_FALSE (w.editor().layouts.isLayoutModified());
 }
 
 TEST (EditorWindow, ASeeThroughEditorPaintsNoBackgroundOutsideEditMode)
@@ -238,7 +238,7 @@ TEST (EditorWindow, ASeeThroughEditorPaintsNoBackgroundOutsideEditMode)
     const Case cases[] = { { false, false, true }, { true, false, false }, { true, true, true } };
     for (const auto& c : cases)
     {
-        w.editor().setTransparentBackground (c.transparent);
+        w.editor().window.setTransparentBackground (c.transparent);
         w.editor().getCanvas()->setEditMode (c.editMode);
         auto image = canvastest::blankImage (w.editor().getWidth(), w.editor().getHeight());
         {
@@ -260,30 +260,30 @@ TEST (EditorWindow, TransparencyWaitsForARunningVideoTake)
     w.processor().prepareToPlay (48000.0, 256);
     const LogWatcher log;
 
-    ASSERT_TRUE (w.editor().startVideoTake());
+    ASSERT_TRUE (w.editor().window.startVideoTake());
     ASSERT_EQ (fakes.video->windows.size(), 1u);
     EXPECT_EQ (fakes.video->windows[0], w.window.getPeer()->getNativeHandle());
     EXPECT_EQ (fakes.video->starts[0].topCrop, 32);
 
-    EXPECT_FALSE (w.editor().setTransparentBackground (true));
+    EXPECT_FALSE (w.editor().window.setTransparentBackground (true));
     EXPECT_EQ (log.count (refusal), 1);
-    EXPECT_FALSE (w.editor().isTransparencyApplied());
+    EXPECT_FALSE (w.editor().window.isTransparencyApplied());
 
     // The setting waits in the processor while the take runs.
     w.processor().settings.canvasTransparent = true;
     w.harness.tick (5);
-    EXPECT_FALSE (w.editor().isTransparencyApplied());
+    EXPECT_FALSE (w.editor().window.isTransparencyApplied());
     EXPECT_TRUE (w.processor().settings.canvasTransparent);
     EXPECT_EQ (log.count (refusal), 1);
 
     w.processor().takes.stopVideoTake();
     w.harness.tick();
-    EXPECT_TRUE (w.editor().isTransparencyApplied());
+    EXPECT_TRUE (w.editor().window.isTransparencyApplied());
     EXPECT_EQ (log.count ("Transparent background ON"), 1);
 
     w.processor().settings.canvasTransparent = false;
     w.harness.tick();
-    EXPECT_FALSE (w.editor().isTransparencyApplied());
+    EXPECT_FALSE (w.editor().window.isTransparencyApplied());
     EXPECT_EQ (log.count ("Transparent background OFF"), 1);
 }
 
@@ -296,7 +296,7 @@ TEST (EditorWindow, AnAlphaTakeOverAnOpaqueCanvasWarnsWhy)
     w.processor().prepareToPlay (48000.0, 256);
     w.processor().settings.videoAlpha = true;
     const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
-    auto& toast = w.editor().recordOverlay.getToast();
+    auto& toast = w.editor().overlays.recordOverlay.getToast();
 
     struct Case { bool transparent; bool editMode; const char* reason; };
     const Case cases[] = {
@@ -306,10 +306,10 @@ TEST (EditorWindow, AnAlphaTakeOverAnOpaqueCanvasWarnsWhy)
     };
     for (const auto& c : cases)
     {
-        ASSERT_TRUE (w.editor().setTransparentBackground (c.transparent));
+        ASSERT_TRUE (w.editor().window.setTransparentBackground (c.transparent));
         w.editor().getCanvas()->setEditMode (c.editMode);
         const LogWatcher log;
-        ASSERT_TRUE (w.editor().startVideoTake());
+        ASSERT_TRUE (w.editor().window.startVideoTake());
         w.processor().takes.stopVideoTake();
 
         if (c.reason == nullptr)
@@ -329,7 +329,7 @@ TEST (EditorWindow, AnAlphaTakeOverAnOpaqueCanvasWarnsWhy)
     // A take without alpha has nothing to warn of.
     w.processor().settings.videoAlpha = false;
     const LogWatcher log;
-    ASSERT_TRUE (w.editor().startVideoTake());
+    ASSERT_TRUE (w.editor().window.startVideoTake());
     w.processor().takes.stopVideoTake();
     EXPECT_EQ (log.count ("OPAQUE"), 0);
 }
@@ -340,30 +340,30 @@ TEST (EditorWindow, FullScreenTakesTheDisplayAndGivesTheBoundsBack)
     WindowedEditor w;
     w.attachAndSettle();
     w.window.setBounds (150, 120, 1000, 700);
-    w.editor().setLayoutModified (false);
+    w.editor().layouts.setLayoutModified (false);
     w.harness.tick (40);    // the resize's autosave
     const auto bounds = w.window.getBounds();
     const auto savedLayout = widgetLayoutPath().loadFileAsString();
     ASSERT_TRUE (savedLayout.contains ("width=\"998\"")) << savedLayout;   // the window less its borders
 
-    ASSERT_TRUE (w.editor().fullScreenButton.onClick != nullptr);
-    w.editor().fullScreenButton.onClick();
-    EXPECT_TRUE (w.editor().isFullScreen());
+    ASSERT_TRUE (w.editor().topBar.fullScreenButton.onClick != nullptr);
+    w.editor().topBar.fullScreenButton.onClick();
+    EXPECT_TRUE (w.editor().window.isFullScreen());
     EXPECT_EQ (w.window.getBounds(), displayArea (w.window));
     EXPECT_TRUE (displayArea (w.window).contains (w.editor().getScreenBounds()));
     EXPECT_GE (w.editor().getWidth(), displayArea (w.window).getWidth() - 2);
 
     // The display's size is not the layout's: nothing to save, and the saved size stays.
     w.harness.tick (40);
-    EXPECT_FALSE (w.editor().isLayoutModified());
+    EXPECT_FALSE (w.editor().layouts.isLayoutModified());
     EXPECT_EQ (widgetLayoutPath().loadFileAsString(), savedLayout);
 
-    w.editor().toggleFullScreen();
-    EXPECT_FALSE (w.editor().isFullScreen());
+    w.editor().window.toggleFullScreen();
+    EXPECT_FALSE (w.editor().window.isFullScreen());
     EXPECT_EQ (w.window.getBounds(), bounds);
     EXPECT_EQ (juce::Desktop::getInstance().getKioskModeComponent(), nullptr);
-    EXPECT_FALSE (w.editor().isLayoutModified());
-    EXPECT_FALSE (w.editor().isLayoutSavePending());
+    EXPECT_FALSE (w.editor().layouts.isLayoutModified());
+    EXPECT_FALSE (w.editor().layouts.isLayoutSavePending());
 }
 
 //==============================================================================
@@ -375,17 +375,17 @@ TEST (EditorWindow, ThePluginLeavesTheHostWindowAlone)
     auto* hostConstrainer = w.window.getConstrainer();
     const LogWatcher log;
 
-    EXPECT_FALSE (w.editor().setTransparentBackground (true));
-    EXPECT_FALSE (w.editor().isTransparencyApplied());
+    EXPECT_FALSE (w.editor().window.setTransparentBackground (true));
+    EXPECT_FALSE (w.editor().window.isTransparencyApplied());
     EXPECT_TRUE (w.editor().isOpaque());
     EXPECT_TRUE (desktopWindowsOf<CanvasBackdrop>().empty());
 
     w.editor().setAspectLock (sixteenByNine, true);
-    EXPECT_EQ (w.editor().getAspectRatio(), sixteenByNine);
+    EXPECT_EQ (w.editor().window.getAspectRatio(), sixteenByNine);
     EXPECT_EQ (w.window.getConstrainer(), hostConstrainer);
     EXPECT_EQ (w.window.getBounds(), bounds);
 
-    w.editor().setContentSize (800, 500, true);
+    w.editor().window.sizing.setContentSize (800, 500, true);
     EXPECT_EQ (w.editor().getBounds().getWidth(), 800);
     EXPECT_EQ (w.editor().getBounds().getHeight(), 500);
 
@@ -393,5 +393,5 @@ TEST (EditorWindow, ThePluginLeavesTheHostWindowAlone)
     EXPECT_EQ (log.count ("Aspect lock "), 0);
     EXPECT_EQ (log.count ("Window configure: "), 0);
     EXPECT_EQ (log.count ("Transparent background"), 0);
-    EXPECT_EQ (w.editor().fullScreenButton.getParentComponent(), nullptr);
+    EXPECT_EQ (w.editor().topBar.fullScreenButton.getParentComponent(), nullptr);
 }

@@ -20,13 +20,13 @@ TEST (UpdateAnswers, TwoFoundAnswersToastOnce)
     FakeUpdates fake;
     EditorHarness harness (standalone);
     auto& editor = *harness.editor;
-    auto& toast = editor.recordOverlay.getToast();
+    auto& toast = editor.overlays.recordOverlay.getToast();
     ASSERT_NE (fake.record->found, nullptr);
 
     fireFromThread (fake.record->found);
-    EXPECT_FALSE (editor.isUpdateNoticeShown()) << "the answer waits for the message thread";
+    EXPECT_FALSE (editor.updates.isUpdateNoticeShown()) << "the answer waits for the message thread";
     ASSERT_TRUE (deliverPostedMessages());
-    EXPECT_TRUE (editor.isUpdateNoticeShown());
+    EXPECT_TRUE (editor.updates.isUpdateNoticeShown());
     EXPECT_TRUE (toast.isVisible());
     EXPECT_EQ (toast.getText(), "A new version of Sonolume is available - see Settings");
     EXPECT_EQ (toast.getTimerInterval(), 3000);
@@ -35,7 +35,7 @@ TEST (UpdateAnswers, TwoFoundAnswersToastOnce)
     fireFromThread (fake.record->found);
     ASSERT_TRUE (deliverPostedMessages());
     EXPECT_FALSE (toast.isVisible()) << "the second answer shows no toast";
-    EXPECT_TRUE (editor.isUpdateNoticeShown());
+    EXPECT_TRUE (editor.updates.isUpdateNoticeShown());
 }
 
 TEST (UpdateAnswers, NoUpdateAndErrorReachTheirCallbacksOnTheMessageThread)
@@ -72,11 +72,11 @@ TEST (UpdateAnswers, AnAnswerAfterTheEditorHasGoneReachesNothing)
 
     // A new editor of the processor starts without the notice and shows it on the next answer.
     harness.editor = std::make_unique<AudioPluginAudioProcessorEditor> (*harness.processor);
-    EXPECT_FALSE (harness.editor->isUpdateNoticeShown());
-    EXPECT_FALSE (harness.editor->recordOverlay.getToast().isVisible());
+    EXPECT_FALSE (harness.editor->updates.isUpdateNoticeShown());
+    EXPECT_FALSE (harness.editor->overlays.recordOverlay.getToast().isVisible());
     fireFromThread (fake.record->found);
     ASSERT_TRUE (deliverPostedMessages());
-    EXPECT_TRUE (harness.editor->isUpdateNoticeShown());
+    EXPECT_TRUE (harness.editor->updates.isUpdateNoticeShown());
 }
 
 TEST (UpdateAnswers, AnAnswerAfterTheProcessorHasGoneReachesNothing)

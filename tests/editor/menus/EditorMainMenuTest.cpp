@@ -27,8 +27,8 @@ const Items standaloneStart { "1 Full screen", "4 Reset stuck notes" };
 void collapse (Editor& editor, int tab)
 {
     editor.setSize (300, 400);
-    editor.setSourceMode (tab);
-    ASSERT_TRUE (editor.areSourceControlsCollapsed());
+    editor.topBar.setSourceMode (tab);
+    ASSERT_TRUE (editor.topBar.areSourceControlsCollapsed());
 }
 
 Items joined (Items first, const Items& second)
@@ -51,24 +51,24 @@ TEST (EditorMainMenu, HoldsFullScreenOnlyInTheStandaloneProgramAndTheResetInBoth
     useNoLayouts();
     {
         EditorHarness harness (standalone);
-        EXPECT_FALSE (harness.editor->areSourceControlsCollapsed());
-        EXPECT_EQ (describe (harness.editor->createMainMenu ({})), standaloneStart);
+        EXPECT_FALSE (harness.editor->topBar.areSourceControlsCollapsed());
+        EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})), standaloneStart);
     }
     {
         EditorHarness harness (plugin);
-        EXPECT_EQ (describe (harness.editor->createMainMenu ({})), Items ({ "4 Reset stuck notes" }));
+        EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})), Items ({ "4 Reset stuck notes" }));
     }
 
     WindowedEditor w;
     w.attachAndSettle();
-    w.editor().toggleFullScreen();
-    ASSERT_TRUE (w.editor().isFullScreen());
-    EXPECT_EQ (describe (w.editor().createMainMenu ({})), Items ({ "1 Exit full screen", "4 Reset stuck notes" }));
+    w.editor().window.toggleFullScreen();
+    ASSERT_TRUE (w.editor().window.isFullScreen());
+    EXPECT_EQ (describe (w.editor().topBar.createMainMenu ({})), Items ({ "1 Exit full screen", "4 Reset stuck notes" }));
 
     // The item leaves full screen.
-    w.editor().mainMenuCallback ({}) (1);
-    EXPECT_FALSE (w.editor().isFullScreen());
-    EXPECT_EQ (describe (w.editor().createMainMenu ({})), standaloneStart);
+    w.editor().topBar.mainMenuCallback ({}) (1);
+    EXPECT_FALSE (w.editor().window.isFullScreen());
+    EXPECT_EQ (describe (w.editor().topBar.createMainMenu ({})), standaloneStart);
 }
 
 TEST (EditorMainMenu, OffersTheMidiInputsWhenTheirButtonDoesNotFit)
@@ -81,25 +81,25 @@ TEST (EditorMainMenu, OffersTheMidiInputsWhenTheirButtonDoesNotFit)
     const auto inputs = devices.midi.inputs;
     {
         EditorHarness harness (standalone);
-        collapse (*harness.editor, Editor::midiTab);
-        EXPECT_EQ (describe (harness.editor->createMainMenu (inputs)),
+        collapse (*harness.editor, SourceTabs::midiTab);
+        EXPECT_EQ (describe (harness.editor->topBar.createMainMenu (inputs)),
                    joined (standaloneStart, { "---", "200 Keys A", "201 Keys B ticked", "202 Pads" }));
         // With no inputs the section is empty; JUCE does not draw a separator that ends a menu.
-        EXPECT_EQ (describe (harness.editor->createMainMenu ({})), joined (standaloneStart, { "---" }));
+        EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})), joined (standaloneStart, { "---" }));
 
         // At most a hundred, so that the inputs never reach the outputs' ids.
         juce::Array<juce::MidiDeviceInfo> many;
         for (int i = 0; i < 130; ++i)
             many.add ({ "Port " + juce::String (i), "port-" + juce::String (i) });
-        const auto items = describe (harness.editor->createMainMenu (many));
+        const auto items = describe (harness.editor->topBar.createMainMenu (many));
         EXPECT_EQ (items.size(), standaloneStart.size() + 1 + 100);
         EXPECT_EQ (items[items.size() - 1], "299 Port 99");
     }
 
     standaloneDeviceManagerHook = nullptr;
     EditorHarness harness (plugin);
-    collapse (*harness.editor, Editor::midiTab);
-    EXPECT_EQ (describe (harness.editor->createMainMenu (inputs)),
+    collapse (*harness.editor, SourceTabs::midiTab);
+    EXPECT_EQ (describe (harness.editor->topBar.createMainMenu (inputs)),
                Items ({ "4 Reset stuck notes", "---", "200 Keys A off", "201 Keys B off", "202 Pads off" }));
 }
 
@@ -117,8 +117,8 @@ TEST (EditorMainMenu, OffersTheOutputsWhenTheAudioButtonDoesNotFit)
         devices.type().defaultOutput = c.defaultOutput;
         EditorHarness harness (standalone);
         harness.processor->settings.audioOutputDevicePin = c.pin;
-        collapse (*harness.editor, Editor::audioTab);
-        EXPECT_EQ (describe (harness.editor->createMainMenu ({})), joined (standaloneStart, joined ({ "---" }, c.section))) << c.name;
+        collapse (*harness.editor, SourceTabs::audioTab);
+        EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})), joined (standaloneStart, joined ({ "---" }, c.section))) << c.name;
     }
 
     {
@@ -127,15 +127,15 @@ TEST (EditorMainMenu, OffersTheOutputsWhenTheAudioButtonDoesNotFit)
             outputs.add ("Out " + juce::String (i));
         WrapperDevices devices (outputs);
         EditorHarness harness (standalone);
-        collapse (*harness.editor, Editor::audioTab);
-        const auto items = describe (harness.editor->createMainMenu ({}));
+        collapse (*harness.editor, SourceTabs::audioTab);
+        const auto items = describe (harness.editor->topBar.createMainMenu ({}));
         EXPECT_EQ (items[items.size() - 1], "399 Out 99");
     }
 
     // The plug-in's host manages its devices.
     EditorHarness harness (plugin);
-    collapse (*harness.editor, Editor::audioTab);
-    EXPECT_EQ (describe (harness.editor->createMainMenu ({})), Items ({ "4 Reset stuck notes", "---" }));
+    collapse (*harness.editor, SourceTabs::audioTab);
+    EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})), Items ({ "4 Reset stuck notes", "---" }));
 }
 
 TEST (EditorMainMenu, OffersTheSoundSourceWhenItsControlsDoNotFit)
@@ -143,40 +143,40 @@ TEST (EditorMainMenu, OffersTheSoundSourceWhenItsControlsDoNotFit)
     useNoLayouts();
     EditorHarness harness (standalone);
     auto& editor = *harness.editor;
-    collapse (editor, Editor::pluginTab);
+    collapse (editor, SourceTabs::pluginTab);
 
-    editor.setPluginMode (0);
-    EXPECT_EQ (describe (editor.createMainMenu ({})), joined (standaloneStart, { "---", "20 Internal synth ticked", "21 External plugin" }));
+    editor.topBar.setPluginMode (0);
+    EXPECT_EQ (describe (editor.topBar.createMainMenu ({})), joined (standaloneStart, { "---", "20 Internal synth ticked", "21 External plugin" }));
 
-    editor.setPluginMode (1);
+    editor.topBar.setPluginMode (1);
     for (int i = 0; i < 150; ++i)
     {
         juce::PluginDescription description;
         description.name = "Synth " + juce::String (i);
-        editor.pluginList.add (description);
+        editor.topBar.soundSource.pluginList.add (description);
     }
     Items expected = joined (standaloneStart, { "---", "20 Internal synth", "21 External plugin ticked", "---" });
     for (int i = 0; i < 150; ++i)
         expected.add (juce::String (10000 + i) + " Synth " + juce::String (i));
     expected.addArray (Items ({ "---", "30 Open plugin editor off", "---", "31 Rescan plugins...", "32 Scan all plugins (thorough)..." }));
-    EXPECT_EQ (describe (editor.createMainMenu ({})), expected);
+    EXPECT_EQ (describe (editor.topBar.createMainMenu ({})), expected);
 }
 
 TEST (EditorMainMenu, OffersThePlayerWhenTheFileButtonDoesNotFit)
 {
     useNoLayouts();
     EditorHarness harness (standalone);
-    collapse (*harness.editor, Editor::fileTab);
-    EXPECT_EQ (describe (harness.editor->createMainMenu ({})), joined (standaloneStart, { "---", "400 Import MIDI file..." }));
+    collapse (*harness.editor, SourceTabs::fileTab);
+    EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})), joined (standaloneStart, { "---", "400 Import MIDI file..." }));
 
     loadFile (*harness.processor, true, true);
-    EXPECT_EQ (describe (harness.editor->createMainMenu ({})),
+    EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})),
                joined (standaloneStart, { "---", "400 Import MIDI file...", "---", "401 Pause", "402 Stop", "403 Loop ticked",
                                           "406 Eject Night Song.mid" }));
 
     harness.processor->filePlayback.midiFilePlayer.playing = false;
     harness.processor->filePlayback.midiFilePlayer.looping = false;
-    EXPECT_EQ (describe (harness.editor->createMainMenu ({})),
+    EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})),
                joined (standaloneStart, { "---", "400 Import MIDI file...", "---", "401 Play", "402 Stop", "403 Loop",
                                           "406 Eject Night Song.mid" }));
 }
@@ -191,9 +191,9 @@ TEST (EditorMainMenu, ResultsReachTheDevicesThePlayerAndTheSourceChoice)
     auto& editor = *harness.editor;
     auto& processor = *harness.processor;
     auto& player = processor.filePlayback.midiFilePlayer;
-    const auto choose = editor.mainMenuCallback (devices.midi.inputs);
+    const auto choose = editor.topBar.mainMenuCallback (devices.midi.inputs);
     int reveals = 0;
-    editor.revealInFileBrowser = [&reveals] (const juce::File&) { ++reveals; };
+    editor.topBar.midiFile.revealInFileBrowser = [&reveals] (const juce::File&) { ++reveals; };
 
     loadFile (processor, false, false);
     player.muteChannel10 = true;
@@ -207,7 +207,7 @@ TEST (EditorMainMenu, ResultsReachTheDevicesThePlayerAndTheSourceChoice)
 
     choose (202);
     EXPECT_TRUE (devices.midiEnabled ("id-c"));
-    EXPECT_EQ (editor.midiInButton.getButtonText(), "Pads");
+    EXPECT_EQ (editor.topBar.sources.midiInButton.getButtonText(), "Pads");
     choose (202);
     EXPECT_FALSE (devices.midiEnabled ("id-c"));
 
@@ -221,13 +221,13 @@ TEST (EditorMainMenu, ResultsReachTheDevicesThePlayerAndTheSourceChoice)
     choose (4);
     EXPECT_TRUE (processor.noteTracker.panicRequested.load());
 
-    editor.setLayoutModified (false);
+    editor.layouts.setLayoutModified (false);
     choose (20);
-    EXPECT_EQ (editor.getPluginMode(), 0);
+    EXPECT_EQ (editor.topBar.getPluginMode(), 0);
     EXPECT_EQ (processor.soundSources.soundSource.load(), SoundSources::internalInstrumentSource);
-    EXPECT_TRUE (editor.isLayoutModified());
+    EXPECT_TRUE (editor.layouts.isLayoutModified());
     choose (21);
-    EXPECT_EQ (editor.getPluginMode(), 1);
+    EXPECT_EQ (editor.topBar.getPluginMode(), 1);
 
     choose (401);
     EXPECT_TRUE (player.playing.load());
@@ -246,7 +246,7 @@ TEST (EditorMainMenu, ThePlugInsMenuTouchesNoDevice)
     midi.install();
     midi.addInput ("Keys A", "id-a");
     EditorHarness harness (plugin);
-    const auto choose = harness.editor->mainMenuCallback (midi.inputs);
+    const auto choose = harness.editor->topBar.mainMenuCallback (midi.inputs);
     choose (200);
     choose (300);
     EXPECT_TRUE (midi.managerEnabled.empty());
@@ -260,9 +260,9 @@ TEST (EditorMainMenu, ACallbackThatOutlivesTheEditorDoesNothing)
     EditorHarness harness (standalone);
     auto& processor = *harness.processor;
     loadFile (processor, false, false);
-    const auto main = harness.editor->mainMenuCallback (devices.midi.inputs);
-    const auto source = harness.editor->pluginMenuCallback();
-    const auto player = harness.editor->midiPlayerMenuCallback();
+    const auto main = harness.editor->topBar.mainMenuCallback (devices.midi.inputs);
+    const auto source = harness.editor->topBar.soundSource.pluginMenuCallback();
+    const auto player = harness.editor->topBar.midiFile.midiPlayerMenuCallback();
     const auto sourceBefore = processor.soundSources.soundSource.load();
 
     harness.editor.reset();
@@ -287,30 +287,30 @@ TEST (EditorMainMenu, TheMoreButtonStandsInForTheWindowButtonsBelow620)
     {
         EditorHarness harness (wrapper);
         auto& editor = *harness.editor;
-        EXPECT_EQ (editor.moreButton.getTooltip(), "More");
-        ASSERT_TRUE (editor.moreButton.onClick != nullptr);
+        EXPECT_EQ (editor.topBar.moreButton.getTooltip(), "More");
+        ASSERT_TRUE (editor.topBar.moreButton.onClick != nullptr);
 
         editor.setSize (619, 500);
-        EXPECT_TRUE (editor.moreButton.isVisible());
-        EXPECT_EQ (editor.moreButton.getBounds(), juce::Rectangle<int> (579, 9, 28, 28));
-        EXPECT_FALSE (editor.fullScreenButton.isVisible());
-        EXPECT_LE (editor.focusButton.getRight(), 619 - 46) << "the window buttons keep left of it";
+        EXPECT_TRUE (editor.topBar.moreButton.isVisible());
+        EXPECT_EQ (editor.topBar.moreButton.getBounds(), juce::Rectangle<int> (579, 9, 28, 28));
+        EXPECT_FALSE (editor.topBar.fullScreenButton.isVisible());
+        EXPECT_LE (editor.topBar.focusButton.getRight(), 619 - 46) << "the window buttons keep left of it";
 
         editor.setSize (620, 500);
-        EXPECT_FALSE (editor.moreButton.isVisible());
-        EXPECT_EQ (editor.focusButton.getRight(), wrapper == standalone ? 620 - 12 - 34 : 620 - 12);
+        EXPECT_FALSE (editor.topBar.moreButton.isVisible());
+        EXPECT_EQ (editor.topBar.focusButton.getRight(), wrapper == standalone ? 620 - 12 - 34 : 620 - 12);
 
         editor.setSize (460, 500);
-        EXPECT_TRUE (editor.moreButton.isVisible());
+        EXPECT_TRUE (editor.topBar.moreButton.isVisible());
     }
 
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
     editor.setSize (460, 500);
-    editor.setFocusMode (true);
-    EXPECT_FALSE (editor.moreButton.isVisible()) << "focus mode leaves only the canvas";
-    editor.setFocusMode (false);
-    EXPECT_TRUE (editor.moreButton.isVisible());
+    editor.window.setFocusMode (true);
+    EXPECT_FALSE (editor.topBar.moreButton.isVisible()) << "focus mode leaves only the canvas";
+    editor.window.setFocusMode (false);
+    EXPECT_TRUE (editor.topBar.moreButton.isVisible());
 }
 
 TEST (EditorMainMenu, DrawsTheMoreButtonAt619)
@@ -323,7 +323,7 @@ TEST (EditorMainMenu, DrawsTheMoreButtonAt619)
         const auto image = canvastest::paintComponent (editor);
 
         // Its three dots, nearer the icon colour than the button's fill, across the middle.
-        const auto bounds = editor.moreButton.getBounds();
+        const auto bounds = editor.topBar.moreButton.getBounds();
         const auto fill = image.getPixelAt (bounds.getX() + 5, bounds.getCentreY());
         const auto distance = [] (juce::Colour a, juce::Colour b)
         {

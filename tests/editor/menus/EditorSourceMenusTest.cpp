@@ -29,22 +29,22 @@ TEST (EditorSourceMenus, TheSoundSourceMenuWithoutPlugIns)
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
 
-    editor.setPluginMode (0);
-    EXPECT_EQ (describe (editor.createPluginMenu()), Items ({ "10 Internal synth ticked", "11 External plugin" }));
+    editor.topBar.setPluginMode (0);
+    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()), Items ({ "10 Internal synth ticked", "11 External plugin" }));
 
-    editor.setPluginMode (1);
+    editor.topBar.setPluginMode (1);
     const Items withoutPlugIns { "10 Internal synth", "11 External plugin ticked", "---", "1 No plugins found off", "---",
                                  "2 Open plugin editor off", "---", "3 Rescan plugins...", "4 Scan all plugins (thorough)..." };
-    EXPECT_EQ (describe (editor.createPluginMenu()), withoutPlugIns);
+    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()), withoutPlugIns);
 
     // Nothing found yet is no news while a scan runs.
-    editor.scanProgressDone = 3;
-    editor.scanProgressTotal = 40;
-    EXPECT_EQ (describe (editor.createPluginMenu()),
+    editor.topBar.soundSource.scanProgressDone = 3;
+    editor.topBar.soundSource.scanProgressTotal = 40;
+    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()),
                Items ({ "10 Internal synth", "11 External plugin ticked", "---", "2 Open plugin editor off", "---", "3 Scanning 3/40... off" }));
 
-    editor.scanProgressDone = 40;
-    EXPECT_EQ (describe (editor.createPluginMenu()), withoutPlugIns);
+    editor.topBar.soundSource.scanProgressDone = 40;
+    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()), withoutPlugIns);
 }
 
 TEST (EditorSourceMenus, TheSoundSourceMenuTicksTheLoadedPlugInAndOpensItsEditor)
@@ -52,12 +52,12 @@ TEST (EditorSourceMenus, TheSoundSourceMenuTicksTheLoadedPlugInAndOpensItsEditor
     useNoLayouts();
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
-    editor.setPluginMode (1);
-    editor.pluginList.add (named ("Strings"));
-    editor.pluginList.add (named ("Organ"));
+    editor.topBar.setPluginMode (1);
+    editor.topBar.soundSource.pluginList.add (named ("Strings"));
+    editor.topBar.soundSource.pluginList.add (named ("Organ"));
     harness.processor->soundSources.externalInstrument->installInstance (std::make_unique<hostingtest::FakeInstance> ("Organ", hostingtest::FakeBehaviour()));
 
-    EXPECT_EQ (describe (editor.createPluginMenu()),
+    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()),
                Items ({ "10 Internal synth", "11 External plugin ticked", "---", "100 Strings", "101 Organ ticked", "---",
                         "2 Open plugin editor", "---", "3 Rescan plugins...", "4 Scan all plugins (thorough)..." }));
 }
@@ -72,17 +72,17 @@ TEST (EditorSourceMenus, SoundSourceResultsChooseTheSourceAndLoadTheListedPlugIn
     const auto synth = hostingtest::describe (hostingtest::installFixture (FIXTURE_SYNTH_BUNDLE, "FixtureSynth"));
     hosted.knownPlugins.addType (synth);
     harness.processor->prepareToPlay (48000.0, 512);
-    editor.refreshPluginList();
-    ASSERT_EQ (editor.pluginList.size(), 1);
-    const auto choose = editor.pluginMenuCallback();
+    editor.topBar.soundSource.refreshPluginList();
+    ASSERT_EQ (editor.topBar.soundSource.pluginList.size(), 1);
+    const auto choose = editor.topBar.soundSource.pluginMenuCallback();
 
-    editor.setLayoutModified (false);
+    editor.layouts.setLayoutModified (false);
     choose (10);
-    EXPECT_EQ (editor.getPluginMode(), 0);
+    EXPECT_EQ (editor.topBar.getPluginMode(), 0);
     EXPECT_EQ (harness.processor->soundSources.soundSource.load(), SoundSources::internalInstrumentSource);
-    EXPECT_TRUE (editor.isLayoutModified());
+    EXPECT_TRUE (editor.layouts.isLayoutModified());
     choose (11);
-    EXPECT_EQ (editor.getPluginMode(), 1);
+    EXPECT_EQ (editor.topBar.getPluginMode(), 1);
     EXPECT_EQ (harness.processor->soundSources.soundSource.load(), SoundSources::hostedPluginSource);
 
     const auto generation = hosted.generation.load();
@@ -92,11 +92,11 @@ TEST (EditorSourceMenus, SoundSourceResultsChooseTheSourceAndLoadTheListedPlugIn
 
     choose (100);
     ASSERT_TRUE (hostingtest::runUntil ([&] { return hosted.getPluginName() == synth.name; }));
-    EXPECT_EQ (describe (editor.createPluginMenu())[3], "100 " + synth.name + " ticked");
+    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu())[3], "100 " + synth.name + " ticked");
 
     // Its editor opens in a window of its own.
     choose (2);
-    EXPECT_NE (editor.pluginWindow, nullptr);
+    EXPECT_NE (editor.topBar.soundSource.pluginWindow, nullptr);
 }
 
 //==============================================================================
@@ -106,19 +106,19 @@ TEST (EditorSourceMenus, TheMidiFileMenuWithAndWithoutAFile)
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
     auto& player = harness.processor->filePlayback.midiFilePlayer;
-    EXPECT_EQ (describe (editor.createMidiPlayerMenu()), Items ({ "400 Import MIDI file..." }));
+    EXPECT_EQ (describe (editor.topBar.midiFile.createMidiPlayerMenu()), Items ({ "400 Import MIDI file..." }));
 
     testsupport::loadNoteRun (player, 4, 2.0);
     harness.processor->settings.playerFile = juce::File ("~/Music/Night Song.mid").getFullPathName();
     player.muteChannel10 = false;
-    EXPECT_EQ (describe (editor.createMidiPlayerMenu()),
+    EXPECT_EQ (describe (editor.topBar.midiFile.createMidiPlayerMenu()),
                Items ({ "400 Import MIDI file...", "---", "401 Play", "402 Stop", "403 Loop", "---", "404 Mute drums (channel 10)", "---",
                         "405 Reveal in Finder", "406 Eject Night Song.mid" }));
 
     player.playing = true;
     player.looping = true;
     player.muteChannel10 = true;
-    EXPECT_EQ (describe (editor.createMidiPlayerMenu()),
+    EXPECT_EQ (describe (editor.topBar.midiFile.createMidiPlayerMenu()),
                Items ({ "400 Import MIDI file...", "---", "401 Pause", "402 Stop", "403 Loop ticked", "---",
                         "404 Mute drums (channel 10) ticked", "---", "405 Reveal in Finder", "406 Eject Night Song.mid" }));
 }
@@ -133,8 +133,8 @@ TEST (EditorSourceMenus, MidiFileResultsDriveThePlayerAndRevealTheFile)
     testsupport::loadNoteRun (player, 4, 2.0);
     processor.settings.playerFile = juce::File ("~/Music/Night Song.mid").getFullPathName();
     juce::Array<juce::File> revealed;
-    editor.revealInFileBrowser = [&revealed] (const juce::File& file) { revealed.add (file); };
-    const auto choose = editor.midiPlayerMenuCallback();
+    editor.topBar.midiFile.revealInFileBrowser = [&revealed] (const juce::File& file) { revealed.add (file); };
+    const auto choose = editor.topBar.midiFile.midiPlayerMenuCallback();
 
     const auto changes = player.transportChangeCount.load();
     choose (401);

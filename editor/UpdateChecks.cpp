@@ -1,0 +1,44 @@
+#include "editor/UpdateChecks.h"
+#include "editor/bars/RecordOverlay.h"
+#include "processor/Processor.h"
+
+#include <utility>
+
+UpdateChecks::UpdateChecks (AudioPluginAudioProcessor& processor, RecordOverlay& overlay)
+    : audioProcessor (processor), recordOverlay (overlay)
+{
+}
+
+void UpdateChecks::connect()
+{
+    auto& updater = audioProcessor.autoUpdater;
+    updater.onUpdateFound = [this] { showUpdateNotice(); };
+
+    // The plug-in leaves the update library to the standalone program.
+    if (audioProcessor.isStandalone() && ! updater.isInitialised())
+        updater.initialise();
+}
+
+void UpdateChecks::disconnect()
+{
+    auto& updater = audioProcessor.autoUpdater;
+    updater.onUpdateFound = nullptr;
+    updater.onNoUpdate = nullptr;
+    updater.onError = nullptr;
+}
+
+void UpdateChecks::checkForUpdates()
+{
+    auto& updater = audioProcessor.autoUpdater;
+    if (updater.isInitialised())
+        updater.checkWithUi();
+    else
+        recordOverlay.showToast ("Update checks are not available in this build.", RecordOverlay::noticeMs);
+}
+
+void UpdateChecks::showUpdateNotice()
+{
+    // Every answer counts, but the toast shows once in an editor's life.
+    if (! std::exchange (updateNoticeShown, true))
+        recordOverlay.showToast ("A new version of Sonolume is available - see Settings", RecordOverlay::noticeMs);
+}

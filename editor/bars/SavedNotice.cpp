@@ -1,0 +1,73 @@
+#include "editor/bars/SavedNotice.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/look/Theme.h"
+
+namespace
+{
+constexpr float noticeTextSize = 12.5f;
+constexpr int leastTextWidth = 100, buttonGap = 8;
+
+juce::Font noticeFont() { return getInterfaceFont (noticeTextSize, 500); }
+} // namespace
+
+SavedNotice::SavedNotice()
+{
+    revealButton.setStyle (3);
+    revealButton.setTooltip ("Reveal the saved file in Finder");
+    revealButton.onClick = [this]
+    {
+        if (const juce::File file (savedFile); savedFile.isNotEmpty() && file.existsAsFile())
+            file.revealToUser();
+    };
+}
+
+bool SavedNotice::show (const juce::File& file, int extraFiles)
+{
+    const auto path = file.getFullPathName();
+    if (path.isEmpty())
+        return false;
+
+    savedFile = path;
+    savedNotice = "Saved to " + path;
+    if (extraFiles > 0)
+        savedNotice << " +" << extraFiles << " stems";
+    return true;
+}
+
+void SavedNotice::clear()
+{
+    savedNotice.clear();
+    savedFile.clear();
+}
+
+bool SavedNotice::layOut (juce::Rectangle<int> area, int buttonHeight)
+{
+    shownNotice.clear();
+    revealButton.setVisible (false);
+    textArea = area;
+    if (savedNotice.isEmpty())
+        return true;
+
+    const auto revealWidth = revealButton.getIdealWidth();
+    if (area.getWidth() < revealWidth + leastTextWidth)
+        return false;
+
+    const auto maximum = juce::jmax (20, area.getWidth() - revealWidth - buttonGap);
+    shownNotice = elideFromStart (savedNotice, noticeFont(), maximum);
+    const auto textWidth = juce::jmin (maximum, measureTextWidth (noticeFont(), shownNotice));
+    textArea = area.withWidth (juce::jmax (0, textWidth));
+    revealButton.setBounds (area.getX() + textWidth + buttonGap, area.getY() + (area.getHeight() - buttonHeight) / 2, revealWidth, buttonHeight);
+    revealButton.setVisible (true);
+    return true;
+}
+
+void SavedNotice::paint (juce::Graphics& g) const
+{
+    if (shownNotice.isEmpty() || textArea.isEmpty())
+        return;
+
+    g.setColour (theme().textMuted);
+    g.setFont (noticeFont());
+    g.drawText (shownNotice, textArea, juce::Justification::centredLeft, false);
+}

@@ -1,0 +1,165 @@
+#include "editor/window/ContentSizing.h"
+#include "editor/window/WindowGeometry.h"
+#include "engine/support/Log.h"
+#include "processor/Processor.h"
+
+namespace
+{
+constexpr int fallbackDisplayWidth = 1920, fallbackDisplayHeight = 1080;
+constexpr int openingWidth = 1100, openingHeight = 740;
+constexpr int floorTolerance = 8;
+
+/** Limits a size computed in doubles, the minimum winning over the maximum. */
+int limitSize (double value, int minimum, int maximum)
+{
+    return juce::jmax (minimum, (int) juce::jmin ((double) maximum, std::round (value)));
+}
+} // namespace
+
+// The plug-in's size is the host's: every resize there counts.
+ContentSizing::ContentSizing (AudioPluginAudioProcessor& processor, juce::Component& editorToSize)
+    : audioProcessor (processor), editor (editorToSize), windowSettled (! processor.isStandalone())
+{
+}
+
+juce::DocumentWindow* ContentSizing::findStandaloneWindow() const
+{
+    return audioProcessor.isStandalone() ? editor.findParentComponentOfClass<juce::DocumentWindow>() : nullptr;
+}
+
+int ContentSizing::getTitleBarHeight() const
+{
+    const auto* window = editor.findParentComponentOfClass<juce::DocumentWindow>();
+    return window != nullptr ? juce::jmax (window->getHeight() - editor.getHeight(), 0) : 0;
+}
+
+int ContentSizing::getSideBorder() const
+{
+    const auto* window = editor.findParentComponentOfClass<juce::DocumentWindow>();
+    return window != nullptr ? juce::jmax (window->getWidth() - editor.getWidth(), 0) : 0;
+}
+
+void ContentSizing::setContentSize (int width, int height, bool keepCentre)
+{
+    auto* window = findStandaloneWindow();
+    if (window == nullptr)
+    {
+        editor.setSize (width, height);
+        return;
+    }
+
+    const auto centre = window->getBounds().getCentre();
+    window->setBoundsConstrained ({ window->getX(), window->getY(), juce::jmax (width + getSideBorder(), 0),
+                                    juce::jmax (height + getTitleBarHeight(), 0) });
+    if (keepCentre)
+        window->setCentrePosition (centre);
+    keepWindowOnScreen();
+}
+
+void ContentSizing::keepWindowOnScreen()
+{
+    if (! audioProcessor.isStandalone())
+        return;
+
+    auto* window = editor.getTopLevelComponent();
+    if (window == nullptr || ! window->isOnDesktop())
+        return;
+
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = displays.getDisplayForRect (window->getScreenBounds());
+    if (display == nullptr)
+        display = displays.getPrimaryDisplay();
+    if (display == nullptr)
+        return;
+
+    const auto position = WindowGeometry::positionOnScreen (window->getBounds(), display->userArea);
+    if (position != window->getPosition())
+        window->setTopLeftPosition (position);
+}
+
+//==============================================================================
+ContentSizing::SizeLimits ContentSizing::getSizeLimits() const
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = editor.isShowing() ? displays.getDisplayForRect (editor.getScreenBounds()) : nullptr;
+    if (display == nullptr)
+        display = displays.getPrimaryDisplay();
+
+    const auto area = display != nullptr ? display->userArea : juce::Rectangle<int> (fallbackDisplayWidth, fallbackDisplayHeight);
+    return { minimumWidth, minimumHeight, juce::jmax (area.getWidth(), fallbackDisplayWidth),
+             juce::jmax (area.getHeight(), fallbackDisplayHeight) };
+}
+
+bool ContentSizing::restoreLayoutWindowSize (int width, int height, double ratio, bool applyNow)
+{
+    auto corrected = false;
+    auto size = juce::Point<int> (width, height);
+    if (width > 0 && height > 0 && (width <= minimumWidth || height <= minimumHeight))
+    {
+        const auto limits = getSizeLimits();
+        int w = 0, h = 0;
+        if (ratio > 0.0)
+        {
+            h = limitSize (openingHeight, limits.minHeight, limits.maxHeight);
+            w = limitSize (h * ratio, 0, limits.maxWidth);
+            if (w < limits.minWidth)
+            {
+                w = limits.minWidth;
+                h = limitSize (w / ratio, limits.minHeight, limits.maxHeight);
+            }
+            w = juce::jmin (w, limits.maxWidth);
+        }
+        else
+        {
+            w = limitSize (width <= minimumWidth ? openingWidth : width, limits.minWidth, limits.maxWidth);
+            h = limitSize (height <= minimumHeight ? openingHeight : height, limits.minHeight, limits.maxHeight);
+        }
+
+        if (w > width + floorTolerance || h > height + floorTolerance)
+        {
+            logLine ("Layout resolution " + juce::String (width) + "x" + juce::String (height)
+                     + " is on the minimum-size floor (ratio " + juce::String (ratio, 4)
+                     + ") -- that is a clamp, not a saved choice. Opening at " + juce::String (w) + "x"
+                     + juce::String (h) + " and rewriting the working layout.");
+            corrected = true;
+            size = { w, h };
+        }
+    }
+
+    wantedContentSize = size;
+    if (applyNow)
+        setContentSize (size.x, size.y, false);
+    return corrected;
+}
+
+//==============================================================================
+bool ContentSizing::takeResize()
+{
+    const juce::Point<int> size (editor.getWidth(), editor.getHeight());
+    if (size == lastPersistedSize)
+        return false;
+
+    const auto first = lastPersistedSize.isOrigin();
+    lastPersistedSize = size;
+    if (first)
+        return false;
+    if (windowSettled && ! resizeSuppressed)
+        return true;
+
+    logLine ("Resize NOT persisted (" + juce::String (size.x) + "x" + juce::String (size.y) + "): settled="
+             + juce::String ((int) windowSettled) + " suppressed=" + juce::String ((int) resizeSuppressed) + ".");
+    return false;
+}
+
+void ContentSizing::recordSize()
+{
+    lastPersistedSize = { editor.getWidth(), editor.getHeight() };
+}
+
+void ContentSizing::armResizeTracking()
+{
+    if (windowSettled)
+        return;
+    recordSize();
+    windowSettled = true;
+}
