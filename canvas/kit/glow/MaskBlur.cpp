@@ -132,4 +132,22 @@ void apply (juce::Image& mask, float radius)
     for (int y = 0; y < height; ++y)
         std::memcpy (pixels.getLinePointer (y), a.data() + (size_t) y * (size_t) width, (size_t) width);
 }
+
+void applyToLine (juce::uint8* values, int count, float radius)
+{
+    if (count < 1)
+        return;
+    std::vector<juce::uint8> other ((size_t) count);
+    auto* from = values;
+    auto* to = other.data();
+    for (const int r : boxRadii (radius))
+    {
+        if (r == 0)
+            continue;
+        boxRow (from, to, count, r);
+        std::swap (from, to);
+    }
+    if (from != values)
+        std::copy_n (from, count, values);
+}
 } // namespace MaskBlur
