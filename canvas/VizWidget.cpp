@@ -106,6 +106,16 @@ void VizWidget::pollMidiInput()
     onNotes (NoteSnapshot::fromNotes (std::move (sounding), {}));
 }
 
+void VizWidget::repaintWhenChanged (juce::uint64 signature)
+{
+    if (signatureShown && signature == shownSignature)
+        return;
+
+    shownSignature = signature;
+    signatureShown = true;
+    repaint();
+}
+
 juce::Font VizWidget::getFont (float height, int weight) const
 {
     return fontForFamily (font.isNotEmpty() ? font : getInterfaceFontFamily(), height, weight);

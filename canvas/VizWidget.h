@@ -23,7 +23,8 @@ public:
     /** A new note snapshot: the editor's, or one from the widget's own input. */
     virtual void onNotes (const NoteSnapshot& snapshot);
 
-    /** Once per frame while the widget shows, after pollMidiInput. */
+    /** Once per frame while the widget shows, after pollMidiInput. A tick repaints only what it
+        changed: through repaintWhenChanged, or a repaint of its own. */
     virtual void tick();
 
     /** The app-wide colour map was set to this id (0 or more). */
@@ -120,6 +121,12 @@ public:
     /** Identity in a layout; the canvas gives it, the layout reader restores it. */
     juce::String uid;
 
+protected:
+    /** For a tick: repaints when the signature of what the widget shows (a hash of it) differs
+        from the one given last, so a widget whose picture stands still, such as a silent meter
+        whose decay has run out, costs no paint. Other changes repaint as they always do. */
+    void repaintWhenChanged (juce::uint64 signature);
+
 private:
     //==============================================================================
     juce::String font;
@@ -130,6 +137,8 @@ private:
     WidgetMidiInput midiInput;
     juce::String midiDeviceId, midiDeviceName;
     juce::uint32 lastMidiChange = 0;
+    juce::uint64 shownSignature = 0;
+    bool signatureShown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VizWidget)
 };
