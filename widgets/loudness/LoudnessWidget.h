@@ -1,8 +1,8 @@
 #pragma once
 #include "canvas/VizWidget.h"
 #include "canvas/inspector/BackdropFlags.h"
-#include "canvas/kit/glow/GlowPainter.h"
 #include "engine/dsp/LoudnessHistory.h"
+#include "widgets/common/BarGlow.h"
 #include "widgets/common/ScopeFrames.h"
 #include "widgets/loudness/KWeightingFilter.h"
 
@@ -52,6 +52,13 @@ public:
 
 private:
     //==============================================================================
+    /** Where the reading, the caption, the bar's track and its filled part go. */
+    struct Layout
+    {
+        juce::Rectangle<float> value, caption, bar, filled;
+    };
+    Layout layout() const;
+
     /** Restarts the meter for the rate: empty histories, no peak, filters designed for it. */
     void prepare (double rate);
     void measureFrame (float left, float right) noexcept;
@@ -64,7 +71,7 @@ private:
     BackdropFlags backdrop;
     double preparedRate = 0.0;
     ScopeFrames frames;
-    GlowPainter glow;
+    BarGlow glow;
 
     double sampleRate = 48000.0;
     KWeightingFilter leftWeighting, rightWeighting;

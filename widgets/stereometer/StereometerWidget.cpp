@@ -1,5 +1,6 @@
 #include "widgets/stereometer/StereometerWidget.h"
 #include "canvas/kit/look/ColourMaps.h"
+#include "widgets/common/ContentSignature.h"
 #include "widgets/common/WidgetAttributes.h"
 
 #include <numbers>
@@ -16,7 +17,6 @@ constexpr const char* correlationBarKey = "stereoCorrBar";
 constexpr const char* showGuidesKey = "showGuides";
 constexpr const char* legacyLimitsKey = "stereoLimits";
 
-constexpr int glowStyle = 5;
 constexpr double windowSeconds = 0.05;
 constexpr float halfRoot2 = 0.70710677f;
 constexpr float fixedGains[] = { 1.0f, 1.0f, 2.0f, 4.0f, 8.0f };   // by stereoGain; 0 is Auto
@@ -34,7 +34,6 @@ float balanceOf (float left, float right)
 StereometerWidget::StereometerWidget (const ScopeBuffer& scopeBuffer)
     : scope (scopeBuffer)
 {
-    glow.setStyle (glowStyle);
 }
 
 StereometerWidget::~StereometerWidget() = default;
@@ -114,7 +113,32 @@ void StereometerWidget::tick()
     }
 
     colourPairs();
-    repaint();
+    repaintWhenChanged (signature());
+}
+
+juce::uint64 StereometerWidget::signature() const
+{
+    // the points as drawn (silence draws them all on the centre), their colours, the bar's end
+    // and the number
+    ContentSignature shown;
+    const auto layout = geometry();
+    const auto gain = plotGain();
+    const auto count = frames.size();
+    const auto coloured = dotMode != staticDots && colours.size() == frames.left.size();
+    if (hasPlot())
+    {
+        for (int i = 0; i < count; i += pointStride (count))
+        {
+            shown.addPoint (mapPoint (frames.left[(size_t) i], frames.right[(size_t) i], layout.centre, layout.scopeRadius, gain));
+            if (coloured)
+                shown.addColour (colours[(size_t) i]);
+        }
+    }
+    else
+    {
+        shown.addText (correlationText());
+    }
+    return shown.addPosition (layout.bar.getWidth() / 2.0f * juce::jlimit (-1.0f, 1.0f, correlation)).get();
 }
 
 void StereometerWidget::colourPairs()

@@ -1,8 +1,8 @@
 #pragma once
 #include "canvas/VizWidget.h"
 #include "canvas/inspector/BackdropFlags.h"
-#include "canvas/kit/glow/GlowPainter.h"
 #include "widgets/common/BandColourFilters.h"
+#include "widgets/common/BarGlow.h"
 #include "widgets/common/ScopeFrames.h"
 
 // The canvas widget of kind "stereometer": the stereo image of the newest 50 ms of the analysed
@@ -89,6 +89,10 @@ private:
     bool isPolar() const noexcept { return mode == linearMode || mode == scaledMode; }
     bool hasPlot() const noexcept { return mode == lissajousMode || isPolar(); }
     void colourPairs();
+    /** What the points, the number and the bar show, hashed. */
+    juce::uint64 signature() const;
+    /** Every how many pairs of a tick one is drawn. */
+    static int pointStride (int count);
     void paintGuides (juce::Graphics& g, const Geometry& geometry) const;
     void paintPoints (juce::Graphics& g, const Geometry& geometry) const;
     void paintCorrelationBar (juce::Graphics& g, juce::Rectangle<float> bar);
@@ -107,7 +111,7 @@ private:
     BandColourFilters bandFilters;
     std::vector<juce::Colour> colours;
     ScopeFrames frames;
-    GlowPainter glow;
+    BarGlow glow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StereometerWidget)
 };

@@ -12,7 +12,7 @@
 namespace
 {
 constexpr float halfPi = std::numbers::pi_v<float> / 2.0f;
-constexpr int mostPoints = 900;
+constexpr int mostPoints = 900;   // drawn of a tick's pairs at most
 
 struct GuideRing
 {
@@ -21,6 +21,11 @@ struct GuideRing
 };
 constexpr GuideRing guideRings[] = { { 1.0f, 1.4f, false }, { 0.66f, 1.0f, true }, { 0.33f, 1.0f, true } };
 } // namespace
+
+int StereometerWidget::pointStride (int count)
+{
+    return juce::jmax (1, (count + mostPoints - 1) / mostPoints);
+}
 
 juce::Path StereometerWidget::makeGuidePath (juce::Point<float> centre, float radius, float scale) const
 {
@@ -91,7 +96,7 @@ void StereometerWidget::paintPoints (juce::Graphics& g, const Geometry& layout) 
     const auto half = juce::jlimit (0.8f, 1.4f, size);
     const auto gain = plotGain();
     const auto coloured = dotMode != staticDots && colours.size() == frames.left.size();
-    const auto stride = juce::jmax (1, (count + mostPoints - 1) / mostPoints);
+    const auto stride = pointStride (count);
     const auto pointOf = [&] (int i) { return mapPoint (frames.left[(size_t) i], frames.right[(size_t) i], layout.centre, radius, gain); };
 
     if (style == lineStyle && count >= 2)
@@ -149,7 +154,8 @@ void StereometerWidget::paintCorrelationBar (juce::Graphics& g, juce::Rectangle<
     const auto end = centre + track.getWidth() / 2.0f * juce::jlimit (-1.0f, 1.0f, correlation);
     const juce::Rectangle<float> filled { juce::jmin (end, centre), track.getY(), std::abs (end - centre), track.getHeight() };
 
-    drawBarGlow (glow, g, getLocalBounds(), filled, 2.0f, theme().accent, track.getHeight());
+    // the bar covers its own glow
+    glow.draw (g, getLocalBounds(), filled, 2.0f, theme().accent, track.getHeight(), BarGlow::wholePixelsInside (filled));
 
     g.setColour (theme().accent);
     g.fillRect (filled);
