@@ -17,6 +17,7 @@ struct GlowPass
 constexpr std::array<GlowPass, 5> strokePasses { { { 6.0f, 0.04f }, { 4.6f, 0.06f }, { 3.4f, 0.085f }, { 2.4f, 0.115f }, { 1.7f, 0.15f } } };
 
 constexpr int bandHeight = 16;
+constexpr int runGap = 8;   // lit runs of a band closer than this many columns are drawn as one
 constexpr auto farAway = std::numeric_limits<float>::max();
 
 // Blurred rings are sampled this finely and kept where the light changes by a step at least.
@@ -179,7 +180,9 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
         }
 
     const auto bands = (height + bandHeight - 1) / bandHeight;
-    lit.assign ((size_t) bands, {});
+    lit.resize ((size_t) bands);
+    for (auto& runs : lit)
+        runs.clear();
     spans.resize ((size_t) width * count);
     litRows.assign ((size_t) width, {});
 
@@ -216,32 +219,38 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
         litRows[(size_t) x] = { first, last };
         for (int band = first / bandHeight; band <= (last - 1) / bandHeight; ++band)
         {
-            auto& across = lit[(size_t) band];
-            across = across.isEmpty() ? juce::Range<int> (x, x + 1) : across.withEnd (x + 1);
+            auto& runs = lit[(size_t) band];
+            if (! runs.empty() && x - runs.back().getEnd() < runGap)
+                runs.back().setEnd (x + 1);
+            else
+                runs.emplace_back (x, x + 1);
         }
     }
 
-    const auto fade = [&] (int x, int y)
-    {
-        const auto edge = juce::jmin (juce::jmin (x, width - 1 - x), juce::jmin (y, height - 1 - y));
-        return fadeWidth > 0 && edge < fadeWidth ? smoothstep ((float) edge / (float) fadeWidth) : 1.0f;
-    };
+    // the fade at a pixel is the weaker of its column's and its row's, as the fade rises with the
+    // distance from the nearest edge
+    const auto fadeAt = [fadeWidth] (int edge) { return fadeWidth > 0 && edge < fadeWidth ? smoothstep ((float) edge / (float) fadeWidth) : 1.0f; };
+    fadeAcross.resize ((size_t) width);
+    for (int x = 0; x < width; ++x)
+        fadeAcross[(size_t) x] = fadeAt (juce::jmin (x, width - 1 - x));
+    fadeDown.resize ((size_t) height);
+    for (int y = 0; y < height; ++y)
+        fadeDown[(size_t) y] = fadeAt (juce::jmin (y, height - 1 - y));
     const auto base = colour.withAlpha (1.0f).getPixelARGB();
 
-    // the lit bands one at a time through a strip of one band's height, each as far across as it
-    // is lit: a picture of the whole widget would cost more to make and to clear than to fill
+    // the lit bands one at a time through a strip of one band's height, each in the runs of
+    // columns it is lit in: a picture of the whole widget would cost more to make, clear and draw
+    // than to fill, and a curve crosses a band here and there
     if (strip.getWidth() != width || strip.getHeight() != bandHeight)
         strip = juce::Image (juce::Image::ARGB, width, bandHeight, false, juce::SoftwareImageType());
     const juce::Graphics::ScopedSaveState state (g);
     g.setOpacity (1.0f);
     for (int band = 0; band < bands; ++band)
     {
-        const auto& across = lit[(size_t) band];
-        if (across.isEmpty())
-            continue;
         const auto bandTop = band * bandHeight, bandRows = juce::jmin (bandHeight, height - bandTop);
+        for (const auto& across : lit[(size_t) band])
         {
-            juce::Image::BitmapData pixels (strip, juce::Image::BitmapData::writeOnly);
+            const juce::Image::BitmapData pixels (strip, juce::Image::BitmapData::writeOnly);
             for (int row = 0; row < bandRows; ++row)
                 std::fill_n (reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (across.getStart(), row)), across.getLength(), juce::PixelARGB());
 
@@ -278,11 +287,11 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
                         value += (rings[k].light - (k > 0 ? rings[k - 1].light : 0.0f)) * cover;
                     }
                     auto pixel = base;
-                    pixel.multiplyAlpha (value * fade (x, y));
+                    pixel.multiplyAlpha (value * juce::jmin (fadeAcross[(size_t) x], fadeDown[(size_t) y]));
                     *reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y - bandTop)) = pixel;
                 }
             }
+            g.drawImageAt (strip.getClippedImage ({ across.getStart(), 0, across.getLength(), bandRows }), across.getStart(), bandTop);
         }
-        g.drawImageAt (strip.getClippedImage ({ across.getStart(), 0, across.getLength(), bandRows }), across.getStart(), bandTop);
     }
 }
