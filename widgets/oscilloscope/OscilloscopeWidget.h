@@ -60,6 +60,8 @@ public:
 private:
     //==============================================================================
     int shownLength() const noexcept;
+    /** Every how many samples a point of the trace is taken. */
+    int pointStep (int length) const noexcept;
     juce::Point<float> pointOf (int sample, int start, int length) const noexcept;
     void paintSegments (juce::Graphics& g, int start, int length, int step);
     void paintTrace (juce::Graphics& g, int start, int length, int step);

@@ -129,6 +129,7 @@ void SpectrogramWidget::resized()
         requestedOrder = automaticOrder();
     analyser.setOrder (requestedOrder);
     history.clear();
+    alikeLines = 0;
 }
 
 void SpectrogramWidget::tick()
@@ -168,8 +169,14 @@ void SpectrogramWidget::tick()
         rowLevels[i] = level;
         column[i] = colourTable.colours[(size_t) intensityIndex (level, curve, boost)];
     }
+
+    // once every line of the picture is alike (silence that has scrolled through), moving it on
+    // changes nothing
+    alikeLines = column == previousColumn ? juce::jmin (alikeLines + 1, ring.getColumns()) : 1;
+    previousColumn = column;
     ring.writeColumn (column);
-    repaint();
+    ++linesWritten;
+    repaintWhenChanged (alikeLines >= ring.getColumns() ? 0 : linesWritten);
 }
 
 void SpectrogramWidget::updateColourTable()

@@ -129,7 +129,9 @@ void SpectrumWidget::tick()
     else
         highlightValues.clear();
 
-    repaint();
+    // a silent spectrum stands still once every bin and peak has fallen to the floor
+    preparePoints();
+    repaintWhenChanged (signature());
 }
 
 void SpectrumWidget::updateBins (double seconds)
