@@ -113,7 +113,22 @@ void VizWidget::repaintWhenChanged (juce::uint64 signature)
 
     shownSignature = signature;
     signatureShown = true;
+    shownMovingAreas = getLocalBounds();
     repaint();
+}
+
+void VizWidget::repaintWhenChanged (juce::uint64 signature, const juce::RectangleList<int>& movingAreas)
+{
+    if (signatureShown && signature == shownSignature)
+        return;
+
+    auto changed = signatureShown ? shownMovingAreas : juce::RectangleList<int> (getLocalBounds());
+    changed.add (movingAreas);
+    shownSignature = signature;
+    signatureShown = true;
+    shownMovingAreas = movingAreas;
+    for (const auto& area : changed)
+        repaint (area);
 }
 
 juce::Font VizWidget::getFont (float height, int weight) const

@@ -127,6 +127,11 @@ protected:
         whose decay has run out, costs no paint. Other changes repaint as they always do. */
     void repaintWhenChanged (juce::uint64 signature);
 
+    /** The same for a widget that knows where what moves lies (in its own pixels): only where it
+        lay at the last change and where it lies now are repainted, and the still rest costs no
+        paint either. */
+    void repaintWhenChanged (juce::uint64 signature, const juce::RectangleList<int>& movingAreas);
+
 private:
     //==============================================================================
     juce::String font;
@@ -139,6 +144,7 @@ private:
     juce::uint32 lastMidiChange = 0;
     juce::uint64 shownSignature = 0;
     bool signatureShown = false;
+    juce::RectangleList<int> shownMovingAreas;   // where what moves lay at the last change
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VizWidget)
 };

@@ -1,6 +1,7 @@
 #include "widgets/spectrogram/SpectrogramWidget.h"
 #include "canvas/kit/look/ColourMaps.h"
 #include "canvas/kit/look/Theme.h"
+#include "widgets/common/ScopeFrames.h"
 #include "widgets/common/WidgetAttributes.h"
 
 #include <limits>
@@ -144,10 +145,14 @@ void SpectrogramWidget::tick()
     const auto count = (size_t) rows.rows;
     rowLevels.assign (count, floorDb);
     rowPowers.assign (count, 0.0f);
-    if (reassign)
-        analyser.measureSharp (mid.getRawDataPointer(), rows, rowPowers);
-    else
-        analyser.measureClassic (mid.getRawDataPointer(), rows, rowPowers);
+    // silence transforms to nothing: every row stays without power
+    if (! ScopeFrames::allZero (mid.getRawDataPointer(), mid.size()))
+    {
+        if (reassign)
+            analyser.measureSharp (mid.getRawDataPointer(), rows, rowPowers);
+        else
+            analyser.measureClassic (mid.getRawDataPointer(), rows, rowPowers);
+    }
 
     if (smoothAlpha < noSmoothingFrom)
     {

@@ -113,32 +113,47 @@ void StereometerWidget::tick()
     }
 
     colourPairs();
-    repaintWhenChanged (signature());
+    const auto [signature, moving] = shownContent();
+    repaintWhenChanged (signature, moving);
 }
 
-juce::uint64 StereometerWidget::signature() const
+std::pair<juce::uint64, juce::RectangleList<int>> StereometerWidget::shownContent() const
 {
     // the points as drawn (silence draws them all on the centre), their colours, the bar's end
-    // and the number
+    // and the number; and where they lie, as all else stands still
     ContentSignature shown;
     const auto layout = geometry();
-    const auto gain = plotGain();
-    const auto count = frames.size();
-    const auto coloured = dotMode != staticDots && colours.size() == frames.left.size();
+    juce::Rectangle<float> moving;
     if (hasPlot())
     {
+        const auto gain = plotGain();
+        const auto count = frames.size();
+        const auto coloured = dotMode != staticDots && colours.size() == frames.left.size();
+        juce::Range<float> across, down;
         for (int i = 0; i < count; i += pointStride (count))
         {
-            shown.addPoint (mapPoint (frames.left[(size_t) i], frames.right[(size_t) i], layout.centre, layout.scopeRadius, gain));
+            const auto point = mapPoint (frames.left[(size_t) i], frames.right[(size_t) i], layout.centre, layout.scopeRadius, gain);
+            shown.addPoint (point);
             if (coloured)
                 shown.addColour (colours[(size_t) i]);
+            across = i == 0 ? juce::Range<float> (point.x, point.x) : across.getUnionWith (point.x);
+            down = i == 0 ? juce::Range<float> (point.y, point.y) : down.getUnionWith (point.y);
         }
+        // a dot or a line reaches less than this beyond its point
+        moving = juce::Rectangle<float> (across.getStart(), down.getStart(), across.getLength(), down.getLength()).expanded (3.0f);
     }
     else
     {
         shown.addText (correlationText());
+        moving = layout.plot;
     }
-    return shown.addPosition (layout.bar.getWidth() / 2.0f * juce::jlimit (-1.0f, 1.0f, correlation)).get();
+    shown.addPosition (layout.bar.getWidth() / 2.0f * juce::jlimit (-1.0f, 1.0f, correlation));
+
+    // and the bar with as far as its glow reaches
+    juce::RectangleList<int> areas (moving.getSmallestIntegerContainer().getIntersection (getLocalBounds()));
+    if (stereoCorrBar)
+        areas.add (layout.bar.expanded (layout.bar.getHeight() + 4.0f).getSmallestIntegerContainer().getIntersection (getLocalBounds()));
+    return { shown.get(), areas };
 }
 
 void StereometerWidget::colourPairs()

@@ -89,11 +89,11 @@ private:
     bool isPolar() const noexcept { return mode == linearMode || mode == scaledMode; }
     bool hasPlot() const noexcept { return mode == lissajousMode || isPolar(); }
     void colourPairs();
-    /** What the points, the number and the bar show, hashed. */
-    juce::uint64 signature() const;
+    /** What the points, the number and the bar show, hashed, and the area they lie in. */
+    std::pair<juce::uint64, juce::RectangleList<int>> shownContent() const;
     /** Every how many pairs of a tick one is drawn. */
     static int pointStride (int count);
-    void paintGuides (juce::Graphics& g, const Geometry& geometry) const;
+    void paintGuides (juce::Graphics& g, const Geometry& geometry);
     void paintPoints (juce::Graphics& g, const Geometry& geometry) const;
     void paintCorrelationBar (juce::Graphics& g, juce::Rectangle<float> bar);
 
@@ -112,6 +112,14 @@ private:
     std::vector<juce::Colour> colours;
     ScopeFrames frames;
     BarGlow glow;
+
+    // the guide rings stroked, with where and at what scale
+    struct GuideOutlines
+    {
+        using Key = std::array<float, 6>;
+        Key madeFor {};
+        std::array<juce::Path, 3> rings;
+    } guideOutlines;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StereometerWidget)
 };

@@ -72,15 +72,29 @@ void StereometerWidget::paint (juce::Graphics& g)
         paintCorrelationBar (g, layout.bar);
 }
 
-void StereometerWidget::paintGuides (juce::Graphics& g, const Geometry& layout) const
+void StereometerWidget::paintGuides (juce::Graphics& g, const Geometry& layout)
 {
     const auto grid = theme().outline;
     const auto centre = layout.centre;
     const auto radius = layout.scopeRadius;
-    for (const auto& ring : guideRings)
+
+    // the rings' outlines, stroked once for as long as they stay where they are
+    auto& outlines = guideOutlines;
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const GuideOutlines::Key key { centre.x, centre.y, radius, scale, isPolar() ? 1.0f : 0.0f, stereoUnipolar ? 1.0f : 0.0f };
+    if (outlines.madeFor != key)
     {
-        g.setColour (ring.faint ? grid.withAlpha ((juce::uint8) 128) : grid);
-        g.strokePath (makeGuidePath (centre, radius, ring.scale), juce::PathStrokeType (ring.width));
+        outlines.madeFor = key;
+        for (size_t i = 0; i < std::size (guideRings); ++i)
+        {
+            outlines.rings[i].clear();
+            juce::PathStrokeType (guideRings[i].width).createStrokedPath (outlines.rings[i], makeGuidePath (centre, radius, guideRings[i].scale), {}, scale);
+        }
+    }
+    for (size_t i = 0; i < std::size (guideRings); ++i)
+    {
+        g.setColour (guideRings[i].faint ? grid.withAlpha ((juce::uint8) 128) : grid);
+        g.fillPath (outlines.rings[i]);
     }
     g.setColour (grid);
     g.drawLine (centre.x, centre.y - radius, centre.x, centre.y + radius);
