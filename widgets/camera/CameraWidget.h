@@ -54,6 +54,8 @@ public:
     std::unique_ptr<SettingsEditorBase> createSettingsEditor (std::function<void()> onChanged) override;
 
     void paint (juce::Graphics& g) override;
+    /** The picture is made for the new size at once (or on the scaling thread), not while painting. */
+    void resized() override;
 
 private:
     //==============================================================================

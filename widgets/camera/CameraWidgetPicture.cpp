@@ -64,6 +64,11 @@ bool CameraWidget::showFrame()
     return covering.show (frame, camMirror, paintedSize());
 }
 
+void CameraWidget::resized()
+{
+    showFrame();
+}
+
 juce::AffineTransform CameraWidget::coverTransform (juce::Rectangle<int> imageArea, float width, float height)
 {
     const auto imageWidth = (float) imageArea.getWidth();
@@ -108,9 +113,12 @@ void CameraWidget::paint (juce::Graphics& g)
         rim.setUsingNonZeroWinding (false);
         g.fillPath (rim);
 
-        // scaled once per frame and size, so that a repaint is a plain copy
+        // scaled once per frame and size, so that a repaint is a plain copy; a large picture at a
+        // new size is the scaling thread's, and the background stands in until a tick brings it
         paintScale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
         const auto& picture = covering.pictureFor (paintedSize());
+        if (picture.getBounds() != juce::Rectangle<int> (paintedSize().x, paintedSize().y))
+            g.fillPath (outline);
         const auto toWidget = juce::AffineTransform::scale (1.0f / paintScale);
         const auto drawPart = [&] (juce::Rectangle<int> part, bool clipped)
         {

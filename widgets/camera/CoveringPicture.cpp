@@ -33,7 +33,7 @@ bool CoveringPicture::sameJob (const Job& a, const Job& b)
 bool CoveringPicture::show (const juce::Image& frame, bool mirrored, juce::Point<int> size)
 {
     const Job job { frame, mirrored, { juce::jmax (1, size.x), juce::jmax (1, size.y) } };
-    if (sameJob (job, shown) && (picture.isValid() || frame.isNull()))
+    if (sameJob (job, shown) && (picture.isValid() || frame.isNull() || job.size.x * job.size.y > largestMadeAtOnce))
         return false;
     shown = job;
 
@@ -76,8 +76,11 @@ const juce::Image& CoveringPicture::pictureFor (juce::Point<int> size)
     size = { juce::jmax (1, size.x), juce::jmax (1, size.y) };
     if (shown.frame.isValid() && (! picture.isValid() || picture.getWidth() != size.x || picture.getHeight() != size.y))
     {
-        shown.size = size;
-        picture = make (shown, scaler);
+        // a large picture comes from the scaling thread; until then the one there is will do
+        if (size != shown.size)
+            show (shown.frame, shown.mirrored, size);
+        else if (size.x * size.y <= largestMadeAtOnce)
+            picture = make (shown, scaler);
     }
     return picture;
 }

@@ -27,8 +27,9 @@ public:
         picture changed. */
     bool collect();
 
-    /** The picture at that size, made at once when the last one has another size (after a
-        resize); empty while no frame is shown. */
+    /** The picture for that size: made at once when the last one has another size (after a
+        resize) and it is small; a large one is asked of the scaling thread, and meanwhile the
+        picture there is (of another size, or none) stands in. Empty while no frame is shown. */
     const juce::Image& pictureFor (juce::Point<int> size);
 
 private:
