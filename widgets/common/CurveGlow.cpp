@@ -168,15 +168,20 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
     if (! isGlowEnabled() || rings.empty() || width < 1 || height < 1)
         return;
 
-    // how far down each ring reaches in a column a whole number of pixels from the curve
+    // how far down each ring reaches in a column a whole number of pixels from the curve, the
+    // rings of one distance side by side, and how many rings reach each distance (the widest
+    // ones, as they come first)
     const auto count = rings.size();
     const auto widest = (int) std::ceil (rings.front().reach);
     halves.resize (count * (size_t) (widest + 1));
-    for (size_t k = 0; k < count; ++k)
-        for (int dx = 0; dx <= widest; ++dx)
+    reaching.assign ((size_t) (widest + 1), 0);
+    for (int dx = 0; dx <= widest; ++dx)
+        for (size_t k = 0; k < count; ++k)
         {
             const auto reach = rings[k].reach, across = (float) dx;
-            halves[k * (size_t) (widest + 1) + (size_t) dx] = across <= reach ? std::sqrt (reach * reach - across * across) : -1.0f;
+            halves[(size_t) dx * count + k] = across <= reach ? std::sqrt (reach * reach - across * across) : -1.0f;
+            if (across <= reach)
+                reaching[(size_t) dx] = k + 1;
         }
 
     const auto bands = (height + bandHeight - 1) / bandHeight;
@@ -185,31 +190,39 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
         runs.clear();
     spans.resize ((size_t) width * count);
     litRows.assign ((size_t) width, {});
+    spanTops.resize (count);
+    spanBottoms.resize (count);
 
     // each ring's span in each column, once a frame: the curve in the columns it reaches, widened
     // by the ring's reach at that distance
     for (int x = 0; x < width; ++x)
     {
-        auto* span = spans.data() + (size_t) x * count;
-        std::fill_n (span, count, Span { farAway, -farAway });
+        auto* top = spanTops.data();
+        auto* bottom = spanBottoms.data();
+        std::fill_n (top, count, farAway);
+        std::fill_n (bottom, count, -farAway);
         // a column whose curve lies no higher (or no lower) than this column's own moves no ring's
         // top (or bottom) here, as no ring reaches further across than down
         const auto ownTop = tops[(size_t) x], ownBottom = bottoms[(size_t) x];
         const auto crossed = ownTop <= ownBottom;
-        const auto stride = (size_t) (widest + 1);
         for (int other = juce::jmax (0, x - widest); other <= juce::jmin (width - 1, x + widest); ++other)
         {
             const auto curveTop = tops[(size_t) other], curveBottom = bottoms[(size_t) other];
             if (curveTop > curveBottom)
                 continue;
-            const auto* half = halves.data() + (size_t) std::abs (other - x);
+            const auto dx = (size_t) std::abs (other - x);
+            const auto* half = halves.data() + dx * count;
+            const auto reached = reaching[dx];
             if (! crossed || other == x || curveTop < ownTop)
-                for (size_t k = 0; k < count && half[k * stride] >= 0.0f; ++k)
-                    span[k].top = juce::jmin (span[k].top, curveTop - half[k * stride]);
+                for (size_t k = 0; k < reached; ++k)
+                    top[k] = juce::jmin (top[k], curveTop - half[k]);
             if (! crossed || other == x || curveBottom > ownBottom)
-                for (size_t k = 0; k < count && half[k * stride] >= 0.0f; ++k)
-                    span[k].bottom = juce::jmax (span[k].bottom, curveBottom + half[k * stride]);
+                for (size_t k = 0; k < reached; ++k)
+                    bottom[k] = juce::jmax (bottom[k], curveBottom + half[k]);
         }
+        auto* span = spans.data() + (size_t) x * count;
+        for (size_t k = 0; k < count; ++k)
+            span[k] = { top[k], bottom[k] };
         if (span[0].top > span[0].bottom)
             continue;
 

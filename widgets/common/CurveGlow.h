@@ -51,7 +51,9 @@ private:
     juce::Image strip;   // one band of the glow at a time
 
     // kept between draws so that drawing allocates nothing once sized
-    std::vector<float> halves;
+    std::vector<float> halves;                      // per distance across, each ring's reach down
+    std::vector<size_t> reaching;                   // per distance across, the rings that reach it
+    std::vector<float> spanTops, spanBottoms;       // the column being worked on, ring by ring
     struct Span
     {
         float top, bottom;
