@@ -78,7 +78,9 @@ void paint (benchmark::State& state, const char* kind, int width, int height, vo
 }
 
 // The first paint of a fresh widget after a second of ticks: what it makes lazily at the size in
-// use on top of a later paint.
+// use on top of a later paint. A fresh widget each time, so a few dozen of them.
+constexpr int firstPaints = 30;
+
 void firstPaint (benchmark::State& state, const char* kind, int width, int height, void (*shape) (VizWidget&))
 {
     const benchsupport::TemporaryHome home;
@@ -111,15 +113,15 @@ void tick (benchmark::State& state, const char* kind, int width, int height, voi
 
 BENCHMARK_CAPTURE (paint, SpectrumDefault, "spectrum", 550, 242, spectrum)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (paint, SpectrumFullHd, "spectrum", 1920, 1080, spectrum)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (firstPaint, SpectrumDefault, "spectrum", 550, 242, spectrum)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (firstPaint, SpectrumFullHd, "spectrum", 1920, 1080, spectrum)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (firstPaint, SpectrumDefault, "spectrum", 550, 242, spectrum)->Iterations (firstPaints)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (firstPaint, SpectrumFullHd, "spectrum", 1920, 1080, spectrum)->Iterations (firstPaints)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (tick, SpectrumDefault, "spectrum", 550, 242, spectrum)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (tick, SpectrumFullHd, "spectrum", 1920, 1080, spectrum)->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE (paint, SpectrogramClassicDefault, "spectrogram", 733, 323, spectrogramClassic)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (paint, SpectrogramClassicFullHd, "spectrogram", 1920, 1080, spectrogramClassic)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (firstPaint, SpectrogramSharpDefault, "spectrogram", 733, 323, spectrogramSharp)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (firstPaint, SpectrogramSharpFullHd, "spectrogram", 1920, 1080, spectrogramSharp)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (firstPaint, SpectrogramSharpDefault, "spectrogram", 733, 323, spectrogramSharp)->Iterations (firstPaints)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (firstPaint, SpectrogramSharpFullHd, "spectrogram", 1920, 1080, spectrogramSharp)->Iterations (firstPaints)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (tick, SpectrogramClassicDefault, "spectrogram", 733, 323, spectrogramClassic)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (tick, SpectrogramClassicFullHd, "spectrogram", 1920, 1080, spectrogramClassic)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (tick, SpectrogramSharpDefault, "spectrogram", 733, 323, spectrogramSharp)->Unit (benchmark::kMicrosecond);
@@ -129,7 +131,7 @@ BENCHMARK_CAPTURE (paint, OscilloscopeGlowDefault, "oscilloscope", 550, 242, osc
 BENCHMARK_CAPTURE (paint, OscilloscopeGlowFullHd, "oscilloscope", 1920, 1080, oscilloscope)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (paint, OscilloscopeBandsDefault, "oscilloscope", 550, 242, oscilloscopeBands)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (paint, OscilloscopeBandsFullHd, "oscilloscope", 1920, 1080, oscilloscopeBands)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (firstPaint, OscilloscopeGlowDefault, "oscilloscope", 550, 242, oscilloscope)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (firstPaint, OscilloscopeGlowFullHd, "oscilloscope", 1920, 1080, oscilloscope)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (firstPaint, OscilloscopeGlowDefault, "oscilloscope", 550, 242, oscilloscope)->Iterations (firstPaints)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (firstPaint, OscilloscopeGlowFullHd, "oscilloscope", 1920, 1080, oscilloscope)->Iterations (firstPaints)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (tick, OscilloscopeGlow, "oscilloscope", 550, 242, oscilloscope)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (tick, OscilloscopeBands, "oscilloscope", 550, 242, oscilloscopeBands)->Unit (benchmark::kMicrosecond);

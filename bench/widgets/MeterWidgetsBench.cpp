@@ -68,7 +68,9 @@ void paintAfterTick (benchmark::State& state, const MeterSetUp& setUp, bool full
 }
 
 // The first paint of a fresh widget after its ticks: what it makes lazily at the size in use (its
-// images, caches and tables) on top of a later paint.
+// images, caches and tables) on top of a later paint. A fresh widget each time, so a few dozen.
+constexpr int firstPaints = 30;
+
 void firstPaint (benchmark::State& state, const MeterSetUp& setUp, bool fullScreen)
 {
     const benchsupport::TemporaryHome home;
@@ -113,6 +115,7 @@ void registerMeter (const char* name, const MeterSetUp& setUp)
             ->Unit (benchmark::kMicrosecond);
         benchmark::RegisterBenchmark ((juce::String (name) + "FirstPaintGlow/" + size).toRawUTF8(),
                                       [&setUp, fullScreen] (benchmark::State& state) { firstPaint (state, setUp, fullScreen); })
+            ->Iterations (firstPaints)
             ->Unit (benchmark::kMillisecond);
     }
 }
