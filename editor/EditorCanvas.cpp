@@ -6,7 +6,7 @@
 #include "canvas/kit/look/Theme.h"
 #include "editor/Editor.h"
 #include "editor/window/SharedWindowLookAndFeel.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 #include "engine/settings/XmlReading.h"
 #include "engine/support/Log.h"
 #include "engine/theory/NoteNaming.h"
@@ -241,7 +241,7 @@ void AudioPluginAudioProcessorEditor::refreshLook()
 
 void AudioPluginAudioProcessorEditor::setGlobalKey (int keyIndex)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     audioProcessor.globalKeyIndex = keyIndex;
     statusBar.setKeyIndex (keyIndex);
     if (canvas != nullptr)

@@ -1,7 +1,12 @@
 // Compiled into the standalone program only: fills the hooks through which the shared code
-// reaches JUCE's standalone wrapper, before the application starts.
+// reaches JUCE's standalone wrapper, and sets the makers of its platform back ends, before the
+// application starts.
+#include "capture/sources/PulseDesktopCapture.h"
+#include "capture/video/AlphaCodecs.h"
+#include "capture/video/FfmpegProbe.h"
+#include "capture/video/FfmpegVideoRecorder.h"
 #include "editor/window/OptionsButtonHook.h"
-#include "engine/processor/StandaloneDeviceManagerHook.h"
+#include "processor/StandaloneDeviceManagerHook.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -21,6 +26,10 @@ bool installStandaloneHooks()
 {
     standaloneDeviceManagerHook = getStandaloneDeviceManager;
     hideOptionsButtonHook = hideStandaloneOptionsButton;
+    // Only the program looks for ffmpeg and runs it: no encoder starts inside a host.
+    setAlphaEncoderCheck (isAlphaCodecAvailable);
+    installFfmpegVideoRecorder();
+    installPulseDesktopCapture();
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <csignal>
+
 // Defined by JUCE's standalone wrapper: makes its application object.
 juce::JUCEApplicationBase* juce_CreateApplication();
 
@@ -38,6 +40,8 @@ juce::JUCEApplicationBase* createApplication()
 
 int main (int argc, char* argv[])
 {
+    // A write into the pipe of an ffmpeg that has gone fails with EPIPE instead of ending the program.
+    std::signal (SIGPIPE, SIG_IGN);
     noteIgnoredQuitSignals();
     juce::JUCEApplicationBase::createInstance = &createApplication;
     return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));

@@ -10,9 +10,18 @@ public:
     juce::StringArray newLines() const
     {
         juce::StringArray lines;
+        for (const auto& line : newStampedLines())
+            lines.add (line.fromFirstOccurrenceOf (" | ", false, false));
+        return lines;
+    }
+
+    /** The new lines whole, each with its time stamp. */
+    juce::StringArray newStampedLines() const
+    {
+        juce::StringArray lines;
         for (const auto& line : juce::StringArray::fromLines (testsupport::readLog().substring (start)))
             if (line.contains (" | "))
-                lines.add (line.fromFirstOccurrenceOf (" | ", false, false));
+                lines.add (line);
         return lines;
     }
 

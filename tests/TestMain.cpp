@@ -1,10 +1,13 @@
 #include "tests/TestSupport.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 int main (int argc, char** argv)
 {
+    // As in the program: a write into the pipe of a child that has gone fails instead of ending the tests.
+    std::signal (SIGPIPE, SIG_IGN);
     const bool ownsHome = std::getenv ("SONOLUME_TEST_HOME") == nullptr;
     testsupport::useTemporaryHome();
     testing::InitGoogleTest (&argc, argv);

@@ -1,9 +1,9 @@
 #include "tests/TestSupport.h"
 #include "engine/support/Log.h"
-#include "engine/processor/Processor.h"
+#include "tests/XlibErrors.h"
 
+#include <atomic>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -40,72 +40,9 @@ juce::File outputFolder()
     return folder;
 }
 
-bool savePicture (const juce::Image& image, const juce::String& fileName)
-{
-    const auto file = outputFolder().getChildFile (fileName);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-}
-
-std::unique_ptr<LoadedMidiFile> makeLoadedFile (const std::vector<std::pair<double, juce::MidiMessage>>& events, double lengthSeconds)
-{
-    auto file = std::make_unique<LoadedMidiFile>();
-    for (const auto& [time, message] : events)
-    {
-        PlayerEvent event;
-        event.time = (float) time;
-        event.length = (juce::uint8) juce::jmin (3, message.getRawDataSize());
-        std::copy_n (message.getRawData(), event.length, event.bytes);
-        file->events.push_back (event);
-    }
-    file->length = lengthSeconds;
-    file->trackCount = 1;
-    return file;
-}
-
-void loadNoteRun (MidiFilePlayer& player, int count, double lengthSeconds)
-{
-    std::vector<std::pair<double, juce::MidiMessage>> events;
-    for (int i = 0; i < count; ++i)
-    {
-        events.emplace_back (0.05 * i, juce::MidiMessage::noteOn (1, 40 + i, 0.6f));
-        events.emplace_back (0.05 * i + 0.03, juce::MidiMessage::noteOff (1, 40 + i));
-    }
-    player.swapFile (makeLoadedFile (events, lengthSeconds));
-}
-
-void setWrapperForNextProcessor (juce::AudioProcessor::WrapperType wrapper)
-{
-    juce::PluginHostType::jucePlugInClientCurrentWrapperType = wrapper;
-    juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
-}
-
-std::unique_ptr<AudioPluginAudioProcessor> makeProcessor (juce::AudioProcessor::WrapperType wrapper)
-{
-    setWrapperForNextProcessor (wrapper);
-    auto processor = std::make_unique<AudioPluginAudioProcessor>();
-    setWrapperForNextProcessor (juce::AudioProcessor::wrapperType_Undefined);
-    return processor;
-}
-
 void prepareDisplayForWindows()
 {
-    // Without a window manager some of the atoms JUCE uses do not exist, and outside an
-    // application JUCE leaves Xlib's error handler in place, which ends the process on the first
-    // error. The standalone program ignores such errors; so do the tests.
-    static const bool prepared = []
-    {
-        using ErrorHandler = int (*) (void*, void*);
-        using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
-        auto* x11 = dlopen ("libX11.so.6", RTLD_NOW);
-        auto* setErrorHandler = x11 != nullptr ? reinterpret_cast<SetErrorHandler> (dlsym (x11, "XSetErrorHandler")) : nullptr;
-        if (setErrorHandler == nullptr)
-            return false;
-        setErrorHandler ([] (void*, void*) { return 0; });
-        return true;
-    }();
-    EXPECT_TRUE (prepared) << "no Xlib";
+    EXPECT_TRUE (ignoreXlibErrors()) << "no Xlib";
 }
 
 void runMessageLoop (int milliseconds)
@@ -114,6 +51,19 @@ void runMessageLoop (int milliseconds)
     while (juce::Time::getMillisecondCounter() < end)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
+}
+
+void runOnHostThread (const std::function<void()>& work)
+{
+    std::atomic<bool> done { false };
+    std::thread host ([&]
+                      {
+                          work();
+                          done = true;
+                      });
+    while (! done)
+        runMessageLoop (1);
+    host.join();
 }
 
 juce::String readLog()

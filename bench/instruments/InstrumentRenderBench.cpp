@@ -10,8 +10,8 @@
 
 // One 512-frame block at 48 kHz of each internal instrument with ten voices sounding: the built-in
 // synth, and the sampled instrument (SFZ player and reverb) on ten 4-second samples that are struck
-// again before they end. "realtimePercent" is the block's rendering time over its real time of
-// 10.67 ms, in percent.
+// again before they end; and of each with no note at all. "realtimePercent" is the block's
+// rendering time over its real time of 10.67 ms, in percent.
 namespace
 {
 constexpr double rate = 48000.0;
@@ -57,10 +57,10 @@ juce::File writeInstrument (const juce::File& folder)
     return file;
 }
 
-/** Times render (audio, midi) per block; the first block strikes the ten notes and, every
-    restrikeBlocks, they are struck again. */
+/** Times render (audio, midi) per block; with notes, the first block strikes the ten notes and,
+    every restrikeBlocks, they are struck again. */
 template <typename Render>
-void timeBlocks (benchmark::State& state, Render&& render)
+void timeBlocks (benchmark::State& state, bool withNotes, Render&& render)
 {
     juce::AudioBuffer<float> audio (2, blockSize);
     juce::MidiBuffer strike, none;
@@ -75,7 +75,7 @@ void timeBlocks (benchmark::State& state, Render&& render)
     for (auto _ : state)
     {
         audio.clear();
-        const auto& midi = block++ % restrikeBlocks == 0 ? strike : none;
+        const auto& midi = withNotes && block++ % restrikeBlocks == 0 ? strike : none;
 
         const auto start = std::chrono::steady_clock::now();
         render (audio, midi);
@@ -88,11 +88,11 @@ void timeBlocks (benchmark::State& state, Render&& render)
     state.counters["realtimePercent"] = 100.0 * seconds / (double) state.iterations() / (blockSize / rate);
 }
 
-void synthTenVoices (benchmark::State& state)
+void renderSynth (benchmark::State& state, bool withNotes)
 {
     OndelaSynth synth;
     synth.setCurrentPlaybackSampleRate (rate);
-    timeBlocks (state, [&synth] (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi)
+    timeBlocks (state, withNotes, [&synth] (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi)
     {
         synth.renderNextBlock (audio, midi, 0, blockSize);
     });
@@ -100,11 +100,11 @@ void synthTenVoices (benchmark::State& state)
     int busy = 0;
     for (int i = 0; i < synth.getNumVoices(); ++i)
         busy += synth.getVoice (i)->isVoiceActive() ? 1 : 0;
-    if (busy < voices)
-        state.SkipWithError ("fewer than ten voices");
+    if (busy != (withNotes ? voices : 0))
+        state.SkipWithError ("not the voices wanted");
 }
 
-void sfzWithReverbTenVoices (benchmark::State& state)
+void renderSampled (benchmark::State& state, bool withNotes)
 {
     const TemporaryFolder temporary;
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -120,14 +120,21 @@ void sfzWithReverbTenVoices (benchmark::State& state)
     }
 
     bool rendered = true;
-    timeBlocks (state, [&] (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi)
+    timeBlocks (state, withNotes, [&] (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi)
     {
         rendered = instrument.render (audio, midi, 0.7f) && rendered;
     });
     if (! rendered)
         state.SkipWithError ("a block was left to the synth");
 }
+
+void synthTenVoices (benchmark::State& state) { renderSynth (state, true); }
+void synthSilent (benchmark::State& state) { renderSynth (state, false); }
+void sfzWithReverbTenVoices (benchmark::State& state) { renderSampled (state, true); }
+void sfzSilent (benchmark::State& state) { renderSampled (state, false); }
 } // namespace
 
 BENCHMARK (synthTenVoices)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (synthSilent)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (sfzWithReverbTenVoices)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (sfzSilent)->UseManualTime()->Unit (benchmark::kMicrosecond);

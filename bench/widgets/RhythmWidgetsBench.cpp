@@ -14,6 +14,7 @@
 namespace
 {
 const juce::Array<int> cMajorSeventh { 60, 64, 67, 71 };
+const juce::Array<int> dMinorSeventh { 62, 65, 69, 72 };
 
 struct RhythmBench
 {
@@ -44,7 +45,7 @@ struct RhythmBench
     int frame = 0;
 };
 
-/** A frame of a running metronome: the beat moved, then the paint. */
+/** A frame of a running metronome: the beat moved, the heartbeat's tick, then the paint. */
 void paintRunning (benchmark::State& state, const char* kind, int width, int height, bool glow)
 {
     RhythmBench bench (kind, width, height, glow);
@@ -52,6 +53,7 @@ void paintRunning (benchmark::State& state, const char* kind, int width, int hei
     for (auto _ : state)
     {
         bench.advance();
+        bench.harness.tick();
         bench.harness.paintInto (g);
     }
 }
@@ -70,6 +72,38 @@ void paintPads (benchmark::State& state, int width, int height, bool glow)
         bench.harness.paintInto (g);
 }
 
+/** A repaint with nothing changed (a hover elsewhere, a window uncovered): the beat stands still. */
+void paintStill (benchmark::State& state, const char* kind, int width, int height)
+{
+    RhythmBench bench (kind, width, height, true);
+    bench.advance();
+    bench.harness.tick();
+    juce::Graphics g (bench.image);
+    bench.harness.paintInto (g);
+    for (auto _ : state)
+        bench.harness.paintInto (g);
+}
+
+/** The pad grid as the chord changes between C major 7 and D minor 7 before each paint. */
+void paintPadsNewChord (benchmark::State& state, int width, int height)
+{
+    RhythmBench bench ("padGrid", width, height, true);
+    auto& pads = bench.harness.as<PadGridWidget>();
+    pads.setGridSize (8, 8);
+    pads.setBaseNote (48);
+    pads.setLabels (2);
+    juce::Graphics g (bench.image);
+    bool other = false;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const auto& chord = (other = ! other) ? dMinorSeventh : cMajorSeventh;
+        bench.harness.notes (chord, chord);
+        state.ResumeTiming();
+        bench.harness.paintInto (g);
+    }
+}
+
 void tickRunning (benchmark::State& state, const char* kind)
 {
     RhythmBench bench (kind, 458, 81, true);
@@ -86,6 +120,13 @@ void BM_PadGridPaint367x323Glow (benchmark::State& state) { paintPads (state, 36
 void BM_PadGridPaint1920x1080Glow (benchmark::State& state) { paintPads (state, 1920, 1080, true); }
 void BM_PadGridPaint1920x1080 (benchmark::State& state) { paintPads (state, 1920, 1080, false); }
 
+void BM_BeatBarPaintStill458x81 (benchmark::State& state) { paintStill (state, "beatBar", 458, 81); }
+void BM_BeatBarPaintStill1920x1080 (benchmark::State& state) { paintStill (state, "beatBar", 1920, 1080); }
+void BM_MetronomeStripPaintStill458x81 (benchmark::State& state) { paintStill (state, "metronome", 458, 81); }
+void BM_MetronomeStripPaintStill1920x1080 (benchmark::State& state) { paintStill (state, "metronome", 1920, 1080); }
+void BM_PadGridPaintNewChord367x323 (benchmark::State& state) { paintPadsNewChord (state, 367, 323); }
+void BM_PadGridPaintNewChord1920x1080 (benchmark::State& state) { paintPadsNewChord (state, 1920, 1080); }
+
 void BM_BeatBarTick (benchmark::State& state) { tickRunning (state, "beatBar"); }
 void BM_MetronomeStripTick (benchmark::State& state) { tickRunning (state, "metronome"); }
 void BM_PadGridTick (benchmark::State& state) { tickRunning (state, "padGrid"); }
@@ -99,6 +140,12 @@ BENCHMARK (BM_MetronomeStripPaint1920x1080Glow)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_PadGridPaint367x323Glow)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_PadGridPaint1920x1080Glow)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_PadGridPaint1920x1080)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_BeatBarPaintStill458x81)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_BeatBarPaintStill1920x1080)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_MetronomeStripPaintStill458x81)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_MetronomeStripPaintStill1920x1080)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PadGridPaintNewChord367x323)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PadGridPaintNewChord1920x1080)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_BeatBarTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_MetronomeStripTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_PadGridTick)->Unit (benchmark::kMicrosecond);

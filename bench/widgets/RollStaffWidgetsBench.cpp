@@ -64,6 +64,23 @@ void BM_RollPaint1920x1080Rainbow (benchmark::State& state) { paintRoll (state, 
 void BM_RollPaint1100x242NoGlow (benchmark::State& state) { paintRoll (state, 1100, 242, rainbowNoteColours, false); }
 void BM_RollPaint1920x1080NoGlow (benchmark::State& state) { paintRoll (state, 1920, 1080, rainbowNoteColours, false); }
 
+// A frame of a playing roll: a sixtieth of a second later, the heartbeat's tick, then the paint.
+void scrollRoll (benchmark::State& state, int width, int height)
+{
+    RollBench bench (width, height, accentNoteColours);
+    juce::Graphics g (bench.image);
+    bench.harness.paintInto (g);
+    for (auto _ : state)
+    {
+        bench.time += 1.0 / 60.0;
+        bench.harness.tick();
+        bench.harness.paintInto (g);
+    }
+}
+
+void BM_RollScroll1100x242 (benchmark::State& state) { scrollRoll (state, 1100, 242); }
+void BM_RollScroll1920x1080 (benchmark::State& state) { scrollRoll (state, 1920, 1080); }
+
 // The heartbeat's tick with 60 notes: the prune and the repaint request (nothing leaves).
 void BM_RollTick (benchmark::State& state)
 {
@@ -95,6 +112,26 @@ void paintStaff (benchmark::State& state, int width, int height)
         bench.harness.paintInto (g);
 }
 
+// The staff as the chord changes between C major 7 and D minor 7 before each paint.
+void paintStaffNewChord (benchmark::State& state, int width, int height)
+{
+    StaffBench bench (width, height);
+    juce::Graphics g (bench.image);
+    bool other = false;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        if ((other = ! other))
+            bench.harness.notes ({ 62, 65, 69, 72 }, { 62, 65, 69, 72 });
+        else
+            bench.harness.notes ({ 60, 64, 67, 71 }, { 60, 64, 67, 71 });
+        state.ResumeTiming();
+        bench.harness.paintInto (g);
+    }
+}
+
+void BM_StaffPaintNewChord550x323 (benchmark::State& state) { paintStaffNewChord (state, 550, 323); }
+void BM_StaffPaintNewChord1920x1080 (benchmark::State& state) { paintStaffNewChord (state, 1920, 1080); }
 void BM_StaffPaint550x323 (benchmark::State& state) { paintStaff (state, 550, 323); }
 void BM_StaffPaint1920x1080 (benchmark::State& state) { paintStaff (state, 1920, 1080); }
 
@@ -119,7 +156,11 @@ BENCHMARK (BM_RollPaint1920x1080Accent)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_RollPaint1920x1080Rainbow)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_RollPaint1100x242NoGlow)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_RollPaint1920x1080NoGlow)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_RollScroll1100x242)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_RollScroll1920x1080)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_RollTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_StaffPaint550x323)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_StaffPaint1920x1080)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_StaffPaintNewChord550x323)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_StaffPaintNewChord1920x1080)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_StaffTickAndNotes)->Unit (benchmark::kMicrosecond);

@@ -47,6 +47,8 @@ bool InputMeterTap::openDevice (const juce::String& name)
     else
     {
         error = deviceManager.initialiseWithDefaultDevices (2, 0);
+        if (error.isNotEmpty() || deviceManager.getCurrentAudioDevice() == nullptr)
+            error = openDefaultInputOfAnotherType (error);
     }
 
     auto* device = deviceManager.getCurrentAudioDevice();
@@ -67,6 +69,25 @@ bool InputMeterTap::openDevice (const juce::String& name)
     deviceManager.addAudioCallback (this);
     isOpen = true;
     return true;
+}
+
+juce::String InputMeterTap::openDefaultInputOfAnotherType (const juce::String& firstError)
+{
+    // The first type that lists devices may still fail to open its default (ALSA's default routed to a
+    // sound server that is not running while JACK runs): the default input of another type serves.
+    const auto failedType = deviceManager.getCurrentAudioDeviceType();
+    for (auto* type : deviceManager.getAvailableDeviceTypes())
+    {
+        if (type->getTypeName() == failedType)
+            continue;
+        type->scanForDevices();
+        if (type->getDeviceNames (true).isEmpty())
+            continue;
+        deviceManager.setCurrentAudioDeviceType (type->getTypeName(), true);
+        if (deviceManager.getCurrentAudioDevice() != nullptr)
+            return {};
+    }
+    return firstError;
 }
 
 void InputMeterTap::closeDevice()

@@ -37,6 +37,7 @@ public:
 private:
     void readDeviceFormat (juce::AudioIODevice& device);
     void selectTypeHolding (const juce::String& name);
+    juce::String openDefaultInputOfAnotherType (const juce::String& firstError);
 
     AudioBridge& bridge;
     const int sourceIndex;

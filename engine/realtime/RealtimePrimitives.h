@@ -36,6 +36,19 @@ public:
         return true;
     }
 
+    /** Consumer: calls fn with every record ready, oldest first (in at most two runs through the
+        storage), then frees them all at once; returns how many. */
+    template <typename Fn>
+    int popAll (Fn&& fn)
+    {
+        const auto scope = fifo.read (fifo.getNumReady());
+        for (int i = 0; i < scope.blockSize1; ++i)
+            fn (records[(size_t) (scope.startIndex1 + i)]);
+        for (int i = 0; i < scope.blockSize2; ++i)
+            fn (records[(size_t) (scope.startIndex2 + i)]);
+        return scope.blockSize1 + scope.blockSize2;
+    }
+
     int getNumReady() const noexcept { return fifo.getNumReady(); }
 
     /** Only while neither side runs. */

@@ -68,9 +68,15 @@ void installQuitSignalHandlers (std::function<void (int)> onQuit)
     action.sa_handler = quitSignalHandler;
     action.sa_flags = SA_RESTART;
     sigemptyset (&action.sa_mask);
+
+    // JUCE's message manager has set a SIGINT handler of its own by now, which quits without the
+    // close button's save: a signal the program was started with ignored is ignored again.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset (&ignore.sa_mask);
+
     for (size_t i = 0; i < quitSignals.size(); ++i)
-        if (! ignoredAtStart[i])
-            sigaction (quitSignals[i].number, &action, nullptr);
+        sigaction (quitSignals[i].number, ignoredAtStart[i] ? &ignore : &action, nullptr);
 }
 
 juce::String quitSignalName (int signalNumber)

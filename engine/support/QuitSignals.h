@@ -10,9 +10,10 @@
     job): those stay ignored. Call before JUCE starts, since JUCE sets a SIGINT handler of its own. */
 void noteIgnoredQuitSignals();
 
-/** Catches the quit signals not noted as ignored. The first one calls onQuit with its number on
-    the message thread; any one after it ends the process at once with status 128 + its number.
-    Message thread, once. */
+/** Catches the quit signals not noted as ignored, and ignores again those noted (JUCE's message
+    manager replaces an ignored SIGINT with its own handler). The first one caught calls onQuit
+    with its number on the message thread; any one after it ends the process at once with status
+    128 + its number. Message thread, once, after JUCE has started. */
 void installQuitSignalHandlers (std::function<void (int signalNumber)> onQuit);
 
 /** "SIGINT", "SIGTERM" or "SIGHUP"; "signal N" for any other. */

@@ -30,6 +30,7 @@ ExternalInstrument::~ExternalInstrument()
 
 void ExternalInstrument::initialise()
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     formatManager.addFormat (new juce::VST3PluginFormat());
     helperAvailable = scanEnvironment.helperFile.existsAsFile();
     knownPlugins.setCustomScanner (std::make_unique<OutOfProcessScanner> (scanEnvironment));

@@ -36,8 +36,9 @@ public:
     //==============================================================================
     // Message thread.
 
-    /** Called once by the processor's constructor: the VST3 format, the scanner of the plug-in
-        list, whether the scanner helper is there, and the saved plug-in list. */
+    /** Called once by the processor's constructor, with the message manager locked: the VST3
+        format, the scanner of the plug-in list, whether the scanner helper is there, and the
+        saved plug-in list. */
     void initialise();
 
     /** The user's choice; returns at once, the result arrives through onPluginLoaded or
@@ -70,7 +71,8 @@ public:
     //==============================================================================
     // Scans. Message thread.
 
-    /** Starts a scan unless one runs; returns at once. The scan goes on in lanes of scanner
+    /** Starts a scan unless one runs (also under the message manager's lock, from an editor
+        built on a host's thread); returns at once. The scan goes on in lanes of scanner
         helpers, or in this process one file per timer tick when the helper is missing, and
         reports through onScanProgress and onScanFinished. */
     void startScan (ScanMode mode);

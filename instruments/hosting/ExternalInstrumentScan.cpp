@@ -29,7 +29,7 @@ juce::String retriedBudgetSeconds()
 
 void ExternalInstrument::startScan (ScanMode mode)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     if (scanning)
         return;
 

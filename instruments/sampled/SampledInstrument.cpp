@@ -20,7 +20,7 @@ SampledInstrument::~SampledInstrument()
 //==============================================================================
 void SampledInstrument::load (const juce::String& id, const juce::File& sfzFile)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     loaded.store (false, std::memory_order_relaxed);
     loading.store (true, std::memory_order_relaxed);
     currentId.set (id);
@@ -69,7 +69,7 @@ void SampledInstrument::runLoad (int loadGeneration, const juce::String& id, con
 
 void SampledInstrument::unload()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     loaded.store (false, std::memory_order_relaxed);
     loading.store (false, std::memory_order_relaxed);
     ++generation;
@@ -115,6 +115,9 @@ void SampledInstrument::prepare()
     reverb.setSampleRate (rate);
     reverb.reset();
     lastReverbWet = -1.0f;
+    reverbTailSamples = reverbWet > reverbOff ? (int) std::ceil (reverbTailSeconds * rate) : 0;
+    soundingFor = 0;
+    limiter.prepare (rate);
 }
 
 //==============================================================================
@@ -129,11 +132,22 @@ bool SampledInstrument::render (juce::AudioBuffer<float>& output, const juce::Mi
         return false;
 
     handOver (midi);
-    player->renderBlock (scratch.getArrayOfWritePointers(), numSamples);
-    addReverb (numSamples);
+    auto* const* pair = scratch.getArrayOfWritePointers();
+    const auto played = player->renderBlock (pair, numSamples);
+    if (! played && soundingFor <= 0)
+        return true; // no voice and no reverb tail: the block is silent
 
+    addReverb (numSamples);
+    if (played)
+        soundingFor = reverbTailSamples;
+    else if ((soundingFor -= numSamples) <= 0)
+        reverb.reset(); // the tail is over: what it still holds lies under -100 dBFS
+
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::multiply (pair[c], gain, numSamples);
+    limiter.process (pair, 2, numSamples);
     for (int c = 0; c < output.getNumChannels(); ++c)
-        output.addFrom (c, 0, scratch, juce::jmin (c, 1), 0, numSamples, gain);
+        output.addFrom (c, 0, scratch, juce::jmin (c, 1), 0, numSamples);
     return true;
 }
 
@@ -162,21 +176,26 @@ void SampledInstrument::handOver (const juce::MidiBuffer& midi)
     }
 }
 
+juce::Reverb::Parameters SampledInstrument::reverbParameters (float wet) noexcept
+{
+    juce::Reverb::Parameters parameters;
+    parameters.roomSize = 0.45f;
+    parameters.damping = 0.5f;
+    parameters.wetLevel = wet;
+    parameters.dryLevel = 1.0f;
+    parameters.width = 1.0f;
+    parameters.freezeMode = 0.0f;
+    return parameters;
+}
+
 void SampledInstrument::addReverb (int numSamples)
 {
-    if (reverbWet <= 0.001f)
+    if (reverbWet <= reverbOff)
         return;
 
     if (reverbWet != lastReverbWet)
     {
-        juce::Reverb::Parameters parameters;
-        parameters.roomSize = 0.45f;
-        parameters.damping = 0.5f;
-        parameters.wetLevel = reverbWet;
-        parameters.dryLevel = 1.0f;
-        parameters.width = 1.0f;
-        parameters.freezeMode = 0.0f;
-        reverb.setParameters (parameters);
+        reverb.setParameters (reverbParameters (reverbWet));
         lastReverbWet = reverbWet;
     }
     reverb.processStereo (scratch.getWritePointer (0), scratch.getWritePointer (1), numSamples);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/dsp/SafetyLimiter.h"
 #include "engine/realtime/AtomicString.h"
 #include "instruments/sfz/SfzPlayer.h"
 
@@ -9,8 +10,10 @@
 #include <functional>
 
 // One sampled instrument on the SFZ player: loads in the background on its own thread, plays
-// only the load that is still wanted, and adds a fixed reverb. The message thread loads, unloads
-// and configures; the loading thread loads under the lock; the audio thread only try-locks.
+// only the load that is still wanted, and adds a fixed reverb while a voice or its tail sounds;
+// its output passes a safety limiter. The message thread (or a host's thread holding the message
+// manager's lock) loads, unloads and configures; the loading thread loads under the lock; the
+// audio thread only try-locks.
 class SampledInstrument
 {
 public:
@@ -19,11 +22,11 @@ public:
     ~SampledInstrument();
 
     //==============================================================================
-    /** Message thread: plays the synth until the SFZ file is loaded in the background, then it.
+    /** Message thread or its lock: plays the synth until the SFZ file is loaded in the background, then it.
         Returns at once; a later load or unload makes this one change nothing. */
     void load (const juce::String& id, const juce::File& sfzFile);
 
-    /** Message thread: stops playing the instrument at once. */
+    /** Message thread or its lock: stops playing the instrument at once. */
     void unload();
 
     /** Message thread: the device's rate and largest block, applied now when the lock is free,
@@ -42,6 +45,13 @@ public:
     int getGeneration() const noexcept { return generation.load(); }
     /** No load or preparation is queued or running. */
     bool isLoadThreadIdle() const noexcept { return loadPool.getNumJobs() == 0; }
+
+    /** The fixed reverb at a wet level. */
+    static juce::Reverb::Parameters reverbParameters (float wet) noexcept;
+    /** How long the reverb still sounds after the last voice: the time its tail takes to fall
+        under -100 dBFS after full-scale sound, measured: at most 2.27 s, for a square
+        wave of 80.7 Hz. */
+    static constexpr double reverbTailSeconds = 2.3;
 
     /** Message thread: a background load ended; not called for a load that was superseded. */
     std::function<void (const juce::String& id, bool success)> onLoadFinished;
@@ -75,7 +85,12 @@ private:
     juce::AudioBuffer<float> scratch { 2, 0 };
     juce::Reverb reverb;
     const float reverbWet = 0.15f;
+    static constexpr float reverbOff = 0.001f;
     float lastReverbWet = -1.0f;
+    int reverbTailSamples = 0;
+    /** Samples the reverb's tail still sounds for after the last block with a voice. */
+    int soundingFor = 0;
+    SafetyLimiter limiter;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SampledInstrument)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SampledInstrument)

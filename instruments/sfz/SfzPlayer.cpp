@@ -121,7 +121,7 @@ void SfzPlayer::queue (const Event& event) noexcept
 }
 
 //==============================================================================
-void SfzPlayer::renderBlock (float* const* outputs, int numFrames) noexcept
+bool SfzPlayer::renderBlock (float* const* outputs, int numFrames) noexcept
 {
     auto* left = outputs[0];
     auto* right = outputs[1];
@@ -130,22 +130,29 @@ void SfzPlayer::renderBlock (float* const* outputs, int numFrames) noexcept
     std::fill (right, right + frames, 0.0f);
 
     int done = 0;
+    bool played = false;
     for (const auto& event : events)
     {
         const auto at = juce::jlimit (done, frames, event.delay);
-        renderVoices (left + done, right + done, at - done);
+        played = renderVoices (left + done, right + done, at - done) || played;
         done = at;
         play (event);
     }
     events.clear();
-    renderVoices (left + done, right + done, frames - done);
+    return renderVoices (left + done, right + done, frames - done) || played;
 }
 
-void SfzPlayer::renderVoices (float* left, float* right, int numFrames) noexcept
+bool SfzPlayer::renderVoices (float* left, float* right, int numFrames) noexcept
 {
+    bool played = false;
     if (numFrames > 0)
         for (auto& voice : voices)
-            voice.render (left, right, numFrames);
+            if (voice.isActive())
+            {
+                voice.render (left, right, numFrames);
+                played = true;
+            }
+    return played;
 }
 
 void SfzPlayer::play (const Event& event) noexcept

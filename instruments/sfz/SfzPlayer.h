@@ -39,8 +39,8 @@ public:
     void allSoundOff (int delay = 0) noexcept;
 
     /** Writes the next block into the pair (two channel pointers), playing the waiting events
-        at their frames. */
-    void renderBlock (float* const* outputs, int numFrames) noexcept;
+        at their frames. False when no voice played in it: the block is silent. */
+    bool renderBlock (float* const* outputs, int numFrames) noexcept;
 
     //==============================================================================
     int getNumRegions() const noexcept { return (int) regions.size(); }
@@ -65,7 +65,8 @@ private:
     void startNote (int note, int velocity) noexcept;
     SfzVoice& takeVoice() noexcept;
     void stopAllVoices() noexcept;
-    void renderVoices (float* left, float* right, int numFrames) noexcept;
+    /** False when no voice was playing. */
+    bool renderVoices (float* left, float* right, int numFrames) noexcept;
 
     //==============================================================================
     double sampleRate = 48000.0;

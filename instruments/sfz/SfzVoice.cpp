@@ -12,14 +12,29 @@ float velocityGain (float trackPercent, int velocity) noexcept
     return t >= 0.0f ? 1.0f - t + t * v * v : 1.0f + t * v * v;
 }
 
-/** Four-point Hermite interpolation between x0 and x1. */
-float interpolate (const float* x, int i, float f) noexcept
+/** Four-point Hermite interpolation of a channel between frames i and i + 1 at each index i and
+    fraction, times the level. The four points are read first, so that the arithmetic vectorises. */
+void interpolate (const float* x, const int* indices, const float* fractions, const float* levels, float* out,
+                  int numFrames) noexcept
 {
-    const auto xm1 = x[i - 1], x0 = x[i], x1 = x[i + 1], x2 = x[i + 2];
-    const auto c1 = 0.5f * (x1 - xm1);
-    const auto c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
-    const auto c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);
-    return ((c3 * f + c2) * f + c1) * f + x0;
+    float xm1[SfzVoice::stretch], x0[SfzVoice::stretch], x1[SfzVoice::stretch], x2[SfzVoice::stretch];
+    for (int i = 0; i < numFrames; ++i)
+    {
+        const auto* points = x + indices[i];
+        xm1[i] = points[-1];
+        x0[i] = points[0];
+        x1[i] = points[1];
+        x2[i] = points[2];
+    }
+
+    for (int i = 0; i < numFrames; ++i)
+    {
+        const auto f = fractions[i];
+        const auto c1 = 0.5f * (x1[i] - xm1[i]);
+        const auto c2 = xm1[i] - 2.5f * x0[i] + 2.0f * x1[i] - 0.5f * x2[i];
+        const auto c3 = 0.5f * (x2[i] - xm1[i]) + 1.5f * (x0[i] - x1[i]);
+        out[i] = (((c3 * f + c2) * f + c1) * f + x0[i]) * levels[i];
+    }
 }
 } // namespace
 
@@ -43,8 +58,8 @@ void SfzVoice::start (const SfzRegion& newRegion, int newNote, int velocity, dou
     leftGain = gain * juce::jmin (1.0f, 1.0f - newRegion.pan / 100.0f);
     rightGain = gain * juce::jmin (1.0f, 1.0f + newRegion.pan / 100.0f);
 
-    envelope.start (outputRate, newRegion.attack, newRegion.hold, newRegion.decay, newRegion.sustain / 100.0f,
-                    newRegion.release);
+    envelope.start ({ newRegion.attack, newRegion.hold, newRegion.decay, newRegion.sustain / 100.0f, newRegion.release },
+                    outputRate);
 }
 
 void SfzVoice::keyUp (bool pedalDown) noexcept
@@ -81,30 +96,44 @@ void SfzVoice::stop() noexcept
 
 void SfzVoice::render (float* left, float* right, int numFrames) noexcept
 {
-    if (region == nullptr)
-        return;
+    for (int done = 0; done < numFrames && region != nullptr;)
+    {
+        // frames i from here with position + i x step still inside the sample
+        const auto end = (double) region->sample->numFrames;
+        const auto inside = position < end ? std::ceil ((end - position) / step) : 0.0;
+        const auto count = (int) juce::jmin ((double) juce::jmin (stretch, numFrames - done), inside);
+        if (count < 1)
+            return stop();
+
+        renderStretch (left + done, right + done, count);
+        done += count;
+        if (! envelope.isActive() || position >= end)
+            stop();
+    }
+}
+
+void SfzVoice::renderStretch (float* left, float* right, int numFrames) noexcept
+{
+    // In passes over arrays, so that the compiler vectorises all but the reading of the sample.
+    float levels[stretch], fractions[stretch], values[stretch];
+    int indices[stretch];
+    envelope.render (levels, numFrames);
+
+    const auto from = position, by = step;
+    for (int i = 0; i < numFrames; ++i)
+    {
+        const auto at = from + by * i;
+        indices[i] = (int) at;
+        fractions[i] = (float) (at - (double) indices[i]);
+    }
+    position = from + by * numFrames;
 
     const auto& sample = *region->sample;
     const auto* l = sample.channel (0);
     const auto* r = sample.channel (1);
-    const auto end = (double) sample.numFrames;
-
-    for (int i = 0; i < numFrames; ++i)
-    {
-        if (position >= end || ! envelope.isActive())
-        {
-            stop();
-            return;
-        }
-
-        const auto index = (int) position;
-        const auto fraction = (float) (position - index);
-        const auto level = envelope.next();
-        left[i] += interpolate (l, index, fraction) * level * leftGain;
-        right[i] += interpolate (r, index, fraction) * level * rightGain;
-        position += step;
-    }
-
-    if (position >= end || ! envelope.isActive())
-        stop();
+    interpolate (l, indices, fractions, levels, values, numFrames);
+    juce::FloatVectorOperations::addWithMultiply (left, values, leftGain, numFrames);
+    if (r != l)
+        interpolate (r, indices, fractions, levels, values, numFrames);
+    juce::FloatVectorOperations::addWithMultiply (right, values, rightGain, numFrames);
 }

@@ -1,10 +1,10 @@
 #pragma once
-#include "instruments/sfz/SfzEnvelope.h"
+#include "engine/dsp/LinearEnvelope.h"
 #include "instruments/sfz/SfzRegion.h"
 
 // One sounding region of the SFZ player: reads its sample at the note's pitch through the
-// amplitude envelope into a stereo pair, until the sample ends or the release is over.
-// Audio thread, owned by the player.
+// amplitude envelope into a stereo pair, until the sample ends or the release is over. It renders
+// a stretch at a time, the envelope into an array first. Audio thread, owned by the player.
 class SfzVoice
 {
 public:
@@ -23,14 +23,21 @@ public:
     /** Adds the next frames into the pair. */
     void render (float* left, float* right, int numFrames) noexcept;
 
+    /** Frames rendered at a time, into arrays on the stack. */
+    static constexpr int stretch = 256;
+
     bool isActive() const noexcept { return region != nullptr; }
     int getNote() const noexcept { return note; }
     juce::uint64 getStartOrder() const noexcept { return startOrder; }
 
 private:
     //==============================================================================
+    /** Adds the next frames, at most a stretch and none past the sample's end. */
+    void renderStretch (float* left, float* right, int numFrames) noexcept;
+
+    //==============================================================================
     const SfzRegion* region = nullptr;
-    SfzEnvelope envelope;
+    LinearEnvelope envelope;
     int note = -1;
     juce::uint64 startOrder = 0;
     bool keyDown = false, heldByPedal = false;

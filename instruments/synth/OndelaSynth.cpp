@@ -2,6 +2,7 @@
 #include "instruments/synth/OndelaSound.h"
 #include "instruments/synth/OndelaVoice.h"
 
+#include <algorithm>
 #include <array>
 
 OndelaSynth::OndelaSynth()
@@ -9,9 +10,34 @@ OndelaSynth::OndelaSynth()
     for (int i = 0; i < numVoices; ++i)
         addVoice (new OndelaVoice (*this));
     addSound (new OndelaSound());
+    limiter.prepare (44100.0);
 }
 
 OndelaSynth::~OndelaSynth() = default;
+
+void OndelaSynth::setCurrentPlaybackSampleRate (double newRate)
+{
+    Synthesiser::setCurrentPlaybackSampleRate (newRate);
+    limiter.prepare (newRate);
+}
+
+void OndelaSynth::renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+{
+    if (std::none_of (voices.begin(), voices.end(), [] (const auto* voice) { return voice->isVoiceActive(); }))
+        return;
+
+    for (int done = 0; done < numSamples; done += mix.getNumSamples())
+    {
+        const auto count = juce::jmin (mix.getNumSamples(), numSamples - done);
+        juce::FloatVectorOperations::clear (mixSamples.data(), count);
+        for (auto* voice : voices)
+            voice->renderNextBlock (mix, 0, count);
+
+        limiter.process (mixChannel, 1, count);
+        for (int c = 0; c < output.getNumChannels(); ++c)
+            juce::FloatVectorOperations::add (output.getWritePointer (c, startSample + done), mixSamples.data(), count);
+    }
+}
 
 juce::SynthesiserVoice* OndelaSynth::findVoiceToSteal (juce::SynthesiserSound* sound, int, int midiNoteNumber) const
 {

@@ -1,17 +1,19 @@
 #include "instruments/synth/OndelaVoice.h"
 #include "instruments/synth/OndelaSound.h"
 #include "instruments/synth/OndelaSynth.h"
+#include "instruments/synth/PhaseSine.h"
 
 namespace
 {
-constexpr double twoPi = juce::MathConstants<double>::twoPi;
-constexpr double peakModulationIndex = 3.0;
+/** The carrier's phase shift at full modulation: a peak index of 3 radians, in 2^-32 cycles
+    (just under half a cycle, so it fits a signed 32-bit step). */
+constexpr float modulationSteps = (float) (3.0 / juce::MathConstants<double>::twoPi * 4294967296.0);
 
-void advance (double& phase, double increment) noexcept
+/** The step of a frequency in 2^-32 cycles per sample; whole cycles drop out. */
+juce::uint32 phaseStepOf (double frequency, double sampleRate) noexcept
 {
-    phase += increment;
-    if (phase >= 1.0)
-        phase -= 1.0;
+    const auto cycles = frequency / sampleRate;
+    return (juce::uint32) (juce::uint64) std::llround ((cycles - std::floor (cycles)) * 4294967296.0);
 }
 } // namespace
 
@@ -27,11 +29,9 @@ bool OndelaVoice::canPlaySound (juce::SynthesiserSound* sound)
 void OndelaVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int)
 {
     const auto rate = getSampleRate();
-    const auto frequency = 440.0 * std::pow (2.0, (midiNoteNumber - 69) / 12.0);
-
-    carrierPhase = partialPhase = modulatorPhase = 0.0;
-    carrierIncrement = modulatorIncrement = frequency / rate;
-    partialIncrement = 2.0 * frequency / rate;
+    frequency = 440.0 * std::pow (2.0, (midiNoteNumber - 69) / 12.0);
+    phase = 0;
+    phaseStep = phaseStepOf (frequency, rate);
 
     velocityGain = 0.5f * std::sqrt (velocity);
 
@@ -40,21 +40,19 @@ void OndelaVoice::startNote (int midiNoteNumber, float velocity, juce::Synthesis
     partialLevel = 0.15f + 0.2f * k;
     const auto decay = 2.5f - 1.5f * k;
 
-    ampEnvelope.setSampleRate (rate);
-    ampEnvelope.setParameters ({ 0.002f, decay, 0.0f, 0.2f });
-    ampEnvelope.noteOn();
-
-    modEnvelope.setSampleRate (rate);
-    modEnvelope.setParameters ({ 0.001f, 0.35f * decay, 0.08f * velocity, 0.1f });
-    modEnvelope.noteOn();
+    ampEnvelope.start ({ 0.002f, 0.0f, decay, 0.0f, 0.2f }, rate);
+    modEnvelope.start ({ 0.001f, 0.0f, 0.35f * decay, 0.08f * velocity, 0.1f }, rate);
 }
 
 void OndelaVoice::stopNote (float, bool allowTailOff)
 {
     if (allowTailOff)
     {
-        ampEnvelope.noteOff();
-        modEnvelope.noteOff();
+        ampEnvelope.release();
+        modEnvelope.release();
+        // a held note whose sound has died away has nothing left to release
+        if (! ampEnvelope.isActive())
+            clearCurrentNote();
         return;
     }
 
@@ -65,30 +63,42 @@ void OndelaVoice::stopNote (float, bool allowTailOff)
 
 void OndelaVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
 {
-    if (! ampEnvelope.isActive())
+    if (ampEnvelope.isSilent())
         return;
 
-    const auto g = owner.gain.load (std::memory_order_relaxed);
-    const auto numChannels = buffer.getNumChannels();
-    auto* const* channels = buffer.getArrayOfWritePointers();
-
-    for (int i = startSample; i < startSample + numSamples; ++i)
+    float samples[stretch];
+    for (int done = 0; done < numSamples; done += stretch)
     {
-        const auto m = modEnvelope.getNextSample();
-        const auto mod = std::sin (twoPi * modulatorPhase);
-        const auto carrier = std::sin (twoPi * carrierPhase + mod * peakModulationIndex * m);
-        const auto partial = std::sin (twoPi * partialPhase);
-        const auto a = ampEnvelope.getNextSample();
-        const auto s = (float) (partialLevel * partial + carrier) * a * velocityGain * g;
-
-        for (int c = 0; c < numChannels; ++c)
-            channels[c][i] += s;
-
-        advance (carrierPhase, carrierIncrement);
-        advance (partialPhase, partialIncrement);
-        advance (modulatorPhase, modulatorIncrement);
+        const auto count = juce::jmin (stretch, numSamples - done);
+        renderStretch (samples, count);
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            juce::FloatVectorOperations::add (buffer.getWritePointer (c, startSample + done), samples, count);
     }
 
     if (! ampEnvelope.isActive())
         clearCurrentNote();
+}
+
+void OndelaVoice::renderStretch (float* out, int numSamples) noexcept
+{
+    float amp[stretch], modulation[stretch];
+    ampEnvelope.render (amp, numSamples);
+    modEnvelope.render (modulation, numSamples);
+
+    const auto level = velocityGain * owner.gain.load (std::memory_order_relaxed);
+    const auto partialGain = partialLevel;
+    auto p = phase;
+    const auto by = phaseStep;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto mod = phasesine::sine (p);
+        const auto shift = (juce::int32) (modulation[i] * mod * modulationSteps);
+        const auto carrier = phasesine::sine (p + (juce::uint32) shift);
+        const auto partial = phasesine::sine (p * 2u);
+        out[i] = (partialGain * partial + carrier) * amp[i] * level;
+        p += by;
+    }
+
+    phase = p;
 }

@@ -1,4 +1,6 @@
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
+#include "tests/instruments/player/LoadedFiles.h"
+#include "tests/processor/MakeProcessor.h"
 #include "tests/SampleFixtures.h"
 #include "tests/TestSupport.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
@@ -144,7 +146,9 @@ TEST (Realtime, ProcessBlockNeverAllocatesAfterPrepare)
     processor->passInputToOutput = true;
     processor->metronome.inCapture = true;
     processor->metronome.setRunning (true);
-    processor->midiTakeRecorder.recording = true;
+    // a four-stem WAV take and a MIDI take, drained by their own threads
+    ASSERT_TRUE (processor->startAudioTake());
+    processor->startMidiTake();
 
     auto& player = processor->midiFilePlayer;
     testsupport::loadNoteRun (player, 8, 0.5);
@@ -183,12 +187,15 @@ TEST (Realtime, ProcessBlockNeverAllocatesAfterPrepare)
             processor->processBlock (audio, midi);
         }
 
-        MidiTakeEvent event;
-        while (processor->midiTakeRecorder.fifo.pop (event)) {}
         std::this_thread::sleep_for (std::chrono::microseconds (500));
     }
 
     EXPECT_EQ (countedCalls.load(), 0) << "allocations or releases inside processBlock";
+    processor->stopAudioTake();
+    EXPECT_EQ (processor->recorder->getLastSavedFiles().size(), 4);
+    for (const auto& stem : processor->recorder->getLastSavedFiles())
+        EXPECT_GT (stem.getSize(), 900 * 512 * 8) << stem.getFileName() << ": the take's blocks";
+    EXPECT_TRUE (processor->stopMidiTake().saved.existsAsFile());
     EXPECT_GT (processor->panicReleasedCount.load(), 0u);
     EXPECT_GT (processor->scopeBuffer.getSampleRate(), 0.0);
     EXPECT_GT (bridge.getSourceStats (1).cushion, 0) << "the desktop source played";

@@ -2,7 +2,7 @@
 # Quits the standalone program with SIGINT, SIGTERM and SIGHUP and checks that each quit kept
 # the processor state in the settings file and tore down in order with exit status 0; that a
 # second signal during the quit ends the program at once; and that a signal the program was
-# started with ignored stays ignored.
+# started with ignored (SIGHUP, SIGINT) stays ignored.
 set -euo pipefail
 
 if [ -z "${SONOLUME_OWN_DISPLAY:-}" ]; then
@@ -33,14 +33,23 @@ if grep -q -F "shutdown: editor teardown begin" "$log"; then
   echo "the teardown ran before the second SIGINT ended the program"; cat "$log"; exit 1
 fi
 
-# As under nohup: SIGHUP stays ignored, and SIGTERM still quits.
-start --ignore-signal=HUP
-kill -HUP $pid
-kill -TERM $pid
-wait_for_exit "SIGHUP ignored, then SIGTERM"
-check_log "SIGHUP ignored, then SIGTERM" "shutdown: quit requested by SIGTERM"
-if grep -q -F "shutdown: quit requested by SIGHUP" "$log"; then
-  echo "SIGHUP was caught although the program started with it ignored"; cat "$log"; exit 1
-fi
+# As under nohup (SIGHUP) or as a script's background job (SIGINT): a signal the program started
+# with ignored stays ignored, JUCE's own SIGINT handler included, and SIGTERM still quits with the
+# state kept.
+for signal in HUP INT; do
+  rm -f "$settings"
+  "$tool" write "$settings"
+  start --ignore-signal=$signal
+  kill -$signal $pid
+  sleep 1
+  kill -0 $pid 2>/dev/null || fail "SIG$signal ended the program although it started with it ignored"
+  kill -TERM $pid
+  wait_for_exit "SIG$signal ignored, then SIGTERM"
+  check_log "SIG$signal ignored, then SIGTERM" "shutdown: quit requested by SIGTERM"
+  if grep -q -F "shutdown: quit requested by SIG$signal" "$log"; then
+    fail "SIG$signal was caught although the program started with it ignored"
+  fi
+  "$tool" check "$settings" || fail "after SIG$signal ignored, then SIGTERM: the settings file lacks the state"
+done
 
-echo "ok: SIGINT, SIGTERM and SIGHUP keep the state; a second SIGINT ends at once; an ignored SIGHUP stays ignored"
+echo "ok: SIGINT, SIGTERM and SIGHUP keep the state; a second SIGINT ends at once; an ignored SIGHUP or SIGINT stays ignored"

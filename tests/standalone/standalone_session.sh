@@ -4,7 +4,8 @@
 home=$(mktemp -d)
 pid=
 jack=
-trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; [ -n "$jack" ] && kill $jack 2>/dev/null && wait $jack 2>/dev/null; rm -rf "$home"' EXIT
+pulse=
+trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; [ -n "$jack" ] && kill $jack 2>/dev/null && wait $jack 2>/dev/null; [ -n "$pulse" ] && kill -9 $pulse 2>/dev/null && { wait $pulse 2>/dev/null || true; }; rm -rf "$home"' EXIT
 export HOME=$home XDG_CONFIG_HOME=$home/.config
 log="$home/.config/Sonolume/Sonolume.log"
 settings="$home/.config/Sonolume.settings"
@@ -99,4 +100,28 @@ start_jack() {
   </VALUE>
 </PROPERTIES>
 XML
+}
+
+# start_pulse: a sound server of its own, with its own socket and runtime folder and never
+# autospawned, whose default output is a null sink at 48 kHz.
+start_pulse() {
+  local dir=$home/pulse
+  mkdir -p "$dir/runtime" "$dir/state"
+  chmod 700 "$dir/runtime"
+  echo "autospawn = no" > "$dir/client.conf"
+  export PULSE_SERVER=unix:$dir/native PULSE_CLIENTCONFIG=$dir/client.conf
+  export PULSE_RUNTIME_PATH=$dir/runtime PULSE_STATE_PATH=$dir/state
+  # No session bus: the daemon gives up on it at once instead of looking for one.
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/no-bus
+  # It dies with this script, also when the script is killed.
+  setpriv --pdeathsig KILL pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --realtime=no \
+             --high-priority=no --disable-shm=yes "--load=module-native-protocol-unix auth-anonymous=1 socket=$dir/native" \
+             "--load=module-null-sink sink_name=desktop rate=48000 channels=2 format=float32le" > "$home/pulse.txt" 2>&1 &
+  pulse=$!
+  for _ in $(seq 1 50); do
+    pactl info > /dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  cat "$home/pulse.txt"
+  fail "pulseaudio did not start"
 }

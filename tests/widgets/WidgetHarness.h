@@ -7,6 +7,7 @@
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/look/Theme.h"
 #include "engine/theory/NoteNaming.h"
+#include "tests/SavePicture.h"
 #include "widgets/WidgetFactory.h"
 
 #include <array>
@@ -226,7 +227,11 @@ public:
         applyLook (look);
         const auto glow = widgetPointer->getEffectiveGlow();
         const ScopedGlowOverride frameGlow (glow.enabled, glow.amount);
-        widgetPointer->paintEntireComponent (g, false);
+        // as the frame paints its child: through the picture the widget keeps, when it has one
+        if (auto* picture = widgetPointer->getCachedComponentImage())
+            picture->paint (g);
+        else
+            widgetPointer->paintEntireComponent (g, false);
     }
 
     Look look;

@@ -1,6 +1,7 @@
 #include "widgets/beatBar/BeatBarWidget.h"
+#include "canvas/kit/layers/ComponentPicture.h"
 #include "canvas/inspector/SettingsStack.h"
-#include "canvas/kit/controls/MetronomeBar.h"
+#include "canvas/musicControls/MetronomeBar.h"
 #include "canvas/kit/look/Theme.h"
 #include "engine/dsp/Metronome.h"
 #include "widgets/common/WidgetAttributes.h"
@@ -29,6 +30,7 @@ BeatBarWidget::BeatBarWidget (const Metronome& metronomeToShow)
     : metronome (metronomeToShow)
 {
     glow.setStyle (glowStyle);
+    ComponentPicture::attach (*this);
 }
 
 BeatBarWidget::~BeatBarWidget() = default;

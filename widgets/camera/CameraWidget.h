@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/VizWidget.h"
-#include "capture/CameraCapture.h"
+#include "capture/camera/CameraCapture.h"
 #include "widgets/camera/CoveringPicture.h"
 
 // The canvas widget of kind "camera": the live picture of one camera, scaled to cover the widget,

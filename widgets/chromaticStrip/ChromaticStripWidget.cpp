@@ -1,4 +1,5 @@
 #include "widgets/chromaticStrip/ChromaticStripWidget.h"
+#include "canvas/kit/layers/ComponentPicture.h"
 
 namespace
 {
@@ -8,6 +9,7 @@ constexpr int inset = 4;
 ChromaticStripWidget::ChromaticStripWidget()
 {
     addAndMakeVisible (strip);
+    ComponentPicture::attach (*this);
 }
 
 void ChromaticStripWidget::onNotes (const NoteSnapshot& snapshot)

@@ -1,4 +1,5 @@
 #include "widgets/circleOfFifths/CircleOfFifthsWidget.h"
+#include "canvas/kit/layers/ComponentPicture.h"
 #include "canvas/inspector/SettingsStack.h"
 #include "engine/theory/KeyTable.h"
 #include "widgets/common/SettingsRowAction.h"
@@ -17,6 +18,7 @@ constexpr int sharps = 1;
 CircleOfFifthsWidget::CircleOfFifthsWidget()
 {
     addAndMakeVisible (chart);
+    ComponentPicture::attach (*this);
 }
 
 //==============================================================================

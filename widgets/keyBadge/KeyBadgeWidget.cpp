@@ -1,9 +1,11 @@
 #include "widgets/keyBadge/KeyBadgeWidget.h"
+#include "canvas/kit/layers/ComponentPicture.h"
 #include "engine/theory/NoteNaming.h"
 
 KeyBadgeWidget::KeyBadgeWidget()
 {
     addAndMakeVisible (badge);
+    ComponentPicture::attach (*this);
 }
 
 void KeyBadgeWidget::onNotes (const NoteSnapshot& snapshot)

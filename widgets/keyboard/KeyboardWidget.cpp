@@ -1,4 +1,5 @@
 #include "widgets/keyboard/KeyboardWidget.h"
+#include "canvas/kit/layers/ComponentPicture.h"
 #include "widgets/common/NoteColours.h"
 #include "widgets/common/WidgetAttributes.h"
 
@@ -37,6 +38,7 @@ KeyboardWidget::KeyboardWidget (juce::MidiKeyboardState& keyboardState, std::fun
     keyboardComponent.setKeyEdge (keyEdge);
     keyboardComponent.setSustainFade (sustainFade);
     addAndMakeVisible (keyboardComponent);
+    ComponentPicture::attach (*this);
 }
 
 KeyboardWidget::~KeyboardWidget() = default;
@@ -147,6 +149,8 @@ void KeyboardWidget::onNotes (const NoteSnapshot& snapshot)
     else
         keyboardComponent.clearDisplayedNotes();
     keyboardComponent.setHeldKeys ({ snapshot.held.begin(), snapshot.held.end() });
+    // the keys show the new notes now rather than at their own next refresh
+    keyboardComponent.refreshLitKeys();
 
     const auto type = snapshot.chord.root < 0 || snapshot.chord.type == noChord ? noChord : snapshot.chord.type;
     if (sounding == soundingNotes && snapshot.chordRoot == chordRoot && type == chordType)
@@ -156,8 +160,9 @@ void KeyboardWidget::onNotes (const NoteSnapshot& snapshot)
     chordRoot = snapshot.chordRoot;
     chordType = type;
     rebuildKeyLabels();
-    if (showNoteNames)
-        repaint();
+    // labels above the keys live in the header; those on the keys repaint their keys themselves
+    if (showNoteNames && labelPlacement == 0)
+        repaint (0, 0, getWidth(), headerHeight());
 }
 
 void KeyboardWidget::setMidiDevice (const juce::String& identifier, const juce::String& name)

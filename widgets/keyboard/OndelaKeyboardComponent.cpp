@@ -42,6 +42,7 @@ void OndelaKeyboardComponent::setSkin (const KeyboardSkin& newSkin)
     skin = newSkin;
     setColour (whiteNoteColourId, skin.backgroundColour);
     setColour (textLabelColourId, skin.labelColour);
+    keyBodies.clear();
     whiteGlowCache.clear();
     blackGlowCache.clear();
     repaint();
@@ -112,7 +113,7 @@ void OndelaKeyboardComponent::setHeldKeys (std::vector<int> keys)
         return;
     heldKeys = std::move (keys);
     if (sustainFade)
-        repaint();
+        refreshLitKeys();
 }
 
 void OndelaKeyboardComponent::setDisplayedNotes (std::vector<int> notes)
@@ -122,7 +123,7 @@ void OndelaKeyboardComponent::setDisplayedNotes (std::vector<int> notes)
         return;
     displayedNotes = std::move (notes);
     showDisplayedNotes = true;
-    repaint();
+    refreshLitKeys();
 }
 
 void OndelaKeyboardComponent::clearDisplayedNotes()
@@ -131,15 +132,27 @@ void OndelaKeyboardComponent::clearDisplayedNotes()
         return;
     showDisplayedNotes = false;
     displayedNotes.clear();
-    repaint();
+    refreshLitKeys();
 }
 
 void OndelaKeyboardComponent::setKeyLabels (std::map<int, juce::String> labels)
 {
     if (labels == keyLabels)
         return;
+
+    // the keys whose label came, went or changed
+    std::vector<int> changed;
+    for (const auto& [note, text] : labels)
+        if (const auto old = keyLabels.find (note); old == keyLabels.end() || old->second != text)
+            changed.push_back (note);
+    for (const auto& [note, text] : keyLabels)
+        if (labels.count (note) == 0)
+            changed.push_back (note);
+
     keyLabels = std::move (labels);
-    repaint();
+    for (const auto note : changed)
+        if (note >= getRangeStart() && note <= getRangeEnd())
+            repaint (getRectangleForKey (note).getSmallestIntegerContainer());
 }
 
 void OndelaKeyboardComponent::setLabelSizingText (const juce::String& text)
@@ -215,13 +228,36 @@ OndelaKeyboardComponent::LitKeys OndelaKeyboardComponent::litKeys() const
 
 void OndelaKeyboardComponent::refreshLitKeys()
 {
-    // a glow reaches beyond its key, so a change repaints the whole keyboard
     collectLitKeys (refreshedLitKeys);
     if (hoverNote == lastHoverNote && refreshedLitKeys == lastLitKeys)
         return;
+
+    // the keys that changed, with as much around them as their glow reaches
+    juce::RectangleList<int> changed;
+    const auto addKey = [this, &changed] (int note)
+    {
+        if (note >= getRangeStart() && note <= getRangeEnd())
+            changed.add (getRectangleForKey (note).getSmallestIntegerContainer().withY (0).withHeight (getHeight()));
+    };
+    std::vector<LitKey> difference;
+    std::set_symmetric_difference (lastLitKeys.begin(), lastLitKeys.end(), refreshedLitKeys.begin(), refreshedLitKeys.end(),
+                                   std::back_inserter (difference),
+                                   [] (const LitKey& a, const LitKey& b)
+                                   {
+                                       return std::make_tuple (a.note, a.sustainedOnly, a.colour.getARGB())
+                                              < std::make_tuple (b.note, b.sustainedOnly, b.colour.getARGB());
+                                   });
+    for (const auto& key : difference)
+        addKey (key.note);
+    if (hoverNote != lastHoverNote)
+        for (const auto note : { hoverNote, lastHoverNote })
+            addKey (note);
+
     std::swap (lastLitKeys, refreshedLitKeys);
     lastHoverNote = hoverNote;
-    repaint();
+    const auto around = isGlowEnabled() ? GlowPainter::reach (0, getKeyWidth()) : 0;
+    for (const auto& area : changed)
+        repaint (area.expanded (around, 0));
 }
 
 //==============================================================================

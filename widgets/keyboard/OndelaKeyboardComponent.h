@@ -1,6 +1,7 @@
 #pragma once
 #include "canvas/kit/glow/DropShadow.h"
 #include "canvas/kit/glow/GlowPainter.h"
+#include "canvas/kit/layers/SpriteCache.h"
 #include "widgets/keyboard/KeyboardSkins.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -54,7 +55,7 @@ public:
     void setNamingScheme (int scheme);
     void setKeyTableIndex (int index);
 
-    /** The keys physically down; repaints a change only while the fade is on. */
+    /** The keys physically down; refreshes the lit keys on a change while the fade is on. */
     void setHeldKeys (std::vector<int> keys);
     /** From now on these notes are the keys down, in place of the keyboard state's. */
     void setDisplayedNotes (std::vector<int> notes);
@@ -97,7 +98,7 @@ public:
 
     /** Every key of the range that is down. */
     LitKeys litKeys() const;
-    /** Repaints the whole keyboard when the lit keys or the hovered key changed since last time. */
+    /** Repaints the keys whose light or hover changed since last time, with their glow's reach. */
     void refreshLitKeys();
 
     /** The key's outline as the neon skin and the glow draw it. */
@@ -185,6 +186,8 @@ private:
     int lastHoverNote = -1;
     Tick tick;
     std::map<std::pair<float, float>, DropShadow> blackKeyShadows;   // by key size
+    SpriteCache keyBodies;                                            // unlit bodies, by key size
+    static constexpr juce::uint64 whiteBody = 1, blackBody = 2;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OndelaKeyboardComponent)
 };

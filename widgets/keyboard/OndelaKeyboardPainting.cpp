@@ -131,8 +131,11 @@ void OndelaKeyboardComponent::paintBlackKeyPass (juce::Graphics& g, bool withSha
 
 void OndelaKeyboardComponent::paintBlackKeyBody (juce::Graphics& g, int note, juce::Rectangle<float> area, bool down, bool over)
 {
-    g.setGradientFill (verticalGradient (skin.blackTop, area.getY(), skin.blackBottom, area.getBottom()));
-    fillKeyBody (g, area, skin.blackCorner);
+    keyBodies.draw (g, blackBody, area, [this] (juce::Graphics& bg, juce::Rectangle<float> body)
+                    {
+                        bg.setGradientFill (verticalGradient (skin.blackTop, body.getY(), skin.blackBottom, body.getBottom()));
+                        fillKeyBody (bg, body, skin.blackCorner);
+                    });
 
     if (down)
         g.setColour (litColour (note, noteFill (note)));
@@ -178,12 +181,17 @@ void OndelaKeyboardComponent::drawWhiteNote (int midiNoteNumber, juce::Graphics&
     const auto inset = whiteKeyInset (midiNoteNumber);
     const juce::Rectangle<float> body { x + inset, y, juce::jmax (w - 2.0f * inset, 0.0f), juce::jmax (h, 0.0f) };
 
-    g.setGradientFill (verticalGradient (skin.whiteTop, y, skin.whiteBottom, y + h));
-    fillKeyBody (g, body, skin.whiteCorner);
+    // the body and the shade under the black keys, the same on every key of a size
+    keyBodies.draw (g, whiteBody, body, [this] (juce::Graphics& bg, juce::Rectangle<float> key)
+                    {
+                        const auto top = key.getY(), height = key.getHeight();
+                        bg.setGradientFill (verticalGradient (skin.whiteTop, top, skin.whiteBottom, top + height));
+                        fillKeyBody (bg, key, skin.whiteCorner);
 
-    const auto shade = isLightTheme() ? juce::jmin (8.0f, 0.10f * h) : juce::jmin (12.0f, 0.14f * h);
-    g.setGradientFill (verticalGradient (theme().keyShadow, y, theme().keyShadow.withAlpha ((juce::uint8) 0), y + shade));
-    g.fillRect (body.withHeight (shade));
+                        const auto shade = isLightTheme() ? juce::jmin (8.0f, 0.10f * height) : juce::jmin (12.0f, 0.14f * height);
+                        bg.setGradientFill (verticalGradient (theme().keyShadow, top, theme().keyShadow.withAlpha ((juce::uint8) 0), top + shade));
+                        bg.fillRect (key.withHeight (shade));
+                    });
 
     if (down || over)
     {

@@ -1,9 +1,11 @@
 #include "widgets/metronome/MetronomeStripWidget.h"
+#include "canvas/kit/layers/ComponentPicture.h"
 
 MetronomeStripWidget::MetronomeStripWidget (Metronome& metronome)
     : bar (metronome)
 {
     addAndMakeVisible (bar);
+    ComponentPicture::attach (*this);
 }
 
 MetronomeStripWidget::~MetronomeStripWidget() = default;

@@ -1,4 +1,5 @@
 #include "widgets/notePills/NotePillsWidget.h"
+#include "canvas/kit/layers/ComponentPicture.h"
 #include "canvas/inspector/SettingsStack.h"
 #include "engine/theory/ChordDegrees.h"
 #include "engine/theory/KeyTable.h"
@@ -20,6 +21,7 @@ NotePillsWidget::NotePillsWidget()
 {
     row.setAlignment (alignment);
     addAndMakeVisible (row);
+    ComponentPicture::attach (*this);
 }
 
 //==============================================================================

@@ -64,11 +64,14 @@ void PadGridWidget::paint (juce::Graphics& g)
         }
         else
         {
-            g.setGradientFill (juce::ColourGradient::vertical (theme().hoverBackground, square.getY(),
-                                                               theme().controlBackground, square.getBottom()));
-            g.fillRoundedRectangle (square, geometry.corner);
-            g.setColour (theme().outline);
-            g.drawRoundedRectangle (square, geometry.corner, 1.0f);
+            idlePads.draw (g, 0, square, [corner = geometry.corner] (juce::Graphics& pg, juce::Rectangle<float> pad)
+                           {
+                               pg.setGradientFill (juce::ColourGradient::vertical (theme().hoverBackground, pad.getY(),
+                                                                                   theme().controlBackground, pad.getBottom()));
+                               pg.fillRoundedRectangle (pad, corner);
+                               pg.setColour (theme().outline);
+                               pg.drawRoundedRectangle (pad, corner, 1.0f);
+                           });
         }
 
         if (labels != 0)

@@ -1,4 +1,5 @@
 #include "widgets/padGrid/PadGridWidget.h"
+#include "canvas/kit/layers/ComponentPicture.h"
 #include "widgets/common/WidgetAttributes.h"
 #include "widgets/padGrid/PadGridGeometry.h"
 
@@ -23,6 +24,7 @@ PadGridWidget::PadGridWidget (juce::MidiKeyboardState& stateToPlay, std::functio
     : keyboardState (stateToPlay), velocityOf (std::move (velocityLookup))
 {
     glow.setStyle (glowStyle);
+    ComponentPicture::attach (*this);
 }
 
 PadGridWidget::~PadGridWidget()

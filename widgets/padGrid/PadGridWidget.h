@@ -1,6 +1,7 @@
 #pragma once
 #include "canvas/VizWidget.h"
 #include "canvas/kit/glow/GlowPainter.h"
+#include "canvas/kit/layers/SpriteCache.h"
 
 #include <map>
 
@@ -95,6 +96,7 @@ private:
     juce::uint32 lastDeviceCount = 0;
     std::map<int, int> heldByPointer;
     GlowPainter glow;
+    SpriteCache idlePads;   // an idle pad's body and outline, by size and place within a pixel
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadGridWidget)
 };

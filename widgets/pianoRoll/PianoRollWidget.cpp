@@ -136,7 +136,10 @@ void PianoRollWidget::prune (double now)
 
     // a very dense passage may lose held notes here, oldest first
     if (history.size() > (size_t) maxHistory)
+    {
         history.erase (history.begin(), history.end() - maxHistory);
+        historyCut = true;
+    }
 }
 
 void PianoRollWidget::onNotes (const NoteSnapshot& snapshot)
@@ -163,6 +166,7 @@ void PianoRollWidget::onNotes (const NoteSnapshot& snapshot)
     }
 
     prune (now);
+    notesChanged = true;
     repaint();
 }
 

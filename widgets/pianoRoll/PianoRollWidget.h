@@ -1,6 +1,8 @@
 #pragma once
 #include "canvas/VizWidget.h"
 #include "canvas/inspector/BackdropFlags.h"
+#include "canvas/kit/layers/LookStamp.h"
+#include "canvas/kit/layers/ScrollingPicture.h"
 
 #include <vector>
 
@@ -112,7 +114,24 @@ public:
 
 private:
     //==============================================================================
+    /** What the kept picture shows besides the bars: when any of it changes, it is made anew. */
+    struct PictureKey
+    {
+        int width = 0, height = 0;
+        float scale = 0.0f;
+        int direction = 0, colourMode = 0, keyIndex = 0;
+        float window = 0.0f, corner = 0.0f;
+        bool blackDark = false, border = false, showBg = false, showGuides = false;
+        juce::uint64 lanes = 0;
+        bool operator== (const PictureKey&) const = default;
+    };
+
     double windowSeconds() const noexcept;
+    /** Everything the roll shows at that moment. */
+    void paintAt (juce::Graphics& g, double now);
+    /** The kept picture scrolled to the moment, its new strips drawn, then blended over g. */
+    void paintFromPicture (juce::Graphics& g, double now, float scale);
+    PictureKey pictureKeyFor (const Lanes& lanes, float scale) const;
     void paintGuides (juce::Graphics& g, const Lanes& lanes) const;
     void paintBars (juce::Graphics& g) const;
     void paintGlow (juce::Graphics& g, float keyUnit) const;
@@ -132,6 +151,14 @@ private:
     BackdropFlags backdrop;
     juce::uint64 lastSignature = 0;
     std::vector<RollBar> bars;   // reused by every paint
+    bool historyCut = false;     // held notes dropped: bars vanished mid-window
+    bool notesChanged = false;   // bars began or ended since the last paint
+
+    // The roll's picture as of pictureTime, scrolled on by whole physical rows as time passes.
+    ScrollingPicture picture;
+    double pictureTime = 0.0;
+    PictureKey pictureKey;
+    LookStamp pictureLook;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollWidget)
 };

@@ -1,4 +1,16 @@
 #include "canvas/kit/glow/DropShadow.h"
+#include "canvas/kit/layers/LayerBlit.h"
+
+namespace
+{
+/** The smallest rectangle of whole blocks of that size that holds the area. */
+juce::Rectangle<int> alignedTo (juce::Rectangle<int> area, int unit)
+{
+    const auto down = [unit] (int v) { return v >= 0 ? v / unit * unit : -((unit - 1 - v) / unit) * unit; };
+    const auto up = [&] (int v) { return -down (-v); };
+    return juce::Rectangle<int>::leftTopRightBottom (down (area.getX()), down (area.getY()), up (area.getRight()), up (area.getBottom()));
+}
+} // namespace
 
 DropShadow::DropShadow (std::initializer_list<ShadowLayer> newLayers)
 {
@@ -82,9 +94,7 @@ juce::Rectangle<float> DropShadow::renderShape (juce::Graphics& g, const juce::P
     if (! picture.image.isValid())
         return {};
 
-    const juce::Graphics::ScopedSaveState state (g);
-    g.setOpacity (1.0f);
-    g.drawImageTransformed (picture.image, juce::AffineTransform::scale (1.0f / scale).translated (picture.area.getPosition()));
+    LayerBlit::draw (g, picture.image, picture.area.getPosition(), scale);
     return picture.area;
 }
 
@@ -106,7 +116,8 @@ void DropShadow::setShape (const juce::Path& path, const std::optional<juce::Pat
     dropComposite();
 }
 
-DropShadow::Picture DropShadow::getPicture (const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke, float scale, juce::Rectangle<int> clip)
+DropShadow::Picture DropShadow::getPicture (const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke, float scale,
+                                            juce::Rectangle<int> clip, bool mayReduce)
 {
     if (path.isEmpty() || layers.empty())
         return {};
@@ -118,37 +129,50 @@ DropShadow::Picture DropShadow::getPicture (const juce::Path& path, const std::o
     // What the clip shows, in those pixels (a pixel more for rounding).
     const auto visible = (clip.toFloat() * scale).getSmallestIntegerContainer().expanded (1) - origin;
     juce::Rectangle<int> wanted;
+    int unit = 0;
     for (auto& layer : layers)
     {
         if (layer.settings.colour.isTransparent())
             continue;
         if (! layer.mask.has_value())
             layer.mask.emplace (outline, shapeScale, (float) layer.settings.radius * shapeScale, (float) layer.settings.spread);
-        wanted = wanted.getUnion ((layer.mask->getReach() + offsetInPixels (layer)).getIntersection (visible));
+        const auto offset = offsetInPixels (layer);
+        wanted = wanted.getUnion ((layer.mask->getReach() + offset).getIntersection (visible));
+        const auto reduction = layer.mask->getReduction();
+        unit = unit == 0 ? reduction : juce::jmin (unit, reduction);
+        if (offset.x % reduction != 0 || offset.y % reduction != 0)
+            unit = 1;
     }
     if (wanted.isEmpty())
         return {};
 
-    if (! compositeIsCurrent || ! compositeArea.contains (wanted))
-        compose (compositeIsCurrent ? wanted.getUnion (compositeArea) : wanted);
+    // the finest layer's pixels, when every layer is reduced: the reductions are powers of two
+    unit = mayReduce ? juce::jmax (1, unit) : 1;
+    wanted = alignedTo (wanted, unit);
+    if (! compositeIsCurrent || compositeUnit != unit || ! compositeArea.contains (wanted))
+        compose (compositeIsCurrent && compositeUnit == unit ? wanted.getUnion (compositeArea) : wanted, unit);
 
-    const auto used = compositeArea.withZeroOrigin();
+    const auto used = juce::Rectangle<int> (compositeArea.getWidth() / unit, compositeArea.getHeight() / unit);
     return { composite.getBounds() == used ? composite : composite.getClippedImage (used),
-             (compositeArea + origin).toFloat() / scale };
+             (compositeArea + origin).toFloat() / scale, unit };
 }
 
 // One premultiplied image of all layers blends much faster than a mask filled per layer. A shape
 // that changes a little keeps its image, which saves clearing fresh memory page by page.
-void DropShadow::compose (juce::Rectangle<int> area)
+void DropShadow::compose (juce::Rectangle<int> area, int unit)
 {
-    const auto fits = composite.getWidth() >= area.getWidth() && composite.getHeight() >= area.getHeight()
-                      && composite.getWidth() * composite.getHeight() <= 2 * area.getWidth() * area.getHeight();
+    const auto units = juce::Rectangle<int> (area.getX() / unit, area.getY() / unit, area.getWidth() / unit, area.getHeight() / unit);
+    const auto fits = composite.getWidth() >= units.getWidth() && composite.getHeight() >= units.getHeight()
+                      && composite.getWidth() * composite.getHeight() <= 2 * units.getWidth() * units.getHeight();
     if (! fits)
-        composite = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
-    const juce::Rectangle<int> used { area.getWidth(), area.getHeight() };
+        composite = juce::Image (juce::Image::ARGB, units.getWidth(), units.getHeight(), false, juce::SoftwareImageType());
+    const juce::Rectangle<int> used { units.getWidth(), units.getHeight() };
     composite.clear (used);
 
-    juce::Image::BitmapData pixels (composite, 0, 0, used.getWidth(), used.getHeight(), juce::Image::BitmapData::readWrite);
+    // every layer blended into a row before the next row, so that the image is written once
+    std::vector<ShadowMask::RowBlender> blenders;
+    std::vector<juce::Point<int>> offsets;   // in units, from the layer's mask to the image
+    blenders.reserve (layers.size());
     for (auto& layer : layers)
     {
         if (layer.settings.colour.isTransparent())
@@ -157,8 +181,24 @@ void DropShadow::compose (juce::Rectangle<int> area)
         const auto region = (layer.mask->getReach() + offset).getIntersection (area) - offset;
         if (! layer.mask->covers (region))
             layer.mask->render (region);
-        layer.mask->blendOnto (pixels, area.getPosition() - offset, region, layer.settings.colour);
+        blenders.emplace_back (*layer.mask, units - offset / unit, layer.settings.colour, unit);
+        offsets.push_back (offset / unit - units.getPosition());
+    }
+
+    juce::Image::BitmapData pixels (composite, 0, 0, used.getWidth(), used.getHeight(), juce::Image::BitmapData::readWrite);
+    for (int y = 0; y < used.getHeight(); ++y)
+    {
+        auto* row = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y));
+        for (size_t i = 0; i < blenders.size(); ++i)
+        {
+            // the layer's mask unit (x, y) lands on image pixel (x, y) + offset
+            const auto& region = blenders[i].getRegion();
+            const auto maskRow = y - offsets[i].y;
+            if (maskRow >= region.getY() && maskRow < region.getBottom())
+                blenders[i].blend (maskRow, row + region.getX() + offsets[i].x);
+        }
     }
     compositeArea = area;
+    compositeUnit = unit;
     compositeIsCurrent = true;
 }

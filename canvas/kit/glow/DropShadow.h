@@ -47,18 +47,23 @@ public:
     /** Draws the shadow of the path stroked with that stroke type; returns the area as above. */
     juce::Rectangle<float> render (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& stroke);
 
-    /** The shadow as one premultiplied ARGB image of physical pixels, and the area it covers in
-        the path's coordinates. */
+    /** The shadow as one premultiplied ARGB image of physical pixels (or of blocks of reduction
+        x reduction physical pixels, sampled at their centres), and the area it covers in the
+        path's coordinates. */
     struct Picture
     {
         juce::Image image; // null when nothing would show
         juce::Rectangle<float> area;
+        int reduction = 1;
     };
 
     /** The shadow of the path (stroked when a stroke type is given) as a Graphics with that
-        physical pixel scale and clip bounds (in the path's coordinates) would draw it. The image
-        is the shadow's own: it holds until the next call. */
-    Picture getPicture (const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke, float scale, juce::Rectangle<int> clip);
+        physical pixel scale and clip bounds (in the path's coordinates) would draw it. When every
+        layer's blur is wide enough to be made at a reduced resolution, mayReduce lets the image
+        keep the finest of those resolutions, to be scaled up by the caller. The image is the
+        shadow's own: it holds until the next call. */
+    Picture getPicture (const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke, float scale, juce::Rectangle<int> clip,
+                        bool mayReduce = false);
 
 private:
     struct Layer
@@ -70,7 +75,7 @@ private:
     juce::Rectangle<float> renderShape (juce::Graphics& g, const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke);
     void setShape (const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke, float scale, juce::Point<int> origin);
     juce::Point<int> offsetInPixels (const Layer& layer) const;
-    void compose (juce::Rectangle<int> area);
+    void compose (juce::Rectangle<int> area, int unit);
     void dropComposite() noexcept { compositeIsCurrent = false; }
 
     std::vector<Layer> layers;
@@ -82,7 +87,8 @@ private:
     float shapeScale = 0.0f;
     juce::Path outline;
 
-    juce::Image composite;                  // the layers blended, physical pixels, in its top-left part
-    juce::Rectangle<int> compositeArea;     // physical pixels from the shape's origin
+    juce::Image composite;                  // the layers blended, in units, in its top-left part
+    juce::Rectangle<int> compositeArea;     // physical pixels from the shape's origin, whole units
+    int compositeUnit = 1;                  // physical pixels per image pixel along each axis
     bool compositeIsCurrent = false;
 };

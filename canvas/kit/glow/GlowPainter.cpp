@@ -1,5 +1,9 @@
 #include "canvas/kit/glow/GlowPainter.h"
 #include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/glow/MaskBlur.h"
+#include "canvas/kit/glow/PictureUpscale.h"
+#include "canvas/kit/layers/LayerBlit.h"
+#include "canvas/kit/layers/VectorClones.h"
 
 #include <array>
 
@@ -40,6 +44,19 @@ constexpr GlowPass glowPasses[] = {
     { 1.7f, 0.15f },
 };
 
+// All four channels of each pixel times its factor / 256, two at a time; the factors are read
+// from first on with that step (1 climbing, 0 holding, -1 falling).
+VECTOR_CLONES
+void fadeRun (juce::uint32* __restrict pixels, const juce::uint32* factors, int step, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto p = pixels[i];
+        const auto k = factors[i * step];
+        pixels[i] = ((((p & 0x00ff00ffu) * k) >> 8) & 0x00ff00ffu) | ((((p >> 8) & 0x00ff00ffu) * k) & 0xff00ff00u);
+    }
+}
+
 // Nearest integer (ties to even), then made even; anything below 2 becomes 1.
 int layerRadius (double radius)
 {
@@ -51,6 +68,16 @@ int layerRadius (double radius)
 GlowPainter::GlowPainter()
     : shadow { ShadowLayer {}, ShadowLayer {}, ShadowLayer {} }
 {
+}
+
+int GlowPainter::reach (int style, float radius)
+{
+    const auto& factors = glowStyles[juce::isPositiveAndNotGreaterThan (style, numStyles - 1) ? style : numStyles];
+    int widest = 0;
+    for (const auto& layer : factors)
+        widest = juce::jmax (widest, layerRadius (layer.radius * radius * currentGlowAmount()));
+    // a reduced mask reaches a block further; two pixels more for rounding and smoothing
+    return MaskBlur::extent ((float) widest) + ShadowMask::reductionFor ((float) widest) + 2;
 }
 
 void GlowPainter::setArea (juce::Rectangle<int> newArea, int newFadeWidth)
@@ -109,11 +136,13 @@ void GlowPainter::draw (juce::Graphics& g, const juce::Path& path, const std::op
     {
         const auto region = sameRendering ? visible.getUnion (renderedRegion) : visible;
         const auto clip = region.toFloat().transformedBy (toImage.inverted()).getSmallestIntegerContainer();
-        const auto picture = shadow.getPicture (path, stroke, scale, clip);
+        const auto picture = shadow.getPicture (path, stroke, scale, clip, true);
 
-        // The shadow's image lands on whole pixels of the image, which it has to itself: copy it.
+        // The shadow's image lands on whole pixels of the image, which it has to itself: copy it,
+        // or scale it up when its blurs were all wide enough to be made at a reduced resolution.
         const auto pictureOrigin = picture.area.getPosition().transformedBy (toImage).roundToInt();
-        const auto painted = picture.image.isValid() ? (picture.image.getBounds() + pictureOrigin).getIntersection (region) : juce::Rectangle<int>();
+        const auto pictureBounds = juce::Rectangle<int> (picture.image.getWidth() * picture.reduction, picture.image.getHeight() * picture.reduction);
+        const auto painted = picture.image.isValid() ? (pictureBounds + pictureOrigin).getIntersection (region) : juce::Rectangle<int>();
 
         if (cachedImage.getWidth() != width || cachedImage.getHeight() != height)
         {
@@ -127,12 +156,19 @@ void GlowPainter::draw (juce::Graphics& g, const juce::Path& path, const std::op
 
         if (! painted.isEmpty())
         {
-            const juce::Image::BitmapData source (picture.image, juce::Image::BitmapData::readOnly);
             juce::Image::BitmapData target (cachedImage, juce::Image::BitmapData::writeOnly);
-            for (int y = painted.getY(); y < painted.getBottom(); ++y)
-                std::memcpy (target.getPixelPointer (painted.getX(), y),
-                             source.getPixelPointer (painted.getX() - pictureOrigin.x, y - pictureOrigin.y),
-                             (size_t) painted.getWidth() * sizeof (juce::PixelARGB));
+            if (picture.reduction > 1)
+            {
+                PictureUpscale::upscaleInto (picture.image, picture.reduction, pictureOrigin, target, painted);
+            }
+            else
+            {
+                const juce::Image::BitmapData source (picture.image, juce::Image::BitmapData::readOnly);
+                for (int y = painted.getY(); y < painted.getBottom(); ++y)
+                    std::memcpy (target.getPixelPointer (painted.getX(), y),
+                                 source.getPixelPointer (painted.getX() - pictureOrigin.x, y - pictureOrigin.y),
+                                 (size_t) painted.getWidth() * sizeof (juce::PixelARGB));
+            }
         }
         touched = painted;
         fadeEdges (cachedImage, juce::roundToInt ((float) fadeWidth * scale), touched);
@@ -144,16 +180,15 @@ void GlowPainter::draw (juce::Graphics& g, const juce::Path& path, const std::op
     if (shown.isEmpty())
         return;
 
-    const juce::Graphics::ScopedSaveState state (g);
-    g.setOpacity (1.0f);
     if (juce::approximatelyEqual (scale, std::round (scale)))
     {
         // whole physical pixels: the part shown alone lands exactly where it lies in the image
-        const auto offset = area.getPosition().toFloat() + shown.getPosition().toFloat() / scale;
-        g.drawImageTransformed (cachedImage.getClippedImage (shown), juce::AffineTransform::scale (1.0f / scale).translated (offset));
+        LayerBlit::draw (g, cachedImage, shown, area.getPosition().toFloat() + shown.getPosition().toFloat() / scale, scale);
     }
     else
     {
+        const juce::Graphics::ScopedSaveState state (g);
+        g.setOpacity (1.0f);
         g.drawImageTransformed (cachedImage, juce::AffineTransform::scale (1.0f / scale).translated (area.getPosition().toFloat()));
     }
 }
@@ -181,11 +216,6 @@ void GlowPainter::fadeEdges (juce::Image& image, int fadeWidth, juce::Rectangle<
 
     jassert (image.getFormat() == juce::Image::ARGB);
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
-    const auto faded = [] (juce::uint32 p, juce::uint32 k)
-    {
-        // all four channels times k / 256, two at a time
-        return ((((p & 0x00ff00ffu) * k) >> 8) & 0x00ff00ffu) | ((((p >> 8) & 0x00ff00ffu) * k) & 0xff00ff00u);
-    };
 
     // Along a row the distance climbs from the left edge, holds at the row's own distance to the top
     // or bottom, and falls towards the right edge; at fade or beyond the pixels stay.
@@ -194,13 +224,18 @@ void GlowPainter::fadeEdges (juce::Image& image, int fadeWidth, juce::Rectangle<
         auto* line = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y));
         const int rowDistance = juce::jmin (y, height - 1 - y);
         const int ramp = juce::jmin (rowDistance, fade);
-        for (int x = within.getX(); x < juce::jmin (ramp, within.getRight()); ++x)
-            line[x] = faded (line[x], factors[(size_t) x]);
+        const auto leftEnd = juce::jmin (ramp, within.getRight());
+        if (within.getX() < leftEnd)
+            fadeRun (line + within.getX(), factors.data() + within.getX(), 1, leftEnd - within.getX());
         if (rowDistance < fade)
-            for (int x = juce::jmax (ramp, within.getX()); x < juce::jmin (width - ramp, within.getRight()); ++x)
-                line[x] = faded (line[x], factors[(size_t) rowDistance]);
-        for (int x = juce::jmax (width - ramp, within.getX()); x < within.getRight(); ++x)
-            line[x] = faded (line[x], factors[(size_t) (width - 1 - x)]);
+        {
+            const auto first = juce::jmax (ramp, within.getX()), end = juce::jmin (width - ramp, within.getRight());
+            if (first < end)
+                fadeRun (line + first, factors.data() + rowDistance, 0, end - first);
+        }
+        const auto rightStart = juce::jmax (width - ramp, within.getX());
+        if (rightStart < within.getRight())
+            fadeRun (line + rightStart, factors.data() + (width - 1 - rightStart), -1, within.getRight() - rightStart);
     }
 }
 

@@ -30,6 +30,10 @@ public:
 
     const DropShadow& getShadow() const noexcept { return shadow; }
 
+    /** How far beyond its shape a glow of that style and radius can light, in the radius's units
+        and at the glow amount in force; a repaint that far around a changed shape covers its glow. */
+    static int reach (int style, float radius);
+
     /** Fades the image's border of that width towards transparent with a smoothstep. */
     static void fadeEdges (juce::Image& image, int fadeWidth);
 

@@ -1,4 +1,5 @@
 #include "canvas/kit/glow/MaskBlur.h"
+#include "canvas/kit/layers/VectorClones.h"
 
 #include <array>
 
@@ -23,66 +24,59 @@ Radii boxRadii (float radius)
     return radii;
 }
 
-// The box's sum divided by its size and rounded, as a multiplication by the size's reciprocal
-// (a division per pixel would cost more than the rest of the blur). Exact for every sum of a box
-// from 3 to 4095 pixels wide; wider ones divide.
-class BoxAverage
+// The pixels of a width x height image into a height x width one, in blocks that stay in cache.
+void transpose (const juce::uint8* src, juce::uint8* dst, int width, int height)
 {
-public:
-    explicit BoxAverage (int boxSize)
-        : size ((juce::uint32) boxSize),
-          half (size / 2),
-          reciprocal (size < 4096 ? (juce::uint32) (((juce::uint64) 1 << 32) / size + 1) : 0)
-    {
-    }
-
-    juce::uint8 operator() (juce::uint32 sum) const noexcept
-    {
-        return (juce::uint8) (reciprocal != 0 ? ((juce::uint64) (sum + half) * reciprocal) >> 32 : (sum + half) / size);
-    }
-
-private:
-    juce::uint32 size, half, reciprocal;
-};
-
-// One box pass along a row, from src into dst; values beyond the ends are zero.
-void boxRow (const juce::uint8* src, juce::uint8* dst, int n, int r)
-{
-    const BoxAverage average (2 * r + 1);
-    juce::uint32 sum = 0;
-    for (int j = 0; j < juce::jmin (r, n); ++j)
-        sum += src[j];
-    for (int i = 0; i < n; ++i)
-    {
-        if (i + r < n)
-            sum += src[i + r];
-        dst[i] = average (sum);
-        if (i - r >= 0)
-            sum -= src[i - r];
-    }
+    constexpr int block = 64;
+    for (int y0 = 0; y0 < height; y0 += block)
+        for (int x0 = 0; x0 < width; x0 += block)
+            for (int y = y0; y < juce::jmin (height, y0 + block); ++y)
+                for (int x = x0; x < juce::jmin (width, x0 + block); ++x)
+                    dst[(size_t) x * (size_t) height + (size_t) y] = src[(size_t) y * (size_t) width + (size_t) x];
 }
 
-// The same pass down every column at once, row by row, so that memory is read in order.
-void boxColumns (const juce::uint8* src, juce::uint8* dst, int width, int height, int r, std::vector<juce::uint32>& sums)
+// The same pass down every column at once, row by row, so that memory is read in order: each
+// output row adds the row entering the box, averages and takes away the row leaving it, in one
+// loop (rows beyond the ends read as zeros). The average is the sum times the size's reciprocal
+// (a division per pixel would cost more than the rest of the blur), exact for every sum of a box
+// from 3 to 4095 pixels wide; wider ones divide. Made for AVX2 as well, where the processor has it.
+VECTOR_CLONES
+void boxColumns (const juce::uint8* src, juce::uint8* dst, int width, int height, int r, std::vector<juce::uint32>& sums,
+                 const juce::uint8* zeros)
 {
-    const BoxAverage average (2 * r + 1);
-    std::fill (sums.begin(), sums.end(), 0u);
-    const auto line = [&] (int row) { return src + (size_t) row * (size_t) width; };
+    const auto size = (juce::uint32) (2 * r + 1);
+    const auto half = size / 2;
+    const auto reciprocal = size < 4096 ? (juce::uint32) (((juce::uint64) 1 << 32) / size + 1) : 0u;
+    auto* __restrict total = sums.data();
+    std::fill (total, total + width, 0u);
+    const auto line = [&] (int row) { return row >= 0 && row < height ? src + (size_t) row * (size_t) width : zeros; };
 
     for (int j = 0; j < juce::jmin (r, height); ++j)
         for (int x = 0; x < width; ++x)
-            sums[(size_t) x] += line (j)[x];
+            total[x] += line (j)[x];
     for (int y = 0; y < height; ++y)
     {
-        if (y + r < height)
+        const auto* __restrict entering = line (y + r);
+        const auto* __restrict leaving = line (y - r);
+        auto* __restrict out = dst + (size_t) y * (size_t) width;
+        if (reciprocal != 0)
+        {
             for (int x = 0; x < width; ++x)
-                sums[(size_t) x] += line (y + r)[x];
-        auto* out = dst + (size_t) y * (size_t) width;
-        for (int x = 0; x < width; ++x)
-            out[x] = average (sums[(size_t) x]);
-        if (y - r >= 0)
+            {
+                const auto sum = total[x] + entering[x];
+                out[x] = (juce::uint8) (((juce::uint64) (sum + half) * reciprocal) >> 32);
+                total[x] = sum - leaving[x];
+            }
+        }
+        else
+        {
             for (int x = 0; x < width; ++x)
-                sums[(size_t) x] -= line (y - r)[x];
+            {
+                const auto sum = total[x] + entering[x];
+                out[x] = (juce::uint8) ((sum + half) / size);
+                total[x] = sum - leaving[x];
+            }
+        }
     }
 }
 } // namespace
@@ -110,22 +104,27 @@ void apply (juce::Image& mask, float radius)
     for (int y = 0; y < height; ++y)
         std::memcpy (a.data() + (size_t) y * (size_t) width, pixels.getLinePointer (y), (size_t) width);
 
-    // a box of one pixel changes nothing
+    // A box of one pixel changes nothing. The passes along the rows run down the columns of the
+    // transposed mask, every column at once, with the same sums as along a row.
+    std::vector<juce::uint32> sums ((size_t) juce::jmax (width, height));
+    const std::vector<juce::uint8> zeros (sums.size(), 0);
+    transpose (a.data(), b.data(), width, height);
+    std::swap (a, b);
     for (const int r : radii)
     {
         if (r == 0)
             continue;
-        for (int y = 0; y < height; ++y)
-            boxRow (a.data() + (size_t) y * (size_t) width, b.data() + (size_t) y * (size_t) width, width, r);
+        boxColumns (a.data(), b.data(), height, width, r, sums, zeros.data());
         std::swap (a, b);
     }
+    transpose (a.data(), b.data(), height, width);
+    std::swap (a, b);
 
-    std::vector<juce::uint32> sums ((size_t) width);
     for (const int r : radii)
     {
         if (r == 0)
             continue;
-        boxColumns (a.data(), b.data(), width, height, r, sums);
+        boxColumns (a.data(), b.data(), width, height, r, sums, zeros.data());
         std::swap (a, b);
     }
 

@@ -1,31 +1,13 @@
 #include "canvas/kit/glow/ShadowMask.h"
 #include "canvas/kit/glow/MaskBlur.h"
+#include "canvas/kit/glow/PictureUpscale.h"
+#include "canvas/kit/layers/VectorClones.h"
 
 #include <limits>
 
 namespace
 {
-int floorDivide (int numerator, int denominator)
-{
-    return numerator >= 0 ? numerator / denominator : -((denominator - 1 - numerator) / denominator);
-}
-
-// Where a physical pixel's centre falls among mask pixels: the mask pixel at or before it and the
-// weight, out of 256, of the one after. At reduction 1 that is the pixel itself with weight 0.
-struct Sample
-{
-    int index;
-    int weight;
-};
-
-Sample sampleAt (int position, int reduction)
-{
-    // the centre, (position + 0.5) / reduction - 0.5 mask pixels, counted in 1 / (2 x reduction)
-    const auto twice = 2 * position + 1 - reduction;
-    const auto index = floorDivide (twice, 2 * reduction);
-    const auto rest = twice - index * 2 * reduction;
-    return { index, (rest * 256 + reduction) / (2 * reduction) };
-}
+using PictureUpscale::sampleAt;
 
 // The colour (premultiplied ARGB) times alpha / 256 blended over the pixel, as JUCE's
 // PixelARGB::multiplyAlpha and PixelARGB::blend do it, in a form the compiler can vectorise.
@@ -41,6 +23,19 @@ inline juce::uint32 blendTinted (juce::uint32 pixel, juce::uint32 colour, juce::
     return clamp (rb) | (clamp (ag) << 8);
 }
 
+// A row of the colour blended over the pixels by the mask's two widened rows, the lower weighing
+// lowerWeight / 256. Made for AVX2 as well, where the processor has it.
+VECTOR_CLONES
+void blendTintedRow (juce::uint32* __restrict out, const juce::uint32* __restrict upper, const juce::uint32* __restrict lower,
+                     juce::uint32 lowerWeight, juce::uint32 colour, size_t width)
+{
+    for (size_t i = 0; i < width; ++i)
+    {
+        const auto alpha = (upper[i] * (256 - lowerWeight) + lower[i] * lowerWeight + 0x8000) >> 16;
+        out[i] = blendTinted (out[i], colour, alpha);
+    }
+}
+
 juce::Rectangle<int> scaled (juce::Rectangle<int> r, int factor)
 {
     return { r.getX() * factor, r.getY() * factor, r.getWidth() * factor, r.getHeight() * factor };
@@ -49,7 +44,13 @@ juce::Rectangle<int> scaled (juce::Rectangle<int> r, int factor)
 
 int ShadowMask::reductionFor (float radius)
 {
-    return radius <= largestExactRadius ? 1 : (int) std::ceil (radius / largestExactRadius);
+    // Powers of two, so that the layers of one shadow can be blended at the finest of them; the
+    // blur keeps a radius of at least largestExactRadius / 2 mask pixels, which its boxes follow
+    // closely enough.
+    int reduction = 1;
+    while (radius >= largestExactRadius * (float) reduction)
+        reduction *= 2;
+    return reduction;
 }
 
 ShadowMask::ShadowMask (juce::Path outlineToUse, float scaleToUse, float radiusToUse, float spreadToUse)
@@ -68,12 +69,12 @@ bool ShadowMask::covers (juce::Rectangle<int> region) const
     return wanted.isEmpty() || (pixels.isValid() && covered.contains (wanted));
 }
 
-juce::Rectangle<int> ShadowMask::samplesFor (juce::Rectangle<int> region) const
+juce::Rectangle<int> ShadowMask::samplesFor (juce::Rectangle<int> region, int factor)
 {
-    const auto first = sampleAt (region.getX(), reduction).index;
-    const auto top = sampleAt (region.getY(), reduction).index;
-    return juce::Rectangle<int>::leftTopRightBottom (first, top, sampleAt (region.getRight() - 1, reduction).index + 2,
-                                                     sampleAt (region.getBottom() - 1, reduction).index + 2);
+    const auto first = sampleAt (region.getX(), factor).index;
+    const auto top = sampleAt (region.getY(), factor).index;
+    return juce::Rectangle<int>::leftTopRightBottom (first, top, sampleAt (region.getRight() - 1, factor).index + 2,
+                                                     sampleAt (region.getBottom() - 1, factor).index + 2);
 }
 
 void ShadowMask::render (juce::Rectangle<int> region)
@@ -88,9 +89,9 @@ void ShadowMask::render (juce::Rectangle<int> region)
     const auto k = (float) reduction;
     const auto blurRadius = radius / k;
     const auto maskReach = juce::Rectangle<int> (reach.getX() / reduction, reach.getY() / reduction, reach.getWidth() / reduction, reach.getHeight() / reduction);
-    const auto area = samplesFor (region).expanded (MaskBlur::extent (blurRadius)).getIntersection (maskReach);
+    const auto area = samplesFor (region, reduction).expanded (MaskBlur::extent (blurRadius)).getIntersection (maskReach);
 
-    juce::Image mask (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
+    juce::Image mask (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType());
     {
         juce::Graphics mg (mask);
         const auto transform = juce::AffineTransform::scale (scale / k).translated (-(float) area.getX(), -(float) area.getY());
@@ -123,16 +124,33 @@ void ShadowMask::render (juce::Rectangle<int> region)
     covered = region;
 }
 
-void ShadowMask::blendOnto (juce::Image::BitmapData& target, juce::Point<int> targetOrigin, juce::Rectangle<int> region, juce::Colour colour) const
+ShadowMask::RowBlender::RowBlender (const ShadowMask& maskToBlend, juce::Rectangle<int> regionToBlend, juce::Colour colour, int unitToUse)
+    : mask (maskToBlend),
+      unit (unitToUse),
+      reduction (maskToBlend.reduction / unitToUse),
+      colour32 (colour.getPixelARGB().getNativeARGB()),
+      upperRow (std::numeric_limits<int>::min())
 {
-    region = region.getIntersection (reach);
-    if (region.isEmpty() || ! pixels.isValid())
+    jassert (unit >= 1 && mask.reduction % unit == 0);
+    const auto reachInUnits = juce::Rectangle<int> (mask.reach.getX() / unit, mask.reach.getY() / unit, mask.reach.getWidth() / unit,
+                                                    mask.reach.getHeight() / unit);
+    region = regionToBlend.getIntersection (reachInUnits);
+    if (region.isEmpty() || ! mask.pixels.isValid())
+    {
+        region = {};
         return;
-    jassert (covers (region) && target.pixelFormat == juce::Image::ARGB);
+    }
+    jassert (mask.covers (scaled (region, unit)));
 
-    const auto samples = samplesFor (region);
+    // a software image's pixels stay where they are while the image lives
+    const juce::Image::BitmapData source (mask.pixels, juce::Image::BitmapData::readOnly);
+    maskData = source.data;
+    maskLineStride = source.lineStride;
+
+    samples = samplesFor (region, reduction);
     const auto width = (size_t) region.getWidth();
-    std::vector<juce::uint32> columnIndex (width), columnWeight (width);
+    columnIndex.resize (width);
+    columnWeight.resize (width);
     for (size_t i = 0; i < width; ++i)
     {
         const auto sample = sampleAt (region.getX() + (int) i, reduction);
@@ -140,57 +158,53 @@ void ShadowMask::blendOnto (juce::Image::BitmapData& target, juce::Point<int> ta
         columnWeight[i] = (juce::uint32) sample.weight;
     }
 
-    // A mask row widened to the region's columns, values x 256; columns beyond the pixels are empty.
-    const juce::Image::BitmapData source (pixels, juce::Image::BitmapData::readOnly);
-    std::vector<juce::uint32> padded ((size_t) samples.getWidth(), 0);
-    const auto firstInside = juce::jlimit (0, samples.getWidth(), pixelsOrigin.x - samples.getX());
-    const auto endInside = juce::jlimit (firstInside, samples.getWidth(), pixelsOrigin.x + pixels.getWidth() - samples.getX());
-    const auto widen = [&] (int maskRow, std::vector<juce::uint32>& row)
-    {
-        const auto y = maskRow - pixelsOrigin.y;
-        if (! juce::isPositiveAndBelow (y, pixels.getHeight()))
-        {
-            std::fill (row.begin(), row.end(), 0u);
-            return;
-        }
-        const auto* line = source.getLinePointer (y) + samples.getX() - pixelsOrigin.x + firstInside;
-        std::copy (line, line + (endInside - firstInside), padded.begin() + firstInside);
-        if (reduction == 1)
-        {
-            // every pixel samples its own mask pixel alone
-            for (size_t i = 0; i < width; ++i)
-                row[i] = padded[i] * 256;
-            return;
-        }
-        for (size_t i = 0; i < width; ++i)
-            row[i] = padded[columnIndex[i]] * (256 - columnWeight[i]) + padded[columnIndex[i] + 1] * columnWeight[i];
-    };
+    // a mask row widened to the region's columns, values x 256; columns beyond the pixels are empty
+    padded.assign ((size_t) samples.getWidth(), 0);
+    upper.resize (width);
+    lower.resize (width);
+    firstInside = juce::jlimit (0, samples.getWidth(), mask.pixelsOrigin.x - samples.getX());
+    endInside = juce::jlimit (firstInside, samples.getWidth(), mask.pixelsOrigin.x + mask.pixels.getWidth() - samples.getX());
+}
 
-    // Rows of a wide blur share their two mask rows, so each mask row is widened once.
-    std::vector<juce::uint32> upper (width), lower (width);
-    int upperRow = std::numeric_limits<int>::min();
-    const auto colour32 = colour.getPixelARGB().getNativeARGB();
-    for (int y = region.getY(); y < region.getBottom(); ++y)
+void ShadowMask::RowBlender::widen (int maskRow, std::vector<juce::uint32>& row)
+{
+    const auto y = maskRow - mask.pixelsOrigin.y;
+    if (! juce::isPositiveAndBelow (y, mask.pixels.getHeight()))
     {
-        const auto sample = sampleAt (y, reduction);
-        if (sample.index == upperRow + 1)
-        {
-            std::swap (upper, lower);
-            widen (sample.index + 1, lower);
-        }
-        else if (sample.index != upperRow)
-        {
-            widen (sample.index, upper);
-            widen (sample.index + 1, lower);
-        }
-        upperRow = sample.index;
-
-        const auto lowerWeight = (juce::uint32) sample.weight;
-        auto* out = reinterpret_cast<juce::uint32*> (target.getPixelPointer (region.getX() - targetOrigin.x, y - targetOrigin.y));
-        for (size_t i = 0; i < width; ++i)
-        {
-            const auto alpha = (upper[i] * (256 - lowerWeight) + lower[i] * lowerWeight + 0x8000) >> 16;
-            out[i] = blendTinted (out[i], colour32, alpha);
-        }
+        std::fill (row.begin(), row.end(), 0u);
+        return;
     }
+    const auto* line = maskData + (size_t) y * (size_t) maskLineStride + samples.getX() - mask.pixelsOrigin.x + firstInside;
+    std::copy (line, line + (endInside - firstInside), padded.begin() + firstInside);
+    const auto width = row.size();
+    if (reduction == 1)
+    {
+        // every pixel samples its own mask pixel alone
+        for (size_t i = 0; i < width; ++i)
+            row[i] = padded[i] * 256;
+        return;
+    }
+    for (size_t i = 0; i < width; ++i)
+        row[i] = padded[columnIndex[i]] * (256 - columnWeight[i]) + padded[columnIndex[i] + 1] * columnWeight[i];
+}
+
+void ShadowMask::RowBlender::blend (int y, juce::uint32* out)
+{
+    jassert (y >= region.getY() && y < region.getBottom());
+
+    // rows of a wide blur share their two mask rows, so each mask row is widened once
+    const auto sample = sampleAt (y, reduction);
+    if (sample.index == upperRow + 1)
+    {
+        std::swap (upper, lower);
+        widen (sample.index + 1, lower);
+    }
+    else if (sample.index != upperRow)
+    {
+        widen (sample.index, upper);
+        widen (sample.index + 1, lower);
+    }
+    upperRow = sample.index;
+
+    blendTintedRow (out, upper.data(), lower.data(), (juce::uint32) sample.weight, colour32, upper.size());
 }

@@ -18,6 +18,29 @@ int measureTextWidth (const juce::Font& font, const juce::String& text)
     return juce::roundToInt (ink.getWidth());
 }
 
+int measureTextHeight (const juce::Font& font, const juce::String& text, int wrapWidth)
+{
+    if (text.isEmpty() || wrapWidth <= 0)
+        return 0;
+
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (font, text, 0.0f, 0.0f, (float) wrapWidth, 10000.0f, juce::Justification::topLeft, 20, 1.0f);
+
+    // A line starts wherever a glyph sits clearly below every baseline seen before it.
+    int lines = 1;
+    auto lowestBaseline = glyphs.getNumGlyphs() > 0 ? glyphs.getGlyph (0).getBaselineY() : 0.0f;
+    for (int i = 1; i < glyphs.getNumGlyphs(); ++i)
+    {
+        const auto baseline = glyphs.getGlyph (i).getBaselineY();
+        if (baseline > lowestBaseline + 0.5f)
+        {
+            ++lines;
+            lowestBaseline = baseline;
+        }
+    }
+    return lines * juce::roundToInt (1.22f * font.getHeight());
+}
+
 float measureLineWidth (const juce::Font& font, const juce::String& text)
 {
     if (text.isEmpty())

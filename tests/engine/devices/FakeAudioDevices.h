@@ -1,24 +1,33 @@
 #pragma once
 #include <juce_audio_devices/juce_audio_devices.h>
 
-// Audio devices for tests: a device type "Test" whose devices open without hardware (or refuse
-// to), never call back, and come and go as the test edits its lists; and a real
-// juce::AudioDeviceManager that holds only that type, as the standalone wrapper's would.
+// Audio devices for tests: a device type ("Test" unless named otherwise) whose devices open
+// without hardware (or refuse to) at the rates and buffer sizes the test gives, never call back,
+// and come and go as the test edits its lists; and a real juce::AudioDeviceManager that holds
+// only that type, as the standalone wrapper's would.
 class FakeAudioDevice final : public juce::AudioIODevice
 {
 public:
-    FakeAudioDevice (const juce::String& deviceName, juce::String errorOnOpen)
-        : AudioIODevice (deviceName, "Test"), openError (std::move (errorOnOpen)) {}
+    FakeAudioDevice (const juce::String& deviceName, juce::String errorOnOpen, juce::Array<double> rates = { 48000.0 },
+                     juce::Array<int> sizes = { 512 }, const juce::String& deviceTypeName = "Test")
+        : AudioIODevice (deviceName, deviceTypeName), openError (std::move (errorOnOpen)),
+          sampleRates (std::move (rates)), bufferSizes (std::move (sizes)),
+          currentRate (sampleRates.getFirst()), currentSize (bufferSizes.getFirst()) {}
 
     juce::StringArray getOutputChannelNames() override { return { "Left", "Right" }; }
     juce::StringArray getInputChannelNames() override { return { "In 1", "In 2" }; }
-    juce::Array<double> getAvailableSampleRates() override { return { 48000.0 }; }
-    juce::Array<int> getAvailableBufferSizes() override { return { 512 }; }
-    int getDefaultBufferSize() override { return 512; }
+    juce::Array<double> getAvailableSampleRates() override { return sampleRates; }
+    juce::Array<int> getAvailableBufferSizes() override { return bufferSizes; }
+    int getDefaultBufferSize() override { return bufferSizes.getFirst(); }
 
-    juce::String open (const juce::BigInteger&, const juce::BigInteger&, double, int) override
+    /** Opens at the rate and size asked for when it offers them. */
+    juce::String open (const juce::BigInteger&, const juce::BigInteger&, double rate, int size) override
     {
         opened = openError.isEmpty();
+        if (sampleRates.contains (rate))
+            currentRate = rate;
+        if (bufferSizes.contains (size))
+            currentSize = size;
         return openError;
     }
     void close() override { opened = false; }
@@ -27,8 +36,8 @@ public:
     void stop() override {}
     bool isPlaying() override { return false; }
     juce::String getLastError() override { return {}; }
-    int getCurrentBufferSizeSamples() override { return 512; }
-    double getCurrentSampleRate() override { return 48000.0; }
+    int getCurrentBufferSizeSamples() override { return currentSize; }
+    double getCurrentSampleRate() override { return currentRate; }
     int getCurrentBitDepth() override { return 32; }
     juce::BigInteger getActiveOutputChannels() const override { return 3; }
     juce::BigInteger getActiveInputChannels() const override { return 0; }
@@ -37,13 +46,17 @@ public:
 
 private:
     juce::String openError;
+    juce::Array<double> sampleRates;
+    juce::Array<int> bufferSizes;
+    double currentRate;
+    int currentSize;
     bool opened = false;
 };
 
 class FakeAudioDeviceType final : public juce::AudioIODeviceType
 {
 public:
-    FakeAudioDeviceType() : AudioIODeviceType ("Test") {}
+    explicit FakeAudioDeviceType (const juce::String& name = "Test") : AudioIODeviceType (name) {}
 
     void scanForDevices() override { ++scans; }
     juce::StringArray getDeviceNames (bool wantInputNames) const override { return wantInputNames ? inputs : outputs; }
@@ -60,10 +73,13 @@ public:
         if (! outputs.contains (name) && ! inputs.contains (name))
             return nullptr;
         ++devicesCreated;
-        return new FakeAudioDevice (name, failing.contains (name) ? "Device busy" : "");
+        return new FakeAudioDevice (name, failing.contains (name) ? "Device busy" : "", sampleRates, bufferSizes, getTypeName());
     }
 
     juce::StringArray outputs, inputs;
+    /** What the devices made from now on offer; the first of each is their default. */
+    juce::Array<double> sampleRates { 48000.0 };
+    juce::Array<int> bufferSizes { 512 };
     /** What the type reports as its default output; -1 for none. */
     int defaultOutput = 0;
     /** Devices that are listed but fail to open with "Device busy". */

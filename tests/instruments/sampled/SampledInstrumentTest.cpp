@@ -236,3 +236,51 @@ TEST_F (Sampled, DestroyedDuringALoadWaitsAndReportsNothing)
     deliverPostedMessages();
     EXPECT_TRUE (reports.empty());
 }
+
+TEST_F (Sampled, TenLoudNotesStayWithinFullScale)
+{
+    loadAndWait (*instrument);
+    juce::MidiBuffer chord;
+    for (int i = 0; i < 10; ++i)
+        chord.addEvent (M::noteOn (1, 48 + 3 * i, 1.0f), 0);
+
+    // the gain of the default synth volume; ten voices of 0.5 would reach well past 1 unheard
+    float loudest = 0.0f;
+    for (int block = 0; block < 40; ++block)
+    {
+        out.clear();
+        ASSERT_TRUE (instrument->render (out, block == 0 ? chord : juce::MidiBuffer(), 0.7f));
+        loudest = juce::jmax (loudest, out.getMagnitude (0, 512));
+    }
+    EXPECT_LE (loudest, 1.0f);
+    EXPECT_GT (loudest, 0.85f) << "loud stays loud";
+}
+
+TEST_F (Sampled, TheReverbRingsOnAfterTheLastVoiceThenTheBlocksAreSilent)
+{
+    testsupport::writeStereoSine (sfzFile.getSiblingFile ("short.wav"), 300.0, 500.0, 48000.0, 0.05);
+    testsupport::writeText (sfzFile, "<region> sample=short.wav pitch_keycenter=60");
+    loadAndWait (*instrument);
+
+    // The note's sample ends within its fifth block; the tail then rings for reverbTailSeconds.
+    const auto tailBlocks = (int) std::ceil (SampledInstrument::reverbTailSeconds * 48000.0 / 512.0);
+    int lastSounding = -1;
+    float afterOneSecond = 0.0f;
+    for (int block = 0; block < tailBlocks + 20; ++block)
+    {
+        ASSERT_TRUE (render (*instrument, out, block == 0 ? std::initializer_list<std::pair<int, M>> { { 0, M::noteOn (1, 60, 1.0f) } }
+                                                          : std::initializer_list<std::pair<int, M>> {}));
+        if (out.getMagnitude (0, 512) > 0.0f)
+            lastSounding = block;
+        if (block == 5 + 94)
+            afterOneSecond = out.getMagnitude (0, 512);
+    }
+
+    EXPECT_GT (afterOneSecond, 1.0e-4f) << "the tail still rings a second after the voice";
+    EXPECT_GE (lastSounding, tailBlocks);
+    EXPECT_LE (lastSounding, tailBlocks + 5) << "then the instrument is silent";
+
+    // the cleared reverb starts again with the next note
+    ASSERT_TRUE (render (*instrument, out, { { 0, M::noteOn (1, 60, 1.0f) } }));
+    EXPECT_GT (out.getMagnitude (0, 512), 0.3f);
+}

@@ -1,6 +1,7 @@
 #include "instruments/synth/OndelaSound.h"
 #include "instruments/synth/OndelaSynth.h"
 #include "instruments/synth/OndelaVoice.h"
+#include "tests/SampleFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,12 @@ protected:
     /** Renders frames in blocks of 512, with the events at their frames of the first block. */
     juce::AudioBuffer<float> render (int frames, std::initializer_list<std::pair<int, M>> events = {})
     {
+        return renderWith (synth, frames, events);
+    }
+
+    static juce::AudioBuffer<float> renderWith (juce::Synthesiser& which, int frames,
+                                                std::initializer_list<std::pair<int, M>> events = {})
+    {
         juce::AudioBuffer<float> out (2, frames);
         out.clear();
         juce::MidiBuffer midi;
@@ -25,10 +32,22 @@ protected:
             midi.addEvent (message, frame);
         for (int start = 0; start < frames; start += 512)
         {
-            synth.renderNextBlock (out, midi, start, juce::jmin (512, frames - start));
+            which.renderNextBlock (out, midi, start, juce::jmin (512, frames - start));
             midi.clear();
         }
         return out;
+    }
+
+    /** JUCE's own Synthesiser with the same voices (and gain), which adds them straight into the
+        output. */
+    std::unique_ptr<juce::Synthesiser> makeReference()
+    {
+        auto reference = std::make_unique<juce::Synthesiser>();
+        for (int i = 0; i < OndelaSynth::numVoices; ++i)
+            reference->addVoice (new OndelaVoice (synth));
+        reference->addSound (new OndelaSound());
+        reference->setCurrentPlaybackSampleRate (rate);
+        return reference;
     }
 
     OndelaVoice* voicePlaying (int note)
@@ -87,6 +106,20 @@ TEST_F (Synth, NoteSetsPitchLevelsAndDecay)
     }
 }
 
+TEST_F (Synth, NotesSoundAtTheirPitch)
+{
+    // Measured once the modulation has settled and before the sound has died away.
+    struct Case { int note; double hz; };
+    constexpr Case cases[] { { 69, 440.0 }, { 33, 55.0 }, { 45, 110.0 }, { 72, 523.251131 } };
+    for (const auto& row : cases)
+    {
+        synth.allNotesOff (0, false);
+        const auto audio = render (frames (1.4), { { 0, M::noteOn (1, row.note, 1.0f) } });
+        const auto hz = testsupport::frequencyOf (audio.getReadPointer (0, frames (0.9)), frames (0.5), rate);
+        EXPECT_NEAR (testsupport::centsBetween (hz, row.hz), 0.0, 1.0) << "note " << row.note << " sounds at " << hz << " Hz";
+    }
+}
+
 TEST_F (Synth, HeldNoteFallsSilentAfterItsDecayAndKeepsItsVoice)
 {
     const auto decay = 2.5 - 1.5 * (69 - 21) / 87.0;
@@ -141,11 +174,8 @@ TEST_F (Synth, ThirteenthNoteTakesAVoice)
 TEST_F (Synth, StealsTheVoiceThatJuceWouldSteal)
 {
     // JUCE's own Synthesiser with the same voices plays the same random performance.
-    juce::Synthesiser reference;
-    for (int i = 0; i < OndelaSynth::numVoices; ++i)
-        reference.addVoice (new OndelaVoice (synth));
-    reference.addSound (new OndelaSound());
-    reference.setCurrentPlaybackSampleRate (rate);
+    auto made = makeReference();
+    auto& reference = *made;
 
     juce::Random random (7);
     juce::AudioBuffer<float> scratch (2, 2400);
@@ -193,4 +223,58 @@ TEST_F (Synth, StoppingWithoutTailOffSilencesAtOnce)
     synth.setCurrentPlaybackSampleRate (44100.0);
     EXPECT_EQ (busyVoices(), 0) << "a new rate stops every voice";
     EXPECT_EQ (lastSound (render (512)), -1);
+}
+
+TEST_F (Synth, LoudChordsAtTheDefaultVolumeStayWithinFullScale)
+{
+    // Without the limiter each of these goes well past full scale.
+    struct Case { const char* name; std::vector<std::pair<int, int>> notes; };
+    const Case cases[] {
+        { "ten notes at full velocity", { { 48, 127 }, { 52, 127 }, { 55, 127 }, { 60, 127 }, { 64, 127 },
+                                          { 67, 127 }, { 72, 127 }, { 76, 127 }, { 79, 127 }, { 84, 127 } } },
+        { "a triad at 100 and a fifth at 127", { { 60, 100 }, { 64, 100 }, { 67, 100 }, { 48, 127 }, { 55, 127 } } },
+        { "a triad at 90 and a fifth at 127", { { 57, 90 }, { 60, 90 }, { 64, 90 }, { 45, 127 }, { 52, 127 } } },
+        { "twelve notes at full velocity", { { 36, 127 }, { 43, 127 }, { 48, 127 }, { 52, 127 }, { 55, 127 }, { 60, 127 },
+                                             { 64, 127 }, { 67, 127 }, { 72, 127 }, { 76, 127 }, { 79, 127 }, { 84, 127 } } },
+    };
+    ASSERT_FLOAT_EQ (synth.gain.load(), 0.7f);
+
+    for (const auto& row : cases)
+    {
+        auto reference = makeReference();
+        synth.allNotesOff (0, false);
+        juce::MidiBuffer chord;
+        for (const auto& [note, velocity] : row.notes)
+            chord.addEvent (M::noteOn (1, note, (juce::uint8) velocity), 0);
+
+        juce::AudioBuffer<float> limited (2, frames (1.0)), plain (2, frames (1.0));
+        limited.clear();
+        plain.clear();
+        for (int start = 0; start < limited.getNumSamples(); start += 512)
+        {
+            const auto count = juce::jmin (512, limited.getNumSamples() - start);
+            synth.renderNextBlock (limited, start == 0 ? chord : juce::MidiBuffer(), start, count);
+            reference->renderNextBlock (plain, start == 0 ? chord : juce::MidiBuffer(), start, count);
+        }
+
+        EXPECT_GT (plain.getMagnitude (0, plain.getNumSamples()), 1.1f) << row.name << " overloads without the limiter";
+        EXPECT_LE (limited.getMagnitude (0, limited.getNumSamples()), 1.0f) << row.name;
+        EXPECT_GT (limited.getMagnitude (0, limited.getNumSamples()), 0.85f) << row.name << " stays loud";
+    }
+}
+
+TEST_F (Synth, ASingleNoteUnderTheKneeIsUnchanged)
+{
+    for (const auto note : { 21, 33, 48, 60, 69, 84, 96, 108 })
+    {
+        auto reference = makeReference();
+        synth.allNotesOff (0, false);
+        const auto limited = render (frames (0.5), { { 0, M::noteOn (1, note, 1.0f) } });
+        const auto plain = renderWith (*reference, frames (0.5), { { 0, M::noteOn (1, note, 1.0f) } });
+
+        ASSERT_LE (plain.getMagnitude (0, plain.getNumSamples()), SafetyLimiter::knee) << "note " << note;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < plain.getNumSamples(); ++i)
+                ASSERT_EQ (limited.getSample (c, i), plain.getSample (c, i)) << "note " << note << ", frame " << i;
+    }
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "tests/capture/FakeCameraCapture.h"
+#include "tests/capture/camera/FakeCameraCapture.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/camera/CameraWidget.h"
 

@@ -250,17 +250,23 @@ TEST_F (KeyboardWidgetTest, LabelsNameNotesInTheKeyOrCountDegreesFromTheChordOrT
     EXPECT_EQ (keys().getLabelSizingText(), longestNoteName (0, 2));
 }
 
-TEST_F (KeyboardWidgetTest, NotesRepaintOnlyWhenTheyOrTheChordChanged)
+TEST_F (KeyboardWidgetTest, NotesRepaintTheNamesStripOnlyWhenTheyOrTheChordChanged)
 {
+    // the names above the keys live in the header strip; the keys repaint only the keys that changed
     auto& counter = RepaintCounter::attach (widget());
+    const juce::Rectangle<int> namesStrip { 0, 0, widget().getWidth(), widget().headerHeight() };
+    ASSERT_FALSE (namesStrip.isEmpty());
+    const auto stripRepaints = [&] { return std::count (counter.areas.begin(), counter.areas.end(), namesStrip); };
+
     harness.notes ({ 60, 64 }, { 60, 64 });
-    EXPECT_EQ (counter.whole, 1);
+    EXPECT_EQ (stripRepaints(), 1);
     harness.notes ({ 64, 60 }, { 60 });
-    EXPECT_EQ (counter.whole, 1) << "only the held keys changed";
+    EXPECT_EQ (stripRepaints(), 1) << "only the held keys changed";
     widget().setShowNoteNames (false);
     counter.reset();
     harness.notes ({ 60, 64, 67 }, {});
-    EXPECT_EQ (counter.whole, 0) << "no names to redraw";
+    EXPECT_EQ (stripRepaints(), 0) << "no names to redraw";
+    EXPECT_EQ (counter.whole, 0) << "nothing repaints the whole widget";
 }
 
 TEST_F (KeyboardWidgetTest, KeysAndStartMoveTheRangeAsTheirExamplesSay)

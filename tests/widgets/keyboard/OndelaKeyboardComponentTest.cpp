@@ -1,3 +1,4 @@
+#include "canvas/kit/glow/GlowPainter.h"
 #include "tests/canvas/kit/DesktopHost.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/common/NoteColours.h"
@@ -189,11 +190,16 @@ TEST_F (KeyboardComponent, TheLabelColourContrastsWithEveryLitKeyOfTheSkin)
     }
 }
 
-TEST_F (KeyboardComponent, ARefreshRepaintsOnlyWhenTheLitKeysOrTheHoverChanged)
+TEST_F (KeyboardComponent, ARefreshRepaintsOnlyTheKeysWhoseLightChangedAndTheirGlow)
 {
     auto& counter = RepaintCounter::attach (keys());
     keys().refreshLitKeys();
     counter.reset();
+
+    // the key's full height, as far as its glow reaches to each side
+    const auto around = GlowPainter::reach (0, keys().getKeyWidth());
+    ASSERT_GT (around, 0);
+    const auto c4 = keys().getRectangleForKey (60).getSmallestIntegerContainer().withY (0).withHeight (keys().getHeight()).expanded (around, 0);
 
     struct Step { const char* what; std::function<void()> change; int repaints; };
     const Step steps[] = {
@@ -209,23 +215,31 @@ TEST_F (KeyboardComponent, ARefreshRepaintsOnlyWhenTheLitKeysOrTheHoverChanged)
     {
         step.change();
         keys().refreshLitKeys();
-        EXPECT_EQ (counter.whole, step.repaints) << step.what;
+        EXPECT_EQ (counter.whole, 0) << step.what;
+        EXPECT_EQ ((int) counter.areas.size(), step.repaints) << step.what;
+        for (const auto& area : counter.areas)
+            EXPECT_EQ (area, c4) << step.what;
         counter.reset();
     }
 }
 
-TEST_F (KeyboardComponent, HeldKeysRepaintOnlyWhileTheFadeIsOn)
+TEST_F (KeyboardComponent, HeldKeysRepaintTheirKeysOnlyWhileTheFadeIsOn)
 {
+    state().noteOn (1, 60, 1.0f);
+    state().noteOn (1, 64, 1.0f);
+    keys().refreshLitKeys();
     auto& counter = RepaintCounter::attach (keys());
     keys().setHeldKeys ({ 64, 60 });
-    EXPECT_EQ (counter.whole, 0);
+    EXPECT_TRUE (counter.areas.empty());
 
     keys().setSustainFade (true);
     counter.reset();
     keys().setHeldKeys ({ 60, 64 });
-    EXPECT_EQ (counter.whole, 0) << "the same keys in another order";
+    EXPECT_TRUE (counter.areas.empty()) << "the same keys in another order";
     keys().setHeldKeys ({ 60 });
-    EXPECT_EQ (counter.whole, 1);
+    ASSERT_EQ (counter.areas.size(), 1u) << "E4 now sounds through the pedal only";
+    EXPECT_TRUE (counter.areas.front().contains (keys().getRectangleForKey (64).getSmallestIntegerContainer()));
+    EXPECT_FALSE (counter.areas.front().contains (keys().getRectangleForKey (60).getSmallestIntegerContainer()));
 }
 
 TEST_F (KeyboardComponent, TheMouseHoversPlaysAndReleasesKeys)
@@ -257,7 +271,8 @@ TEST_F (KeyboardComponent, TheMouseHoversPlaysAndReleasesKeys)
     counter.reset();
     keys().mouseExit (mouseAt (keys(), -5.0f, -5.0f));
     EXPECT_EQ (keys().getHoverNote(), -1);
-    EXPECT_EQ (counter.whole, 1) << "leaving refreshes the whole keyboard once";
+    EXPECT_EQ (counter.whole, 0) << "leaving repaints only the key it left";
+    EXPECT_NE (std::find (counter.areas.begin(), counter.areas.end(), e4.getSmallestIntegerContainer()), counter.areas.end());
 }
 
 TEST_F (KeyboardComponent, NeonKeysLeaveAMarginAndWhiteKeysReachAroundTheirBlackNeighbours)

@@ -99,3 +99,45 @@ TEST (PianoRollPictures, AttachedBarsStandOverTheirKeysInTheKeyboardsColours)
             << notes[i];
     }
 }
+
+TEST (PianoRollPictures, AScrollingRollShowsWhatAFreshPaintShowsAtThatMoment)
+{
+    // Two rolls get the same notes at the same moments; one paints every sixteenth of a second
+    // (8 rows of its 128 a second: it scrolls its kept picture and draws the new strips), the other
+    // paints once at the end. Both directions, themes, with glow and a held note at the end.
+    for (const int direction : { 0, 1 })
+    {
+        for (const bool light : { false, true })
+        {
+            FreeRoll scrolling ({ .light = light }, 300, 256), fresh ({ .light = light }, 300, 256);
+            for (auto* roll : { &scrolling, &fresh })
+            {
+                roll->roll().setWindowSeconds (2.0f);
+                roll->roll().setDirection (direction);
+            }
+            const auto background = light ? lightCanvasColour : canvasColour;
+            scrolling.harness.paint (background);
+
+            constexpr int notes[] = { 48, 60, 64, 67, 71, 72, 76, 55 };
+            for (int frame = 0; frame < 40; ++frame)
+            {
+                for (auto* roll : { &scrolling, &fresh })
+                {
+                    roll->clock.now += 1.0 / 16.0;
+                    if (frame % 5 == 0)
+                        roll->play ({ notes[(frame / 5) % 8], notes[(frame / 5 + 3) % 8] });
+                    roll->harness.tick();
+                }
+                scrolling.harness.paint (background);
+            }
+
+            const auto shown = scrolling.harness.paint (background);
+            const auto expected = fresh.harness.paint (background);
+            int apart = 0;
+            for (int y = 0; y < shown.getHeight(); ++y)
+                for (int x = 0; x < shown.getWidth(); ++x)
+                    apart += canvastest::coloursNear (shown.getPixelAt (x, y), expected.getPixelAt (x, y), 6) ? 0 : 1;
+            EXPECT_EQ (apart, 0) << (direction == 0 ? "down" : "up") << (light ? ", light" : ", dark");
+        }
+    }
+}

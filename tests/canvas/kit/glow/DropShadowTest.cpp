@@ -1,4 +1,5 @@
 #include "canvas/kit/glow/DropShadow.h"
+#include "canvas/kit/glow/PictureUpscale.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -230,4 +231,38 @@ TEST (DropShadow, UnderAClipDrawsWhatTheWholeShadowShowsThere)
                 EXPECT_EQ (outside, 0) << "radius " << radius << ", scale " << scale << ", clip " << clip.toString();
             }
         }
+}
+
+TEST (DropShadow, LayersAllWideEnoughAreBlendedAtTheirFinestReductionAndScaledUpCloseToLayerByLayer)
+{
+    // three glow-like layers whose blurs all run at reduced resolutions: blended at the finest of
+    // them and scaled up once, they must stay within 3 steps of each layer scaled up on its own
+    juce::Path path;
+    path.addRoundedRectangle (150.0f, 120.0f, 260.0f, 140.0f, 12.0f);
+    DropShadow shadow { { juce::Colour (0x3D3DA5FF), 126, {}, 0 }, { juce::Colour (0x7A3DA5FF), 76, {}, 0 }, { juce::Colour (0xE53DA5FF), 36, {}, 0 } };
+    const juce::Rectangle<int> clip { 0, 0, 560, 400 };
+
+    const auto layerByLayer = shadow.getPicture (path, std::nullopt, 1.0f, clip, false);
+    ASSERT_TRUE (layerByLayer.image.isValid());
+    ASSERT_EQ (layerByLayer.reduction, 1);
+    const auto full = layerByLayer.image.createCopy();
+
+    const auto reduced = shadow.getPicture (path, std::nullopt, 1.0f, clip, true);
+    ASSERT_TRUE (reduced.image.isValid());
+    EXPECT_EQ (reduced.reduction, 2) << "the finest of the layers' reductions";
+
+    auto scaledUp = canvastest::blankImage (full.getWidth(), full.getHeight());
+    {
+        juce::Image::BitmapData target (scaledUp, juce::Image::BitmapData::writeOnly);
+        const auto origin = (reduced.area.getPosition() - layerByLayer.area.getPosition()).roundToInt();
+        PictureUpscale::upscaleInto (reduced.image, reduced.reduction, origin, target, scaledUp.getBounds());
+    }
+    // premultiplied, as the picture is drawn: channel by channel
+    const juce::Image::BitmapData a (scaledUp, juce::Image::BitmapData::readOnly), b (full, juce::Image::BitmapData::readOnly);
+    int apart = 0;
+    for (int y = 0; y < full.getHeight(); ++y)
+        for (int x = 0; x < full.getWidth(); ++x)
+            for (int channel = 0; channel < 4; ++channel)
+                apart += std::abs ((int) a.getPixelPointer (x, y)[channel] - (int) b.getPixelPointer (x, y)[channel]) > 3 ? 1 : 0;
+    EXPECT_EQ (apart, 0);
 }

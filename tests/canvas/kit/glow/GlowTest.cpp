@@ -211,6 +211,7 @@ TEST_F (Glow, APainterWithAnAreaDrawsWhatTheWholeFadedImageWould)
         { "at the area's edge", square (4.0f, 100.0f, 30.0f), false, juce::Colour (0xFF3DA5FF), 16.0f },
         { "partly outside the area", square (170.0f, -20.0f, 60.0f), false, juce::Colour (0xFF3DA5FF), 16.0f },
         { "a stroke", wave, true, juce::Colour (0xFFFF5B5B), 12.0f },
+        { "the same stroke dimmed", wave, true, juce::Colour (0xFF802D2D), 12.0f },
         { "wholly outside the area", square (400.0f, 400.0f, 20.0f), false, juce::Colours::white, 20.0f },
         { "small again", square (60.0f, 140.0f, 10.0f), false, juce::Colours::white, 8.0f },
     };

@@ -84,3 +84,50 @@ TEST_F (TextMeasureTest, ElidingKeepsTheEndOfALongPath)
         }
     }
 }
+
+TEST_F (TextMeasureTest, AWrappedHeightIsItsLinesTimesTheLineHeight)
+{
+    const auto small = getInterfaceFont (12.0f, 400);
+    const juce::String sentence ("Renders the canvas with a real alpha channel, so a window capture composites over your "
+                                 "footage with no green screen. A checkerboard shows what will be transparent.");
+
+    struct Row { const char* name; juce::Font font; juce::String text; int width; int height; };
+    const Row rows[] {
+        { "empty", small, {}, 300, 0 },
+        { "no width", small, "Bloom", 0, 0 },
+        { "a negative width", small, "Bloom", -10, 0 },
+        { "one line at 12 px", small, "Bloom", 300, 15 },
+        { "one line at 13.5 px", getInterfaceFont (13.5f, 500), "Glow", 300, 16 },
+        { "one line at 11 px", getInterfaceFont (11.0f, 400), "Saved", 300, 13 },
+        { "three given lines", small, "One\nTwo\nThree", 300, 45 },
+        { "a sentence wider than the page", small, sentence, 2000, 15 },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (measureTextHeight (row.font, row.text, row.width), row.height) << row.name;
+}
+
+TEST_F (TextMeasureTest, ALongTextWrapsIntoAsManyLinesAsItsWidthNeeds)
+{
+    const auto small = getInterfaceFont (12.0f, 400);
+    const juce::String sentence ("Renders the canvas with a real alpha channel, so a window capture composites over your "
+                                 "footage with no green screen. A checkerboard shows what will be transparent.");
+    const auto fullWidth = small.getStringWidthFloat (sentence);
+
+    for (const auto width : { 500, 300, 200, 120 })
+    {
+        const auto height = measureTextHeight (small, sentence, width);
+        ASSERT_EQ (height % 15, 0) << width;
+        const auto lines = height / 15;
+        // No line holds more than the width; words do not fill every line to the end.
+        EXPECT_GE (lines, (int) std::ceil (fullWidth / (float) width)) << width;
+        EXPECT_LE (lines, (int) std::ceil (fullWidth / (float) width) + 3) << width;
+    }
+    EXPECT_GT (measureTextHeight (small, sentence, 120), measureTextHeight (small, sentence, 500));
+
+    // never more than 20 lines
+    juce::StringArray words;
+    for (int i = 0; i < 80; ++i)
+        words.add ("word" + juce::String (i));
+    EXPECT_EQ (measureTextHeight (small, words.joinIntoString (" "), 40), 20 * 15);
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "canvas/kit/layers/PictureTiles.h"
+
+// Draws a picture of physical pixels (premultiplied ARGB) over a Graphics, as drawImageTransformed
+// would draw it at whole pixels. On JUCE's software renderer, when the picture's pixels land one
+// to one on whole device pixels and the clip is a list of rectangles, the pixels are blended
+// straight into the target, several at a time; anything else goes through the Graphics. Pictures
+// that widgets keep between paints are drawn this way. Message thread (any thread that paints).
+namespace LayerBlit
+{
+/** Blends the picture's region over g at full opacity; the region's top-left pixel lands at topLeft (in g's
+    coordinates) and every picture pixel is 1 / scale of g's units wide. */
+void draw (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> region, juce::Point<float> topLeft, float scale,
+           const PictureTiles* tiles = nullptr);
+
+/** The whole picture, its top-left pixel at topLeft. With the picture's tiles, the blit skips its
+    empty tiles and copies its opaque ones. */
+void draw (juce::Graphics& g, const juce::Image& picture, juce::Point<float> topLeft, float scale, const PictureTiles* tiles = nullptr);
+
+/** True when a picture with that physical scale whose top-left pixel is placed at topLeft (in g's
+    coordinates) lands one to one on whole device pixels of a software renderer, so that it shows
+    exactly what drawing straight into g would. */
+bool landsOnWholePixels (juce::Graphics& g, juce::Point<float> topLeft, float scale);
+} // namespace LayerBlit

@@ -1,0 +1,48 @@
+#pragma once
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+// What each tile (32 x 32, or narrower for small pictures) of a picture holds: nothing, one colour throughout, only opaque pixels,
+// or a mix. A blit of the picture then skips the empty tiles, fills or blends one colour over the
+// even ones without reading them, and copies the opaque ones, which at full-HD sizes is most of
+// its cost: memory, not arithmetic. Kept up to date by whoever draws into the picture. Any thread,
+// one picture at a time.
+class PictureTiles
+{
+public:
+    /** Tiles that wide; 32 rows high. */
+    explicit PictureTiles (int tileWidth = 32) : width (tileWidth) {}
+
+    static constexpr int height = 32;
+    int getTileWidth() const noexcept { return width; }
+
+    enum class Kind : juce::uint8
+    {
+        empty,
+        even,     // every pixel the tile's colour
+        opaque,
+        mixed
+    };
+
+    /** Tiles for a picture of that size, every one mixed until it is classified. */
+    void reset (int pictureWidth, int pictureHeight);
+
+    /** Looks again at the pixels of every tile the area touches. */
+    void classify (const juce::Image& picture, juce::Rectangle<int> area);
+
+    /** The tile at that tile column and row; mixed outside the map. */
+    Kind at (int column, int row) const noexcept;
+
+    /** The premultiplied colour of an even tile. */
+    juce::uint32 colourAt (int column, int row) const noexcept { return colours[(size_t) (row * columns + column)]; }
+
+    int getNumColumns() const noexcept { return columns; }
+    int getNumRows() const noexcept { return rows; }
+
+private:
+    int width;
+    int columns = 0, rows = 0;
+    std::vector<Kind> kinds;
+    std::vector<juce::uint32> colours;
+};

@@ -1,7 +1,0 @@
-#include "capture/DesktopAudioCapture.h"
-#include "capture/BackEndFactory.h"
-
-std::unique_ptr<DesktopAudioCapture> createDesktopAudioCapture()
-{
-    return BackEndFactory<DesktopAudioCapture>::make();
-}

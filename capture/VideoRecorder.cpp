@@ -1,7 +1,0 @@
-#include "capture/VideoRecorder.h"
-#include "capture/BackEndFactory.h"
-
-std::unique_ptr<VideoRecorder> createVideoRecorder()
-{
-    return BackEndFactory<VideoRecorder>::make();
-}

@@ -1,0 +1,89 @@
+#pragma once
+#include "engine/realtime/AtomicString.h"
+#include "engine/realtime/HistoryRing.h"
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+class StemWriter;
+
+// Writes WAV takes and clips, one stereo file (stem) per routed record track. The message thread
+// starts and stops takes, grabs clips from the clip history and owns the settings; the audio
+// thread hands each block of a running take to the stem writers, and the "Sonolume Recorder"
+// thread writes them to disk.
+class AudioRecorder
+{
+public:
+    static constexpr int maxStems = 4;
+
+    explicit AudioRecorder (HistoryRing& clipHistory);
+    ~AudioRecorder();
+
+    //==============================================================================
+    // Message thread, or a host's thread holding the message manager lock (a plug-in torn down
+    // before its view was attached).
+
+    /** Stops any running take, then starts one of a stem per routed track (tracks holds count
+        ascending indices 0 to 3; the stems are count clamped to 1..4). False, leaving no file,
+        when the rate is not above 0 or a stem's file cannot be written. */
+    bool startTake (double sampleRate, const int* tracks, int count);
+
+    /** Ends the take, if any; its files become the last saved files. Blocks until they are on disk. */
+    void stopTake();
+
+    /** Writes the newest seconds of the clip history, a file per stem, and returns the files
+        written in stem order (the last saved files, when any). */
+    juce::Array<juce::File> grabClip (double seconds, const int* tracks, int count);
+
+    /** The recordings folder; an empty setting stands for the default. */
+    juce::File getFolder() const;
+    /** An empty File keeps the folder. */
+    void setFolder (const juce::File& folder);
+
+    /** The files of the last finished take, or of the last clip that wrote any. Any thread. */
+    juce::Array<juce::File> getLastSavedFiles() const;
+
+    static juce::File defaultFolder();
+
+    //==============================================================================
+    /** Audio thread: stereo pair k of the channels goes to stem k. A block that meets a start or
+        stop (the slots are being swapped) or finds a stem's queue full is dropped for it. */
+    void writeBlock (const float* const* channels, int numChannels, int numFrames) noexcept;
+
+    /** A take runs; the audio thread and the editor's heartbeat read it. */
+    std::atomic<bool> takeRunning { false };
+
+    // Settings, saved in the processor state under these names. Message thread.
+    /** Length of a clip in seconds, 1 to 300. */
+    double recClipSeconds = 15.0;
+    /** Bits per sample: 32 writes floating point, 16 and 24 integers. */
+    int recBitDepth = 32;
+    /** Folder of the takes and clips. */
+    AtomicString recSaveDir { defaultFolder().getFullPathName() };
+
+private:
+    using Slots = std::array<std::unique_ptr<StemWriter>, maxStems>;
+
+    /** Swaps the slots with the audio thread's and sets the count the audio thread uses. */
+    void swapSlots (Slots& slots, int stems);
+    /** The next free file name for the stem, in the folder, stamped with the time now. */
+    juce::File makeTakeFile (const juce::String& baseWord, int stems, int track) const;
+
+    HistoryRing& clipRing;
+    juce::TimeSliceThread writerThread { "Sonolume Recorder" };
+
+    // The audio thread only try-locks writerLock: a spin lock, so that its release never has a
+    // sleeping thread to wake. The message thread holds it only to swap the slots.
+    Slots writers;
+    int activeStems = 0;
+    juce::SpinLock writerLock;
+
+    juce::Array<juce::File> takeFiles;
+    mutable juce::CriticalSection listLock;
+    juce::Array<juce::File> lastSavedFiles;
+
+    JUCE_DECLARE_NON_COPYABLE (AudioRecorder)
+};

@@ -1,0 +1,38 @@
+#pragma once
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// One stereo stem of a running WAV take. The audio thread copies each block into a lock-free FIFO
+// of 65536 frames; the recorder's writer thread calls back every few milliseconds and writes what
+// is queued. Nothing signals that thread, so a push never touches a mutex or the disk.
+class StemWriter : public juce::TimeSliceClient
+{
+public:
+    static constexpr int fifoFrames = 65536;
+    static constexpr int drainIntervalMs = 5;
+
+    explicit StemWriter (std::unique_ptr<juce::AudioFormatWriter> wavWriter);
+
+    /** Writes what is still queued and closes the file; the writer thread no longer calls it. */
+    ~StemWriter() override;
+
+    /** Audio thread: queues the block whole, or drops it (false) when it does not fit. */
+    bool push (const float* left, const float* right, int numFrames) noexcept;
+
+    /** Writer thread, or the owner once the thread has let go of it: writes every queued frame. */
+    void drain();
+
+    int useTimeSlice() override;
+
+private:
+    std::unique_ptr<juce::AudioFormatWriter> writer;
+    // one more slot than frames: an AbstractFifo keeps one free
+    juce::AbstractFifo fifo { fifoFrames + 1 };
+    std::array<std::vector<float>, 2> queued;
+
+    JUCE_DECLARE_NON_COPYABLE (StemWriter)
+};

@@ -1,0 +1,73 @@
+#pragma once
+#include "capture/video/AlphaEncoderConfig.h"
+#include "capture/video/CancelSignal.h"
+#include "capture/video/EncoderLog.h"
+#include "capture/video/EncoderPipe.h"
+#include "capture/video/EncoderProcess.h"
+#include "capture/video/FfmpegProbe.h"
+#include "capture/video/PrivateTempFolder.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// One ffmpeg encode of a video take, alpha (".mov") or MP4: an ffmpeg child fed raw BGRA pictures
+// through one FIFO and the audio of each record track through one more, its messages in a log
+// file, all in a private temporary folder. The message thread starts, cancels and finishes it;
+// writeVideo runs on the capture and keep-alive threads under the recorder's frame lock,
+// writeAudio and waitPipeOpen on the audio writer thread.
+class AlphaVideoEncoder
+{
+public:
+    /** probe: the ffmpeg to run. waitScale shortens the waits (10 s for a pipe to open or to take
+        data, 30 s for ffmpeg to end, 5 s after killing it) in tests. */
+    explicit AlphaVideoEncoder (FfmpegProbe probe = getFfmpegProbe(), double waitScale = 1.0);
+
+    /** Cancels and finishes. */
+    ~AlphaVideoEncoder();
+
+    /** Starts ffmpeg; false with the reason in error. */
+    bool start (const AlphaEncoderConfig& config, juce::String& error);
+
+    /** Writes one picture of the capture size whose rows are rowPitch bytes apart. After one
+        failure every later call fails at once. */
+    bool writeVideo (const void* pixels, int rowPitch);
+
+    /** Writes frameCount interleaved frames of the track (0-based) to its pipe. After one failure
+        every later call, of any track, fails at once. */
+    bool writeAudio (int track, const float* frames, int frameCount);
+
+    /** Whether ffmpeg has opened the pipe (0 video, 1.. the tracks), waiting up to that long for it. */
+    bool waitPipeOpen (int pipe, int milliseconds);
+
+    /** Makes every write in progress or to come return false. Any thread. */
+    void cancel();
+
+    /** Ends ffmpeg's inputs, waits for it and removes the private folder; true when ffmpeg
+        succeeded and wrote a non-empty file. */
+    bool finish();
+
+private:
+    int scaled (int milliseconds) const;
+    bool writeToPipe (int pipe, const void* data, size_t bytes);
+    void closePipes();
+    void removeTakeFiles();
+    juce::String prefix() const;
+
+    const FfmpegProbe probe;
+    const double waitScale;
+
+    AlphaEncoderConfig config;
+    int audioInputs = 0;
+    PrivateTempFolder folder;
+    EncoderLog log;
+    EncoderProcess process;
+    std::vector<std::unique_ptr<EncoderPipe>> pipes;
+    CancelSignal cancelled;
+    std::vector<juce::uint8> repacked;         // pictures whose rows are padded
+    std::vector<juce::int16> convertedAudio;   // MP4 takes carry 16-bit audio
+
+    std::atomic<bool> started { false }, videoBroken { false }, audioBroken { false };
+
+    JUCE_DECLARE_NON_COPYABLE (AlphaVideoEncoder)
+};

@@ -1,0 +1,138 @@
+#include "capture/video/EncoderProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+int codeOf (int status)
+{
+    return WIFEXITED (status) ? WEXITSTATUS (status) : 1;
+}
+
+// Scoped spawn attributes and file actions, so that every return path destroys them.
+struct SpawnSetup
+{
+    SpawnSetup()
+    {
+        posix_spawn_file_actions_init (&actions);
+        posix_spawnattr_init (&attributes);
+    }
+
+    ~SpawnSetup()
+    {
+        posix_spawn_file_actions_destroy (&actions);
+        posix_spawnattr_destroy (&attributes);
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+};
+} // namespace
+
+EncoderProcess::~EncoderProcess()
+{
+    if (exists())
+    {
+        kill();
+        waitForExit (-1);
+    }
+}
+
+bool EncoderProcess::spawn (const juce::StringArray& args, int outputFd, juce::String& error)
+{
+    std::vector<std::string> storage;
+    for (const auto& arg : args)
+        storage.push_back (arg.toStdString());
+    std::vector<char*> argv;
+    for (auto& arg : storage)
+        argv.push_back (arg.data());
+    argv.push_back (nullptr);
+
+    SpawnSetup setup;
+    posix_spawn_file_actions_addopen (&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (outputFd >= 0)
+    {
+        posix_spawn_file_actions_adddup2 (&setup.actions, outputFd, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2 (&setup.actions, outputFd, STDERR_FILENO);
+    }
+    else
+    {
+        posix_spawn_file_actions_addopen (&setup.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawn_file_actions_addclosefrom_np (&setup.actions, STDERR_FILENO + 1);
+
+    // A group of its own keeps the terminal's Ctrl+C away from it (the program ends the encode by
+    // closing its inputs) and lets a kill reach what it started. SIGPIPE, ignored by the
+    // program, and the blocked signals of the calling thread go back to their defaults.
+    sigset_t none, defaults;
+    sigemptyset (&none);
+    sigemptyset (&defaults);
+    sigaddset (&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask (&setup.attributes, &none);
+    posix_spawnattr_setsigdefault (&setup.attributes, &defaults);
+    posix_spawnattr_setpgroup (&setup.attributes, 0);
+    posix_spawnattr_setflags (&setup.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+
+    pid_t child = 0;
+    const auto result = posix_spawn (&child, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
+    if (result != 0)
+    {
+        error = juce::String (std::strerror (result));
+        return false;
+    }
+    pid = child;
+    exitCode = 1;
+    return true;
+}
+
+bool EncoderProcess::hasEnded (int& code) const
+{
+    if (! exists())
+        return true;
+
+    siginfo_t info {};
+    if (::waitid (P_PID, (id_t) pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0)
+        return false;
+    code = info.si_code == CLD_EXITED ? info.si_status : 1;
+    return true;
+}
+
+bool EncoderProcess::waitForExit (int milliseconds)
+{
+    if (! exists())
+        return true;
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
+    for (;;)
+    {
+        int status = 0;
+        const auto reaped = ::waitpid (pid, &status, milliseconds < 0 ? 0 : WNOHANG);
+        if (reaped == pid || (reaped < 0 && errno == ECHILD))
+        {
+            exitCode = reaped == pid ? codeOf (status) : 1;
+            pid = 0;
+            return true;
+        }
+        if (reaped < 0 && errno == EINTR)
+            continue;
+        if (milliseconds >= 0 && std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+}
+
+void EncoderProcess::kill()
+{
+    if (exists())
+        ::kill (-pid, SIGKILL);
+}

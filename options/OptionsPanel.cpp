@@ -1,0 +1,292 @@
+#include "options/OptionsPanel.h"
+#include "canvas/kit/controls/ToggleSwitch.h"
+#include "engine/devices/MidiDevices.h"
+#include "options/OptionsPainting.h"
+#include "options/OptionsStyle.h"
+#include "options/pages/AboutPage.h"
+#include "options/pages/AudioRecordingPage.h"
+#include "options/pages/DevicesPage.h"
+#include "options/pages/InterfacePage.h"
+#include "options/pages/LayoutPage.h"
+#include "options/pages/ListRowPainting.h"
+#include "options/pages/MeterGradientPage.h"
+#include "options/pages/MetronomePage.h"
+#include "options/pages/StatusBarPage.h"
+#include "options/pages/TextNotesPage.h"
+#include "options/pages/VideoStreamingPage.h"
+
+namespace
+{
+constexpr int sidebarWidth = 208, searchBoxBottom = 46, minimumContentWidth = 320;
+constexpr int scrollBarThickness = 10, contentInset = 12, contentBottomMargin = 24;
+constexpr float wheelStep = 60.0f;
+} // namespace
+
+OptionsPanel::Content::Content (OptionsPanel& owner)
+    : panel (owner)
+{
+}
+
+void OptionsPanel::Content::mouseDown (const juce::MouseEvent& event)
+{
+    if (auto* toggle = panel.pageLayout.toggleAt (event.getPosition()))
+    {
+        if (toggle->isEnabled())
+            toggle->setOn (! toggle->isOn(), true);
+        return;
+    }
+    if (auto* page = panel.shownPage())
+        page->contentPressed (event);
+}
+
+void OptionsPanel::Content::paint (juce::Graphics& g)
+{
+    panel.paintContent (g);
+}
+
+//==============================================================================
+OptionsPanel::OptionsPanel()
+    : OptionsSetters (static_cast<const OptionsCallbacks&> (*this), static_cast<juce::ChangeListener&> (*this))
+{
+    viewport.setViewedComponent (&content, false);
+    viewport.setScrollBarsShown (true, false);
+    viewport.setScrollBarThickness (scrollBarThickness);
+    addAndMakeVisible (viewport);
+
+    search.onSidebarChanged = [this] { repaint (getSidebarArea()); };
+    search.onPageChosen = [this] (int page) { selectPage (page); };
+
+    const OptionsPageHost host { *this, mirrors };
+    installPage (0, std::make_unique<DevicesPage> (*this, mirrors));
+    installPage (1, std::make_unique<MetronomePage> (*this));
+    installPage (AudioRecordingPage::pageIndex, std::make_unique<AudioRecordingPage> (host));
+    installPage (VideoStreamingPage::pageIndex, std::make_unique<VideoStreamingPage> (host));
+    installPage (InterfacePage::pageIndex, std::make_unique<InterfacePage> (host));
+    installPage (MeterGradientPage::pageIndex, std::make_unique<MeterGradientPage> (host));
+    installPage (TextNotesPage::pageIndex, std::make_unique<TextNotesPage> (host));
+    installPage (LayoutPage::pageIndex, std::make_unique<LayoutPage> (host));
+    installPage (8, std::make_unique<StatusBarPage> (*this, mirrors));
+    installPage (9, std::make_unique<AboutPage> (*this));
+
+    applyColours();
+}
+
+OptionsPanel::~OptionsPanel() = default;
+
+//==============================================================================
+void OptionsPanel::selectPage (int pageIndex)
+{
+    currentPage = juce::jlimit (0, numOptionsPages - 1, pageIndex);
+    viewport.setViewPosition (0, 0);
+    resized();
+    repaint();
+}
+
+void OptionsPanel::relayoutKeepingScroll()
+{
+    const auto scrolledTo = viewport.getViewPositionY();
+    layoutPages (content.getWidth());
+    resized();
+    viewport.setViewPosition (0, scrolledTo);
+}
+
+std::vector<SidebarRow> OptionsPanel::findPages()
+{
+    return search.rows (getHeight());
+}
+
+juce::Rectangle<int> OptionsPanel::getSidebarArea() const
+{
+    return { 0, 0, juce::jmin (getWidth(), sidebarWidth), getHeight() - juce::jmin (getHeight(), OptionsFooter::bandHeight) };
+}
+
+void OptionsPanel::layoutPages (int contentWidth)
+{
+    const auto width = juce::jmax (contentWidth, minimumContentWidth);
+    pageLayout.start (width);
+
+    const auto& info = optionsPages[(size_t) currentPage];
+    pageTitle = info.title;
+    pageSubtitle = info.subtitle != nullptr ? juce::String (info.subtitle) : juce::String();
+
+    if (auto* page = shownPage())
+        page->layOut (pageLayout);
+
+    for (auto* child : content.getChildren())
+        child->setVisible (pageLayout.wasPlaced (child));
+
+    const auto bottom = pageLayout.cursor.getArea().getY() + contentBottomMargin;
+    content.setBounds (0, 0, width, juce::jmax (bottom, viewport.getHeight()));
+}
+
+void OptionsPanel::paintContent (juce::Graphics& g)
+{
+    g.fillAll (optionsStyle::panelBackground());
+    paintPageHeading (g, pageTitle, pageSubtitle, content.getLocalBounds());
+    paintSections (g, pageLayout.getSections());
+    paintRowItems (g, pageLayout.getItems());
+    if (auto* page = shownPage())
+        page->paint (g);
+}
+
+void OptionsPanel::applyColours()
+{
+    search.applyColours();
+    for (auto& page : pages)
+        if (page != nullptr)
+            page->applyColours();
+}
+
+//==============================================================================
+void OptionsPanel::setUpdateState (bool supported, bool available)
+{
+    footer.setUpdateState (supported, available);
+    resized();
+    repaint();
+}
+
+void OptionsPanel::resetUpdateButton()
+{
+    footer.resetUpdateButton();
+}
+
+void OptionsPanel::installPage (int pageIndex, std::unique_ptr<OptionsPage> page)
+{
+    jassert (juce::isPositiveAndBelow (pageIndex, numOptionsPages));
+    pages[(size_t) pageIndex] = std::move (page);
+
+    for (auto* child : content.getChildren())
+        if (auto* slider = dynamic_cast<juce::Slider*> (child))
+            slider->setScrollWheelEnabled (false);
+
+    if (auto& installed = pages[(size_t) pageIndex])
+    {
+        installed->applyColours();
+        installed->showMirrors (mirrors);
+    }
+    resized();
+}
+
+OptionsPage* OptionsPanel::getPage (int pageIndex) const
+{
+    return juce::isPositiveAndBelow (pageIndex, numOptionsPages) ? pages[(size_t) pageIndex].get() : nullptr;
+}
+
+//==============================================================================
+void OptionsPanel::mouseDown (const juce::MouseEvent& event)
+{
+    // Rows scrolled under the search box or the footer are not showing.
+    if (! getSidebarArea().withTrimmedTop (searchBoxBottom).contains (event.getPosition()))
+        return;
+
+    for (const auto& row : findPages())
+    {
+        if (row.kind == SidebarRow::pageRow && row.bounds.contains (event.getPosition()))
+        {
+            if (row.page != currentPage)
+                selectPage (row.page);
+            break;
+        }
+    }
+}
+
+void OptionsPanel::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (getSidebarArea().contains (event.getPosition()))
+    {
+        search.scrollBy (juce::roundToInt (wheelStep * wheel.deltaY));
+        repaint (getSidebarArea());
+    }
+    else
+    {
+        Component::mouseWheelMove (event, wheel);
+    }
+}
+
+void OptionsPanel::lookAndFeelChanged()
+{
+    applyColours();
+    relayoutKeepingScroll();
+}
+
+void OptionsPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (optionsStyle::panelBackground());
+    paintSidebar (g, getSidebarArea(), findPages(), currentPage);
+    paintFooterBand (g, getLocalBounds().removeFromBottom (OptionsFooter::bandHeight));
+}
+
+void OptionsPanel::paintOverChildren (juce::Graphics& g)
+{
+    paintSearchMagnifier (g, getSidebarArea());
+}
+
+void OptionsPanel::resized()
+{
+    const auto width = getWidth(), height = getHeight();
+    search.layOut();
+    footer.layOut (width, height);
+
+    const auto sidebarRight = juce::jmin (width, sidebarWidth);
+    viewport.setBounds (sidebarRight, 0, width - sidebarRight, juce::jmax (0, height - OptionsFooter::bandHeight));
+    layoutPages (viewport.getWidth() - contentInset);
+}
+
+void OptionsPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source != mirrors.deviceManager)
+        return;
+    rereadDevices();
+    mirrorsChanged (Refresh::controls);
+    relayoutKeepingScroll();
+}
+
+//==============================================================================
+int OptionsPanel::getNumRows()
+{
+    return mirrors.midiInputs.size();
+}
+
+void OptionsPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool)
+{
+    if (! juce::isPositiveAndBelow (row, mirrors.midiInputs.size()))
+        return;
+    const auto& input = mirrors.midiInputs.getReference (row);
+    const auto enabled = mirrors.deviceManager != nullptr && MidiDevices::get().isInputEnabled (*mirrors.deviceManager, input.identifier);
+    paintMidiKeyboardRow (g, width, height, input.name, enabled);
+}
+
+void OptionsPanel::listBoxItemClicked (int row, const juce::MouseEvent& event)
+{
+    auto* manager = mirrors.deviceManager;
+    if (manager == nullptr || ! juce::isPositiveAndBelow (row, mirrors.midiInputs.size()))
+        return;
+
+    auto& devices = MidiDevices::get();
+    const auto identifier = mirrors.midiInputs.getReference (row).identifier;
+    const auto enabled = devices.isInputEnabled (*manager, identifier);
+    if (onMidiInputToggle)
+        onMidiInputToggle (identifier, ! enabled);
+    else
+        devices.setInputEnabled (*manager, identifier, ! enabled);
+
+    if (auto* list = event.eventComponent != nullptr ? event.eventComponent->findParentComponentOfClass<juce::ListBox>() : nullptr)
+    {
+        list->updateContent();
+        list->repaint();
+    }
+}
+
+//==============================================================================
+void OptionsPanel::mirrorsChanged (Refresh refresh)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    for (auto& page : pages)
+        if (page != nullptr)
+            page->showMirrors (mirrors);
+
+    if (refresh == Refresh::relayout)
+        resized();
+    if (refresh != Refresh::controls)
+        repaint();
+}

@@ -1,0 +1,100 @@
+#pragma once
+#include "options/OptionsCallbacks.h"
+#include "options/OptionsMirrors.h"
+
+// The editor's side of the options panel: every setter stores what the pages are to show in the
+// mirrors, clamped where a control would clamp it, and tells the panel what to redo. No setter
+// calls a callback, except that setTheme reports an accent it saves. Message thread only.
+class OptionsSetters
+{
+public:
+    /** The callbacks give setTheme its report; the listener is moved between device managers. */
+    OptionsSetters (const OptionsCallbacks& callbacks, juce::ChangeListener& deviceListener);
+    virtual ~OptionsSetters();
+
+    //==============================================================================
+    // Interface
+    /** Mode clamped to 0..1. A colour that is neither a preset nor saved is saved (newest first, at
+        most 12) and reported through onSavedAccentsChange. */
+    void setTheme (int mode, juce::uint32 accent);
+    void setSavedAccents (const std::vector<juce::uint32>& saved);
+    void setBackdropColour (juce::uint32 argb);
+    /** Fit clamped to 0..3, dim to 0..0.8. */
+    void setBackdropImage (const juce::String& path, int fit, float dim);
+    /** Amount clamped to 0.2..1. */
+    void setGlow (bool on, float amount);
+    void setTransparencyState (bool transparentOn, bool isStandalone);
+
+    // Meter gradient, text and notes, layout
+    /** -1 per widget, else a colour map id. */
+    void setColourMap (int mapId);
+    void setInterfaceFont (const juce::String& family);
+    void setNoteFont (const juce::String& family);
+    /** Clamped to 0..2. */
+    void setNoteNames (int scheme);
+    /** Clamped to 0..2. */
+    void setUiSize (int size);
+    void setGutter (int px);
+
+    // Devices and MIDI
+    /** Selects the first output whose identifier equals the selection and whose name is not
+        empty; none when there is no such output. */
+    void setMidiOutputs (const juce::StringArray& names, const juce::StringArray& identifiers, const juce::String& selectedIdentifier);
+    void setSustainPedal (bool on);
+    void setOutputDeviceName (const juce::String& name);
+    /** Moves the panel's change listener from the old manager to this one (null in the plug-in). */
+    void setDeviceManager (juce::AudioDeviceManager* manager);
+    /** Selects the first non-empty name equal to the selection; none ("Default input") otherwise. */
+    void setInputDevices (const juce::StringArray& names, const juce::String& selectedName);
+    void setAudioSources (const std::vector<AudioSourceRow>& rows);
+    void setRecordTracks (juce::Array<int> tracks);
+
+    // Metronome
+    void setMetronome (Metronome* metronome, bool isPlugin);
+
+    // Audio recording
+    void setCaptureSync (int ms);
+    void setCopyToClipboard (bool on);
+    void setAudioRecording (bool recording);
+    void setAudioRecordSettings (int clipSeconds, int bitDepth, const juce::String& folderText);
+    void setClipSavedFile (const juce::File& file, int extraStems);
+
+    // Video and streaming
+    void setVideoStandalone (bool isStandalone);
+    /** Resolution clamped to 0..2; a frame rate other than 30 is 60; a format other than 1 is 0. */
+    void setVideoSettings (int resolution, int fps, int format, const juce::String& folderText);
+    /** A size limit of 0 or less is none; a target length of 0 or less is 60 s. */
+    void setVideoLimits (int maxSizeMB, int targetSeconds);
+    /** Alpha is on only with codecs; the chosen codec is the last with that id, else the first. */
+    void setAlphaCodecs (bool alphaOn, int codecId, const std::vector<AlphaCodecInfo>& codecs);
+    /** Also sets the status to "Recording…" or "Idle". */
+    void setVideoRecording (bool recording);
+    void setVideoStatusText (const juce::String& text, bool highlighted);
+    void setVideoSavedFile (const juce::File& file);
+    /** Alpha mode clamped to 0..2. */
+    void setLiveOutputState (bool on, bool available, int alphaMode, const juce::String& status);
+
+    // Status bar
+    void setStatusBarState (bool shown, const std::array<bool, 7>& items);
+
+    //==============================================================================
+    const OptionsMirrors& getMirrors() const noexcept { return mirrors; }
+
+protected:
+    /** What a change of the mirrors asks of the panel, each including the ones before it: the
+        pages' controls show the mirrors again; the panel repaints; the pages are laid out again. */
+    enum class Refresh { controls, repaint, relayout };
+
+    virtual void mirrorsChanged (Refresh refresh) = 0;
+
+    /** Reads the MIDI inputs of the device manager again (none without one) and counts the read. */
+    void rereadDevices();
+
+    OptionsMirrors mirrors;
+
+private:
+    const OptionsCallbacks& callbacks;
+    juce::ChangeListener& deviceListener;
+
+    JUCE_DECLARE_NON_COPYABLE (OptionsSetters)
+};

@@ -1,0 +1,28 @@
+#include "options/OptionsWindow.h"
+#include "options/OptionsPanel.h"
+#include "options/OptionsStyle.h"
+
+OptionsWindow::OptionsWindow (OptionsPanel& panel, juce::LookAndFeel& windowLookAndFeel)
+    : juce::DocumentWindow ("Options", optionsStyle::windowBackground(), juce::DocumentWindow::closeButton, true)
+{
+    setUsingNativeTitleBar (true);
+    setLookAndFeel (&windowLookAndFeel);
+    setResizable (true, false);
+    setResizeLimits (660, 620, 1100, 1000);
+    // Sized before the panel goes in, so that a panel already at this size keeps its scroll.
+    centreWithSize (820, 640);
+    setContentNonOwned (&panel, false);
+    setVisible (true);
+}
+
+OptionsWindow::~OptionsWindow()
+{
+    // The panel, still inside, hears of the change and takes its colours from what it falls back to.
+    setLookAndFeel (nullptr);
+}
+
+void OptionsWindow::closeButtonPressed()
+{
+    if (onClose)
+        onClose();
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class OptionsPanel;
+
+// The top-level window "Options" that shows the editor's options panel. The editor makes one on
+// demand and deletes it when it closes; the panel is not owned and survives, with its page,
+// query and scroll, for the next window. Message thread only.
+class OptionsWindow : public juce::DocumentWindow
+{
+public:
+    /** Made visible on the desktop, centred at 820 x 640 and resizable from 660 x 620 to
+        1100 x 1000 (no corner resizer), with only a close button, the native title bar and the
+        given look-and-feel; shows the panel. */
+    OptionsWindow (OptionsPanel& panel, juce::LookAndFeel& windowLookAndFeel);
+    ~OptionsWindow() override;
+
+    /** Called by the close button; the editor deletes the window in it. */
+    std::function<void()> onClose;
+
+    void closeButtonPressed() override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OptionsWindow)
+};

@@ -1,0 +1,50 @@
+#include "options/pages/FolderRow.h"
+#include "options/OptionsStyle.h"
+#include "options/pages/RowLabels.h"
+
+namespace
+{
+constexpr int rowHeight = 46, labelWidth = 96, labelHeight = 20, buttonWidth = 90, buttonHeight = 30;
+constexpr int buttonGap = 8, folderGap = 12;
+} // namespace
+
+FolderRow::FolderRow (juce::Component& content, std::function<void()> onChange, std::function<void()> onReveal)
+    : changeButton (juce::String::fromUTF8 ("Change\xe2\x80\xa6"))
+{
+    addRowLabel (content, saveToLabel);
+    addRowLabel (content, folderLabel);
+    folderLabel.setFont (getNoteFont (11.0f, 400));
+
+    for (auto* button : { &changeButton, &revealButton })
+    {
+        button->setStyle (1);
+        content.addChildComponent (button);
+    }
+    changeButton.onClick = std::move (onChange);
+    revealButton.onClick = std::move (onReveal);
+}
+
+void FolderRow::layOut (OptionsPageLayout& layout)
+{
+    const auto row = layout.cursor.takeRow (rowHeight);
+    const auto buttonY = row.getY() + (row.getHeight() - buttonHeight) / 2;
+    const auto labelY = row.getY() + (row.getHeight() - labelHeight) / 2;
+    const juce::Rectangle<int> change (row.getRight() - buttonWidth, buttonY, buttonWidth, buttonHeight);
+    const auto reveal = change.translated (-(buttonWidth + buttonGap), 0);
+    const auto folderX = row.getX() + labelWidth;
+
+    layout.placeControl (saveToLabel, { row.getX(), labelY, labelWidth, labelHeight });
+    layout.placeControl (folderLabel, { folderX, labelY, juce::jmax (0, reveal.getX() - folderGap - folderX), labelHeight });
+    layout.placeControl (revealButton, reveal);
+    layout.placeControl (changeButton, change);
+}
+
+void FolderRow::setFolderText (const juce::String& text)
+{
+    folderLabel.setText (text, juce::dontSendNotification);
+}
+
+void FolderRow::applyColours()
+{
+    colourLabels ({ &folderLabel }, optionsStyle::secondaryText());
+}

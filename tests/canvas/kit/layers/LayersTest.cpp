@@ -1,0 +1,257 @@
+#include "canvas/kit/layers/ComponentPicture.h"
+#include "canvas/kit/layers/LayerBlit.h"
+#include "canvas/kit/layers/PictureTiles.h"
+#include "canvas/kit/layers/ScrollingPicture.h"
+#include "canvas/kit/layers/SpriteCache.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** Translucent and opaque shapes, soft edges and an empty corner: every kind of tile. */
+juce::Image testPicture (int width, int height)
+{
+    auto image = canvastest::blankImage (width, height);
+    juce::Graphics g (image);
+    g.setColour (juce::Colour (0xFF2060C0));
+    g.fillRect (0, 0, width / 2, height / 2);
+    g.setColour (juce::Colour (0x80FF5B5B));
+    g.fillRect (width / 2, 0, width / 2, height / 2);
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xC0FFFFFF), 0.0f, juce::Colour (0x1000FF00), (float) height));
+    g.fillEllipse (4.5f, (float) height / 2.0f + 3.25f, (float) width / 2.0f, (float) height / 3.0f);
+    return image;
+}
+
+int pixelsApart (const juce::Image& a, const juce::Image& b, int tolerance)
+{
+    int apart = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            apart += canvastest::coloursNear (a.getPixelAt (x, y), b.getPixelAt (x, y), tolerance) ? 0 : 1;
+    return apart;
+}
+
+juce::Image background (int width, int height)
+{
+    auto image = canvastest::blankImage (width, height, juce::Colour (0xFF303038));
+    juce::Graphics g (image);
+    g.setColour (juce::Colour (0xFFE0C040));
+    g.fillRect (width / 3, 0, 7, height);
+    return image;
+}
+
+/** A component that counts its paints and draws a shape per area it was asked to show. */
+struct CountingComponent : public juce::Component
+{
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        g.setColour (colour);
+        g.fillEllipse (getLocalBounds().toFloat().reduced (3.5f));
+    }
+    int paints = 0;
+    juce::Colour colour { 0xC0FF8040 };
+};
+} // namespace
+
+TEST (LayerBlit, BlendsWhatDrawImageTransformedBlendsAtWholePixels)
+{
+    // Table: where the picture lands, at which scale, under which clip; the blit must match JUCE's
+    // own drawing pixel for pixel, with and without the picture's tiles.
+    struct Row { const char* what; float scale; juce::Point<float> topLeft; juce::Rectangle<int> clip; };
+    const Row rows[] = {
+        { "at the origin", 1.0f, {}, {} },
+        { "moved by whole pixels", 1.0f, { 13.0f, 7.0f }, {} },
+        { "under a clip", 1.0f, { 5.0f, 5.0f }, { 20, 10, 41, 33 } },
+        { "at scale 2", 2.0f, { 6.0f, 3.0f }, {} },
+        { "at scale 2 under a clip", 2.0f, { 6.0f, 3.0f }, { 10, 12, 30, 25 } },
+        { "off whole pixels (drawn by JUCE)", 1.0f, { 2.5f, 1.25f }, {} },
+    };
+    const auto picture = testPicture (96, 70);
+    PictureTiles tiles;
+    tiles.reset (picture.getWidth(), picture.getHeight());
+    tiles.classify (picture, picture.getBounds());
+
+    for (const auto& row : rows)
+    {
+        const auto size = juce::roundToInt (130 * row.scale);
+        auto expected = background (size, size);
+        {
+            juce::Graphics g (expected);
+            g.addTransform (juce::AffineTransform::scale (row.scale));
+            if (! row.clip.isEmpty())
+                g.reduceClipRegion (row.clip);
+            g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / row.scale).translated (row.topLeft));
+        }
+        for (const PictureTiles* tilesToUse : std::initializer_list<const PictureTiles*> { nullptr, &tiles })
+        {
+            auto actual = background (size, size);
+            {
+                juce::Graphics g (actual);
+                g.addTransform (juce::AffineTransform::scale (row.scale));
+                if (! row.clip.isEmpty())
+                    g.reduceClipRegion (row.clip);
+                LayerBlit::draw (g, picture, row.topLeft, row.scale, tilesToUse);
+            }
+            EXPECT_EQ (pixelsApart (actual, expected, 0), 0) << row.what << (tilesToUse != nullptr ? ", with tiles" : "");
+        }
+    }
+}
+
+TEST (PictureTiles, TellsEmptyEvenOpaqueAndMixedTilesApart)
+{
+    struct Row { const char* what; std::function<void (juce::Graphics&)> paint; PictureTiles::Kind kind; };
+    const Row rows[] = {
+        { "nothing", [] (juce::Graphics&) {}, PictureTiles::Kind::empty },
+        { "one translucent colour", [] (juce::Graphics& g) { g.fillAll (juce::Colour (0x80FF0000)); }, PictureTiles::Kind::even },
+        { "one opaque colour", [] (juce::Graphics& g) { g.fillAll (juce::Colour (0xFF00FF00)); }, PictureTiles::Kind::even },
+        { "an opaque gradient",
+          [] (juce::Graphics& g) { g.setGradientFill (juce::ColourGradient::vertical (juce::Colours::red, 0.0f, juce::Colours::blue, 32.0f)); g.fillAll(); },
+          PictureTiles::Kind::opaque },
+        { "a pixel left empty",
+          [] (juce::Graphics& g) { g.fillAll (juce::Colours::red); g.setColour (juce::Colours::transparentBlack); g.getInternalContext().fillRect ({ 5, 5, 1, 1 }, true); },
+          PictureTiles::Kind::mixed },
+    };
+    for (const auto& row : rows)
+    {
+        auto image = canvastest::blankImage (32, 32);
+        {
+            juce::Graphics g (image);
+            row.paint (g);
+        }
+        PictureTiles tiles;
+        tiles.reset (32, 32);
+        tiles.classify (image, image.getBounds());
+        EXPECT_EQ (tiles.at (0, 0), row.kind) << row.what;
+        EXPECT_EQ (tiles.at (1, 0), PictureTiles::Kind::mixed) << row.what << ": outside the map";
+    }
+}
+
+TEST (ComponentPicture, ShowsWhatThePaintShowsAndPaintsAgainOnlyWhatRepainted)
+{
+    CountingComponent component;
+    component.setBounds (0, 0, 120, 90);
+    component.setVisible (true);
+    auto& picture = ComponentPicture::attach (component);
+
+    const auto direct = [&]
+    {
+        auto image = background (120, 90);
+        juce::Graphics g (image);
+        component.paintEntireComponent (g, true);
+        return image;
+    };
+    const auto throughPicture = [&]
+    {
+        auto image = background (120, 90);
+        juce::Graphics g (image);
+        component.getCachedComponentImage()->paint (g);
+        return image;
+    };
+
+    const auto first = throughPicture();
+    EXPECT_EQ (component.paints, 1);
+    EXPECT_TRUE (picture.getLastRedrawn().isEmpty()) << "content new as a whole paints straight";
+    const auto second = throughPicture();
+    EXPECT_EQ (component.paints, 2) << "shown a second time unchanged: kept";
+    const auto third = throughPicture();
+    EXPECT_EQ (component.paints, 2) << "nothing changed: only the picture";
+    const auto reference = direct();
+    EXPECT_EQ (pixelsApart (first, reference, 0), 0);
+    EXPECT_EQ (pixelsApart (third, reference, 3), 0);
+
+    component.repaint (10, 10, 20, 20);
+    throughPicture();
+    EXPECT_EQ (component.paints, 4);
+    EXPECT_EQ (picture.getLastRedrawn().getBounds(), juce::Rectangle<int> (10, 10, 20, 20)) << "only the repainted part";
+
+    // a new look paints everything again
+    const auto light = isLightTheme();
+    applyTheme (light ? 0 : 1, theme().accent);
+    throughPicture();
+    EXPECT_EQ (picture.getLastRedrawn().getBounds(), component.getLocalBounds());
+    applyTheme (light ? 1 : 0, theme().accent);
+}
+
+TEST (SpriteCache, DrawsWhatThePaintDrawsAtAnyOffsetFromWholePixels)
+{
+    // the same body and outline at places off whole pixels by the same amount share one picture
+    SpriteCache sprites;
+    const auto body = [] (juce::Graphics& g, juce::Rectangle<float> area)
+    {
+        g.setGradientFill (juce::ColourGradient::vertical (juce::Colours::white, area.getY(), juce::Colour (0xFFDDDDE1), area.getBottom()));
+        g.fillRoundedRectangle (area, 2.5f);
+        g.setColour (juce::Colour (0xFF6A6A70));
+        g.drawRoundedRectangle (area, 2.5f, 1.0f);   // half of it outside the area
+    };
+    const juce::Rectangle<float> places[] = { { 0.6f, 0.0f, 21.0f, 60.0f }, { 22.6f, 0.0f, 21.0f, 60.0f }, { 44.6f, 3.0f, 21.0f, 60.0f } };
+
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        const auto size = juce::roundToInt (70 * scale);
+        auto expected = background (size, size), actual = background (size, size);
+        {
+            juce::Graphics g (expected);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            for (const auto& place : places)
+                body (g, place);
+        }
+        {
+            juce::Graphics g (actual);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            for (const auto& place : places)
+                sprites.draw (g, 1, place, body);
+        }
+        // Where the outline's soft edge lies over the fill's, the two blended first into the
+        // picture round a few steps away from the two blended straight over the canvas; a cut
+        // outline would be tens of steps off along whole edges.
+        EXPECT_EQ (pixelsApart (actual, expected, 10), 0) << "scale " << scale;
+        EXPECT_LE (pixelsApart (actual, expected, 2), 4 * (int) std::size (places) * (int) (scale * scale)) << "at most four corner pixels a place, scale " << scale;
+    }
+    EXPECT_EQ (sprites.getNumPictures(), 2) << "one picture per scale";
+}
+
+TEST (ScrollingPicture, RowsScrolledAndDrawnAnewShowWhatAFreshPictureShows)
+{
+    // stripes that move down with time: scroll by the rows that passed, draw the rows that came in
+    const auto stripes = [] (double time)
+    {
+        return [time] (juce::Graphics& g)
+        {
+            for (int stripe = -2; stripe < 12; ++stripe)
+            {
+                g.setColour (juce::Colour::fromHSV ((float) stripe / 12.0f, 0.7f, 0.9f, 0.8f));
+                g.fillRect (juce::Rectangle<float> (3.0f, (float) (stripe * 10 + time), 50.0f, 4.5f));
+            }
+        };
+    };
+    for (const int direction : { 1, -1 })
+    {
+        ScrollingPicture picture;
+        picture.reset (60, 100, 1.0f);
+        double time = 0.0;
+        picture.redraw ({ 0, 100 }, stripes (time));
+        for (int frame = 0; frame < 9; ++frame)
+        {
+            const auto moved = 7 + frame % 3;
+            time += direction * moved;
+            picture.scroll (direction * moved);
+            picture.redraw (direction > 0 ? juce::Range<int> (0, moved) : juce::Range<int> (100 - moved, 100), stripes (time));
+        }
+
+        ScrollingPicture fresh;
+        fresh.reset (60, 100, 1.0f);
+        fresh.redraw ({ 0, 100 }, stripes (time));
+        auto shown = background (60, 100), expected = background (60, 100);
+        {
+            juce::Graphics g (shown);
+            picture.draw (g);
+        }
+        {
+            juce::Graphics g (expected);
+            fresh.draw (g);
+        }
+        EXPECT_EQ (pixelsApart (shown, expected, 0), 0) << "direction " << direction;
+    }
+}

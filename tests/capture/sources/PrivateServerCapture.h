@@ -1,0 +1,48 @@
+#pragma once
+#include "engine/support/BackEndFactory.h"
+#include "capture/sources/PulseDesktopCapture.h"
+#include "engine/support/Log.h"
+#include "tests/LogWatch.h"
+#include "tests/capture/sources/DesktopCaptureProbe.h"
+#include "tests/capture/sources/PrivatePulseServer.h"
+
+#include <gtest/gtest.h>
+
+// A desktop capture made by the installed back end, reading a private server that runs with its
+// null sink, and a probe for its callbacks. The capture goes first, then the server.
+class PrivateServerCapture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureLogging();
+        ASSERT_TRUE (installPulseDesktopCapture()) << "libpulse-simple.so.0 did not load: scripts/setup installs it";
+        ASSERT_EQ (server.start(), juce::String());
+        capture = createDesktopAudioCapture();
+        ASSERT_NE (capture, nullptr);
+    }
+
+    void TearDown() override
+    {
+        capture.reset();
+        BackEndFactory<DesktopAudioCapture>::set (nullptr);
+    }
+
+    /** Starts the capture into the probe and waits for its first block. */
+    void startReading()
+    {
+        const auto framesBefore = probe.frames();
+        ASSERT_TRUE (probe.start (*capture));
+        ASSERT_TRUE (waitUntil ([&] { return probe.frames() > framesBefore; }, 2000)) << server.daemonOutput();
+    }
+
+    /** Waits until the log has a new line that starts with the text. */
+    static bool waitForLine (const LogWatch& log, const juce::String& start, int milliseconds = 2000)
+    {
+        return waitUntil ([&] { return ! log.newLinesStartingWith (start).isEmpty(); }, milliseconds);
+    }
+
+    DesktopCaptureProbe probe;
+    PrivatePulseServer server;
+    std::unique_ptr<DesktopAudioCapture> capture;
+};

@@ -1,0 +1,202 @@
+#include "tests/capture/video/MediaFileReading.h"
+#include "tests/capture/video/RecorderTestSupport.h"
+#include "tests/SavePicture.h"
+
+#include <thread>
+
+// Takes of a window on the display through Debian's ffmpeg, read back by ffprobe and decoded again.
+namespace
+{
+constexpr double rate = 48000.0;
+
+float peakOf (const std::vector<float>& samples)
+{
+    float peak = 0.0f;
+    for (auto sample : samples)
+        peak = std::max (peak, std::abs (sample));
+    return peak;
+}
+
+class DebianFfmpegTakes : public RecorderTest
+{
+protected:
+    /** Runs the take until its first picture is written, then that long more, and stops it; the time stop took, in ms. */
+    double record (FfmpegVideoRecorder& recorder, int milliseconds, const std::function<void (int elapsed)>& during = {})
+    {
+        EXPECT_TRUE (runUntil ([&] { return recorder.getCounters().written.load() > 0; }, 10000)) << "no picture was written";
+        for (int elapsed = 0; elapsed < milliseconds; elapsed += 100)
+        {
+            testsupport::runMessageLoop (100);
+            if (during)
+                during (elapsed);
+        }
+        const auto before = juce::Time::getMillisecondCounterHiRes();
+        recorder.stop();
+        const auto took = juce::Time::getMillisecondCounterHiRes() - before;
+        runPostedMessages();
+        return took;
+    }
+};
+} // namespace
+
+TEST_F (DebianFfmpegTakes, TakesComeOutAtTheirSizeRateAndTracksWithAlphaKept)
+{
+    struct Case
+    {
+        const char* name;
+        bool alpha;
+        int codec, fps, targetHeight;
+        const char* codecName;
+        const char* pixelFormat;
+        int width, height;
+        const char* frameRate;
+        float peakAbove, peakBelow;
+    };
+    // ffprobe names the 10-bit ProRes 4444 by its decoder's 12-bit format. MP4 audio goes as
+    // 16-bit, clipped at full scale; alpha takes carry the floats as they come.
+    const std::vector<Case> cases {
+        { "MP4, scaled, window enlarged mid-take", false, 0, 60, 120, "h264", "yuv420p", 160, 120, "60/1", 0.9f, 1.1f },
+        { "QuickTime Animation", true, 2, 30, 0, "qtrle", "argb", 320, 240, "30/1", 1.3f, 2.0f },
+        { "ProRes 4444", true, 3, 30, 0, "prores", "yuva444p12le", 320, 240, "30/1", 1.3f, 2.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TakeWindow window (320, 240);
+        FfmpegVideoRecorder recorder (debianFfmpeg());
+        calls = {};
+
+        auto take = settings (c.alpha ? "take.mov" : "take.mp4", c.alpha, c.codec);
+        take.fps = c.fps;
+        take.targetHeight = c.targetHeight;
+        take.trackCount = 2;
+        take.sampleRate = rate;
+        // A second of loud audio held from before the first picture, then 1.5 peaks on track 1 and silence on track 2.
+        const auto loud = AudioFeed::sine (0.8f, 300.0, rate), clipping = AudioFeed::sine (1.5f, 441.0, rate);
+        AudioFeed audio (2, rate, [clipping] (juce::int64 frame, int channel) { return channel < 2 ? clipping (frame, channel) : 0.0f; },
+                         (int) rate, loud);
+
+        ASSERT_TRUE (start (recorder, window, take, &audio));
+        record (recorder, 3000, [&] (int elapsed) { if (elapsed == 1000 && ! c.alpha) window.setSize (400, 300); });
+        ASSERT_EQ (calls.finishes.size(), 1u);
+        EXPECT_TRUE (calls.finishes[0].written);
+        EXPECT_FALSE (calls.finishes[0].atSizeLimit);
+
+        const auto probe = probeFile (take.file);
+        const auto video = streamsOf (probe, "video");
+        const auto sound = streamsOf (probe, "audio");
+        ASSERT_EQ (video.size(), 1);
+        EXPECT_EQ (video[0]["codec_name"].toString(), c.codecName);
+        EXPECT_EQ (video[0]["pix_fmt"].toString(), c.pixelFormat);
+        EXPECT_EQ ((int) video[0]["width"], c.width);
+        EXPECT_EQ ((int) video[0]["height"], c.height);
+        EXPECT_EQ (video[0]["r_frame_rate"].toString(), c.frameRate);
+        ASSERT_EQ (sound.size(), 2);
+        for (const auto& stream : sound)
+        {
+            EXPECT_EQ (stream["codec_name"].toString(), "aac");
+            EXPECT_EQ ((int) stream["channels"], 2);
+        }
+        EXPECT_NEAR (probe["format"]["duration"].toString().getDoubleValue(), 3.0, 0.3);
+
+        const auto track1 = decodeAudio (take.file, 0), track2 = decodeAudio (take.file, 1);
+        EXPECT_GT (peakOf (track1), c.peakAbove);
+        EXPECT_LT (peakOf (track1), c.peakBelow);
+        EXPECT_LT (peakOf (track2), 0.05f) << "the audio from before the first picture is not in the file";
+
+        const auto pixels = decodeFirstPicture (take.file);
+        testsupport::savePicture (rgbaToImage (pixels, c.width, c.height), juce::String ("video-take-") + c.codecName + ".png");
+        if (c.alpha)
+        {
+            ASSERT_EQ (pixels.getSize(), (size_t) c.width * (size_t) c.height * 4);
+            const auto alphaAt = [&] (int x, int y) { return static_cast<const juce::uint8*> (pixels.getData())[((size_t) y * (size_t) c.width + (size_t) x) * 4 + 3]; };
+            EXPECT_EQ (alphaAt (c.width - 5, c.height - 5), 0) << "the transparent corner";
+            EXPECT_EQ (alphaAt (10, 10), 255);
+            EXPECT_EQ (alphaAt (c.width - 5, 10), 255);
+        }
+        take.file.deleteFile();
+    }
+}
+
+TEST_F (DebianFfmpegTakes, WithoutAudioFromTheProcessorTheTakeGetsSilenceInStepWithItsPictures)
+{
+    // As with no audio device running: ffmpeg reads no picture before a packet of every audio input.
+    TakeWindow window (320, 240);
+    FfmpegVideoRecorder recorder (debianFfmpeg());
+    auto take = settings ("take.mp4");
+
+    ASSERT_TRUE (recorder.start (window.handle(), take, [] (float*, int) { return 0; }, calls.onError(), calls.onFinished()));
+    const auto stopTook = record (recorder, 2000);
+    EXPECT_LT (stopTook, 2000.0);
+    ASSERT_EQ (calls.finishes.size(), 1u);
+    EXPECT_TRUE (calls.finishes[0].written);
+    EXPECT_EQ (recorder.getCounters().failures.load(), 0);
+
+    const auto probe = probeFile (take.file);
+    const auto video = streamsOf (probe, "video"), sound = streamsOf (probe, "audio");
+    ASSERT_EQ (video.size(), 1);
+    ASSERT_EQ (sound.size(), 1);
+    EXPECT_NEAR (video[0]["duration"].toString().getDoubleValue(), 2.0, 0.3);
+    EXPECT_NEAR (sound[0]["duration"].toString().getDoubleValue(), 2.0, 0.6);
+    EXPECT_LT (peakOf (decodeAudio (take.file, 0)), 0.001f);
+}
+
+TEST_F (DebianFfmpegTakes, ASizeLimitEndsTheTakeSoonAfterTheFileReachesIt)
+{
+    TakeWindow window (320, 240, true);
+    FfmpegVideoRecorder recorder (debianFfmpeg());
+    AudioFeed audio (1, rate, AudioFeed::sine (0.5f, 440.0, rate));
+    auto take = settings ("take.mp4");
+    take.videoBitRate = 8000000;
+    take.maxBytes = 1000000;
+
+    // A thread notes when the file first holds a megabyte.
+    std::atomic<bool> watching { true };
+    std::atomic<double> reached { 0.0 };
+    std::thread watch ([&]
+                       {
+                           while (watching && reached.load() == 0.0)
+                           {
+                               if (take.file.getSize() >= take.maxBytes)
+                                   reached = juce::Time::getMillisecondCounterHiRes();
+                               juce::Thread::sleep (2);
+                           }
+                       });
+
+    ASSERT_TRUE (start (recorder, window, take, &audio));
+    const auto stopped = runUntil ([&] { return ! recorder.isRecording(); }, 15000);
+    const auto stoppedAt = juce::Time::getMillisecondCounterHiRes();
+    watching = false;
+    watch.join();
+    ASSERT_TRUE (stopped) << "the take ran on past its limit";
+    ASSERT_GT (reached.load(), 0.0);
+    EXPECT_LT (stoppedAt - reached.load(), 300.0);
+
+    runPostedMessages();
+    ASSERT_EQ (calls.finishes.size(), 1u);
+    EXPECT_TRUE (calls.finishes[0].written);
+    EXPECT_TRUE (calls.finishes[0].atSizeLimit);
+    const auto probe = probeFile (take.file);
+    ASSERT_EQ (streamsOf (probe, "video").size(), 1);
+    EXPECT_GT (probe["format"]["duration"].toString().getDoubleValue(), 0.3);
+}
+
+TEST_F (DebianFfmpegTakes, DeletingTheRecorderMidTakeLeavesAReadableFile)
+{
+    TakeWindow window (320, 240);
+    auto recorder = std::make_unique<FfmpegVideoRecorder> (debianFfmpeg());
+    AudioFeed audio (1, rate, AudioFeed::sine (0.5f, 440.0, rate));
+    const auto take = settings ("take.mp4");
+
+    ASSERT_TRUE (start (*recorder, window, take, &audio));
+    ASSERT_TRUE (runUntil ([&] { return recorder->getCounters().written.load() > 30; }, 10000));
+    recorder.reset();
+    runPostedMessages();
+
+    EXPECT_TRUE (calls.finishes.empty());
+    const auto probe = probeFile (take.file);
+    EXPECT_EQ (streamsOf (probe, "video").size(), 1);
+    EXPECT_EQ (streamsOf (probe, "audio").size(), 1);
+    EXPECT_GT (probe["format"]["duration"].toString().getDoubleValue(), 0.5);
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Starts the standalone program against a sound server of its own, on a virtual X display of its
+# own with a temporary home, with desktop audio on in its working layout: the program's own maker
+# reads the server's monitor from the layout's opening until the program quits. Fails at once
+# where pulseaudio is not installed (scripts/setup installs it).
+set -euo pipefail
+
+command -v pulseaudio > /dev/null && command -v pactl > /dev/null \
+  || { echo "pulseaudio is not installed: scripts/setup installs pulseaudio and pulseaudio-utils"; exit 1; }
+
+if [ -z "${SONOLUME_OWN_DISPLAY:-}" ]; then
+  exec env SONOLUME_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+fi
+
+program=$1
+layout=$2
+source "$(dirname "$0")/standalone_session.sh"
+
+start_pulse
+mkdir -p "$home/.config/Sonolume"
+sed 's|^</SonolumeLayout>|  <Audio desktopOn="1"/>\n</SonolumeLayout>|' "$layout" > "$home/.config/Sonolume/layout.xml"
+
+started="Desktop capture: started (48000 Hz, 2 ch)"
+start
+wait_for_log_line "$started"
+# The capture is a record stream of the server.
+[ -n "$(pactl list short source-outputs)" ] || fail "the server has no record stream"
+kill -INT $pid
+wait_for_exit SIGINT
+check_log SIGINT "$started"
+grep -q -F "Desktop capture: stopped" "$log" || fail "the capture did not stop with the program"
+grep -q -F "Desktop capture: backend could not be created." "$log" && fail "the standalone program set no maker"
+
+echo "ok: desktop audio started from the layout and stopped with the program"
