@@ -1,11 +1,11 @@
-#include "widgets/waveform/ScrollingPicture.h"
+#include "widgets/waveform/WaveformPicture.h"
 
-ScrollingPicture::ScrollingPicture (int edgeColumnsToUse)
+WaveformPicture::WaveformPicture (int edgeColumnsToUse)
     : edgeColumns (juce::jmax (1, edgeColumnsToUse))
 {
 }
 
-juce::Image ScrollingPicture::paintStrip (juce::Range<int> columns, GlowPainter& glow, const Painter& painter) const
+juce::Image WaveformPicture::paintStrip (juce::Range<int> columns, GlowPainter& glow, const Painter& painter) const
 {
     const auto scale = made.scale;
     juce::Image strip (juce::Image::ARGB, juce::jmax (1, columns.getLength() * scale), juce::jmax (1, made.height * scale), true,
@@ -17,7 +17,7 @@ juce::Image ScrollingPicture::paintStrip (juce::Range<int> columns, GlowPainter&
     return strip;
 }
 
-void ScrollingPicture::keep (const juce::Image& strip, int stripStart, juce::Range<int> columns)
+void WaveformPicture::keep (const juce::Image& strip, int stripStart, juce::Range<int> columns)
 {
     const auto scale = made.scale;
     const juce::Image::BitmapData from (strip, juce::Image::BitmapData::readOnly);
@@ -34,7 +34,7 @@ void ScrollingPicture::keep (const juce::Image& strip, int stripStart, juce::Ran
     }
 }
 
-void ScrollingPicture::rebuild (const Look& look, int newWriteIndex, bool entriesAlike, const Painter& painter)
+void WaveformPicture::rebuild (const Look& look, int newWriteIndex, bool entriesAlike, const Painter& painter)
 {
     made = look;
     writeIndex = newWriteIndex;
@@ -66,7 +66,7 @@ void ScrollingPicture::rebuild (const Look& look, int newWriteIndex, bool entrie
     rightEdgeStart = rightColumns.getStart();
 }
 
-void ScrollingPicture::scroll (int added, int newWriteIndex, const Painter& painter)
+void WaveformPicture::scroll (int added, int newWriteIndex, const Painter& painter)
 {
     writeIndex = newWriteIndex;
     if (added <= 0)
@@ -81,7 +81,7 @@ void ScrollingPicture::scroll (int added, int newWriteIndex, const Painter& pain
     leftEdge = paintStrip (leftColumns, leftGlow, painter);
 }
 
-void ScrollingPicture::paint (juce::Graphics& g) const
+void WaveformPicture::paint (juce::Graphics& g) const
 {
     const auto scale = made.scale;
     const auto draw = [&g, scale] (const juce::Image& image, int firstColumn, int columns, int atColumn)

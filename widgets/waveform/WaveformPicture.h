@@ -8,7 +8,7 @@
 // reach, and the columns near either edge fade or lose neighbours as the picture moves, so those
 // two strips are painted afresh with every new entry and the ring keeps the columns between them.
 // Physical pixels at a whole-number scale. Message thread.
-class ScrollingPicture
+class WaveformPicture
 {
 public:
     /** Paints the widget's picture, its column contents limited to those columns, with the glow
@@ -26,7 +26,7 @@ public:
     };
 
     /** Columns at either edge painted afresh: they fade or reach past the edge. */
-    explicit ScrollingPicture (int edgeColumns);
+    explicit WaveformPicture (int edgeColumns);
 
     bool isMadeFor (const Look& look) const noexcept { return made == look; }
 

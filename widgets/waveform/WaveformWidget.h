@@ -4,7 +4,7 @@
 #include "canvas/kit/glow/GlowPainter.h"
 #include "widgets/common/BandColourFilters.h"
 #include "widgets/common/ScopeFrames.h"
-#include "widgets/waveform/ScrollingPicture.h"
+#include "widgets/waveform/WaveformPicture.h"
 
 // The canvas widget of kind "waveform": a scrolling history of the analysed mix, one pixel column
 // per slice of audio from the slice's minimum to its maximum, newest at the right, for one or two
@@ -88,7 +88,7 @@ private:
     /** The picture as painting makes it, with the contents of these columns only. */
     void paintColumns (juce::Graphics& g, juce::Range<int> shown, GlowPainter& painter);
     /** What the kept picture must have been made for at that physical scale. */
-    ScrollingPicture::Look currentLook (int scale) const;
+    WaveformPicture::Look currentLook (int scale) const;
     /** Brings the kept picture up to date after that many new entries. */
     void updatePicture (int added);
 
@@ -108,7 +108,7 @@ private:
 
     // the picture kept between frames, the scale the last paint had, how many of the newest
     // entries look alike, and how many were written in all
-    ScrollingPicture picture;
+    WaveformPicture picture;
     int paintScale = 1;
     int alikeEntries = 0;
     juce::uint64 written = 0;

@@ -7,7 +7,7 @@
 
 // How the waveform draws: backdrop, the glow of every lane's envelope, then per lane its centre
 // line and one column of pixels per history entry, the oldest at the left. The picture is kept
-// between frames and moved along as entries arrive (ScrollingPicture); painting it afresh is left
+// between frames and moved along as entries arrive (WaveformPicture); painting it afresh is left
 // to scales it cannot follow.
 
 namespace
@@ -33,7 +33,7 @@ Lane laneOf (int lane, int lanes, float height)
 }
 } // namespace
 
-ScrollingPicture::Look WaveformWidget::currentLook (int scale) const
+WaveformPicture::Look WaveformWidget::currentLook (int scale) const
 {
     ContentSignature look;
     look.addColour (theme().controlBackground).addColour (theme().outline).addColour (theme().accent);

@@ -136,14 +136,17 @@ void applyToLine (juce::uint8* values, int count, float radius)
 {
     if (count < 1)
         return;
+    // The line as a mask one pixel wide: the column passes are the very sums of apply's.
     std::vector<juce::uint8> other ((size_t) count);
+    std::vector<juce::uint32> sums (1);
+    const juce::uint8 zero = 0;
     auto* from = values;
     auto* to = other.data();
     for (const int r : boxRadii (radius))
     {
         if (r == 0)
             continue;
-        boxRow (from, to, count, r);
+        boxColumns (from, to, 1, count, r, sums, &zero);
         std::swap (from, to);
     }
     if (from != values)
