@@ -7,7 +7,7 @@ constexpr float corner = 4.0f;
 constexpr int cornerRows = 4;
 } // namespace
 
-void fillWidgetBackdrop (juce::Graphics& g, juce::Rectangle<float> area)
+void fillWidgetBackdrop (juce::Graphics& g, juce::Rectangle<float> area, bool ontoClearPicture)
 {
     g.setColour (theme().controlBackground.withAlpha ((juce::uint8) 89));
 
@@ -20,7 +20,7 @@ void fillWidgetBackdrop (juce::Graphics& g, juce::Rectangle<float> area)
         return;
     }
 
-    g.fillRect (whole.withTrimmedTop (cornerRows).withTrimmedBottom (cornerRows));
+    g.getInternalContext().fillRect (whole.withTrimmedTop (cornerRows).withTrimmedBottom (cornerRows), ontoClearPicture);
     for (const auto& end : { whole.withHeight (cornerRows), whole.withTrimmedTop (whole.getHeight() - cornerRows) })
     {
         const juce::Graphics::ScopedSaveState state (g);

@@ -5,5 +5,6 @@
 // rectangle, translucent over the canvas. Message thread, while painting.
 
 /** Fills the area with the theme's panel colour at alpha 89 (0.35), corner radius 4; on whole
-    pixels only the rounded ends cost an outline. */
-void fillWidgetBackdrop (juce::Graphics& g, juce::Rectangle<float> area);
+    pixels only the rounded ends cost an outline. Into a picture that is still clear over the area
+    (a kept layer being made), the rows between the ends are written rather than blended. */
+void fillWidgetBackdrop (juce::Graphics& g, juce::Rectangle<float> area, bool ontoClearPicture = false);

@@ -306,23 +306,6 @@ TEST (WaveformWidget, RowsSetSourcesHistoryGradientAndBackdrop)
     EXPECT_EQ (settingsrows::selected (*rows, "History"), 0);
 }
 
-namespace
-{
-/** The largest difference of any channel between two pictures of one size. */
-int largestDifference (const juce::Image& a, const juce::Image& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                  juce::jmax (std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha())));
-        }
-    return largest;
-}
-} // namespace
-
 // The kept picture moves along with every new column; it must look as the whole history painted
 // afresh looks (which a change of look forces), at any speed and with the glow at its widest.
 TEST (WaveformWidget, TheKeptPictureMovesAlongAsTheHistoryPaintedAfreshLooks)
