@@ -4,6 +4,7 @@
 #include "engine/dsp/LoudnessHistory.h"
 #include "widgets/common/BarGlow.h"
 #include "widgets/common/ScopeFrames.h"
+#include "widgets/common/StaticLayer.h"
 #include "engine/dsp/KWeightingFilter.h"
 
 // The canvas widget of kind "loudness": one large number, the K-weighted loudness of the analysed
@@ -72,6 +73,7 @@ private:
     double preparedRate = 0.0;
     ScopeFrames frames;
     BarGlow glow;
+    StaticLayer staticLayer;   // the backdrop and the bar's track
 
     double sampleRate = 48000.0;
     KWeightingFilter leftWeighting, rightWeighting;

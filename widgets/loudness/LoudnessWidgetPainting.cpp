@@ -2,7 +2,8 @@
 #include "widgets/common/WidgetBackdrop.h"
 #include "widgets/loudness/LoudnessWidget.h"
 
-// How the loudness widget draws: the reading large, the caption under it, the bar below.
+// How the loudness widget draws: the backdrop and the bar's track, kept; the reading large, the
+// caption under it, the bar below.
 
 namespace
 {
@@ -25,10 +26,16 @@ LoudnessWidget::Layout LoudnessWidget::layout() const
 
 void LoudnessWidget::paint (juce::Graphics& g)
 {
-    if (backdrop.showBg)
-        fillWidgetBackdrop (g, getLocalBounds().toFloat());
-
     const auto parts = layout();
+    staticLayer.draw (g, getLocalBounds().toFloat(), backdrop.showBg ? 1 : 0, [this, &parts] (juce::Graphics& lg, bool onClear)
+    {
+        if (! backdrop.showBg)
+            return;
+        fillWidgetBackdrop (lg, getLocalBounds().toFloat(), onClear);
+        lg.setColour (theme().plotBackground);
+        lg.fillRoundedRectangle (parts.bar, barCorner);
+    });
+
     g.setColour (theme().textPrimary);
     g.setFont (getFont (juce::jmin (0.8f * parts.value.getHeight(), 46.0f), 700));
     g.drawText (valueText(), parts.value, juce::Justification::centred, true);
@@ -36,12 +43,6 @@ void LoudnessWidget::paint (juce::Graphics& g)
     g.setColour (theme().textSecondary);
     g.setFont (getFont (12.0f, 400));
     g.drawText (captionText(), parts.caption, juce::Justification::centred, false);
-
-    if (backdrop.showBg)
-    {
-        g.setColour (theme().plotBackground);
-        g.fillRoundedRectangle (parts.bar, barCorner);
-    }
 
     // the bar covers its own glow
     glow.draw (g, getLocalBounds(), parts.filled, barCorner, theme().accent, parts.bar.getHeight(),

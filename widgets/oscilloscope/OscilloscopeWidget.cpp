@@ -119,13 +119,18 @@ juce::Point<float> OscilloscopeWidget::pointOf (int sample, int start, int lengt
 
 void OscilloscopeWidget::paint (juce::Graphics& g)
 {
-    if (backdrop.showBg)
-        fillWidgetBackdrop (g, getLocalBounds().toFloat());
-    if (backdrop.showGuides)
+    ContentSignature under;
+    under.addWord ((juce::uint64) backdrop.showBg).addWord ((juce::uint64) backdrop.showGuides);
+    staticLayer.draw (g, getLocalBounds().toFloat(), under.get(), [this] (juce::Graphics& lg, bool onClear)
     {
-        g.setColour (theme().outline);
-        g.fillRect (0, (int) ((float) getHeight() / 2.0f), getWidth(), 1);
-    }
+        if (backdrop.showBg)
+            fillWidgetBackdrop (lg, getLocalBounds().toFloat(), onClear);
+        if (backdrop.showGuides)
+        {
+            lg.setColour (theme().outline);
+            lg.fillRect (0, (int) ((float) getHeight() / 2.0f), getWidth(), 1);
+        }
+    });
 
     if (mid.size() < 2)
         return;

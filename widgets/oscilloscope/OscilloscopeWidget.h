@@ -5,6 +5,7 @@
 #include "engine/realtime/ScopeBuffer.h"
 #include "widgets/common/BandColourFilters.h"
 #include "widgets/common/CurveGlow.h"
+#include "widgets/common/StaticLayer.h"
 
 // The canvas widget of kind "oscilloscope": the waveform of the analysed mix as a glowing trace,
 // held still on its rising zero crossing while the trigger is on, in the accent, a colour map's
@@ -76,6 +77,7 @@ private:
     CurveGlow traceGlow;
     std::vector<juce::Point<float>> tracePoints;
     juce::Path trace;
+    StaticLayer staticLayer;   // the backdrop and the centre line
 
     // settings
     float timeMs = 20.0f;

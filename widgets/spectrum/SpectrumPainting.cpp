@@ -7,6 +7,8 @@
 #include "widgets/spectrum/SpectrumAxis.h"
 #include "widgets/spectrum/SpectrumWidget.h"
 
+#include <bit>
+
 // How the spectrum paints: guides, then one point per pixel column drawn as bars, a curve with its
 // glow and fill, the ghost of the peaks and the readout.
 
@@ -85,13 +87,18 @@ juce::uint64 SpectrumWidget::signature() const
 
 void SpectrumWidget::paint (juce::Graphics& g)
 {
-    if (backdrop.showBg)
-        fillWidgetBackdrop (g, getLocalBounds().toFloat());
-
     const auto plot = plotArea();
     const auto sampleRate = scope.getSampleRate();
-    if (backdrop.showGuides)
-        paintGuides (g, plot, sampleRate);
+    ContentSignature under;
+    under.addWord ((juce::uint64) backdrop.showBg).addWord ((juce::uint64) backdrop.showGuides).addWord ((juce::uint64) scale);
+    under.addWord (std::bit_cast<juce::uint64> (sampleRate));
+    staticLayer.draw (g, getLocalBounds().toFloat(), under.get(), [this, plot, sampleRate] (juce::Graphics& lg, bool onClear)
+    {
+        if (backdrop.showBg)
+            fillWidgetBackdrop (lg, getLocalBounds().toFloat(), onClear);
+        if (backdrop.showGuides)
+            paintGuides (lg, plot, sampleRate);
+    });
 
     // the tick's points, unless the plot or the axis changed since
     const int bins = analyser.size / 2;

@@ -5,6 +5,7 @@
 #include "engine/dsp/FftAnalyser.h"
 #include "engine/realtime/ScopeBuffer.h"
 #include "widgets/common/CurveGlow.h"
+#include "widgets/common/StaticLayer.h"
 
 // The canvas widget of kind "spectrum": the magnitude spectrum of the analysed mix on a log, mel
 // or linear axis from 20 Hz, as colour bars, a glowing curve over a gradient fill, or both, with a
@@ -189,6 +190,7 @@ private:
     std::vector<float> pointHighlights;
     juce::Path curve, fill, ghost;
     CurveGlow glow;
+    StaticLayer staticLayer;   // the backdrop and guides
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumWidget)
 };

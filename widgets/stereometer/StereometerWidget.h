@@ -4,6 +4,7 @@
 #include "widgets/common/BandColourFilters.h"
 #include "widgets/common/BarGlow.h"
 #include "widgets/common/ScopeFrames.h"
+#include "widgets/common/StaticLayer.h"
 
 // The canvas widget of kind "stereometer": the stereo image of the newest 50 ms of the analysed
 // mix as dots or a trace, on a 45-degree Lissajous plot or a polar plot (angle the left/right
@@ -93,8 +94,11 @@ private:
     std::pair<juce::uint64, juce::RectangleList<int>> shownContent() const;
     /** Every how many pairs of a tick one is drawn. */
     static int pointStride (int count);
-    void paintGuides (juce::Graphics& g, const Geometry& geometry);
+    void paintGuides (juce::Graphics& g, const Geometry& geometry) const;
     void paintPoints (juce::Graphics& g, const Geometry& geometry) const;
+    /** The labels and the track of the correlation bar, which stay put. */
+    void paintCorrelationScale (juce::Graphics& g, juce::Rectangle<float> bar) const;
+    /** What moves on the bar: the filled part, its glow and the centre mark. */
     void paintCorrelationBar (juce::Graphics& g, juce::Rectangle<float> bar);
 
     //==============================================================================
@@ -112,14 +116,7 @@ private:
     std::vector<juce::Colour> colours;
     ScopeFrames frames;
     BarGlow glow;
-
-    // the guide rings stroked, with where and at what scale
-    struct GuideOutlines
-    {
-        using Key = std::array<float, 6>;
-        Key madeFor {};
-        std::array<juce::Path, 3> rings;
-    } guideOutlines;
+    StaticLayer staticLayer;   // backdrop, guides and the correlation bar's scale
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StereometerWidget)
 };

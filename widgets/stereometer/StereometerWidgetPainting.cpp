@@ -1,6 +1,7 @@
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
 #include "widgets/common/BarGlow.h"
+#include "widgets/common/ContentSignature.h"
 #include "widgets/common/WidgetBackdrop.h"
 #include "widgets/stereometer/StereometerWidget.h"
 
@@ -51,14 +52,22 @@ juce::Path StereometerWidget::makeGuidePath (juce::Point<float> centre, float ra
 
 void StereometerWidget::paint (juce::Graphics& g)
 {
-    if (backdrop.showBg)
-        fillWidgetBackdrop (g, getLocalBounds().toFloat());
-
     const auto layout = geometry();
+    ContentSignature under;
+    under.addWord ((juce::uint64) backdrop.showBg).addWord ((juce::uint64) backdrop.showGuides).addWord ((juce::uint64) mode);
+    under.addWord ((juce::uint64) stereoUnipolar).addWord ((juce::uint64) stereoCorrBar);
+    staticLayer.draw (g, getLocalBounds().toFloat(), under.get(), [this, &layout] (juce::Graphics& lg, bool onClear)
+    {
+        if (backdrop.showBg)
+            fillWidgetBackdrop (lg, getLocalBounds().toFloat(), onClear);
+        if (hasPlot() && backdrop.showGuides)
+            paintGuides (lg, layout);
+        if (stereoCorrBar)
+            paintCorrelationScale (lg, layout.bar);
+    });
+
     if (hasPlot())
     {
-        if (backdrop.showGuides)
-            paintGuides (g, layout);
         paintPoints (g, layout);
     }
     else
@@ -72,29 +81,15 @@ void StereometerWidget::paint (juce::Graphics& g)
         paintCorrelationBar (g, layout.bar);
 }
 
-void StereometerWidget::paintGuides (juce::Graphics& g, const Geometry& layout)
+void StereometerWidget::paintGuides (juce::Graphics& g, const Geometry& layout) const
 {
     const auto grid = theme().outline;
     const auto centre = layout.centre;
     const auto radius = layout.scopeRadius;
-
-    // the rings' outlines, stroked once for as long as they stay where they are
-    auto& outlines = guideOutlines;
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const GuideOutlines::Key key { centre.x, centre.y, radius, scale, isPolar() ? 1.0f : 0.0f, stereoUnipolar ? 1.0f : 0.0f };
-    if (outlines.madeFor != key)
+    for (const auto& ring : guideRings)
     {
-        outlines.madeFor = key;
-        for (size_t i = 0; i < std::size (guideRings); ++i)
-        {
-            outlines.rings[i].clear();
-            juce::PathStrokeType (guideRings[i].width).createStrokedPath (outlines.rings[i], makeGuidePath (centre, radius, guideRings[i].scale), {}, scale);
-        }
-    }
-    for (size_t i = 0; i < std::size (guideRings); ++i)
-    {
-        g.setColour (guideRings[i].faint ? grid.withAlpha ((juce::uint8) 128) : grid);
-        g.fillPath (outlines.rings[i]);
+        g.setColour (ring.faint ? grid.withAlpha ((juce::uint8) 128) : grid);
+        g.strokePath (makeGuidePath (centre, radius, ring.scale), juce::PathStrokeType (ring.width));
     }
     g.setColour (grid);
     g.drawLine (centre.x, centre.y - radius, centre.x, centre.y + radius);
@@ -146,24 +141,40 @@ void StereometerWidget::paintPoints (juce::Graphics& g, const Geometry& layout) 
     }
 }
 
-void StereometerWidget::paintCorrelationBar (juce::Graphics& g, juce::Rectangle<float> bar)
+namespace
+{
+constexpr float labelWidth = 16.0f;
+
+/** The correlation bar's track between its "-1" and "+1" labels. */
+juce::Rectangle<float> correlationTrack (juce::Rectangle<float> bar)
 {
     const auto m = bar.getWidth(), t = bar.getHeight();
-    const auto leftLabel = juce::jmin (m, 16.0f);
-    const auto rightLabel = juce::jmin (m - leftLabel, 16.0f);
+    const auto leftLabel = juce::jmin (m, labelWidth);
+    const auto rightLabel = juce::jmin (m - leftLabel, labelWidth);
+    return { bar.getX() + leftLabel + 2.0f, bar.getY() + 3.0f, juce::jmax (m - leftLabel - rightLabel - 4.0f, 0.0f), juce::jmax (t - 6.0f, 0.0f) };
+}
+} // namespace
+
+void StereometerWidget::paintCorrelationScale (juce::Graphics& g, juce::Rectangle<float> bar) const
+{
+    const auto m = bar.getWidth(), t = bar.getHeight();
+    const auto leftLabel = juce::jmin (m, labelWidth);
+    const auto rightLabel = juce::jmin (m - leftLabel, labelWidth);
     g.setColour (theme().textMuted);
     g.setFont (getInterfaceFont (9.0f, 400));
     g.drawText ("-1", juce::Rectangle<float> (bar.getX(), bar.getY(), leftLabel, t), juce::Justification::centred, false);
     g.drawText ("+1", juce::Rectangle<float> (bar.getRight() - rightLabel, bar.getY(), rightLabel, t), juce::Justification::centred, false);
 
-    const juce::Rectangle<float> track { bar.getX() + leftLabel + 2.0f, bar.getY() + 3.0f,
-                                         juce::jmax (m - leftLabel - rightLabel - 4.0f, 0.0f), juce::jmax (t - 6.0f, 0.0f) };
     if (backdrop.showBg)
     {
         g.setColour (theme().plotBackground);
-        g.fillRoundedRectangle (track, 2.0f);
+        g.fillRoundedRectangle (correlationTrack (bar), 2.0f);
     }
+}
 
+void StereometerWidget::paintCorrelationBar (juce::Graphics& g, juce::Rectangle<float> bar)
+{
+    const auto track = correlationTrack (bar);
     const auto centre = track.getCentreX();
     const auto end = centre + track.getWidth() / 2.0f * juce::jlimit (-1.0f, 1.0f, correlation);
     const juce::Rectangle<float> filled { juce::jmin (end, centre), track.getY(), std::abs (end - centre), track.getHeight() };

@@ -3,6 +3,7 @@
 #include "canvas/inspector/BackdropFlags.h"
 #include "widgets/common/BarGlow.h"
 #include "widgets/common/ScopeFrames.h"
+#include "widgets/common/StaticLayer.h"
 
 // The canvas widget of kind "vuMeter": one or two vertical bar meters of the analysed mix on a
 // -60 to 0 dB scale, each bar a short-term RMS level with fast or slow ballistics, a line for the
@@ -85,7 +86,7 @@ private:
     void measure (int signal, MeterState& meter);
     /** A meter over whatever opaque paint covers afterwards (the next meter's well). */
     void drawMeter (juce::Graphics& g, const MeterPicture& picture, const MeterState& meter, const juce::String& label,
-                    BarGlow& glow, juce::Rectangle<int> coveredLater);
+                    BarGlow& glow, StaticLayer& well, juce::Rectangle<int> coveredLater);
     /** The bar over its part of the colour map's gradient, which spans the whole column. */
     void fillGradientBar (juce::Graphics& g, const MeterPicture& picture);
 
@@ -98,6 +99,7 @@ private:
     MeterState meterA, meterB;
     ScopeFrames frames;
     BarGlow glowA, glowB;
+    StaticLayer wellA, wellB;
 
     // the gradient's colour in each pixel row of the column, with what it was made for
     struct GradientRows

@@ -2,9 +2,9 @@
 #include "canvas/kit/look/Theme.h"
 #include "widgets/vuMeter/VuMeterWidget.h"
 
-// How the VU meter draws: one meter or two side by side, each a well, a bar over a fixed
-// gradient, the held peak's line, the clip dot and a label. The glow of a bar lights the whole
-// widget, so it is drawn only where no opaque paint covers it afterwards.
+// How the VU meter draws: one meter or two side by side, each a well (kept as a picture), a bar
+// over a fixed gradient, the held peak's line, the clip dot and a label. The glow of a bar lights
+// the whole widget, so it is drawn only where no opaque paint covers it afterwards.
 
 namespace
 {
@@ -54,23 +54,26 @@ void VuMeterWidget::paint (juce::Graphics& g)
     const auto shown = wells();
     if (shown.size() == 1)
     {
-        drawMeter (g, pictureOf (shown[0], meterA), meterA, meterLabel (0), glowA, {});
+        drawMeter (g, pictureOf (shown[0], meterA), meterA, meterLabel (0), glowA, wellA, {});
         return;
     }
 
     // the right meter's well hides what the left meter's glow would light there
     const auto rightWell = backdrop.showBg ? BarGlow::wholePixelsInside (shown[1], wellCorner) : juce::Rectangle<int>();
-    drawMeter (g, pictureOf (shown[0], meterA), meterA, meterLabel (0), glowA, rightWell);
-    drawMeter (g, pictureOf (shown[1], meterB), meterB, meterLabel (1), glowB, {});
+    drawMeter (g, pictureOf (shown[0], meterA), meterA, meterLabel (0), glowA, wellA, rightWell);
+    drawMeter (g, pictureOf (shown[1], meterB), meterB, meterLabel (1), glowB, wellB, {});
 }
 
 void VuMeterWidget::drawMeter (juce::Graphics& g, const MeterPicture& picture, const MeterState& meter,
-                               const juce::String& label, BarGlow& glow, juce::Rectangle<int> coveredLater)
+                               const juce::String& label, BarGlow& glow, StaticLayer& well, juce::Rectangle<int> coveredLater)
 {
     if (backdrop.showBg)
     {
-        g.setColour (theme().plotBackground);
-        g.fillRoundedRectangle (picture.well, wellCorner);
+        well.draw (g, picture.well, 0, [&picture] (juce::Graphics& wg, bool)
+        {
+            wg.setColour (theme().plotBackground);
+            wg.fillRoundedRectangle (picture.well, wellCorner);
+        });
     }
 
     const auto& bar = picture.bar;
