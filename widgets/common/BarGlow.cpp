@@ -2,6 +2,8 @@
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/glow/MaskBlur.h"
 #include "canvas/kit/glow/ShadowMask.h"
+#include "canvas/kit/layers/LayerBlit.h"
+#include "canvas/kit/layers/VectorClones.h"
 
 namespace
 {
@@ -10,6 +12,8 @@ constexpr int glowStyle = 5;
 // A narrow layer shows the rounding of a corner: below this many corner radii the mask around the
 // corners is made exactly. Wider, the rounding changes the light by less than half a step.
 constexpr float exactCornersBelow = 10.0f;
+
+constexpr int bandRows = 16;   // made and blended at a time
 
 int floorDivide (int numerator, int denominator)
 {
@@ -48,6 +52,45 @@ juce::uint16 fadeAt (int distance, int fade)
         return 256;
     const auto t = (float) distance / (float) fade;
     return (juce::uint16) (1 + (juce::uint32) (255.0f * t * t * (3.0f - 2.0f * t)));
+}
+
+// The layers over one another and the fade as the glow painter takes them (each tint rounded
+// down, then the edge fade), channel by channel. Every product fits 16 bits (255 x 256), so the
+// loop runs in vectors of 16-bit lanes (AVX2 where the processor has it).
+VECTOR_CLONES
+void composeLayers (juce::uint32* __restrict out, int count, const juce::uint16* __restrict m0, const juce::uint16* __restrict m1,
+                    const juce::uint16* __restrict m2, const std::array<std::array<juce::uint16, 4>, 3>& colours,
+                    const juce::uint16* __restrict columnFades, juce::uint16 rowFade)
+{
+    using u16 = juce::uint16;
+    const auto times = [] (u16 x, u16 y) { return (u16) ((u16) (x * y) >> 8); };
+    const auto capped = [] (u16 x) { return std::min<u16> (x, 255); };
+    const auto c0 = colours[0], c1 = colours[1], c2 = colours[2];
+    for (int i = 0; i < count; ++i)
+    {
+        auto multiplier = (u16) (m0[i] + 1);
+        u16 a = times (c0[0], multiplier), r = times (c0[1], multiplier), g = times (c0[2], multiplier), b = times (c0[3], multiplier);
+
+        multiplier = (u16) (m1[i] + 1);
+        auto tint = times (c1[0], multiplier);
+        auto keep = (u16) (256 - tint);
+        a = capped ((u16) (tint + times (a, keep)));
+        r = capped ((u16) (times (c1[1], multiplier) + times (r, keep)));
+        g = capped ((u16) (times (c1[2], multiplier) + times (g, keep)));
+        b = capped ((u16) (times (c1[3], multiplier) + times (b, keep)));
+
+        multiplier = (u16) (m2[i] + 1);
+        tint = times (c2[0], multiplier);
+        keep = (u16) (256 - tint);
+        a = capped ((u16) (tint + times (a, keep)));
+        r = capped ((u16) (times (c2[1], multiplier) + times (r, keep)));
+        g = capped ((u16) (times (c2[2], multiplier) + times (g, keep)));
+        b = capped ((u16) (times (c2[3], multiplier) + times (b, keep)));
+
+        const auto fade = std::min (columnFades[i], rowFade);
+        out[i] = ((juce::uint32) times (a, fade) << 24) | ((juce::uint32) times (r, fade) << 16)
+                 | ((juce::uint32) times (g, fade) << 8) | (juce::uint32) times (b, fade);
+    }
 }
 } // namespace
 
@@ -206,27 +249,33 @@ void BarGlow::draw (juce::Graphics& g, juce::Rectangle<int> widgetBounds, juce::
     if (shown.isEmpty())
         return;
 
-    if (image.getWidth() != placement.width || image.getHeight() != placement.height)
-        image = juce::Image (juce::Image::ARGB, placement.width, placement.height, false, juce::SoftwareImageType());
-    for (const auto& area : shown)
-        fillRows (area);
-
-    const juce::Graphics::ScopedSaveState state (g);
-    g.setOpacity (1.0f);
-    const auto toWidget = juce::AffineTransform::scale (1.0f / scale).translated (widgetBounds.getPosition().toFloat());
+    // Off whole device pixels the glow is resampled, as one picture so that no seams show.
+    // On whole pixels it is made and blended a band of rows at a time, through a strip that stays
+    // in the cache: a picture of the whole widget would cost more to write and read again.
+    const auto origin = widgetBounds.getPosition().toFloat();
     if (! wholeScale)
     {
-        g.drawImageTransformed (image.getClippedImage (shown.getBounds()),
-                                juce::AffineTransform::translation (shown.getBounds().getPosition().toFloat()).followedBy (toWidget));
+        const auto area = shown.getBounds();
+        juce::Image picture (juce::Image::ARGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
+        fillRows (picture, area, area.getPosition());
+        LayerBlit::draw (g, picture, origin + area.getPosition().toFloat() / scale, scale);
         return;
     }
+
+    if (strip.getWidth() != placement.width || strip.getHeight() != bandRows)
+        strip = juce::Image (juce::Image::ARGB, placement.width, bandRows, false, juce::SoftwareImageType());
     for (const auto& area : shown)
-        g.drawImageTransformed (image.getClippedImage (area), juce::AffineTransform::translation (area.getPosition().toFloat()).followedBy (toWidget));
+        for (auto top = area.getY(); top < area.getBottom(); top += bandRows)
+        {
+            const auto band = area.withTop (top).withHeight (juce::jmin (bandRows, area.getBottom() - top));
+            fillRows (strip, band, { 0, top });
+            LayerBlit::draw (g, strip, band.withY (0), origin + band.getPosition().toFloat() / scale, scale);
+        }
 }
 
-void BarGlow::fillRows (juce::Rectangle<int> area)
+void BarGlow::fillRows (juce::Image& target, juce::Rectangle<int> area, juce::Point<int> targetOrigin)
 {
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData pixels (target, juce::Image::BitmapData::readWrite);
     const auto x0 = area.getX(), count = area.getWidth();
     for (auto& masks : rowMasks)
         masks.resize ((size_t) count);
@@ -235,7 +284,7 @@ void BarGlow::fillRows (juce::Rectangle<int> area)
     bool hasPrevious = false;
     for (int y = area.getY(); y < area.getBottom(); ++y)
     {
-        auto* out = reinterpret_cast<juce::uint32*> (pixels.getPixelPointer (x0, y));
+        auto* out = reinterpret_cast<juce::uint32*> (pixels.getPixelPointer (x0 - targetOrigin.x, y - targetOrigin.y));
         const std::array<float, numLayers + 1> row { down[0].values[(size_t) y], down[1].values[(size_t) y],
                                                      down[2].values[(size_t) y], (float) fadeDown[(size_t) y] };
         bool patched = false;
@@ -246,7 +295,7 @@ void BarGlow::fillRows (juce::Rectangle<int> area)
         // the rows beside the bar all come out alike
         if (hasPrevious && ! patched && row == previousRow)
         {
-            std::memcpy (out, pixels.getPixelPointer (x0, y - 1), (size_t) count * sizeof (juce::uint32));
+            std::memcpy (out, pixels.getPixelPointer (x0 - targetOrigin.x, y - 1 - targetOrigin.y), (size_t) count * sizeof (juce::uint32));
             continue;
         }
         previousRow = row;
@@ -276,39 +325,5 @@ void BarGlow::fillRows (juce::Rectangle<int> area)
 
 void BarGlow::composeRow (juce::uint32* out, int count, const juce::uint16* columnFades, juce::uint16 rowFade) const
 {
-    // The layers over one another and the fade as the glow painter takes them (each tint rounded
-    // down, then the edge fade), channel by channel. Every product fits 16 bits (255 x 256), so
-    // the loop runs in vectors of 16-bit lanes.
-    using u16 = juce::uint16;
-    const auto times = [] (u16 x, u16 y) { return (u16) ((u16) (x * y) >> 8); };
-    const auto capped = [] (u16 x) { return std::min<u16> (x, 255); };
-    const auto* m0 = rowMasks[0].data();
-    const auto* m1 = rowMasks[1].data();
-    const auto* m2 = rowMasks[2].data();
-    const auto c0 = layerColours[0], c1 = layerColours[1], c2 = layerColours[2];
-    for (int i = 0; i < count; ++i)
-    {
-        auto multiplier = (u16) (m0[i] + 1);
-        u16 a = times (c0[0], multiplier), r = times (c0[1], multiplier), g = times (c0[2], multiplier), b = times (c0[3], multiplier);
-
-        multiplier = (u16) (m1[i] + 1);
-        auto tint = times (c1[0], multiplier);
-        auto keep = (u16) (256 - tint);
-        a = capped ((u16) (tint + times (a, keep)));
-        r = capped ((u16) (times (c1[1], multiplier) + times (r, keep)));
-        g = capped ((u16) (times (c1[2], multiplier) + times (g, keep)));
-        b = capped ((u16) (times (c1[3], multiplier) + times (b, keep)));
-
-        multiplier = (u16) (m2[i] + 1);
-        tint = times (c2[0], multiplier);
-        keep = (u16) (256 - tint);
-        a = capped ((u16) (tint + times (a, keep)));
-        r = capped ((u16) (times (c2[1], multiplier) + times (r, keep)));
-        g = capped ((u16) (times (c2[2], multiplier) + times (g, keep)));
-        b = capped ((u16) (times (c2[3], multiplier) + times (b, keep)));
-
-        const auto fade = std::min (columnFades[i], rowFade);
-        out[i] = ((juce::uint32) times (a, fade) << 24) | ((juce::uint32) times (r, fade) << 16)
-                 | ((juce::uint32) times (g, fade) << 8) | (juce::uint32) times (b, fade);
-    }
+    composeLayers (out, count, rowMasks[0].data(), rowMasks[1].data(), rowMasks[2].data(), layerColours, columnFades, rowFade);
 }

@@ -40,22 +40,6 @@ juce::Image byThePainter (const Bar& c)
         drawGlowFill (glow, g, outline, c.colour, c.radius, 1.0f);
     });
 }
-
-/** The largest difference of any channel, premultiplied, between two pictures of one size. */
-int largestDifference (const juce::Image& a, const juce::Image& b)
-{
-    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly), second (b, juce::Image::BitmapData::readOnly);
-    int largest = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = *reinterpret_cast<const juce::PixelARGB*> (first.getPixelPointer (x, y));
-            const auto q = *reinterpret_cast<const juce::PixelARGB*> (second.getPixelPointer (x, y));
-            largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                  juce::jmax (std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha())));
-        }
-    return largest;
-}
 } // namespace
 
 TEST (BarGlow, LightsWhatTheGlowPainterLightsAroundAFilledBar)
@@ -68,6 +52,7 @@ TEST (BarGlow, LightsWhatTheGlowPainterLightsAroundAFilledBar)
         { 367, 323, { 180.0f, 306.0f, 40.3f, 8.0f }, 2.0f, 8.0f, 1.0f, 1.0f, red, well },               // the correlation bar
         { 367, 323, { 150.0f, 306.0f, 30.0f, 8.0f }, 2.0f, 8.0f, 2.0f, 0.6f, blue, light },
         { 300, 200, { 20.2f, 60.7f, 120.0f, 100.0f }, 2.0f, 100.0f, 2.0f, 1.0f, red, well },           // at twice the pixels
+        { 300, 200, { 20.2f, 60.7f, 120.0f, 100.0f }, 2.0f, 100.0f, 1.5f, 1.0f, red, well },           // off whole pixels
         { 960, 540, { 5.0f, 250.3f, 475.5f, 280.7f }, 1.0f, 475.5f, 1.0f, 1.0f, red, well },          // wide: reduced masks
     };
     for (const auto& c : bars)
@@ -75,7 +60,7 @@ TEST (BarGlow, LightsWhatTheGlowPainterLightsAroundAFilledBar)
         appGlowSetting() = { true, c.glowAmount };
         BarGlow glow;
         const auto mine = painted (c, [&] (juce::Graphics& g) { glow.draw (g, { c.width, c.height }, c.bar, c.corner, c.colour, c.radius); });
-        EXPECT_LE (largestDifference (byThePainter (c), mine), 3) << c.bar.toString() << " in " << c.width << " x " << c.height << " at scale "
+        EXPECT_LE (widgettest::largestDifference (byThePainter (c), mine), 3) << c.bar.toString() << " in " << c.width << " x " << c.height << " at scale "
                                                                   << c.scale << ", glow " << c.glowAmount;
     }
     appGlowSetting() = {};
