@@ -1,6 +1,7 @@
 #include "widgets/common/CurveGlow.h"
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/glow/MaskBlur.h"
+#include "canvas/kit/layers/LayerBlit.h"
 
 #include <array>
 #include <numbers>
@@ -256,8 +257,6 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
     // than to fill, and a curve crosses a band here and there
     if (strip.getWidth() != width || strip.getHeight() != bandHeight)
         strip = juce::Image (juce::Image::ARGB, width, bandHeight, false, juce::SoftwareImageType());
-    const juce::Graphics::ScopedSaveState state (g);
-    g.setOpacity (1.0f);
     for (int band = 0; band < bands; ++band)
     {
         const auto bandTop = band * bandHeight, bandRows = juce::jmin (bandHeight, height - bandTop);
@@ -304,7 +303,7 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
                     *reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y - bandTop)) = pixel;
                 }
             }
-            g.drawImageAt (strip.getClippedImage ({ across.getStart(), 0, across.getLength(), bandRows }), across.getStart(), bandTop);
+            LayerBlit::draw (g, strip, { across.getStart(), 0, across.getLength(), bandRows }, { (float) across.getStart(), (float) bandTop }, 1.0f);
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "widgets/waveform/WaveformPicture.h"
+#include "canvas/kit/layers/LayerBlit.h"
 
 WaveformPicture::WaveformPicture (int edgeColumnsToUse)
     : edgeColumns (juce::jmax (1, edgeColumnsToUse))
@@ -17,7 +18,7 @@ juce::Image WaveformPicture::paintStrip (juce::Range<int> columns, GlowPainter& 
     return strip;
 }
 
-void WaveformPicture::keep (const juce::Image& strip, int stripStart, juce::Range<int> columns)
+void WaveformPicture::keep (const juce::Image& strip, int stripStart, juce::Range<int> columns, bool classify)
 {
     const auto scale = made.scale;
     const juce::Image::BitmapData from (strip, juce::Image::BitmapData::readOnly);
@@ -30,6 +31,8 @@ void WaveformPicture::keep (const juce::Image& strip, int stripStart, juce::Rang
         const auto bytes = (size_t) (run * scale) * sizeof (juce::PixelARGB);
         for (int y = 0; y < ring.getHeight(); ++y)
             std::memcpy (to.getPixelPointer (entry * scale, y), from.getPixelPointer ((column - stripStart) * scale, y), bytes);
+        if (classify)
+            ringTiles.classify (ring, { entry * scale, 0, run * scale, ring.getHeight() });
         column += run;
     }
 }
@@ -44,7 +47,10 @@ void WaveformPicture::rebuild (const Look& look, int newWriteIndex, bool entries
 
     const auto width = juce::jmax (1, look.width * look.scale), height = juce::jmax (1, look.height * look.scale);
     if (ring.getWidth() != width || ring.getHeight() != height)
+    {
         ring = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        ringTiles.reset (width, height);
+    }
 
     if (! ringColumns.isEmpty())
     {
@@ -54,13 +60,14 @@ void WaveformPicture::rebuild (const Look& look, int newWriteIndex, bool entries
             const auto first = ringColumns.withLength (1);
             const auto strip = paintStrip (first, rightGlow, painter);
             for (int column = ringColumns.getStart(); column < ringColumns.getEnd(); ++column)
-                keep (strip, column, first.movedToStartAt (column));
+                keep (strip, column, first.movedToStartAt (column), false);
         }
         else
         {
-            keep (paintStrip (ringColumns, rightGlow, painter), ringColumns.getStart(), ringColumns);
+            keep (paintStrip (ringColumns, rightGlow, painter), ringColumns.getStart(), ringColumns, false);
         }
     }
+    ringTiles.classify (ring, ring.getBounds());
     leftEdge = paintStrip (leftColumns, leftGlow, painter);
     rightEdge = paintStrip (rightColumns, rightGlow, painter);
     rightEdgeStart = rightColumns.getStart();
@@ -84,23 +91,17 @@ void WaveformPicture::scroll (int added, int newWriteIndex, const Painter& paint
 void WaveformPicture::paint (juce::Graphics& g) const
 {
     const auto scale = made.scale;
-    const auto draw = [&g, scale] (const juce::Image& image, int firstColumn, int columns, int atColumn)
+    const auto draw = [&g, scale] (const juce::Image& image, int firstColumn, int columns, int atColumn, const PictureTiles* tiles)
     {
-        if (columns <= 0 || ! image.isValid())
-            return;
-        const auto part = image.getClippedImage ({ firstColumn * scale, 0, columns * scale, image.getHeight() });
-        if (scale == 1)
-            g.drawImageAt (part, atColumn, 0);
-        else
-            g.drawImageTransformed (part, juce::AffineTransform::scale (1.0f / (float) scale).translated ((float) atColumn, 0.0f));
+        if (columns > 0 && image.isValid())
+            LayerBlit::draw (g, image, { firstColumn * scale, 0, columns * scale, image.getHeight() }, { (float) atColumn, 0.0f },
+                             (float) scale, tiles);
     };
 
-    const juce::Graphics::ScopedSaveState state (g);
-    g.setOpacity (1.0f);
-    draw (leftEdge, 0, leftColumns.getLength(), 0);
+    draw (leftEdge, 0, leftColumns.getLength(), 0, nullptr);
     const auto firstEntry = entryOf (ringColumns.getStart());
     const auto beforeWrap = juce::jmin (ringColumns.getLength(), made.width - firstEntry);
-    draw (ring, firstEntry, beforeWrap, ringColumns.getStart());
-    draw (ring, 0, ringColumns.getLength() - beforeWrap, ringColumns.getStart() + beforeWrap);
-    draw (rightEdge, rightColumns.getStart() - rightEdgeStart, rightColumns.getLength(), rightColumns.getStart());
+    draw (ring, firstEntry, beforeWrap, ringColumns.getStart(), &ringTiles);
+    draw (ring, 0, ringColumns.getLength() - beforeWrap, ringColumns.getStart() + beforeWrap, &ringTiles);
+    draw (rightEdge, rightColumns.getStart() - rightEdgeStart, rightColumns.getLength(), rightColumns.getStart(), nullptr);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/kit/glow/GlowPainter.h"
+#include "canvas/kit/layers/PictureTiles.h"
 
 // The waveform's picture, kept between frames: one column of pixels per history entry in a ring
 // as wide as the widget, so that a new entry costs the pixels of a few columns and a frame is the
@@ -43,14 +44,16 @@ public:
 private:
     /** Paints the columns into an image of physical pixels. */
     juce::Image paintStrip (juce::Range<int> columns, GlowPainter& glow, const Painter& painter) const;
-    /** Copies these columns of a strip (which starts at its first column) into their ring entries. */
-    void keep (const juce::Image& strip, int stripStart, juce::Range<int> columns);
+    /** Copies these columns of a strip (which starts at its first column) into their ring entries,
+        and looks at their tiles again unless the caller does so for the whole ring. */
+    void keep (const juce::Image& strip, int stripStart, juce::Range<int> columns, bool classify = true);
     int entryOf (int column) const noexcept { return (column + writeIndex) % juce::jmax (1, made.width); }
 
     const int edgeColumns;
     Look made;
     int writeIndex = 0;
     juce::Image ring;                       // one entry per column width, physical pixels
+    PictureTiles ringTiles;                 // what the ring's tiles hold, for the blit
     juce::Image leftEdge, rightEdge;        // the edge strips, painted afresh
     int rightEdgeStart = 0;                 // the column the right strip's image starts at
     juce::Range<int> leftColumns, rightColumns, ringColumns;
