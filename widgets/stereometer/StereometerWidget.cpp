@@ -22,6 +22,7 @@ constexpr float halfRoot2 = 0.70710677f;
 constexpr float fixedGains[] = { 1.0f, 1.0f, 2.0f, 4.0f, 8.0f };   // by stereoGain; 0 is Auto
 constexpr float largestAutomaticGain = 24.0f;
 constexpr float silentPower = 1.0e-7f;
+constexpr int settlingTicks = 60;   // a second of silence: the bar has faded far below a pixel
 
 /** -1 all left, +1 all right, 0 centred (or silent). */
 float balanceOf (float left, float right)
@@ -54,6 +55,7 @@ void StereometerWidget::setStyle (int newStyle)
 void StereometerWidget::setDotMode (int newDotMode)
 {
     dotMode = newDotMode;
+    silentTicks = 0;   // the dots take the new colours even in silence
     repaint();
 }
 
@@ -111,6 +113,13 @@ void StereometerWidget::tick()
         const auto instant = norm > 1.0e-9 ? (float) (sumLR / norm) : 0.0f;
         correlation += (instant - correlation) * 0.2f;
     }
+
+    // Digital silence, once the bar has faded and the band filters have rung out, shows what the
+    // last tick showed: nothing to colour, hash or repaint.
+    const auto silent = ScopeFrames::allZero (frames.left.data(), count) && ScopeFrames::allZero (frames.right.data(), count);
+    silentTicks = silent ? silentTicks + 1 : 0;
+    if (silentTicks > settlingTicks)
+        return;
 
     colourPairs();
     const auto [signature, moving] = shownContent();

@@ -112,6 +112,7 @@ private:
     int stereoGain = 0;
     float correlation = 0.0f;
     float peakSmoothed = 0.0f;
+    int silentTicks = 0;   // ticks of digital silence in a row
     BandColourFilters bandFilters;
     std::vector<juce::Colour> colours;
     ScopeFrames frames;
