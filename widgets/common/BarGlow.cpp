@@ -255,10 +255,11 @@ void BarGlow::draw (juce::Graphics& g, juce::Rectangle<int> widgetBounds, juce::
     const auto origin = widgetBounds.getPosition().toFloat();
     if (! wholeScale)
     {
+        if (whole.getWidth() != placement.width || whole.getHeight() != placement.height)
+            whole = juce::Image (juce::Image::ARGB, placement.width, placement.height, false, juce::SoftwareImageType());
         const auto area = shown.getBounds();
-        juce::Image picture (juce::Image::ARGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
-        fillRows (picture, area, area.getPosition());
-        LayerBlit::draw (g, picture, origin + area.getPosition().toFloat() / scale, scale);
+        fillRows (whole, area, {});
+        LayerBlit::draw (g, whole, area, origin + area.getPosition().toFloat() / scale, scale);
         return;
     }
 

@@ -64,4 +64,5 @@ private:
     std::vector<juce::uint16> fadeAcross, fadeDown;      // the painter's fade factors, 1..256
     std::array<std::vector<juce::uint16>, numLayers> rowMasks;
     juce::Image strip;                                   // a band of the glow's rows, physical pixels
+    juce::Image whole;                                   // the widget's glow, off whole device pixels only
 };
