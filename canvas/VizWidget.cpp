@@ -106,6 +106,31 @@ void VizWidget::pollMidiInput()
     onNotes (NoteSnapshot::fromNotes (std::move (sounding), {}));
 }
 
+void VizWidget::repaintWhenChanged (juce::uint64 signature)
+{
+    if (signatureShown && signature == shownSignature)
+        return;
+
+    shownSignature = signature;
+    signatureShown = true;
+    shownMovingAreas = getLocalBounds();
+    repaint();
+}
+
+void VizWidget::repaintWhenChanged (juce::uint64 signature, const juce::RectangleList<int>& movingAreas)
+{
+    if (signatureShown && signature == shownSignature)
+        return;
+
+    auto changed = signatureShown ? shownMovingAreas : juce::RectangleList<int> (getLocalBounds());
+    changed.add (movingAreas);
+    shownSignature = signature;
+    signatureShown = true;
+    shownMovingAreas = movingAreas;
+    for (const auto& area : changed)
+        repaint (area);
+}
+
 juce::Font VizWidget::getFont (float height, int weight) const
 {
     return fontForFamily (font.isNotEmpty() ? font : getInterfaceFontFamily(), height, weight);

@@ -23,7 +23,8 @@ public:
     /** A new note snapshot: the editor's, or one from the widget's own input. */
     virtual void onNotes (const NoteSnapshot& snapshot);
 
-    /** Once per frame while the widget shows, after pollMidiInput. */
+    /** Once per frame while the widget shows, after pollMidiInput. A tick repaints only what it
+        changed: through repaintWhenChanged, or a repaint of its own. */
     virtual void tick();
 
     /** The app-wide colour map was set to this id (0 or more). */
@@ -120,6 +121,17 @@ public:
     /** Identity in a layout; the canvas gives it, the layout reader restores it. */
     juce::String uid;
 
+protected:
+    /** For a tick: repaints when the signature of what the widget shows (a hash of it) differs
+        from the one given last, so a widget whose picture stands still, such as a silent meter
+        whose decay has run out, costs no paint. Other changes repaint as they always do. */
+    void repaintWhenChanged (juce::uint64 signature);
+
+    /** The same for a widget that knows where what moves lies (in its own pixels): only where it
+        lay at the last change and where it lies now are repainted, and the still rest costs no
+        paint either. */
+    void repaintWhenChanged (juce::uint64 signature, const juce::RectangleList<int>& movingAreas);
+
 private:
     //==============================================================================
     juce::String font;
@@ -130,6 +142,9 @@ private:
     WidgetMidiInput midiInput;
     juce::String midiDeviceId, midiDeviceName;
     juce::uint32 lastMidiChange = 0;
+    juce::uint64 shownSignature = 0;
+    bool signatureShown = false;
+    juce::RectangleList<int> shownMovingAreas;   // where what moves lay at the last change
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VizWidget)
 };

@@ -7,7 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-// The audio widgets' costs per frame, paint and tick, at their default size and full screen, with
+// The audio widgets' costs per frame, paint and tick (and the first paint of a fresh widget), at
+// their default size and full screen, with
 // C major 7 and a little noise in the scope history: the spectrum at 8192 points with bars, curve
 // and fill, Contrast highlighting and glow; the spectrogram at 8192 points, Classic and Sharp
 // (twelve transforms a tick); the oscilloscope's 20 ms window with glow and in band colours.
@@ -76,6 +77,31 @@ void paint (benchmark::State& state, const char* kind, int width, int height, vo
     }
 }
 
+// The first paint of a fresh widget after a second of ticks: what it makes lazily at the size in
+// use on top of a later paint. A fresh widget each time, so a few dozen of them.
+constexpr int firstPaints = 30;
+
+void firstPaint (benchmark::State& state, const char* kind, int width, int height, void (*shape) (VizWidget&))
+{
+    const benchsupport::TemporaryHome home;
+    const juce::ScopedJuceInitialiser_GUI juce;
+    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto harness = std::make_unique<widgettest::WidgetHarness> (kind, widgettest::Look { .glow = true });
+        shape (harness->widget());
+        harness->setSize (width, height);
+        widgettest::AudioFeed (*harness, widgettest::chordWithNoise()).ticks (60);
+        juce::Graphics g (image);
+        state.ResumeTiming();
+        harness->paintInto (g);
+        state.PauseTiming();
+        harness.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The tick alone: reading the scope history and analysing it.
 void tick (benchmark::State& state, const char* kind, int width, int height, void (*shape) (VizWidget&))
 {
@@ -87,11 +113,15 @@ void tick (benchmark::State& state, const char* kind, int width, int height, voi
 
 BENCHMARK_CAPTURE (paint, SpectrumDefault, "spectrum", 550, 242, spectrum)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (paint, SpectrumFullHd, "spectrum", 1920, 1080, spectrum)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (firstPaint, SpectrumDefault, "spectrum", 550, 242, spectrum)->Iterations (firstPaints)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (firstPaint, SpectrumFullHd, "spectrum", 1920, 1080, spectrum)->Iterations (firstPaints)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (tick, SpectrumDefault, "spectrum", 550, 242, spectrum)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (tick, SpectrumFullHd, "spectrum", 1920, 1080, spectrum)->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE (paint, SpectrogramClassicDefault, "spectrogram", 733, 323, spectrogramClassic)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (paint, SpectrogramClassicFullHd, "spectrogram", 1920, 1080, spectrogramClassic)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (firstPaint, SpectrogramSharpDefault, "spectrogram", 733, 323, spectrogramSharp)->Iterations (firstPaints)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (firstPaint, SpectrogramSharpFullHd, "spectrogram", 1920, 1080, spectrogramSharp)->Iterations (firstPaints)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (tick, SpectrogramClassicDefault, "spectrogram", 733, 323, spectrogramClassic)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (tick, SpectrogramClassicFullHd, "spectrogram", 1920, 1080, spectrogramClassic)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (tick, SpectrogramSharpDefault, "spectrogram", 733, 323, spectrogramSharp)->Unit (benchmark::kMicrosecond);
@@ -101,5 +131,7 @@ BENCHMARK_CAPTURE (paint, OscilloscopeGlowDefault, "oscilloscope", 550, 242, osc
 BENCHMARK_CAPTURE (paint, OscilloscopeGlowFullHd, "oscilloscope", 1920, 1080, oscilloscope)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (paint, OscilloscopeBandsDefault, "oscilloscope", 550, 242, oscilloscopeBands)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (paint, OscilloscopeBandsFullHd, "oscilloscope", 1920, 1080, oscilloscopeBands)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (firstPaint, OscilloscopeGlowDefault, "oscilloscope", 550, 242, oscilloscope)->Iterations (firstPaints)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (firstPaint, OscilloscopeGlowFullHd, "oscilloscope", 1920, 1080, oscilloscope)->Iterations (firstPaints)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (tick, OscilloscopeGlow, "oscilloscope", 550, 242, oscilloscope)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (tick, OscilloscopeBands, "oscilloscope", 550, 242, oscilloscopeBands)->Unit (benchmark::kMicrosecond);

@@ -9,7 +9,7 @@
 
 // The meter widgets' costs per frame at their default size and full screen: a paint after a tick
 // of new audio (what every heartbeat brings: new bars, points and columns, so new glow shapes),
-// with glow and without, and the tick alone. VU meter in stereo, stereometer Scaled with Multiband
+// with glow and without, the tick alone, and the first paint of a fresh widget. VU meter in stereo, stereometer Scaled with Multiband
 // dots, waveform with two Multi-band lanes, loudness LUFS-S; all fed the chord with noise.
 namespace
 {
@@ -67,6 +67,32 @@ void paintAfterTick (benchmark::State& state, const MeterSetUp& setUp, bool full
     }
 }
 
+// The first paint of a fresh widget after its ticks: what it makes lazily at the size in use (its
+// images, caches and tables) on top of a later paint. A fresh widget each time, so a few dozen.
+constexpr int firstPaints = 30;
+
+void firstPaint (benchmark::State& state, const MeterSetUp& setUp, bool fullScreen)
+{
+    const benchsupport::TemporaryHome home;
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto width = fullScreen ? 1920 : setUp.defaultWidth, height = fullScreen ? 1080 : setUp.defaultHeight;
+    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto harness = std::make_unique<widgettest::WidgetHarness> (setUp.kind, widgettest::Look { .glow = true });
+        harness->setSize (width, height);
+        setUp.apply (harness->widget());
+        widgettest::AudioFeed (*harness, widgettest::chordWithNoise (48000.0, 2.0)).ticks (60);
+        juce::Graphics g (image);
+        state.ResumeTiming();
+        harness->paintInto (g);
+        state.PauseTiming();
+        harness.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The tick alone, over the newest frames already in the scope history.
 void tickAlone (benchmark::State& state, const MeterSetUp& setUp, bool fullScreen)
 {
@@ -87,6 +113,10 @@ void registerMeter (const char* name, const MeterSetUp& setUp)
         benchmark::RegisterBenchmark ((juce::String (name) + "Tick/" + size).toRawUTF8(),
                                       [&setUp, fullScreen] (benchmark::State& state) { tickAlone (state, setUp, fullScreen); })
             ->Unit (benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark ((juce::String (name) + "FirstPaintGlow/" + size).toRawUTF8(),
+                                      [&setUp, fullScreen] (benchmark::State& state) { firstPaint (state, setUp, fullScreen); })
+            ->Iterations (firstPaints)
+            ->Unit (benchmark::kMillisecond);
     }
 }
 

@@ -19,6 +19,15 @@ std::complex<float> binOf (const std::vector<float>& data, int bin)
 {
     return { data[(size_t) (2 * bin)], data[(size_t) (2 * bin + 1)] };
 }
+
+/** Bin b of two real signals transformed together as the real and imaginary parts of one complex
+    signal (its n bins interleaved in data): each real signal's spectrum is the even and the odd
+    part of the joint one. */
+std::pair<std::complex<float>, std::complex<float>> binsOfPair (const std::vector<float>& data, int n, int bin)
+{
+    const auto z = binOf (data, bin), mirror = std::conj (binOf (data, (n - bin) % n));
+    return { 0.5f * (z + mirror), std::complex<float> (0.0f, -0.5f) * (z - mirror) };
+}
 } // namespace
 
 double SpectrogramAnalyser::Axis::topFor (double sampleRate)
@@ -71,6 +80,7 @@ void SpectrogramAnalyser::setOrder (int newOrder)
 
     for (auto& buffer : work)
         buffer.assign (2 * n, 0.0f);
+    pair.assign (n, {});
 }
 
 //==============================================================================
@@ -122,39 +132,56 @@ void SpectrogramAnalyser::measureSharp (const float* samples, const Axis& axis, 
     const auto last = (double) std::max (axis.rows - 1, 1);
     const auto rowsPerLog = last / std::log (axis.topFrequency / lowestFrequency);
 
-    for (const auto& taper : tapers)
+    // A bin of one taper's spectrum (h), of its derivative's (d) and of its time-ramped form's
+    // (t): the bin's energy moves to its instantaneous frequency, weighted by how far from the
+    // frame's centre it lies in time.
+    const auto addReassigned = [&] (int b, std::complex<float> h, std::complex<float> d, std::complex<float> t)
     {
-        const std::array<const std::vector<float>*, 3> shapes { &taper.shape, &taper.derivative, &taper.timeRamped };
-        for (size_t w = 0; w < work.size(); ++w)
-        {
-            std::fill (work[w].begin() + n, work[w].end(), 0.0f);
-            juce::FloatVectorOperations::multiply (work[w].data(), samples, shapes[w]->data(), n);
-            transform (*fft, work[w]);
-        }
+        const auto power = (double) std::norm (h);
+        if (power < floor)
+            return;
+
+        const auto conjugate = std::conj (h);
+        const auto frequency = b * axis.sampleRate / n - hertzPerRadian * (double) (d * conjugate).imag() / power;
+        const auto time = (double) (t * conjugate).real() / power;
+        if (frequency < lowestFrequency || frequency > axis.topFrequency)
+            return;
+        const auto energy = std::exp (-time * time / (2.0 * spread * spread)) * power;
+
+        const auto row = std::log (axis.topFrequency / frequency) * rowsPerLog;
+        const auto j = (int) std::floor (row);
+        const auto u = row - j;
+        if (juce::isPositiveAndBelow (j, axis.rows))
+            powers[(size_t) j] += (float) ((1.0 - u) * energy);
+        if (juce::isPositiveAndBelow (j + 1, axis.rows))
+            powers[(size_t) j + 1] += (float) (u * energy);
+    };
+
+    // Two tapers at a time in three complex transforms, each of two real signals (a real
+    // transform costs a complex one here): the first taper with its derivative, the second with
+    // its derivative, and both time-ramped forms.
+    const auto transformPair = [&] (const std::vector<float>& real, const std::vector<float>& imaginary, std::vector<float>& spectrum)
+    {
+        for (size_t j = 0; j < (size_t) n; ++j)
+            pair[j] = { samples[j] * real[j], samples[j] * imaginary[j] };
+        fft->perform (pair.data(), reinterpret_cast<std::complex<float>*> (spectrum.data()), false);
+    };
+    static_assert (std::tuple_size_v<decltype (tapers)> % 2 == 0);
+    for (size_t k = 0; k < tapers.size(); k += 2)
+    {
+        const auto& first = tapers[k];
+        const auto& second = tapers[k + 1];
+        transformPair (first.shape, first.derivative, work[0]);
+        transformPair (second.shape, second.derivative, work[1]);
+        transformPair (first.timeRamped, second.timeRamped, work[2]);
 
         for (int b = 1; b < bins; ++b)
         {
-            const auto h = binOf (work[0], b);
-            const auto power = (double) std::norm (h);
-            if (power < floor)
-                continue;
-
-            // the bin's energy moves to its instantaneous frequency, weighted by how far from the
-            // frame's centre it lies in time
-            const auto conjugate = std::conj (h);
-            const auto frequency = b * axis.sampleRate / n - hertzPerRadian * (double) (binOf (work[1], b) * conjugate).imag() / power;
-            const auto time = (double) (binOf (work[2], b) * conjugate).real() / power;
-            if (frequency < lowestFrequency || frequency > axis.topFrequency)
-                continue;
-            const auto energy = std::exp (-time * time / (2.0 * spread * spread)) * power;
-
-            const auto row = std::log (axis.topFrequency / frequency) * rowsPerLog;
-            const auto j = (int) std::floor (row);
-            const auto u = row - j;
-            if (juce::isPositiveAndBelow (j, axis.rows))
-                powers[(size_t) j] += (float) ((1.0 - u) * energy);
-            if (juce::isPositiveAndBelow (j + 1, axis.rows))
-                powers[(size_t) j + 1] += (float) (u * energy);
+            const auto [firstShape, firstDerivative] = binsOfPair (work[0], n, b);
+            const auto [secondShape, secondDerivative] = binsOfPair (work[1], n, b);
+            const auto [firstRamped, secondRamped] = binsOfPair (work[2], n, b);
+            addReassigned (b, firstShape, firstDerivative, firstRamped);
+            addReassigned (b, secondShape, secondDerivative, secondRamped);
         }
     }
 

@@ -2,6 +2,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <complex>
 #include <vector>
 
 // The spectrogram's analysis: one FFT order with its Hann window and four sine tapers, and the
@@ -54,7 +55,8 @@ private:
     std::unique_ptr<juce::dsp::FFT> fft;
     std::vector<float> hann;
     std::array<Taper, 4> tapers;
-    std::array<std::vector<float>, 3> work;   // 2 x size floats each: taper, derivative, time-ramped
+    std::array<std::vector<float>, 3> work;   // 2 x size floats each: complex bins
+    std::vector<std::complex<float>> pair;    // two real signals as one complex one
     std::vector<float> binPowers;
 
     JUCE_LEAK_DETECTOR (SpectrogramAnalyser)

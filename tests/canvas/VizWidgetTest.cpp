@@ -318,3 +318,68 @@ TEST_F (WidgetMidi, AMissingDeviceIsFoundByNameAndAnUnknownOneStaysClosed)
     const_cast<WidgetMidiInput&> (widget.getMidiInput()).timerCallback();
     EXPECT_TRUE (widget.getMidiInput().isDeviceOpen());
 }
+
+namespace
+{
+// A widget whose tick shows what the test hands it, with a counter of its repaints and their areas.
+struct ShowingWidget : public VizWidget
+{
+    struct Repaints : public juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { ++whole; return true; }
+        bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
+        void releaseResources() override {}
+        int whole = 0;
+        juce::RectangleList<int> areas;
+    };
+
+    ShowingWidget()
+    {
+        setSize (200, 100);
+        setVisible (true);
+        setCachedComponentImage (repaints);   // owned by the component
+        repaints->whole = 0;
+    }
+
+    using VizWidget::repaintWhenChanged;
+    Repaints* repaints = new Repaints();
+};
+} // namespace
+
+TEST_F (VizWidgetTest, ATickRepaintsOnlyWhenWhatItShowsChanged)
+{
+    ShowingWidget widget;
+    struct Step
+    {
+        juce::uint64 signature;
+        int wholeRepaints;
+    };
+    // the first signature always repaints; a repeat never does; a change (or a return) does
+    for (const auto& step : { Step { 7, 1 }, Step { 7, 1 }, Step { 7, 1 }, Step { 8, 2 }, Step { 7, 3 }, Step { 7, 3 } })
+    {
+        widget.repaintWhenChanged (step.signature);
+        EXPECT_EQ (widget.repaints->whole, step.wholeRepaints) << "signature " << step.signature;
+    }
+    EXPECT_TRUE (widget.repaints->areas.isEmpty());
+}
+
+TEST_F (VizWidgetTest, ATickThatKnowsWhereThingsMoveRepaintsWhereTheyWereAndWhereTheyAre)
+{
+    ShowingWidget widget;
+    const juce::Rectangle<int> first (10, 10, 20, 20), second (100, 50, 30, 30);
+
+    // nothing is known of the last paint at first: the whole widget
+    widget.repaintWhenChanged (1, first);
+    EXPECT_TRUE (widget.repaints->areas.containsRectangle (widget.getLocalBounds()));
+
+    widget.repaints->areas.clear();
+    widget.repaintWhenChanged (1, second);
+    EXPECT_TRUE (widget.repaints->areas.isEmpty()) << "the same picture";
+
+    widget.repaintWhenChanged (2, second);
+    EXPECT_TRUE (widget.repaints->areas.containsRectangle (first)) << "where it was";
+    EXPECT_TRUE (widget.repaints->areas.containsRectangle (second)) << "where it is";
+    EXPECT_FALSE (widget.repaints->areas.intersectsRectangle ({ 150, 0, 50, 40 })) << "the still rest";
+    EXPECT_EQ (widget.repaints->whole, 0);
+}

@@ -260,6 +260,8 @@ TEST_F (WidgetCanvasTest, WidgetsTickOnlyWhileShowingAndTakeTheEditorsNotesOnlyW
     hidden.setVisible (false);
 
     // a component is showing only on the desktop
+    canvas.tickWidgets();
+    EXPECT_EQ (shown.ticks, 0) << "off the desktop";
     window.addToDesktop (0);
     window.setVisible (true);
     canvas.tickWidgets();

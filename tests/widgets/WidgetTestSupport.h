@@ -53,6 +53,22 @@ inline int countPixels (const juce::Image& image, juce::Rectangle<int> area, con
     return count;
 }
 
+/** The largest difference of any channel (premultiplied) between two pictures of one size. */
+inline int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly), second (b, juce::Image::BitmapData::readOnly);
+    int largest = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = *reinterpret_cast<const juce::PixelARGB*> (first.getPixelPointer (x, y));
+            const auto q = *reinterpret_cast<const juce::PixelARGB*> (second.getPixelPointer (x, y));
+            largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                  juce::jmax (std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha())));
+        }
+    return largest;
+}
+
 /** How many pixels of the area differ between two pictures of one size. */
 inline int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {

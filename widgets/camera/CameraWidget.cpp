@@ -46,7 +46,8 @@ void CameraWidget::setMirror (bool mirror)
     if (mirror == camMirror)
         return;
     camMirror = mirror;
-    updateDisplayImage();
+    mirroredFrame = {};
+    showFrame();
     repaint();
 }
 
@@ -72,6 +73,10 @@ void CameraWidget::tick()
         return;
     }
 
+    // a picture the scaling thread finished
+    if (covering.collect())
+        repaint();
+
     const auto count = capture->frameCount();
     if (count == lastFrameCount)
     {
@@ -88,11 +93,15 @@ void CameraWidget::tick()
     lastFrameCount = count;
     hadFrame = true;
     frame = capture->latestFrame();
-    updateDisplayImage();
-    status.clear();
+    mirroredFrame = {};
+    const auto changed = showFrame();
     stallTicks = 0;
     backoff = 0;
-    repaint();
+    // the status goes with the first picture; a picture made on the scaling thread repaints
+    // when a later tick collects it
+    if (changed || status.isNotEmpty())
+        repaint();
+    status.clear();
 }
 
 void CameraWidget::reopenFeed (Notice notice)
@@ -104,7 +113,8 @@ void CameraWidget::reopenFeed (Notice notice)
     capture = createCameraCapture();
 
     frame = {};
-    display = {};
+    mirroredFrame = {};
+    showFrame();
     lastFrameCount = capture != nullptr ? capture->frameCount() : -1;
     hadFrame = false;
     stallTicks = 0;

@@ -1,10 +1,11 @@
 #pragma once
 #include "canvas/VizWidget.h"
 #include "capture/camera/CameraCapture.h"
-#include "widgets/camera/CoverScaler.h"
+#include "widgets/camera/CoveringPicture.h"
 
 // The canvas widget of kind "camera": the live picture of one camera, scaled to cover the widget,
-// mirrored if wanted, inside a rounded outline. It owns the capture that delivers the frames on
+// mirrored if wanted, inside a rounded outline; each new frame is scaled once, a large picture on
+// a scaling thread. It owns the capture that delivers the frames on
 // its own thread, polls it every tick, and reopens a feed that stalls, waiting longer after each
 // attempt that brings no frame. Old captures are closed on the camera reaper thread, so neither a
 // reopen nor the widget's removal waits for a device. Without a camera back end it shows that
@@ -34,8 +35,9 @@ public:
     const juce::String& getStatus() const noexcept { return status; }
     /** The text painted in place of the picture; empty while there is one. */
     juce::String placeholderText() const;
-    /** The newest frame, or its mirror image: what is scaled to cover the widget. */
-    const juce::Image& getDisplayImage() const noexcept { return display; }
+    /** The newest frame, or its mirror image: what the widget shows, at the frame's size (the
+        mirror image is made when asked for; the picture mirrors as it scales). */
+    const juce::Image& getDisplayImage() const;
     /** The current capture; none without a back end. */
     const CameraCapture* getCapture() const noexcept { return capture.get(); }
 
@@ -52,6 +54,8 @@ public:
     std::unique_ptr<SettingsEditorBase> createSettingsEditor (std::function<void()> onChanged) override;
 
     void paint (juce::Graphics& g) override;
+    /** The picture is made for the new size at once (or on the scaling thread), not while painting. */
+    void resized() override;
 
 private:
     //==============================================================================
@@ -63,19 +67,20 @@ private:
 
     void reopenFeed (Notice notice);
     int deviceIndex() const;
-    void updateDisplayImage();
-    const juce::Image& coveringPicture (float pixelScale);
+    /** Hands the frame to the covering picture at the painted size; true when it changed at once. */
+    bool showFrame();
+    /** The widget's size in the pixels of the last paint. */
+    juce::Point<int> paintedSize() const;
 
     //==============================================================================
     std::unique_ptr<CameraCapture> capture;
     juce::String camDevice;
     bool camMirror = true;
     float camCorner = 0.05f;
-    juce::Image frame, display;
-    // display scaled to cover the widget's pixels, made again when display or the size changes
-    juce::Image covering;
-    bool coveringIsCurrent = false;
-    CoverScaler scaler;
+    juce::Image frame;
+    mutable juce::Image mirroredFrame;   // made when asked for
+    CoveringPicture covering;
+    float paintScale = 1.0f;
     juce::int64 lastFrameCount = -1;
     juce::String status;
     bool opened = false;

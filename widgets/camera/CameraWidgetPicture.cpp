@@ -40,38 +40,33 @@ bool copyMirrored (const juce::Image& source, juce::Image& destination)
 }
 } // namespace
 
-void CameraWidget::updateDisplayImage()
+const juce::Image& CameraWidget::getDisplayImage() const
 {
-    coveringIsCurrent = false;
     if (! camMirror || frame.isNull())
+        return frame;
+
+    if (mirroredFrame.isNull())
     {
-        display = frame;
-        return;
+        mirroredFrame = juce::Image (frame.getFormat(), frame.getWidth(), frame.getHeight(), false, juce::SoftwareImageType());
+        if (! copyMirrored (frame, mirroredFrame))
+            mirroredFrame = frame;
     }
-
-    // The last mirror image is written again when nothing else holds it: a new frame every tick
-    // then costs no allocation.
-    const auto reusable = display.isValid() && display != frame && display.getReferenceCount() == 1
-                          && display.getFormat() == frame.getFormat() && display.getBounds() == frame.getBounds();
-    if (! reusable)
-        display = juce::Image (frame.getFormat(), frame.getWidth(), frame.getHeight(), false, juce::SoftwareImageType());
-
-    if (! copyMirrored (frame, display))
-        display = frame;
+    return mirroredFrame;
 }
 
-const juce::Image& CameraWidget::coveringPicture (float pixelScale)
+juce::Point<int> CameraWidget::paintedSize() const
 {
-    const auto width = juce::jmax (1, juce::roundToInt ((float) getWidth() * pixelScale));
-    const auto height = juce::jmax (1, juce::roundToInt ((float) getHeight() * pixelScale));
-    if (coveringIsCurrent && covering.getWidth() == width && covering.getHeight() == height)
-        return covering;
+    return { juce::jmax (1, juce::roundToInt ((float) getWidth() * paintScale)), juce::jmax (1, juce::roundToInt ((float) getHeight() * paintScale)) };
+}
 
-    if (covering.getWidth() != width || covering.getHeight() != height)
-        covering = juce::Image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
-    scaler.scale (display, covering, coverTransform (display.getBounds(), (float) width, (float) height));
-    coveringIsCurrent = true;
-    return covering;
+bool CameraWidget::showFrame()
+{
+    return covering.show (frame, camMirror, paintedSize());
+}
+
+void CameraWidget::resized()
+{
+    showFrame();
 }
 
 juce::AffineTransform CameraWidget::coverTransform (juce::Rectangle<int> imageArea, float width, float height)
@@ -95,7 +90,7 @@ juce::String CameraWidget::placeholderText() const
 {
     if (capture == nullptr)
         return "Camera is not available in this build.";
-    if (display.isValid())
+    if (frame.isValid())
         return {};
     return status.isNotEmpty() ? status : juce::String ("Starting camera...");
 }
@@ -109,7 +104,7 @@ void CameraWidget::paint (juce::Graphics& g)
     outline.addRoundedRectangle (0.0f, 0.0f, width, height, radius);
 
     g.setColour (theme().plotBackground);
-    if (display.isValid())
+    if (frame.isValid())
     {
         // The picture covers the outline, so only the rim gets the background: the clip leaves
         // the edge pixels a little short of opaque, and it shows through there.
@@ -118,11 +113,40 @@ void CameraWidget::paint (juce::Graphics& g)
         rim.setUsingNonZeroWinding (false);
         g.fillPath (rim);
 
-        const juce::Graphics::ScopedSaveState clip (g);
-        g.reduceClipRegion (outline);
-        // scaled once per frame and size, so that a repaint is a plain copy
-        const auto pixelScale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-        g.drawImageTransformed (coveringPicture (pixelScale), juce::AffineTransform::scale (1.0f / pixelScale));
+        // scaled once per frame and size, so that a repaint is a plain copy; a large picture at a
+        // new size is the scaling thread's, and the background stands in until a tick brings it
+        paintScale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+        const auto& picture = covering.pictureFor (paintedSize());
+        if (picture.getBounds() != juce::Rectangle<int> (paintedSize().x, paintedSize().y))
+            g.fillPath (outline);
+        const auto toWidget = juce::AffineTransform::scale (1.0f / paintScale);
+        const auto drawPart = [&] (juce::Rectangle<int> part, bool clipped)
+        {
+            const auto pixels = (part.toFloat() * paintScale).getSmallestIntegerContainer().getIntersection (picture.getBounds());
+            if (pixels.isEmpty())
+                return;
+            const juce::Graphics::ScopedSaveState state (g);
+            if (clipped)
+                g.reduceClipRegion (outline);
+            g.drawImageTransformed (picture.getClippedImage (pixels), juce::AffineTransform::translation (pixels.getPosition().toFloat()).followedBy (toWidget));
+        };
+
+        // Between the corners the outline covers whole pixels, which need no clip; only the four
+        // corner squares go through the rounded outline.
+        const auto bounds = getLocalBounds();
+        const auto corner = juce::jmin ((int) std::ceil (radius), bounds.getWidth() / 2, bounds.getHeight() / 2);
+        if (! juce::approximatelyEqual (paintScale, std::round (paintScale)) || corner <= 0)
+        {
+            drawPart (bounds, corner > 0);
+            return;
+        }
+        drawPart (bounds.withTrimmedTop (corner).withTrimmedBottom (corner), false);
+        drawPart (bounds.withHeight (corner).reduced (corner, 0), false);
+        drawPart (bounds.withTop (bounds.getBottom() - corner).reduced (corner, 0), false);
+        for (const auto& square : { bounds.withSize (corner, corner), bounds.withLeft (bounds.getRight() - corner).withHeight (corner),
+                                    bounds.withTop (bounds.getBottom() - corner).withWidth (corner),
+                                    bounds.withTrimmedLeft (bounds.getWidth() - corner).withTrimmedTop (bounds.getHeight() - corner) })
+            drawPart (square, true);
         return;
     }
 

@@ -12,7 +12,7 @@ inline juce::uint32 lerp (juce::uint32 a, juce::uint32 b, juce::uint32 weight) n
 }
 } // namespace
 
-void CoverScaler::fillTaps (std::vector<Tap>& taps, int count, int sourceSize, float scale, float offset)
+void CoverScaler::fillTaps (std::vector<Tap>& taps, int count, int sourceSize, float scale, float offset, bool mirrored)
 {
     taps.resize ((size_t) count);
     const auto last = sourceSize - 1;
@@ -22,7 +22,9 @@ void CoverScaler::fillTaps (std::vector<Tap>& taps, int count, int sourceSize, f
         const auto at = juce::jlimit (0.0f, (float) last, ((float) i + 0.5f - offset) / scale - 0.5f);
         const auto first = juce::jmin ((int) at, last);
         const auto weight = (juce::uint32) juce::roundToInt ((at - (float) first) * 256.0f);
-        taps[(size_t) i] = { first, juce::jmin (first + 1, last), weight };
+        const auto second = juce::jmin (first + 1, last);
+        // a mirrored source's pixel p is the source's pixel last - p
+        taps[(size_t) i] = mirrored ? Tap { last - first, last - second, weight } : Tap { first, second, weight };
     }
 }
 
@@ -42,15 +44,16 @@ const juce::uint32* CoverScaler::scaledAcross (const juce::Image::BitmapData& so
     return across.data();
 }
 
-void CoverScaler::scale (const juce::Image& source, juce::Image& destination, const juce::AffineTransform& sourceToDestination)
+void CoverScaler::scale (const juce::Image& source, juce::Image& destination, const juce::AffineTransform& sourceToDestination,
+                         bool mirrored)
 {
     if (source.isNull() || destination.isNull())
         return;
     jassert (destination.getFormat() == juce::Image::RGB && sizeof (juce::PixelRGB) == 3);
     const auto argb = source.getFormat() == juce::Image::ARGB ? source : source.convertedToFormat (juce::Image::ARGB);
 
-    fillTaps (columns, destination.getWidth(), argb.getWidth(), sourceToDestination.mat00, sourceToDestination.mat02);
-    fillTaps (rows, destination.getHeight(), argb.getHeight(), sourceToDestination.mat11, sourceToDestination.mat12);
+    fillTaps (columns, destination.getWidth(), argb.getWidth(), sourceToDestination.mat00, sourceToDestination.mat02, mirrored);
+    fillTaps (rows, destination.getHeight(), argb.getHeight(), sourceToDestination.mat11, sourceToDestination.mat12, false);
     acrossRowIndex = { -1, -1 };
 
     const juce::Image::BitmapData from (argb, juce::Image::BitmapData::readOnly);

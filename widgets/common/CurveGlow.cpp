@@ -1,6 +1,7 @@
 #include "widgets/common/CurveGlow.h"
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/glow/MaskBlur.h"
+#include "canvas/kit/layers/LayerBlit.h"
 
 #include <array>
 #include <numbers>
@@ -17,6 +18,7 @@ struct GlowPass
 constexpr std::array<GlowPass, 5> strokePasses { { { 6.0f, 0.04f }, { 4.6f, 0.06f }, { 3.4f, 0.085f }, { 2.4f, 0.115f }, { 1.7f, 0.15f } } };
 
 constexpr int bandHeight = 16;
+constexpr int runGap = 8;   // lit runs of a band closer than this many columns are drawn as one
 constexpr auto farAway = std::numeric_limits<float>::max();
 
 // Blurred rings are sampled this finely and kept where the light changes by a step at least.
@@ -167,46 +169,61 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
     if (! isGlowEnabled() || rings.empty() || width < 1 || height < 1)
         return;
 
-    // how far down each ring reaches in a column a whole number of pixels from the curve
+    // how far down each ring reaches in a column a whole number of pixels from the curve, the
+    // rings of one distance side by side, and how many rings reach each distance (the widest
+    // ones, as they come first)
     const auto count = rings.size();
     const auto widest = (int) std::ceil (rings.front().reach);
     halves.resize (count * (size_t) (widest + 1));
-    for (size_t k = 0; k < count; ++k)
-        for (int dx = 0; dx <= widest; ++dx)
+    reaching.assign ((size_t) (widest + 1), 0);
+    for (int dx = 0; dx <= widest; ++dx)
+        for (size_t k = 0; k < count; ++k)
         {
             const auto reach = rings[k].reach, across = (float) dx;
-            halves[k * (size_t) (widest + 1) + (size_t) dx] = across <= reach ? std::sqrt (reach * reach - across * across) : -1.0f;
+            halves[(size_t) dx * count + k] = across <= reach ? std::sqrt (reach * reach - across * across) : -1.0f;
+            if (across <= reach)
+                reaching[(size_t) dx] = k + 1;
         }
 
     const auto bands = (height + bandHeight - 1) / bandHeight;
-    lit.assign ((size_t) bands, {});
+    lit.resize ((size_t) bands);
+    for (auto& runs : lit)
+        runs.clear();
     spans.resize ((size_t) width * count);
     litRows.assign ((size_t) width, {});
+    spanTops.resize (count);
+    spanBottoms.resize (count);
 
     // each ring's span in each column, once a frame: the curve in the columns it reaches, widened
     // by the ring's reach at that distance
     for (int x = 0; x < width; ++x)
     {
-        auto* span = spans.data() + (size_t) x * count;
-        std::fill_n (span, count, Span { farAway, -farAway });
+        auto* top = spanTops.data();
+        auto* bottom = spanBottoms.data();
+        std::fill_n (top, count, farAway);
+        std::fill_n (bottom, count, -farAway);
         // a column whose curve lies no higher (or no lower) than this column's own moves no ring's
         // top (or bottom) here, as no ring reaches further across than down
         const auto ownTop = tops[(size_t) x], ownBottom = bottoms[(size_t) x];
         const auto crossed = ownTop <= ownBottom;
-        const auto stride = (size_t) (widest + 1);
         for (int other = juce::jmax (0, x - widest); other <= juce::jmin (width - 1, x + widest); ++other)
         {
             const auto curveTop = tops[(size_t) other], curveBottom = bottoms[(size_t) other];
             if (curveTop > curveBottom)
                 continue;
-            const auto* half = halves.data() + (size_t) std::abs (other - x);
+            const auto dx = (size_t) std::abs (other - x);
+            const auto* half = halves.data() + dx * count;
+            const auto reached = reaching[dx];
             if (! crossed || other == x || curveTop < ownTop)
-                for (size_t k = 0; k < count && half[k * stride] >= 0.0f; ++k)
-                    span[k].top = juce::jmin (span[k].top, curveTop - half[k * stride]);
+                for (size_t k = 0; k < reached; ++k)
+                    top[k] = juce::jmin (top[k], curveTop - half[k]);
             if (! crossed || other == x || curveBottom > ownBottom)
-                for (size_t k = 0; k < count && half[k * stride] >= 0.0f; ++k)
-                    span[k].bottom = juce::jmax (span[k].bottom, curveBottom + half[k * stride]);
+                for (size_t k = 0; k < reached; ++k)
+                    bottom[k] = juce::jmax (bottom[k], curveBottom + half[k]);
         }
+        auto* span = spans.data() + (size_t) x * count;
+        for (size_t k = 0; k < count; ++k)
+            span[k] = { top[k], bottom[k] };
         if (span[0].top > span[0].bottom)
             continue;
 
@@ -216,32 +233,36 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
         litRows[(size_t) x] = { first, last };
         for (int band = first / bandHeight; band <= (last - 1) / bandHeight; ++band)
         {
-            auto& across = lit[(size_t) band];
-            across = across.isEmpty() ? juce::Range<int> (x, x + 1) : across.withEnd (x + 1);
+            auto& runs = lit[(size_t) band];
+            if (! runs.empty() && x - runs.back().getEnd() < runGap)
+                runs.back().setEnd (x + 1);
+            else
+                runs.emplace_back (x, x + 1);
         }
     }
 
-    const auto fade = [&] (int x, int y)
-    {
-        const auto edge = juce::jmin (juce::jmin (x, width - 1 - x), juce::jmin (y, height - 1 - y));
-        return fadeWidth > 0 && edge < fadeWidth ? smoothstep ((float) edge / (float) fadeWidth) : 1.0f;
-    };
+    // the fade at a pixel is the weaker of its column's and its row's, as the fade rises with the
+    // distance from the nearest edge
+    const auto fadeAt = [fadeWidth] (int edge) { return fadeWidth > 0 && edge < fadeWidth ? smoothstep ((float) edge / (float) fadeWidth) : 1.0f; };
+    fadeAcross.resize ((size_t) width);
+    for (int x = 0; x < width; ++x)
+        fadeAcross[(size_t) x] = fadeAt (juce::jmin (x, width - 1 - x));
+    fadeDown.resize ((size_t) height);
+    for (int y = 0; y < height; ++y)
+        fadeDown[(size_t) y] = fadeAt (juce::jmin (y, height - 1 - y));
     const auto base = colour.withAlpha (1.0f).getPixelARGB();
 
-    // the lit bands one at a time through a strip of one band's height, each as far across as it
-    // is lit: a picture of the whole widget would cost more to make and to clear than to fill
+    // the lit bands one at a time through a strip of one band's height, each in the runs of
+    // columns it is lit in: a picture of the whole widget would cost more to make, clear and draw
+    // than to fill, and a curve crosses a band here and there
     if (strip.getWidth() != width || strip.getHeight() != bandHeight)
         strip = juce::Image (juce::Image::ARGB, width, bandHeight, false, juce::SoftwareImageType());
-    const juce::Graphics::ScopedSaveState state (g);
-    g.setOpacity (1.0f);
     for (int band = 0; band < bands; ++band)
     {
-        const auto& across = lit[(size_t) band];
-        if (across.isEmpty())
-            continue;
         const auto bandTop = band * bandHeight, bandRows = juce::jmin (bandHeight, height - bandTop);
+        for (const auto& across : lit[(size_t) band])
         {
-            juce::Image::BitmapData pixels (strip, juce::Image::BitmapData::writeOnly);
+            const juce::Image::BitmapData pixels (strip, juce::Image::BitmapData::writeOnly);
             for (int row = 0; row < bandRows; ++row)
                 std::fill_n (reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (across.getStart(), row)), across.getLength(), juce::PixelARGB());
 
@@ -278,11 +299,11 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
                         value += (rings[k].light - (k > 0 ? rings[k - 1].light : 0.0f)) * cover;
                     }
                     auto pixel = base;
-                    pixel.multiplyAlpha (value * fade (x, y));
+                    pixel.multiplyAlpha (value * juce::jmin (fadeAcross[(size_t) x], fadeDown[(size_t) y]));
                     *reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y - bandTop)) = pixel;
                 }
             }
+            LayerBlit::draw (g, strip, { across.getStart(), 0, across.getLength(), bandRows }, { (float) across.getStart(), (float) bandTop }, 1.0f);
         }
-        g.drawImageAt (strip.getClippedImage ({ across.getStart(), 0, across.getLength(), bandRows }), across.getStart(), bandTop);
     }
 }

@@ -6,10 +6,9 @@
 // The glow around a curve that runs left to right (one height for every x), as the spectrum's
 // curve and the oscilloscope's trace do. Its light falls off with the distance from the curve in
 // rings; in each pixel column the pixels within a ring's reach of the curve form one span, so the
-// spans are found column by column once, and only the lit bands are filled and drawn, one at a time
-// through a strip of one band's height. Rasterised stroke outlines or blurred full-size masks of a
-// jagged curve cost many times more.
-// Message thread.
+// spans are found column by column once, and only the lit runs of each band are filled and drawn,
+// a band at a time through a strip of one band's height. Rasterised stroke outlines or blurred
+// full-size masks of a jagged curve cost many times more. Message thread.
 class CurveGlow
 {
 public:
@@ -52,11 +51,15 @@ private:
     juce::Image strip;   // one band of the glow at a time
 
     // kept between draws so that drawing allocates nothing once sized
-    std::vector<float> halves;
+    std::vector<float> halves;                      // per distance across, each ring's reach down
+    std::vector<size_t> reaching;                   // per distance across, the rings that reach it
+    std::vector<float> spanTops, spanBottoms;       // the column being worked on, ring by ring
     struct Span
     {
         float top, bottom;
     };
     std::vector<Span> spans;   // each ring's span, per column
-    std::vector<juce::Range<int>> litRows, lit;   // the lit rows per column, the lit columns per band
+    std::vector<float> fadeAcross, fadeDown;        // the edge fade per column and row
+    std::vector<juce::Range<int>> litRows;          // the lit rows per column
+    std::vector<std::vector<juce::Range<int>>> lit; // the runs of lit columns per band
 };

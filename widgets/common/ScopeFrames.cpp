@@ -13,3 +13,9 @@ void ScopeFrames::read (const ScopeBuffer& scope, int count)
     right.resize ((size_t) count);
     scope.readLatest (left.data(), right.data(), count);
 }
+
+bool ScopeFrames::allZero (const float* samples, int count) noexcept
+{
+    const auto range = juce::FloatVectorOperations::findMinAndMax (samples, juce::jmax (count, 0));
+    return count <= 0 || (range.getStart() == 0.0f && range.getEnd() == 0.0f);
+}

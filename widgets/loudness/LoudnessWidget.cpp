@@ -1,5 +1,6 @@
 #include "widgets/loudness/LoudnessWidget.h"
 #include "canvas/inspector/SettingsStack.h"
+#include "widgets/common/ContentSignature.h"
 #include "widgets/common/SettingsRowAction.h"
 #include "widgets/common/WidgetAttributes.h"
 
@@ -7,7 +8,6 @@ namespace
 {
 constexpr const char* modeKey = "mode";
 
-constexpr int glowStyle = 5;
 constexpr double blockSeconds = 0.1;
 constexpr double loudnessOffset = -0.691;   // so that a 1 kHz sine reads its level
 constexpr double powerFloor = 1.0e-12;
@@ -37,7 +37,6 @@ const ReadoutRule& ruleFor (int mode)
 LoudnessWidget::LoudnessWidget (const ScopeBuffer& scopeBuffer)
     : scope (scopeBuffer)
 {
-    glow.setStyle (glowStyle);
 }
 
 LoudnessWidget::~LoudnessWidget() = default;
@@ -94,7 +93,9 @@ void LoudnessWidget::tick()
     frames.read (scope, ScopeFrames::windowLength (rate / 60.0, 1, ScopeBuffer::size));
     for (int i = 0; i < frames.size(); ++i)
         measureFrame (frames.left[(size_t) i], frames.right[(size_t) i]);
-    repaint();
+
+    // the reading as shown: its texts and the bar's end
+    repaintWhenChanged (ContentSignature().addText (valueText()).addText (captionText()).addPosition (layout().filled.getRight()).get());
 }
 
 void LoudnessWidget::measureFrame (float left, float right) noexcept

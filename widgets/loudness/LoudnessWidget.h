@@ -1,9 +1,10 @@
 #pragma once
 #include "canvas/VizWidget.h"
 #include "canvas/inspector/BackdropFlags.h"
-#include "canvas/kit/glow/GlowPainter.h"
 #include "engine/dsp/LoudnessHistory.h"
+#include "widgets/common/BarGlow.h"
 #include "widgets/common/ScopeFrames.h"
+#include "widgets/common/StaticLayer.h"
 #include "engine/dsp/KWeightingFilter.h"
 
 // The canvas widget of kind "loudness": one large number, the K-weighted loudness of the analysed
@@ -52,6 +53,13 @@ public:
 
 private:
     //==============================================================================
+    /** Where the reading, the caption, the bar's track and its filled part go. */
+    struct Layout
+    {
+        juce::Rectangle<float> value, caption, bar, filled;
+    };
+    Layout layout() const;
+
     /** Restarts the meter for the rate: empty histories, no peak, filters designed for it. */
     void prepare (double rate);
     void measureFrame (float left, float right) noexcept;
@@ -64,7 +72,8 @@ private:
     BackdropFlags backdrop;
     double preparedRate = 0.0;
     ScopeFrames frames;
-    GlowPainter glow;
+    BarGlow glow;
+    StaticLayer staticLayer;   // the backdrop and the bar's track
 
     double sampleRate = 48000.0;
     KWeightingFilter leftWeighting, rightWeighting;

@@ -1,39 +1,52 @@
 #include "canvas/kit/look/Theme.h"
-#include "widgets/common/BarGlow.h"
 #include "widgets/common/WidgetBackdrop.h"
 #include "widgets/loudness/LoudnessWidget.h"
 
-// How the loudness widget draws: the reading large, the caption under it, the bar below.
+// How the loudness widget draws: the backdrop and the bar's track, kept; the reading large, the
+// caption under it, the bar below.
 
-void LoudnessWidget::paint (juce::Graphics& g)
+namespace
 {
-    const auto width = (float) getWidth(), height = (float) getHeight();
-    if (backdrop.showBg)
-        fillWidgetBackdrop (g, getLocalBounds().toFloat());
+constexpr float barCorner = 2.0f;
+} // namespace
 
-    const auto w = juce::jmax (width - 16.0f, 0.0f), h = juce::jmax (height - 16.0f, 0.0f);
+LoudnessWidget::Layout LoudnessWidget::layout() const
+{
+    const auto w = juce::jmax ((float) getWidth() - 16.0f, 0.0f), h = juce::jmax ((float) getHeight() - 16.0f, 0.0f);
     const auto valueHeight = 0.58f * h;
     const auto captionHeight = juce::jmin (h - valueHeight, 16.0f);
     const auto rest = h - valueHeight - captionHeight;
     const juce::Rectangle<float> bar { 10.0f, valueHeight + 8.0f + captionHeight + 2.0f, juce::jmax (w - 4.0f, 0.0f), juce::jmax (rest - 4.0f, 0.0f) };
+    const auto reading = (float) readingFor (mode);
+    return { { 8.0f, 8.0f, w, valueHeight },
+             { 8.0f, valueHeight + 8.0f, w, captionHeight },
+             bar,
+             bar.withWidth (juce::jlimit (0.0f, 1.0f, (reading + 60.0f) / 60.0f) * bar.getWidth()) };
+}
+
+void LoudnessWidget::paint (juce::Graphics& g)
+{
+    const auto parts = layout();
+    staticLayer.draw (g, getLocalBounds().toFloat(), backdrop.showBg ? 1 : 0, [this, &parts] (juce::Graphics& lg, bool onClear)
+    {
+        if (! backdrop.showBg)
+            return;
+        fillWidgetBackdrop (lg, getLocalBounds().toFloat(), onClear);
+        lg.setColour (theme().plotBackground);
+        lg.fillRoundedRectangle (parts.bar, barCorner);
+    });
 
     g.setColour (theme().textPrimary);
-    g.setFont (getFont (juce::jmin (0.8f * valueHeight, 46.0f), 700));
-    g.drawText (valueText(), juce::Rectangle<float> (8.0f, 8.0f, w, valueHeight), juce::Justification::centred, true);
+    g.setFont (getFont (juce::jmin (0.8f * parts.value.getHeight(), 46.0f), 700));
+    g.drawText (valueText(), parts.value, juce::Justification::centred, true);
 
     g.setColour (theme().textSecondary);
     g.setFont (getFont (12.0f, 400));
-    g.drawText (captionText(), juce::Rectangle<float> (8.0f, valueHeight + 8.0f, w, captionHeight), juce::Justification::centred, false);
+    g.drawText (captionText(), parts.caption, juce::Justification::centred, false);
 
-    if (backdrop.showBg)
-    {
-        g.setColour (theme().plotBackground);
-        g.fillRoundedRectangle (bar, 2.0f);
-    }
-
-    const auto reading = (float) readingFor (mode);
-    const auto filled = bar.withWidth (juce::jlimit (0.0f, 1.0f, (reading + 60.0f) / 60.0f) * bar.getWidth());
-    drawBarGlow (glow, g, getLocalBounds(), filled, 2.0f, theme().accent, bar.getHeight());
+    // the bar covers its own glow
+    glow.draw (g, getLocalBounds(), parts.filled, barCorner, theme().accent, parts.bar.getHeight(),
+               BarGlow::wholePixelsInside (parts.filled, barCorner));
     g.setColour (theme().accent);
-    g.fillRoundedRectangle (filled, 2.0f);
+    g.fillRoundedRectangle (parts.filled, barCorner);
 }

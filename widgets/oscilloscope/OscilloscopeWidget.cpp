@@ -2,6 +2,7 @@
 #include "canvas/kit/look/ColourMaps.h"
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/look/Theme.h"
+#include "widgets/common/ContentSignature.h"
 #include "widgets/common/ScopeFrames.h"
 #include "widgets/common/WidgetAttributes.h"
 #include "widgets/common/WidgetBackdrop.h"
@@ -69,7 +70,27 @@ void OscilloscopeWidget::tick()
         for (int i = 0; i < mid.size(); ++i)
             sampleColours[(size_t) i] = bandFilters.colourOf (mid.getUnchecked (i));
     }
-    repaint();
+
+    // the trace as drawn: silence draws the same flat line tick after tick
+    ContentSignature shown;
+    if (mid.size() >= 2)
+    {
+        const auto length = shownLength();
+        const auto start = traceStart();
+        const auto step = pointStep (length);
+        for (int k = 0; k < length; k += step)
+            shown.addPosition (pointOf (k, start, length).y);
+        if (colourMode == bandColours && sampleColours.size() == (size_t) mid.size())
+            for (int k = 0; k < length; ++k)
+                shown.addColour (sampleColours[(size_t) (start + k)]);
+    }
+    repaintWhenChanged (shown.get());
+}
+
+int OscilloscopeWidget::pointStep (int length) const noexcept
+{
+    // about two points a pixel
+    return juce::jmax (1, length / juce::jmax (1, (int) (2.0f * (float) getWidth())));
 }
 
 int OscilloscopeWidget::shownLength() const noexcept
@@ -98,21 +119,25 @@ juce::Point<float> OscilloscopeWidget::pointOf (int sample, int start, int lengt
 
 void OscilloscopeWidget::paint (juce::Graphics& g)
 {
-    if (backdrop.showBg)
-        fillWidgetBackdrop (g, getLocalBounds().toFloat());
-    if (backdrop.showGuides)
+    ContentSignature under;
+    under.addWord ((juce::uint64) backdrop.showBg).addWord ((juce::uint64) backdrop.showGuides);
+    staticLayer.draw (g, getLocalBounds().toFloat(), under.get(), [this] (juce::Graphics& lg, bool onClear)
     {
-        g.setColour (theme().outline);
-        g.fillRect (0, (int) ((float) getHeight() / 2.0f), getWidth(), 1);
-    }
+        if (backdrop.showBg)
+            fillWidgetBackdrop (lg, getLocalBounds().toFloat(), onClear);
+        if (backdrop.showGuides)
+        {
+            lg.setColour (theme().outline);
+            lg.fillRect (0, (int) ((float) getHeight() / 2.0f), getWidth(), 1);
+        }
+    });
 
     if (mid.size() < 2)
         return;
 
-    // about two points a pixel
     const auto length = shownLength();
     const auto start = traceStart();
-    const auto step = juce::jmax (1, length / juce::jmax (1, (int) (2.0f * (float) getWidth())));
+    const auto step = pointStep (length);
     if (colourMode == bandColours && sampleColours.size() == (size_t) mid.size())
         paintSegments (g, start, length, step);
     else

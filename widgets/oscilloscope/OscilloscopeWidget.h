@@ -5,6 +5,7 @@
 #include "engine/realtime/ScopeBuffer.h"
 #include "widgets/common/BandColourFilters.h"
 #include "widgets/common/CurveGlow.h"
+#include "widgets/common/StaticLayer.h"
 
 // The canvas widget of kind "oscilloscope": the waveform of the analysed mix as a glowing trace,
 // held still on its rising zero crossing while the trigger is on, in the accent, a colour map's
@@ -60,6 +61,8 @@ public:
 private:
     //==============================================================================
     int shownLength() const noexcept;
+    /** Every how many samples a point of the trace is taken. */
+    int pointStep (int length) const noexcept;
     juce::Point<float> pointOf (int sample, int start, int length) const noexcept;
     void paintSegments (juce::Graphics& g, int start, int length, int step);
     void paintTrace (juce::Graphics& g, int start, int length, int step);
@@ -74,6 +77,7 @@ private:
     CurveGlow traceGlow;
     std::vector<juce::Point<float>> tracePoints;
     juce::Path trace;
+    StaticLayer staticLayer;   // the backdrop and the centre line
 
     // settings
     float timeMs = 20.0f;

@@ -1,6 +1,7 @@
 #include "widgets/spectrogram/SpectrogramWidget.h"
 #include "canvas/kit/look/ColourMaps.h"
 #include "canvas/kit/look/Theme.h"
+#include "widgets/common/ScopeFrames.h"
 #include "widgets/common/WidgetAttributes.h"
 
 #include <limits>
@@ -129,6 +130,7 @@ void SpectrogramWidget::resized()
         requestedOrder = automaticOrder();
     analyser.setOrder (requestedOrder);
     history.clear();
+    alikeLines = 0;
 }
 
 void SpectrogramWidget::tick()
@@ -143,10 +145,14 @@ void SpectrogramWidget::tick()
     const auto count = (size_t) rows.rows;
     rowLevels.assign (count, floorDb);
     rowPowers.assign (count, 0.0f);
-    if (reassign)
-        analyser.measureSharp (mid.getRawDataPointer(), rows, rowPowers);
-    else
-        analyser.measureClassic (mid.getRawDataPointer(), rows, rowPowers);
+    // silence transforms to nothing: every row stays without power
+    if (! ScopeFrames::allZero (mid.getRawDataPointer(), mid.size()))
+    {
+        if (reassign)
+            analyser.measureSharp (mid.getRawDataPointer(), rows, rowPowers);
+        else
+            analyser.measureClassic (mid.getRawDataPointer(), rows, rowPowers);
+    }
 
     if (smoothAlpha < noSmoothingFrom)
     {
@@ -168,8 +174,14 @@ void SpectrogramWidget::tick()
         rowLevels[i] = level;
         column[i] = colourTable.colours[(size_t) intensityIndex (level, curve, boost)];
     }
+
+    // once every line of the picture is alike (silence that has scrolled through), moving it on
+    // changes nothing
+    alikeLines = column == previousColumn ? juce::jmin (alikeLines + 1, ring.getColumns()) : 1;
+    previousColumn = column;
     ring.writeColumn (column);
-    repaint();
+    ++linesWritten;
+    repaintWhenChanged (alikeLines >= ring.getColumns() ? 0 : linesWritten);
 }
 
 void SpectrogramWidget::updateColourTable()

@@ -105,7 +105,9 @@ private:
 
     // per row: power, level and the smoothing's history; the column being written
     std::vector<float> rowPowers, rowLevels, history;
-    std::vector<juce::Colour> column;
+    std::vector<juce::Colour> column, previousColumn;
+    int alikeLines = 0;              // how many of the newest lines look like the newest
+    juce::uint64 linesWritten = 0;
 
     struct ColourTable
     {

@@ -2,9 +2,12 @@
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/look/Theme.h"
+#include "widgets/common/ContentSignature.h"
 #include "widgets/common/WidgetBackdrop.h"
 #include "widgets/spectrum/SpectrumAxis.h"
 #include "widgets/spectrum/SpectrumWidget.h"
+
+#include <bit>
 
 // How the spectrum paints: guides, then one point per pixel column drawn as bars, a curve with its
 // glow and fill, the ghost of the peaks and the readout.
@@ -54,16 +57,9 @@ juce::Colour SpectrumWidget::baseColour() const
     return colourMap == accentColourMap ? theme().accent.withAlpha (1.0f) : colourMapColour (colourMap, 0.712f);
 }
 
-void SpectrumWidget::paint (juce::Graphics& g)
+void SpectrumWidget::preparePoints()
 {
-    if (backdrop.showBg)
-        fillWidgetBackdrop (g, getLocalBounds().toFloat());
-
-    const auto plot = plotArea();
-    const auto sampleRate = scope.getSampleRate();
-    if (backdrop.showGuides)
-        paintGuides (g, plot, sampleRate);
-
+    preparedPlot = plotArea();
     levelPoints.clear();
     peakPoints.clear();
     pointHighlights.clear();
@@ -71,9 +67,44 @@ void SpectrumWidget::paint (juce::Graphics& g)
     if (bins < 2)
         return;
 
-    updateBinCache (bins, sampleRate, plot.getWidth());
-    collectPoints (plot);
-    if (levelPoints.size() < 2)
+    updateBinCache (bins, scope.getSampleRate(), preparedPlot.getWidth());
+    collectPoints (preparedPlot);
+}
+
+juce::uint64 SpectrumWidget::signature() const
+{
+    ContentSignature shown;
+    shown.addPoints (levelPoints);
+    if (peakHold)
+        shown.addPoints (peakPoints);
+    if (isHighlighting())
+        for (const auto value : pointHighlights)
+            shown.addLevel (value);
+    if (showNote)
+        shown.addText (noteReadout());
+    return shown.get();
+}
+
+void SpectrumWidget::paint (juce::Graphics& g)
+{
+    const auto plot = plotArea();
+    const auto sampleRate = scope.getSampleRate();
+    ContentSignature under;
+    under.addWord ((juce::uint64) backdrop.showBg).addWord ((juce::uint64) backdrop.showGuides).addWord ((juce::uint64) scale);
+    under.addWord (std::bit_cast<juce::uint64> (sampleRate));
+    staticLayer.draw (g, getLocalBounds().toFloat(), under.get(), [this, plot, sampleRate] (juce::Graphics& lg, bool onClear)
+    {
+        if (backdrop.showBg)
+            fillWidgetBackdrop (lg, getLocalBounds().toFloat(), onClear);
+        if (backdrop.showGuides)
+            paintGuides (lg, plot, sampleRate);
+    });
+
+    // the tick's points, unless the plot or the axis changed since
+    const int bins = analyser.size / 2;
+    if (plot != preparedPlot || (bins >= 2 && updateBinCache (bins, sampleRate, plot.getWidth())))
+        preparePoints();
+    if (bins < 2 || levelPoints.size() < 2)
         return;
 
     if (shape != curveAndFill)
@@ -115,12 +146,12 @@ void SpectrumWidget::paintGuides (juce::Graphics& g, juce::Rectangle<float> plot
         g.fillRect (plot.getX(), (float) (int) (bottom - plot.getHeight() * (db - floorDb) / -floorDb), plot.getWidth(), 1.0f);
 }
 
-void SpectrumWidget::updateBinCache (int bins, double sampleRate, float plotWidth)
+bool SpectrumWidget::updateBinCache (int bins, double sampleRate, float plotWidth)
 {
     auto& cache = binCache;
     if (cache.bins == bins && cache.sampleRate == sampleRate && cache.width == plotWidth
         && cache.scale == scale && cache.slope == slope)
-        return;
+        return false;
 
     cache = { bins, sampleRate, plotWidth, scale, slope, std::move (cache.x), std::move (cache.tilt) };
     cache.x.resize ((size_t) bins);
@@ -131,6 +162,7 @@ void SpectrumWidget::updateBinCache (int bins, double sampleRate, float plotWidt
         cache.x[(size_t) k] = spectrumAxisPosition (frequency, sampleRate, scale) * plotWidth;
         cache.tilt[(size_t) k] = spectrumSlopeOffset (slope, frequency);
     }
+    return true;
 }
 
 void SpectrumWidget::collectPoints (juce::Rectangle<float> plot)
@@ -236,30 +268,14 @@ void SpectrumWidget::paintCurve (juce::Graphics& g, juce::Rectangle<float> plot)
     buildCurve (curve, levelPoints);
     const auto colour = baseColour();
 
-    auto glowFactor = 1.0f;
-    if (isHighlighting())
-    {
-        const auto loudest = juce::jmax (0.0f, *std::max_element (pointHighlights.begin(), pointHighlights.end()));
-        glowFactor = juce::jmax (0.25f, 1.0f + highlightAmount * (2.0f * loudest - 1.0f));
-    }
     if (isGlowEnabled())
     {
         glow.traceCurve (levelPoints, getWidth());
-        glow.draw (g, colour, CurveGlow::strokeRings (strokeWidth, glowFactor), getHeight());
+        glow.draw (g, colour, CurveGlow::strokeRings (strokeWidth, glowFactor()), getHeight());
     }
 
     if (shape != barsAndCurve)
-    {
-        fill = curve;
-        fill.lineTo (levelPoints.back().x, plot.getBottom());
-        fill.lineTo (levelPoints.front().x, plot.getBottom());
-        fill.closeSubPath();
-
-        const auto columns = juce::jmax (1, juce::roundToInt (plot.getWidth() + margin) - (int) margin);
-        updateFillImage (columns, colourMap == accentColourMap ? 0.55f : 0.85f);
-        g.setFillType (juce::FillType (fillImage, juce::AffineTransform::translation (margin, margin)));
-        g.fillPath (fill);
-    }
+        paintFill (g, plot);
 
     if (colourMap == accentColourMap)
     {
@@ -276,6 +292,49 @@ void SpectrumWidget::paintCurve (juce::Graphics& g, juce::Rectangle<float> plot)
     g.strokePath (curve, juce::PathStrokeType (strokeWidth));
 }
 
+float SpectrumWidget::glowFactor() const
+{
+    if (! isHighlighting() || pointHighlights.empty())
+        return 1.0f;
+    const auto loudest = juce::jmax (0.0f, *std::max_element (pointHighlights.begin(), pointHighlights.end()));
+    return juce::jmax (0.25f, 1.0f + highlightAmount * (2.0f * loudest - 1.0f));
+}
+
+void SpectrumWidget::paintFill (juce::Graphics& g, juce::Rectangle<float> plot)
+{
+    fill = curve;
+    fill.lineTo (levelPoints.back().x, plot.getBottom());
+    fill.lineTo (levelPoints.front().x, plot.getBottom());
+    fill.closeSubPath();
+
+    const auto columns = juce::jmax (1, juce::roundToInt (plot.getWidth() + margin) - (int) margin);
+    const auto rows = juce::jmax (1, (int) std::ceil (plot.getHeight()) + 1);
+    if (fillImage.getWidth() != columns || fillImage.getHeight() != rows)
+    {
+        fillImage = juce::Image (juce::Image::ARGB, columns, rows, false, juce::SoftwareImageType());
+        fillKey = {};
+    }
+    updateFillImage (columns, colourMap == accentColourMap ? 0.55f : 0.85f);
+
+    // only the rows from the curve's highest point down are ever read
+    auto highest = plot.getBottom();
+    for (const auto& point : levelPoints)
+        highest = juce::jmin (highest, point.y);
+    const auto firstRow = juce::jlimit (0, rows - 1, (int) std::floor (highest - margin) - 1);
+    if (firstRow < fillRowsFrom)
+    {
+        const juce::Image::BitmapData pixels (fillImage, juce::Image::BitmapData::readWrite);
+        for (int y = firstRow; y < fillRowsFrom; ++y)
+            std::memcpy (pixels.getLinePointer (y), pixels.getLinePointer (rows - 1), (size_t) columns * sizeof (juce::PixelARGB));
+        fillRowsFrom = firstRow;
+    }
+
+    const juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (fill);
+    g.setOpacity (1.0f);
+    g.drawImageAt (fillImage.getClippedImage ({ 0, firstRow, columns, rows - firstRow }), (int) margin, (int) margin + firstRow);
+}
+
 void SpectrumWidget::updateFillImage (int columns, float fillAlpha)
 {
     const auto highlighted = isHighlighting();
@@ -284,13 +343,13 @@ void SpectrumWidget::updateFillImage (int columns, float fillAlpha)
         && fillKey.base == base)
         return;
     fillKey = { columns, colourMap, accent, base, highlighted };
-
-    if (! fillImage.isValid() || fillImage.getWidth() != columns)
-        fillImage = juce::Image (juce::Image::ARGB, columns, 1, false, juce::SoftwareImageType());
     updateColumnColours (columns);
 
     const auto useAccent = colourMap == accentColourMap;
     const auto accentColour = accent.withAlpha (1.0f);
+    // the last row takes the colours; the rows above it follow when they are read
+    const auto row = fillImage.getHeight() - 1;
+    fillRowsFrom = row;
     const juce::Image::BitmapData pixels (fillImage, juce::Image::BitmapData::writeOnly);
     size_t j = 0;
     for (int i = 0; i < columns; ++i)
@@ -304,7 +363,7 @@ void SpectrumWidget::updateFillImage (int columns, float fillAlpha)
         const auto value = pointHighlights[j] + (pointHighlights[j + 1] - pointHighlights[j]) * fraction;
         const auto factor = highlightFactor (value);
         const auto source = useAccent ? accentColour : columnColours.colours[(size_t) i];
-        pixels.setPixelColour (i, 0, scaleColourBrightness (source, factor, factor * fillAlpha));
+        pixels.setPixelColour (i, row, scaleColourBrightness (source, factor, factor * fillAlpha));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/spectrum/SpectrumWidget.h"
 #include "engine/theory/NoteNaming.h"
+#include "widgets/common/ScopeFrames.h"
 #include "widgets/common/WidgetAttributes.h"
 
 #include <limits>
@@ -114,8 +115,12 @@ void SpectrumWidget::tick()
     if (autoFft)
         analyser.setOrder (getWidth() >= wideFromWidth ? wideOrder : defaultOrder);
 
+    // silence transforms to nothing: every bin at the floor
     scope.readLatestWithMid (left, right, mid, analyser.size);
-    analyser.measure (mid.getRawDataPointer());
+    if (ScopeFrames::allZero (mid.getRawDataPointer(), mid.size()))
+        std::fill (analyser.level.begin(), analyser.level.end(), FftAnalyser::floorDb);
+    else
+        analyser.measure (mid.getRawDataPointer());
 
     const auto now = clocks.highResolutionMs();
     const auto seconds = ticked ? juce::jlimit (shortestStepSeconds, longestStepSeconds, (now - previousTickMs) / 1000.0)
@@ -129,7 +134,9 @@ void SpectrumWidget::tick()
     else
         highlightValues.clear();
 
-    repaint();
+    // a silent spectrum stands still once every bin and peak has fallen to the floor
+    preparePoints();
+    repaintWhenChanged (signature());
 }
 
 void SpectrumWidget::updateBins (double seconds)

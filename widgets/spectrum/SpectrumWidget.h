@@ -5,6 +5,7 @@
 #include "engine/dsp/FftAnalyser.h"
 #include "engine/realtime/ScopeBuffer.h"
 #include "widgets/common/CurveGlow.h"
+#include "widgets/common/StaticLayer.h"
 
 // The canvas widget of kind "spectrum": the magnitude spectrum of the analysed mix on a log, mel
 // or linear axis from 20 Hz, as colour bars, a glowing curve over a gradient fill, or both, with a
@@ -104,14 +105,24 @@ private:
     void updateBins (double seconds);
     void updateHighlight();
 
+    /** The bins reduced to one point per pixel column of the plot as it is now. */
+    void preparePoints();
+    /** A hash of what the points, the readout and the glow show. */
+    juce::uint64 signature() const;
+
     // painting, in the order drawn
     void paintGuides (juce::Graphics& g, juce::Rectangle<float> plot, double sampleRate) const;
-    void updateBinCache (int bins, double sampleRate, float plotWidth);
+    /** True when the offsets had to be made again. */
+    bool updateBinCache (int bins, double sampleRate, float plotWidth);
     void collectPoints (juce::Rectangle<float> plot);
     void updateColumnColours (int columns);
     void paintBars (juce::Graphics& g, juce::Rectangle<float> plot);
     void paintCurve (juce::Graphics& g, juce::Rectangle<float> plot);
     void updateFillImage (int columns, float fillAlpha);
+    /** Fills under the curve from the fill image's rows, which all repeat its first. */
+    void paintFill (juce::Graphics& g, juce::Rectangle<float> plot);
+    /** The glow's strength: its highlight at the loudest point. */
+    float glowFactor() const;
     void paintReadout (juce::Graphics& g, juce::Rectangle<float> plot) const;
     juce::Colour baseColour() const;
 
@@ -169,12 +180,17 @@ private:
         juce::Colour accent, base;
         bool highlighted = true;
     } fillKey;
+    // one row per pixel row of the plot, all alike: a fill through an image this tall reads a
+    // pixel straight, where a repeated row of one pixel would take a division for every pixel
     juce::Image fillImage;
+    int fillRowsFrom = 0;   // rows from here on hold the current colours
+    juce::Rectangle<float> preparedPlot;
 
     std::vector<juce::Point<float>> levelPoints, peakPoints;
     std::vector<float> pointHighlights;
     juce::Path curve, fill, ghost;
     CurveGlow glow;
+    StaticLayer staticLayer;   // the backdrop and guides
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumWidget)
 };

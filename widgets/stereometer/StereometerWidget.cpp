@@ -1,5 +1,6 @@
 #include "widgets/stereometer/StereometerWidget.h"
 #include "canvas/kit/look/ColourMaps.h"
+#include "widgets/common/ContentSignature.h"
 #include "widgets/common/WidgetAttributes.h"
 
 #include <numbers>
@@ -16,12 +17,12 @@ constexpr const char* correlationBarKey = "stereoCorrBar";
 constexpr const char* showGuidesKey = "showGuides";
 constexpr const char* legacyLimitsKey = "stereoLimits";
 
-constexpr int glowStyle = 5;
 constexpr double windowSeconds = 0.05;
 constexpr float halfRoot2 = 0.70710677f;
 constexpr float fixedGains[] = { 1.0f, 1.0f, 2.0f, 4.0f, 8.0f };   // by stereoGain; 0 is Auto
 constexpr float largestAutomaticGain = 24.0f;
 constexpr float silentPower = 1.0e-7f;
+constexpr int settlingTicks = 60;   // a second of silence: the bar has faded far below a pixel
 
 /** -1 all left, +1 all right, 0 centred (or silent). */
 float balanceOf (float left, float right)
@@ -34,7 +35,6 @@ float balanceOf (float left, float right)
 StereometerWidget::StereometerWidget (const ScopeBuffer& scopeBuffer)
     : scope (scopeBuffer)
 {
-    glow.setStyle (glowStyle);
 }
 
 StereometerWidget::~StereometerWidget() = default;
@@ -55,6 +55,7 @@ void StereometerWidget::setStyle (int newStyle)
 void StereometerWidget::setDotMode (int newDotMode)
 {
     dotMode = newDotMode;
+    silentTicks = 0;   // the dots take the new colours even in silence
     repaint();
 }
 
@@ -113,8 +114,55 @@ void StereometerWidget::tick()
         correlation += (instant - correlation) * 0.2f;
     }
 
+    // Digital silence, once the bar has faded and the band filters have rung out, shows what the
+    // last tick showed: nothing to colour, hash or repaint.
+    const auto silent = ScopeFrames::allZero (frames.left.data(), count) && ScopeFrames::allZero (frames.right.data(), count);
+    silentTicks = silent ? silentTicks + 1 : 0;
+    if (silentTicks > settlingTicks)
+        return;
+
     colourPairs();
-    repaint();
+    const auto [signature, moving] = shownContent();
+    repaintWhenChanged (signature, moving);
+}
+
+std::pair<juce::uint64, juce::RectangleList<int>> StereometerWidget::shownContent() const
+{
+    // the points as drawn (silence draws them all on the centre), their colours, the bar's end
+    // and the number; and where they lie, as all else stands still
+    ContentSignature shown;
+    const auto layout = geometry();
+    juce::Rectangle<float> moving;
+    if (hasPlot())
+    {
+        const auto gain = plotGain();
+        const auto count = frames.size();
+        const auto coloured = dotMode != staticDots && colours.size() == frames.left.size();
+        juce::Range<float> across, down;
+        for (int i = 0; i < count; i += pointStride (count))
+        {
+            const auto point = mapPoint (frames.left[(size_t) i], frames.right[(size_t) i], layout.centre, layout.scopeRadius, gain);
+            shown.addPoint (point);
+            if (coloured)
+                shown.addColour (colours[(size_t) i]);
+            across = i == 0 ? juce::Range<float> (point.x, point.x) : across.getUnionWith (point.x);
+            down = i == 0 ? juce::Range<float> (point.y, point.y) : down.getUnionWith (point.y);
+        }
+        // a dot or a line reaches less than this beyond its point
+        moving = juce::Rectangle<float> (across.getStart(), down.getStart(), across.getLength(), down.getLength()).expanded (3.0f);
+    }
+    else
+    {
+        shown.addText (correlationText());
+        moving = layout.plot;
+    }
+    shown.addPosition (layout.bar.getWidth() / 2.0f * juce::jlimit (-1.0f, 1.0f, correlation));
+
+    // and the bar with as far as its glow reaches
+    juce::RectangleList<int> areas (moving.getSmallestIntegerContainer().getIntersection (getLocalBounds()));
+    if (stereoCorrBar)
+        areas.add (layout.bar.expanded (layout.bar.getHeight() + 4.0f).getSmallestIntegerContainer().getIntersection (getLocalBounds()));
+    return { shown.get(), areas };
 }
 
 void StereometerWidget::colourPairs()

@@ -1,9 +1,10 @@
 #pragma once
 #include "canvas/VizWidget.h"
 #include "canvas/inspector/BackdropFlags.h"
-#include "canvas/kit/glow/GlowPainter.h"
 #include "widgets/common/BandColourFilters.h"
+#include "widgets/common/BarGlow.h"
 #include "widgets/common/ScopeFrames.h"
+#include "widgets/common/StaticLayer.h"
 
 // The canvas widget of kind "stereometer": the stereo image of the newest 50 ms of the analysed
 // mix as dots or a trace, on a 45-degree Lissajous plot or a polar plot (angle the left/right
@@ -89,8 +90,15 @@ private:
     bool isPolar() const noexcept { return mode == linearMode || mode == scaledMode; }
     bool hasPlot() const noexcept { return mode == lissajousMode || isPolar(); }
     void colourPairs();
+    /** What the points, the number and the bar show, hashed, and the area they lie in. */
+    std::pair<juce::uint64, juce::RectangleList<int>> shownContent() const;
+    /** Every how many pairs of a tick one is drawn. */
+    static int pointStride (int count);
     void paintGuides (juce::Graphics& g, const Geometry& geometry) const;
     void paintPoints (juce::Graphics& g, const Geometry& geometry) const;
+    /** The labels and the track of the correlation bar, which stay put. */
+    void paintCorrelationScale (juce::Graphics& g, juce::Rectangle<float> bar) const;
+    /** What moves on the bar: the filled part, its glow and the centre mark. */
     void paintCorrelationBar (juce::Graphics& g, juce::Rectangle<float> bar);
 
     //==============================================================================
@@ -104,10 +112,12 @@ private:
     int stereoGain = 0;
     float correlation = 0.0f;
     float peakSmoothed = 0.0f;
+    int silentTicks = 0;   // ticks of digital silence in a row
     BandColourFilters bandFilters;
     std::vector<juce::Colour> colours;
     ScopeFrames frames;
-    GlowPainter glow;
+    BarGlow glow;
+    StaticLayer staticLayer;   // backdrop, guides and the correlation bar's scale
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StereometerWidget)
 };

@@ -1,6 +1,7 @@
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
 #include "widgets/common/BarGlow.h"
+#include "widgets/common/ContentSignature.h"
 #include "widgets/common/WidgetBackdrop.h"
 #include "widgets/stereometer/StereometerWidget.h"
 
@@ -12,7 +13,7 @@
 namespace
 {
 constexpr float halfPi = std::numbers::pi_v<float> / 2.0f;
-constexpr int mostPoints = 900;
+constexpr int mostPoints = 900;   // drawn of a tick's pairs at most
 
 struct GuideRing
 {
@@ -21,6 +22,11 @@ struct GuideRing
 };
 constexpr GuideRing guideRings[] = { { 1.0f, 1.4f, false }, { 0.66f, 1.0f, true }, { 0.33f, 1.0f, true } };
 } // namespace
+
+int StereometerWidget::pointStride (int count)
+{
+    return juce::jmax (1, (count + mostPoints - 1) / mostPoints);
+}
 
 juce::Path StereometerWidget::makeGuidePath (juce::Point<float> centre, float radius, float scale) const
 {
@@ -46,14 +52,22 @@ juce::Path StereometerWidget::makeGuidePath (juce::Point<float> centre, float ra
 
 void StereometerWidget::paint (juce::Graphics& g)
 {
-    if (backdrop.showBg)
-        fillWidgetBackdrop (g, getLocalBounds().toFloat());
-
     const auto layout = geometry();
+    ContentSignature under;
+    under.addWord ((juce::uint64) backdrop.showBg).addWord ((juce::uint64) backdrop.showGuides).addWord ((juce::uint64) mode);
+    under.addWord ((juce::uint64) stereoUnipolar).addWord ((juce::uint64) stereoCorrBar);
+    staticLayer.draw (g, getLocalBounds().toFloat(), under.get(), [this, &layout] (juce::Graphics& lg, bool onClear)
+    {
+        if (backdrop.showBg)
+            fillWidgetBackdrop (lg, getLocalBounds().toFloat(), onClear);
+        if (hasPlot() && backdrop.showGuides)
+            paintGuides (lg, layout);
+        if (stereoCorrBar)
+            paintCorrelationScale (lg, layout.bar);
+    });
+
     if (hasPlot())
     {
-        if (backdrop.showGuides)
-            paintGuides (g, layout);
         paintPoints (g, layout);
     }
     else
@@ -91,7 +105,7 @@ void StereometerWidget::paintPoints (juce::Graphics& g, const Geometry& layout) 
     const auto half = juce::jlimit (0.8f, 1.4f, size);
     const auto gain = plotGain();
     const auto coloured = dotMode != staticDots && colours.size() == frames.left.size();
-    const auto stride = juce::jmax (1, (count + mostPoints - 1) / mostPoints);
+    const auto stride = pointStride (count);
     const auto pointOf = [&] (int i) { return mapPoint (frames.left[(size_t) i], frames.right[(size_t) i], layout.centre, radius, gain); };
 
     if (style == lineStyle && count >= 2)
@@ -127,29 +141,46 @@ void StereometerWidget::paintPoints (juce::Graphics& g, const Geometry& layout) 
     }
 }
 
-void StereometerWidget::paintCorrelationBar (juce::Graphics& g, juce::Rectangle<float> bar)
+namespace
+{
+constexpr float labelWidth = 16.0f;
+
+/** The correlation bar's track between its "-1" and "+1" labels. */
+juce::Rectangle<float> correlationTrack (juce::Rectangle<float> bar)
 {
     const auto m = bar.getWidth(), t = bar.getHeight();
-    const auto leftLabel = juce::jmin (m, 16.0f);
-    const auto rightLabel = juce::jmin (m - leftLabel, 16.0f);
+    const auto leftLabel = juce::jmin (m, labelWidth);
+    const auto rightLabel = juce::jmin (m - leftLabel, labelWidth);
+    return { bar.getX() + leftLabel + 2.0f, bar.getY() + 3.0f, juce::jmax (m - leftLabel - rightLabel - 4.0f, 0.0f), juce::jmax (t - 6.0f, 0.0f) };
+}
+} // namespace
+
+void StereometerWidget::paintCorrelationScale (juce::Graphics& g, juce::Rectangle<float> bar) const
+{
+    const auto m = bar.getWidth(), t = bar.getHeight();
+    const auto leftLabel = juce::jmin (m, labelWidth);
+    const auto rightLabel = juce::jmin (m - leftLabel, labelWidth);
     g.setColour (theme().textMuted);
     g.setFont (getInterfaceFont (9.0f, 400));
     g.drawText ("-1", juce::Rectangle<float> (bar.getX(), bar.getY(), leftLabel, t), juce::Justification::centred, false);
     g.drawText ("+1", juce::Rectangle<float> (bar.getRight() - rightLabel, bar.getY(), rightLabel, t), juce::Justification::centred, false);
 
-    const juce::Rectangle<float> track { bar.getX() + leftLabel + 2.0f, bar.getY() + 3.0f,
-                                         juce::jmax (m - leftLabel - rightLabel - 4.0f, 0.0f), juce::jmax (t - 6.0f, 0.0f) };
     if (backdrop.showBg)
     {
         g.setColour (theme().plotBackground);
-        g.fillRoundedRectangle (track, 2.0f);
+        g.fillRoundedRectangle (correlationTrack (bar), 2.0f);
     }
+}
 
+void StereometerWidget::paintCorrelationBar (juce::Graphics& g, juce::Rectangle<float> bar)
+{
+    const auto track = correlationTrack (bar);
     const auto centre = track.getCentreX();
     const auto end = centre + track.getWidth() / 2.0f * juce::jlimit (-1.0f, 1.0f, correlation);
     const juce::Rectangle<float> filled { juce::jmin (end, centre), track.getY(), std::abs (end - centre), track.getHeight() };
 
-    drawBarGlow (glow, g, getLocalBounds(), filled, 2.0f, theme().accent, track.getHeight());
+    // the bar covers its own glow
+    glow.draw (g, getLocalBounds(), filled, 2.0f, theme().accent, track.getHeight(), BarGlow::wholePixelsInside (filled));
 
     g.setColour (theme().accent);
     g.fillRect (filled);

@@ -1,4 +1,5 @@
 #include "widgets/vuMeter/VuMeterWidget.h"
+#include "widgets/common/ContentSignature.h"
 #include "widgets/common/WidgetAttributes.h"
 
 namespace
@@ -8,7 +9,6 @@ constexpr const char* channelKey = "channel";
 constexpr const char* fastKey = "fast";
 constexpr const char* colourMapKey = "colorMap";
 
-constexpr int glowStyle = 5;
 constexpr double windowSeconds = 0.05;
 constexpr float floorDb = -100.0f;
 constexpr float restingDb = -120.0f;
@@ -31,8 +31,6 @@ float decibels (double amplitude)
 VuMeterWidget::VuMeterWidget (const ScopeBuffer& scopeBuffer)
     : scope (scopeBuffer)
 {
-    glowA.setStyle (glowStyle);
-    glowB.setStyle (glowStyle);
 }
 
 VuMeterWidget::~VuMeterWidget() = default;
@@ -123,7 +121,17 @@ void VuMeterWidget::tick()
     {
         measure (channel, meterA);
     }
-    repaint();
+
+    // what the meters show: a silent meter stands still once its bar, peak and dot have fallen
+    ContentSignature shown;
+    const auto areas = wells();
+    for (size_t i = 0; i < areas.size(); ++i)
+    {
+        const auto& meter = i == 0 ? meterA : meterB;
+        const auto picture = pictureOf (areas[i], meter);
+        shown.addPosition (picture.bar.getY()).addPosition (picture.peak.getY()).addColour (picture.barColour).addWord (meter.clip ? 1 : 0);
+    }
+    repaintWhenChanged (shown.get());
 }
 
 void VuMeterWidget::measure (int signal, MeterState& meter)

@@ -1,8 +1,9 @@
 #pragma once
 #include "canvas/VizWidget.h"
 #include "canvas/inspector/BackdropFlags.h"
-#include "canvas/kit/glow/GlowPainter.h"
+#include "widgets/common/BarGlow.h"
 #include "widgets/common/ScopeFrames.h"
+#include "widgets/common/StaticLayer.h"
 
 // The canvas widget of kind "vuMeter": one or two vertical bar meters of the analysed mix on a
 // -60 to 0 dB scale, each bar a short-term RMS level with fast or slow ballistics, a line for the
@@ -69,10 +70,25 @@ public:
 
 private:
     //==============================================================================
+    /** Where one meter draws what: the well, the bar (a part of the column), the held peak's
+        line, and the bar's colour. */
+    struct MeterPicture
+    {
+        juce::Rectangle<float> well, column, bar, peak, label;
+        juce::Colour barColour;
+    };
+
+    /** The wells of the meters shown: one, or two side by side in Stereo. */
+    std::vector<juce::Rectangle<float>> wells() const;
+    MeterPicture pictureOf (juce::Rectangle<float> well, const MeterState& meter) const;
+
     /** The chosen signal's RMS and peak in the window, then its ballistics. */
     void measure (int signal, MeterState& meter);
-    void drawMeter (juce::Graphics& g, juce::Rectangle<float> area, const MeterState& meter, const juce::String& label,
-                    GlowPainter& glow);
+    /** A meter over whatever opaque paint covers afterwards (the next meter's well). */
+    void drawMeter (juce::Graphics& g, const MeterPicture& picture, const MeterState& meter, const juce::String& label,
+                    BarGlow& glow, StaticLayer& well, juce::Rectangle<int> coveredLater);
+    /** The bar over its part of the colour map's gradient, which spans the whole column. */
+    void fillGradientBar (juce::Graphics& g, const MeterPicture& picture);
 
     //==============================================================================
     const ScopeBuffer& scope;
@@ -82,7 +98,17 @@ private:
     BackdropFlags backdrop;
     MeterState meterA, meterB;
     ScopeFrames frames;
-    GlowPainter glowA, glowB;
+    BarGlow glowA, glowB;
+    StaticLayer wellA, wellB;
+
+    // the gradient's colour in each pixel row of the column, with what it was made for
+    struct GradientRows
+    {
+        int map = -1;
+        bool light = false;
+        juce::Rectangle<float> column;
+        std::vector<juce::Colour> colours;   // from row 0 of the widget
+    } gradientRows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VuMeterWidget)
 };

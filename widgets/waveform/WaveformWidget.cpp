@@ -11,8 +11,11 @@ constexpr const char* colourModeKey = "colorMode";
 constexpr const char* firstSourceKey = "wfSource1";
 constexpr const char* secondSourceKey = "wfSource2";
 
-constexpr int glowStyle = 5;
 constexpr float bandSmoothing = 0.25f;
+
+// Columns at each edge of the kept picture painted afresh: more than the glow's fade (12 px) and
+// its widest reach (24 px at glow amount 2, see the painting).
+constexpr int pictureEdge = 25;
 
 float sampleOf (int source, float left, float right)
 {
@@ -32,9 +35,8 @@ float peakDecibels (float peak)
 } // namespace
 
 WaveformWidget::WaveformWidget (const ScopeBuffer& scopeBuffer)
-    : scope (scopeBuffer)
+    : scope (scopeBuffer), picture (pictureEdge)
 {
-    glow.setStyle (glowStyle);
 }
 
 WaveformWidget::~WaveformWidget() = default;
@@ -82,6 +84,7 @@ void WaveformWidget::resetHistory()
         track->bandsStarted = false;
     }
     writeIndex = 0;
+    alikeEntries = columns;
     repaint();
 }
 
@@ -115,9 +118,27 @@ void WaveformWidget::tick()
         computeColumn (track1, wfSource1, begin, end);
         if (wfSource2 != noSource)
             computeColumn (track2, wfSource2, begin, end);
+        alikeEntries = newestMatchesPrevious() ? juce::jmin (alikeEntries + 1, columns) : 1;
         writeIndex = (writeIndex + 1) % columns;
+        ++written;
     }
-    repaint();
+    updatePicture (n);
+
+    // a history of alike entries (silence, once it has scrolled through) moves without changing
+    repaintWhenChanged (alikeEntries >= columns ? currentLook (paintScale).signature : written);
+}
+
+bool WaveformWidget::newestMatchesPrevious() const noexcept
+{
+    const auto newest = (size_t) writeIndex, previous = (size_t) ((writeIndex + columns - 1) % columns);
+    for (int lane = 0; lane < laneCount(); ++lane)
+    {
+        const auto& track = getTrack (lane);
+        if (track.mins[newest] != track.mins[previous] || track.maxs[newest] != track.maxs[previous]
+            || track.colours[newest] != track.colours[previous])
+            return false;
+    }
+    return true;
 }
 
 void WaveformWidget::computeColumn (Track& track, int source, int begin, int end)

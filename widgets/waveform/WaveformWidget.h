@@ -4,6 +4,7 @@
 #include "canvas/kit/glow/GlowPainter.h"
 #include "widgets/common/BandColourFilters.h"
 #include "widgets/common/ScopeFrames.h"
+#include "widgets/waveform/WaveformPicture.h"
 
 // The canvas widget of kind "waveform": a scrolling history of the analysed mix, one pixel column
 // per slice of audio from the slice's minimum to its maximum, newest at the right, for one or two
@@ -81,6 +82,15 @@ private:
     bool drawsMapColours() const noexcept { return colorMode >= 2 && colorMode <= 6; }
     bool colourMatters() const noexcept { return colorMode == multibandColumns || drawsMapColours(); }
     void computeColumn (Track& track, int source, int begin, int end);
+    /** Whether the entry just written looks like the one before it in every lane. */
+    bool newestMatchesPrevious() const noexcept;
+
+    /** The picture as painting makes it, with the contents of these columns only. */
+    void paintColumns (juce::Graphics& g, juce::Range<int> shown, GlowPainter& painter);
+    /** What the kept picture must have been made for at that physical scale. */
+    WaveformPicture::Look currentLook (int scale) const;
+    /** Brings the kept picture up to date after that many new entries. */
+    void updatePicture (int added);
 
     //==============================================================================
     const ScopeBuffer& scope;
@@ -94,7 +104,14 @@ private:
     int writeIndex = 0;
     float columnFraction = 0.0f;
     ScopeFrames frames;
-    GlowPainter glow;
+    GlowPainter glow;   // for a scale the kept picture cannot follow
+
+    // the picture kept between frames, the scale the last paint had, how many of the newest
+    // entries look alike, and how many were written in all
+    WaveformPicture picture;
+    int paintScale = 1;
+    int alikeEntries = 0;
+    juce::uint64 written = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveformWidget)
 };

@@ -7,8 +7,9 @@
 #include <benchmark/benchmark.h>
 
 // The camera widget's costs per frame with a new 1280 x 720 frame on every tick, mirrored: the
-// tick that takes it (the mirror copy), and the paint of the picture covering the widget at the
-// default size and at full screen.
+// tick that takes it, the paint of the picture covering the widget at the default size and at
+// full screen, and the first paint at a size. At full screen the picture is scaled on the
+// widget's scaling thread, whose time these figures leave out.
 namespace
 {
 // A camera whose next frame the benchmark hands out itself, so that every tick finds a new one
@@ -47,6 +48,9 @@ struct CameraBench
         harness.setSize (width, height);
         harness.tick();   // opens the feed
         nextFrame();
+        // a large picture comes from the scaling thread, taken by a later tick
+        juce::Thread::sleep (100);
+        harness.tick();
         image = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     }
 
@@ -104,7 +108,26 @@ void tickAndPaint (benchmark::State& state, int width, int height)
     }
 }
 
+// The first paint at a size with a frame, as a fresh widget's or one after a resize: the covering
+// picture made at the size in use on the message thread.
+void firstPaint (benchmark::State& state, int width, int height)
+{
+    CameraBench bench (width, height);
+    juce::Graphics g (bench.image);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        bench.harness.setSize (width - 1, height);
+        bench.harness.paintInto (g);
+        bench.harness.setSize (width, height);
+        state.ResumeTiming();
+        bench.harness.paintInto (g);
+    }
+}
+
 void BM_Paint367x242 (benchmark::State& state) { paint (state, 367, 242); }
+void BM_FirstPaint367x242 (benchmark::State& state) { firstPaint (state, 367, 242); }
+void BM_FirstPaint1920x1080 (benchmark::State& state) { firstPaint (state, 1920, 1080); }
 void BM_Paint1920x1080 (benchmark::State& state) { paint (state, 1920, 1080); }
 void BM_TickAndPaint367x242 (benchmark::State& state) { tickAndPaint (state, 367, 242); }
 void BM_TickAndPaint1920x1080 (benchmark::State& state) { tickAndPaint (state, 1920, 1080); }
@@ -112,6 +135,8 @@ void BM_TickAndPaint1920x1080 (benchmark::State& state) { tickAndPaint (state, 1
 
 BENCHMARK (BM_TickWithNewFrame)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_Paint367x242)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_FirstPaint367x242)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_FirstPaint1920x1080)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_Paint1920x1080)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_TickAndPaint367x242)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_TickAndPaint1920x1080)->Unit (benchmark::kMicrosecond);

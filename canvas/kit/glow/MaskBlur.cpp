@@ -131,4 +131,25 @@ void apply (juce::Image& mask, float radius)
     for (int y = 0; y < height; ++y)
         std::memcpy (pixels.getLinePointer (y), a.data() + (size_t) y * (size_t) width, (size_t) width);
 }
+
+void applyToLine (juce::uint8* values, int count, float radius)
+{
+    if (count < 1)
+        return;
+    // The line as a mask one pixel wide: the column passes are the very sums of apply's.
+    std::vector<juce::uint8> other ((size_t) count);
+    std::vector<juce::uint32> sums (1);
+    const juce::uint8 zero = 0;
+    auto* from = values;
+    auto* to = other.data();
+    for (const int r : boxRadii (radius))
+    {
+        if (r == 0)
+            continue;
+        boxColumns (from, to, 1, count, r, sums, &zero);
+        std::swap (from, to);
+    }
+    if (from != values)
+        std::copy_n (from, count, values);
+}
 } // namespace MaskBlur

@@ -11,4 +11,8 @@ int extent (float radius);
 
 /** Blurs the mask in place; pixels outside it count as empty. */
 void apply (juce::Image& mask, float radius);
+
+/** Blurs one line of mask values in place as apply blurs each row (or column); values beyond
+    the ends count as empty. */
+void applyToLine (juce::uint8* values, int count, float radius);
 } // namespace MaskBlur

@@ -100,6 +100,30 @@ TEST (CameraPictures, AResizedWidgetIsCoveredAtItsNewSize)
     EXPECT_EQ (countPixels (image, image.getBounds(), [] (juce::Colour c) { return c.getAlpha() < 255; }), 0) << "covered to the edges";
 }
 
+// A large picture is scaled on the widget's scaling thread: the frame shows once a tick has taken
+// it, and a picture of the frame before stands in at a paint before that.
+TEST (CameraPictures, ALargePictureComesFromTheScalingThreadAndThenCovers)
+{
+    CameraRig rig ({}, 1280, 720);
+    rig.widget().setCorner (0.0f);
+    rig.open();
+
+    const auto bar = [] (int frameColumn) { return FakeCameraCapture::patternColourAt (frameColumn, 0, 1280, 720); };
+    const auto shows = [&] (const juce::Image& image)
+    {
+        return isNear (image.getPixelAt (3, 150), bar (1276)) && isNear (image.getPixelAt (1276, 150), bar (3));
+    };
+    auto image = rig.h().paint();
+    for (int attempt = 0; attempt < 200 && ! shows (image); ++attempt)
+    {
+        juce::Thread::sleep (10);
+        rig.tick();
+        image = rig.h().paint();
+    }
+    EXPECT_TRUE (shows (image)) << "mirrored, at one pixel of the frame per pixel of the widget";
+    EXPECT_EQ (countPixels (image, image.getBounds(), [] (juce::Colour c) { return c.getAlpha() < 255; }), 0) << "covered to the edges";
+}
+
 TEST (CameraPictures, CornersZeroAreSquareAndOneOnASquareWidgetIsACircle)
 {
     CameraRig rig ({}, 200, 200);

@@ -19,3 +19,22 @@ TEST (WidgetBackdrop, IsThePanelColourAtAlpha89WithRoundCorners)
         EXPECT_GT (image.getPixelAt (4, 0).getAlpha(), 80) << "the edge beyond the corner radius is filled";
     }
 }
+
+TEST (WidgetBackdrop, OntoAClearPictureItWritesWhatItsBlendShows)
+{
+    for (const auto area : { juce::Rectangle<float> { 0.0f, 0.0f, 40.0f, 30.0f }, { 2.0f, 3.0f, 31.0f, 20.0f }, { 0.5f, 0.0f, 30.0f, 20.0f } })
+        for (const float scale : { 1.0f, 2.0f })
+        {
+            canvastest::resetLook();
+            auto blended = canvastest::blankImage (80, 60), written = canvastest::blankImage (80, 60);
+            for (auto* image : { &blended, &written })
+            {
+                juce::Graphics g (*image);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                fillWidgetBackdrop (g, area, image == &written);
+            }
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 80; ++x)
+                    ASSERT_EQ (written.getPixelAt (x, y), blended.getPixelAt (x, y)) << area.toString() << " at scale " << scale << ", pixel " << x << ", " << y;
+        }
+}

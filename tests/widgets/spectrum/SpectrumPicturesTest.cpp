@@ -15,6 +15,9 @@ juce::Image paintChord (bool light, const std::function<void (SpectrumWidget&)>&
     WidgetHarness harness ("spectrum", { .light = light });
     harness.setSize (550, 242);
     auto& spectrum = harness.as<SpectrumWidget>();
+    // a heartbeat's time between ticks, so that the fall and the picture do not hang on the machine
+    auto now = std::make_shared<double> (0.0);
+    spectrum.setClocks ({ [now] { return *now += 1000.0 / 60.0; }, [now] { return (juce::uint32) *now; } });
     shape (spectrum);
     if (! silent)
     {

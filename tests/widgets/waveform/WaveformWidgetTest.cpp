@@ -305,3 +305,46 @@ TEST (WaveformWidget, RowsSetSourcesHistoryGradientAndBackdrop)
     rows = &settingsrows::stackOf (*editor);
     EXPECT_EQ (settingsrows::selected (*rows, "History"), 0);
 }
+
+// The kept picture moves along with every new column; it must look as the whole history painted
+// afresh looks (which a change of look forces), at any speed and with the glow at its widest.
+TEST (WaveformWidget, TheKeptPictureMovesAlongAsTheHistoryPaintedAfreshLooks)
+{
+    struct Case
+    {
+        int colourMode, secondSource;
+        float speed, glowAmount;
+    };
+    for (const auto& c : { Case { WaveformWidget::multibandColumns, WaveformWidget::rightSource, 1.0f, 1.0f },
+                           Case { WaveformWidget::accentColumns, WaveformWidget::noSource, 3.0f, 2.0f },
+                           Case { 3, WaveformWidget::noSource, 0.5f, 1.0f } })
+    {
+        const auto where = ::testing::Message() << "mode " << c.colourMode << ", speed " << c.speed << ", glow " << c.glowAmount;
+        Waveform moved ({ .glowAmount = c.glowAmount }, 300, 120), afresh ({ .glowAmount = c.glowAmount }, 300, 120);
+        for (auto* waveform : { &moved, &afresh })
+        {
+            auto& widget = waveform->harness.as<WaveformWidget>();
+            widget.setColourMode (c.colourMode);
+            widget.setSecondSource (c.secondSource);
+            widget.setSpeed (c.speed);
+        }
+
+        // one painted after every tick, as the heartbeat paints it; the other only at the end
+        AudioFeed movedFeed (moved.harness, chordWithNoise (48000.0, 2.0)), afreshFeed (afresh.harness, chordWithNoise (48000.0, 2.0));
+        for (int tick = 0; tick < 450; ++tick)
+        {
+            movedFeed.ticks (1);
+            moved.harness.paint();
+        }
+        afreshFeed.ticks (450);
+
+        // another look and back makes the second picture again from the whole history
+        auto& again = afresh.harness.as<WaveformWidget>();
+        again.setColourMode (c.colourMode == 4 ? 5 : 4);
+        afresh.harness.paint();
+        again.setColourMode (c.colourMode);
+
+        const auto canvas = theme().canvasBackground;
+        EXPECT_LE (largestDifference (moved.harness.paint (canvas), afresh.harness.paint (canvas)), 3) << where;
+    }
+}

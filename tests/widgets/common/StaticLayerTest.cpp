@@ -1,0 +1,112 @@
+#include "canvas/kit/look/Theme.h"
+#include "tests/widgets/WidgetTestSupport.h"
+#include "widgets/common/StaticLayer.h"
+#include "widgets/common/WidgetBackdrop.h"
+
+#include <gtest/gtest.h>
+
+// The kept layer under a widget's moving content: what it draws against the same painting
+// straight into the target, and when it paints its picture anew.
+namespace
+{
+constexpr int width = 120, height = 80;
+
+/** A backdrop, a translucent guide, a stroked ring and a label: what layers hold. */
+void paintUnder (juce::Graphics& g, bool onClear, juce::Rectangle<float> widget)
+{
+    fillWidgetBackdrop (g, widget, onClear);
+    g.setColour (theme().outline.withAlpha ((juce::uint8) 128));
+    g.fillRect (widget.getX(), widget.getCentreY(), widget.getWidth(), 1.0f);
+    g.setColour (theme().accent);
+    g.drawEllipse (widget.reduced (20.0f, 10.0f), 1.4f);
+    g.setColour (theme().textMuted);
+    g.setFont (11.0f);
+    g.drawText ("-20", widget.removeFromTop (14.0f), juce::Justification::centredLeft, false);
+}
+
+/** The widget's picture on the canvas colour, at that scale and offset. */
+juce::Image onCanvas (float scale, juce::Point<float> offset, const std::function<void (juce::Graphics&)>& paint)
+{
+    const auto size = juce::roundToInt (scale);
+    auto image = canvastest::blankImage (width * size + 2, height * size + 2, theme().canvasBackground);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::translation (offset).scaled (scale));
+    paint (g);
+    return image;
+}
+} // namespace
+
+TEST (StaticLayer, ShowsWhatPaintingStraightShows)
+{
+    struct Case
+    {
+        const char* name;
+        float scale;
+        juce::Point<float> offset;
+        juce::Rectangle<float> area;   // of the widget, that the layer covers
+    };
+    const Case cases[] = {
+        { "whole widget", 1.0f, {}, { 0.0f, 0.0f, (float) width, (float) height } },
+        { "at scale 2", 2.0f, { 1.0f, 0.0f }, { 0.0f, 0.0f, (float) width, (float) height } },
+        { "off whole pixels", 1.0f, { 0.5f, 0.25f }, { 0.0f, 0.0f, (float) width, (float) height } },
+        { "part of the widget", 1.0f, { 1.0f, 1.0f }, { 10.0f, 5.0f, 60.5f, 40.0f } },
+    };
+    for (const bool light : { false, true })
+        for (const auto& c : cases)
+        {
+            canvastest::resetLook();
+            applyTheme (light ? 1 : 0, juce::Colour (0xFFFF5B5B));
+            const auto painter = [&c] (juce::Graphics& g, bool onClear) { paintUnder (g, onClear, c.area); };
+            const auto straight = onCanvas (c.scale, c.offset, [&] (juce::Graphics& g)
+            {
+                g.reduceClipRegion (c.area.getSmallestIntegerContainer());
+                painter (g, false);
+            });
+            StaticLayer layer;
+            for (int frame = 0; frame < 2; ++frame)
+            {
+                const auto kept = onCanvas (c.scale, c.offset, [&] (juce::Graphics& g) { layer.draw (g, c.area, 0, painter); });
+                EXPECT_LE (widgettest::largestDifference (kept, straight), 2) << c.name << (light ? " light" : " dark") << " frame " << frame;
+            }
+        }
+}
+
+TEST (StaticLayer, PaintsAnewOnlyWhenItsAreaScaleLookOrKeyChanged)
+{
+    struct Step
+    {
+        const char* change;
+        float scale;
+        juce::Rectangle<float> area;
+        juce::uint64 key;
+        int theme;
+        int repaints;   // after the step
+    };
+    const juce::Rectangle<float> whole { 0.0f, 0.0f, (float) width, (float) height };
+    const Step steps[] = {
+        { "first frame", 1.0f, whole, 7, 0, 1 },
+        { "nothing", 1.0f, whole, 7, 0, 1 },
+        { "the key", 1.0f, whole, 8, 0, 2 },
+        { "the area", 1.0f, whole.withWidth (100.0f), 8, 0, 3 },
+        { "the scale", 2.0f, whole.withWidth (100.0f), 8, 0, 4 },
+        { "the theme", 2.0f, whole.withWidth (100.0f), 8, 1, 5 },
+        { "nothing again", 2.0f, whole.withWidth (100.0f), 8, 1, 5 },
+    };
+    canvastest::resetLook();
+    StaticLayer layer;
+    int painted = 0;
+    for (const auto& step : steps)
+    {
+        applyTheme (step.theme, juce::Colour (0xFFFF5B5B));
+        onCanvas (step.scale, {}, [&] (juce::Graphics& g)
+        {
+            layer.draw (g, step.area, step.key, [&] (juce::Graphics& lg, bool onClear)
+            {
+                ++painted;
+                paintUnder (lg, onClear, step.area);
+            });
+        });
+        EXPECT_EQ (layer.getNumRepaints(), step.repaints) << step.change;
+        EXPECT_EQ (painted, step.repaints) << step.change;
+    }
+}
