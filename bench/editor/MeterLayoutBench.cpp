@@ -98,7 +98,7 @@ struct HeartbeatBench : EditorBench
         window.addToDesktop();
         window.setVisible (true);
         dirty = &DirtyAreas::attach (*editor);
-        processor->scopeBuffer.setSampleRate (48000.0);
+        processor->routing.scopeBuffer.setSampleRate (48000.0);
         dirty->take();
         paintDirty (editor->getLocalBounds());
     }
@@ -113,7 +113,7 @@ struct HeartbeatBench : EditorBench
             right[(size_t) i] = signal (position + i, 1);
         }
         position += framesPerTick;
-        processor->scopeBuffer.push (left.data(), right.data(), framesPerTick);
+        processor->routing.scopeBuffer.push (left.data(), right.data(), framesPerTick);
 
         const auto start = threadSeconds();
         editor->timerCallback();
