@@ -86,7 +86,14 @@ protected:
 class StandaloneRecordingBindingTest : public RecordingBindingTest
 {
 protected:
-    StandaloneRecordingBindingTest() : RecordingBindingTest (juce::AudioProcessor::wrapperType_Standalone) {}
+    StandaloneRecordingBindingTest() : RecordingBindingTest (withDisplayForWindows()) {}
+
+    /** Focus mode puts its way out on the desktop as a window of its own. */
+    static juce::AudioProcessor::WrapperType withDisplayForWindows()
+    {
+        testsupport::prepareDisplayForWindows();
+        return juce::AudioProcessor::wrapperType_Standalone;
+    }
 };
 } // namespace
 
