@@ -361,3 +361,21 @@ TEST_F (StandaloneRecordingBindingTest, PicturesOfTheBadgeInFocusMode)
     }
     canvastest::resetLook();
 }
+
+TEST (RecordingBindingClipboard, TheProgramCopiesThroughX11AndWithoutADisplayLogsTheFailureWithoutAToast)
+{
+    EditorHarness harness (juce::AudioProcessor::wrapperType_VST3);
+    const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("take without display.wav");
+    file.replaceWithText ("x");
+
+    const juce::String display (std::getenv ("DISPLAY") != nullptr ? std::getenv ("DISPLAY") : "");
+    unsetenv ("DISPLAY");
+    const LogWatcher log;
+    harness.editor->recording.showSavedFile (file, RecordingBinding::audioKind);
+    setenv ("DISPLAY", display.toRawUTF8(), 1);
+
+    EXPECT_EQ (log.count ("Clipboard: failed to copy " + file.getFullPathName()), 1) << log.newText();
+    EXPECT_FALSE (harness.editor->overlays.recordOverlay.getToast().isVisible());
+    EXPECT_TRUE (harness.editor->getStatusBar().getSavedNotice().startsWith ("Saved to "));
+    file.deleteFile();
+}
