@@ -55,6 +55,7 @@ public:
     bool keyPressed (const juce::KeyPress& key) { return shortcuts.keyPressed (key); }
     /** Heartbeat step: the keyboard focus for the shortcuts. */
     void takeFocusForShortcuts() { shortcuts.takeFocusForShortcuts (editor); }
+    KeyboardShortcuts& getShortcuts() noexcept { return shortcuts; }
 
     //==============================================================================
     EditBar editBar;

@@ -29,7 +29,8 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
       midiFile (p, *this, topBar, window, status.statusBar, overlays.recordOverlay),
       editing (p, *this, topBar, window, layouts, overlays, midiFile),
       devices (p, clock),
-      updates (p, overlays.recordOverlay)
+      updates (p, overlays.recordOverlay),
+      recording (p, clock, status.statusBar, overlays.recordOverlay, window)
 {
     // JUCE finds fonts by name through the default look-and-feel, which knows the embedded faces.
     juce::LookAndFeel::setDefaultLookAndFeel (&sharedWindowLookAndFeel());
@@ -110,6 +111,7 @@ void AudioPluginAudioProcessorEditor::connectParts()
     };
     status.onKeyChosen = [this] (int key) { setGlobalKey (key); };
     devices.onDevicesChanged = [this] { topBar.refreshSourceControls(); };
+    editing.getShortcuts().onToggleRecording = [this] { recording.toggleRecording(); };
     devices.onStuckNotesReport = [this] (const juce::String& report)
     {
         overlays.recordOverlay.showToast (report, RecordOverlay::noticeMs);
@@ -160,6 +162,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     }
     layouts.saveLayoutWhenDue();
     getCanvas()->tickWidgets();
+    recording.followRecordingBadge (window.isFocusMode());
     status.followRecordingState();
     status.update();
     status.followMetronomeTempo();

@@ -7,6 +7,7 @@
 #include "editor/LayoutSession.h"
 #include "editor/LayoutSettings.h"
 #include "editor/MidiFileCommands.h"
+#include "editor/RecordingBinding.h"
 #include "editor/Overlays.h"
 #include "editor/StandaloneWindowController.h"
 #include "editor/StatusBarBinding.h"
@@ -96,6 +97,7 @@ public:
     EditingController editing;
     DeviceHousekeeping devices;
     UpdateChecks updates;
+    RecordingBinding recording;
     GlobalNotes notes;
 
 private:

@@ -4,6 +4,7 @@
 #include "editor/MidiFileCommands.h"
 #include "editor/StandaloneWindowController.h"
 #include "editor/dialogs/PromptDialog.h"
+#include "engine/support/Log.h"
 #include "processor/Processor.h"
 
 namespace
@@ -18,7 +19,7 @@ enum class Modifiers
 };
 
 // Letters match in either case; X11 reports Ctrl+Shift+] and Ctrl+Shift+[ as the braces.
-constexpr int keyS = 'S', keyO = 'O', keyA = 'A', keyZ = 'Z', keyY = 'Y';
+constexpr int keyS = 'S', keyR = 'R', keyO = 'O', keyA = 'A', keyZ = 'Z', keyY = 'Y';
 constexpr int keyCloseBracket = ']', keyCloseBrace = '}', keyOpenBracket = '[', keyOpenBrace = '{';
 
 struct Shortcut
@@ -74,6 +75,12 @@ bool KeyboardShortcuts::keyPressed (const juce::KeyPress& key)
     // condition fails lets it go on to the later rows.
     static constexpr Shortcut shortcuts[] {
         { { &keyS }, Modifiers::ctrl, always, [] (Shortcuts& e, const juce::KeyPress&) { e.layouts.saveLayoutChanges(); } },
+        { { &keyR }, Modifiers::ctrl, always, [] (Shortcuts& e, const juce::KeyPress&)
+          {
+              logLine ("key: Ctrl/Cmd-R -> toggleRecording");
+              if (e.onToggleRecording)
+                  e.onToggleRecording();
+          } },
         { { &keyO }, Modifiers::ctrl, always, [] (Shortcuts& e, const juce::KeyPress&) { e.midiFile.showImportMidiFileDialog(); } },
         { { &juce::KeyPress::spaceKey }, Modifiers::shiftWithoutCtrl, promptClosed,
           [] (Shortcuts& e, const juce::KeyPress&) { e.audioProcessor.metronome.toggleRunning(); } },

@@ -22,6 +22,9 @@ public:
         nothing of it holds the focus; an open prompt takes it instead, so that typing reaches it. */
     void takeFocusForShortcuts (juce::Component& editor);
 
+    /** Ctrl+R: starts or stops a take. */
+    std::function<void()> onToggleRecording;
+
 private:
     AudioPluginAudioProcessor& audioProcessor;
     LayoutSession& layouts;

@@ -4,6 +4,7 @@ namespace
 {
 constexpr int pollMs = 33;
 constexpr int toastMargin = 12, toastHeight = 44, toastMinimumWidth = 120;
+constexpr int badgeX = 16, badgeY = 12, badgeWidth = 96, badgeHeight = 18;
 } // namespace
 
 RecordOverlay::RecordOverlay()
@@ -12,6 +13,7 @@ RecordOverlay::RecordOverlay()
     setOpaque (false);
     setVisible (false);
     addChildComponent (toast);
+    addChildComponent (badge);
 }
 
 RecordOverlay::~RecordOverlay()
@@ -51,6 +53,13 @@ void RecordOverlay::showToast (const juce::String& text, int milliseconds)
     toast.show (text, milliseconds);
 }
 
+void RecordOverlay::showRecordingBadge (bool recording)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    showOverlay();
+    badge.show (recording);
+}
+
 void RecordOverlay::showOverlay()
 {
     updateBounds();
@@ -66,7 +75,7 @@ void RecordOverlay::showOverlay()
 bool RecordOverlay::isShowingSomething()
 {
     // The toast's fade runs on a picture of it after the toast itself has hidden.
-    return toast.isVisible() || juce::Desktop::getInstance().getAnimator().isAnimating (&toast);
+    return toast.isVisible() || badge.isVisible() || juce::Desktop::getInstance().getAnimator().isAnimating (&toast);
 }
 
 void RecordOverlay::timerCallback()
@@ -82,4 +91,5 @@ void RecordOverlay::resized()
 {
     const auto width = juce::jmin (juce::jmax (getWidth() - 2 * toastMargin, toastMinimumWidth), toast.getIdealWidth());
     toast.setBounds (getWidth() - width - toastMargin, topInset + toastMargin, width, toastHeight);
+    badge.setBounds (badgeX, badgeY, badgeWidth, badgeHeight);
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include "canvas/kit/controls/Toast.h"
+#include "editor/bars/RecBadge.h"
 
 // The see-through layer over the editor's canvas that carries the toast, through which every
-// part of the program shows a short message. It takes no clicks and no focus. Message thread only
+// part of the program shows a short message, and the badge that marks a take's start or stop in
+// focus mode. It takes no clicks and no focus. Message thread only
 // (placed also by an editor built on a host's thread under the message manager's lock).
 class RecordOverlay : public juce::Component,
                       public juce::Timer
@@ -26,7 +28,11 @@ public:
         replaces the first and restarts the time. */
     void showToast (const juce::String& text, int milliseconds);
 
+    /** Shows the badge as recording or stopped for its 120 ticks. */
+    void showRecordingBadge (bool recording);
+
     Toast& getToast() noexcept { return toast; }
+    RecBadge& getBadge() noexcept { return badge; }
 
     //==============================================================================
     void resized() override;
@@ -41,6 +47,7 @@ private:
     juce::Rectangle<int> area;
     int topInset = 0;
     Toast toast;
+    RecBadge badge;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecordOverlay)
 };

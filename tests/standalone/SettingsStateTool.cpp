@@ -1,6 +1,7 @@
 // Writes and checks the processor state that the standalone wrapper keeps under "filterState" in
 // its settings file, in the wrapper's own form (JUCE's base64 of the binary state).
 //   SonolumeSettingsStateTool write FILE   a short state with a few settings off their defaults
+//   SonolumeSettingsStateTool write FILE NAME=VALUE...   a short state with just those settings
 //   SonolumeSettingsStateTool check FILE   exit 0 when the file holds a full state with those settings
 #include "processor/SettingTables.h"
 
@@ -31,11 +32,15 @@ std::unique_ptr<juce::PropertiesFile> openSettings (const juce::File& file)
     return std::make_unique<juce::PropertiesFile> (file, options);
 }
 
-int write (const juce::File& file)
+int write (const juce::File& file, const juce::StringArray& assignments)
 {
     juce::XmlElement state ("SonolumeState");
-    for (const auto& setting : changedSettings)
-        state.setAttribute (setting.name, setting.value);
+    if (assignments.isEmpty())
+        for (const auto& setting : changedSettings)
+            state.setAttribute (setting.name, setting.value);
+    for (const auto& assignment : assignments)
+        state.setAttribute (assignment.upToFirstOccurrenceOf ("=", false, false),
+                            assignment.fromFirstOccurrenceOf ("=", false, false));
 
     juce::MemoryBlock binary;
     juce::AudioProcessor::copyXmlToBinary (state, binary);
@@ -85,14 +90,17 @@ int check (const juce::File& file)
 int main (int argc, char* argv[])
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    const juce::String command (argc == 3 ? argv[1] : "");
-    const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (argc == 3 ? argv[2] : ""));
+    const juce::String command (argc >= 3 ? argv[1] : "");
+    const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (argc >= 3 ? argv[2] : ""));
+    juce::StringArray assignments;
+    for (int i = 3; i < argc; ++i)
+        assignments.add (argv[i]);
 
     if (command == "write")
-        return write (file);
-    if (command == "check")
+        return write (file, assignments);
+    if (command == "check" && assignments.isEmpty())
         return check (file);
 
-    std::cout << "usage: SonolumeSettingsStateTool write|check FILE\n";
+    std::cout << "usage: SonolumeSettingsStateTool write FILE [NAME=VALUE...] | check FILE\n";
     return 2;
 }

@@ -14,8 +14,9 @@ settings="$home/.config/Sonolume.settings"
 fail() { echo "$1"; [ -f "$log" ] && cat "$log"; exit 1; }
 
 # start [ENV-ARGUMENT...]: starts the program through env with those arguments and waits for its
-# window. The quit signals start at their default actions: a script's background job would
-# otherwise start with SIGINT ignored, and the program keeps a signal ignored that it starts with.
+# window, whose title matches the pattern in window_title ("Sonolume" when unset). The quit
+# signals start at their default actions: a script's background job would otherwise start with
+# SIGINT ignored, and the program keeps a signal ignored that it starts with.
 start() {
   rm -f "$log"
   env --default-signal=INT,TERM,HUP "$@" "$program" > "$home/stdout.txt" 2>&1 &
@@ -23,7 +24,7 @@ start() {
   # xdotool fails when a window it looks at goes away meanwhile: it is asked again.
   window=
   for _ in $(seq 1 600); do
-    window=$(xdotool search --onlyvisible --name '^Sonolume$' 2>/dev/null | head -n 1 || true)
+    window=$(xdotool search --onlyvisible --name "^${window_title:-Sonolume}\$" 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
     kill -0 $pid 2>/dev/null || break
     sleep 0.1

@@ -1,10 +1,10 @@
 #include "tests/canvas/window/OwnDisplay.h"
 #include "tests/TestSupport.h"
+#include "tests/XvfbStarter.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +16,6 @@ namespace owndisplay
 namespace
 {
 const char* const scenarioVariable = "SONOLUME_OWN_DISPLAY_SCENARIO";
-constexpr int displayFd = 3; // where Xvfb writes the number of the display it chose
 
 // twm with the fonts Xvfb has built in, windows placed where they ask, no title bars or borders.
 const char* const twmConfig = "RandomPlacement\nNoTitle\nBorderWidth 0\nTitleFont \"fixed\"\nMenuFont \"fixed\"\n"
@@ -29,9 +28,9 @@ struct Spawned
 };
 
 /** Starts a program found on PATH with extra environment entries; its standard output and error
-    go to the given file (or /dev/null), and a pipe's write end can become one of its descriptors. */
+    go to the given file (or /dev/null). */
 pid_t spawn (const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment,
-             const std::string& outputPath = "/dev/null", int pipeWriteEnd = -1, int childFd = -1)
+             const std::string& outputPath = "/dev/null")
 {
     std::vector<char*> argv;
     for (const auto& a : arguments)
@@ -58,8 +57,6 @@ pid_t spawn (const std::vector<std::string>& arguments, const std::vector<std::s
     posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
-    if (pipeWriteEnd >= 0)
-        posix_spawn_file_actions_adddup2 (&actions, pipeWriteEnd, childFd);
 
     pid_t pid = -1;
     if (posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
@@ -86,33 +83,11 @@ int awaitExit (pid_t pid, int timeoutMs)
 /** Xvfb on a display number it picks itself; the display's name, or empty. */
 juce::String startXvfb (std::vector<Spawned>& started)
 {
-    int fds[2];
-    if (pipe (fds) != 0)
+    const auto xvfb = testsupport::startXvfb ({ "-screen", "0", "1280x800x24", "-dpi", "96" });
+    if (xvfb.pid < 0)
         return {};
-    const auto pid = spawn ({ "Xvfb", "-displayfd", std::to_string (displayFd), "-screen", "0", "1280x800x24", "-dpi", "96",
-                              "-nolisten", "tcp", "-noreset" },
-                            {}, "/dev/null", fds[1], displayFd);
-    close (fds[1]);
-    if (pid < 0)
-    {
-        close (fds[0]);
-        return {};
-    }
-    started.push_back ({ pid, "Xvfb" });
-
-    std::string number;
-    pollfd p { fds[0], POLLIN, 0 };
-    while (number.find ('\n') == std::string::npos && poll (&p, 1, 10000) > 0)
-    {
-        char buffer[16];
-        const auto n = read (fds[0], buffer, sizeof (buffer));
-        if (n <= 0)
-            break;
-        number.append (buffer, (size_t) n);
-    }
-    close (fds[0]);
-    const juce::String trimmed (juce::String (number).trim());
-    return trimmed.containsOnly ("0123456789") && trimmed.isNotEmpty() ? ":" + trimmed : juce::String();
+    started.push_back ({ xvfb.pid, "Xvfb" });
+    return xvfb.display;
 }
 
 ::testing::AssertionResult stopAll (std::vector<Spawned>& started)

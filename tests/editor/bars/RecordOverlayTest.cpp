@@ -154,3 +154,52 @@ TEST_F (RecordOverlayTest, ClicksOnTheToastReachTheCanvasBeneath)
                             juce::MouseInputSource::defaultPressure, 0.0f, now + 10);
     EXPECT_EQ (window.canvas.presses, 1);
 }
+
+TEST_F (RecordOverlayTest, TheBadgeShowsFullFor90TicksFadesOver30AndRestartsOnASecondShow)
+{
+    Window window;
+    auto& badge = window.overlay.getBadge();
+    window.overlay.showRecordingBadge (true);
+    EXPECT_TRUE (window.overlay.isVisible());
+    EXPECT_TRUE (badge.isVisible());
+    EXPECT_EQ (badge.getBounds(), juce::Rectangle<int> (16, 12, 96, 18));
+
+    const auto tick = [&badge] (int count) { for (int i = 0; i < count; ++i) badge.timerCallback(); };
+    tick (60);
+    window.overlay.showRecordingBadge (false);
+    EXPECT_EQ (badge.getTicksLeft(), RecBadge::ticksShown) << "a second show restarts the ticks";
+    EXPECT_FALSE (badge.isRecording());
+
+    tick (89);
+    EXPECT_EQ (badge.getTicksLeft(), 31) << "not yet fading";
+    window.overlay.timerCallback();
+    EXPECT_TRUE (window.overlay.isVisible()) << "the overlay stays up while the badge shows";
+    tick (30);
+    EXPECT_EQ (badge.getTicksLeft(), 1);
+    EXPECT_TRUE (badge.isVisible());
+    tick (1);
+    EXPECT_FALSE (badge.isVisible());
+    EXPECT_FALSE (badge.isTimerRunning());
+    window.overlay.timerCallback();
+    EXPECT_FALSE (window.overlay.isVisible()) << "hidden at the first tick after the badge";
+}
+
+TEST_F (RecordOverlayTest, TheBadgeFadesOnlyInItsLast30Ticks)
+{
+    struct Case { int ticksElapsed; int dotAlpha; };   // 0.85 of the fade, as a byte
+    const Case cases[] { { 0, 217 }, { 90, 217 }, { 105, 108 }, { 119, 7 } };
+    for (const auto c : cases)
+    {
+        RecBadge badge;
+        badge.setBounds (0, 0, 96, 18);
+        badge.show (true);
+        for (int i = 0; i < c.ticksElapsed; ++i)
+            badge.timerCallback();
+        juce::Image image (juce::Image::ARGB, 96, 18, true);
+        {
+            juce::Graphics g (image);
+            badge.paint (g);
+        }
+        EXPECT_NEAR (image.getPixelAt (4, 9).getAlpha(), c.dotAlpha, 2) << c.ticksElapsed << " ticks";
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "editor/clipboard/X11Clipboard.h"
+#include "tests/XvfbStarter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,40 +25,11 @@ public:
     OwnDisplay()
     {
         previous = std::getenv ("DISPLAY") != nullptr ? std::getenv ("DISPLAY") : "";
-        int fds[2];
-        if (pipe2 (fds, O_CLOEXEC) != 0)
-            return;
-
-        // Xvfb writes the number it chose to descriptor 3.
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2 (&actions, fds[1], 3);
-        const char* argv[] = { "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset", "-screen", "0", "320x200x24", nullptr };
-        if (posix_spawnp (&pid, argv[0], &actions, nullptr, const_cast<char**> (argv), environ) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy (&actions);
-        close (fds[1]);
-
-        std::string number;
-        pollfd p { fds[0], POLLIN, 0 };
-        char buffer[16];
-        while (pid > 0 && number.find ('\n') == std::string::npos && poll (&p, 1, 10000) > 0)
-        {
-            const auto n = read (fds[0], buffer, sizeof (buffer));
-            if (n <= 0)
-                break;
-            number.append (buffer, (size_t) n);
-        }
-        close (fds[0]);
-
-        const auto trimmed = juce::String (number).trim();
-        if (trimmed.isNotEmpty() && trimmed.containsOnly ("0123456789"))
-        {
-            name = ":" + trimmed;
+        const auto started = testsupport::startXvfb ({ "-screen", "0", "320x200x24" });
+        pid = started.pid;
+        name = started.display;
+        if (name.isNotEmpty())
             setenv ("DISPLAY", name.toRawUTF8(), 1);
-        }
     }
 
     ~OwnDisplay()

@@ -1,0 +1,150 @@
+#include "editor/RecordingBinding.h"
+#include "editor/StandaloneWindowController.h"
+#include "editor/bars/RecordOverlay.h"
+#include "editor/bars/StatusBar.h"
+#include "editor/clipboard/X11Clipboard.h"
+#include "engine/support/Log.h"
+#include "processor/Processor.h"
+
+namespace
+{
+constexpr const char* kindWords[] = { "Audio", "Video", "MIDI" };
+
+juce::String kindWord (int kind)
+{
+    return kindWords[juce::isPositiveAndBelow (kind, (int) std::size (kindWords)) ? kind : 0];
+}
+} // namespace
+
+RecordingBinding::RecordingBinding (AudioPluginAudioProcessor& processor, const EditorClock& clockToRead,
+                                    StatusBar& bar, RecordOverlay& recordOverlay, StandaloneWindowController& windowController)
+    : audioProcessor (processor), clock (clockToRead), statusBar (bar), overlay (recordOverlay), window (windowController)
+{
+    copyFilesToClipboard = [] (const juce::StringArray& paths) { return copyFilesToX11Clipboard (paths); };
+
+    statusBar.onRecordClicked = [this] { toggleRecording(); };
+    statusBar.onRecordFormatChanged = [this] (int format) { chooseRecordFormat (format); };
+    statusBar.onGrabClip = [this] { return audioProcessor.takes.grabAudioClip(); };
+    statusBar.onClipSaved = [this] (juce::Array<juce::File> files) { showSavedRecording (files, audioKind); };
+}
+
+//==============================================================================
+void RecordingBinding::toggleRecording()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    const auto started = clock.highResolutionMs();
+    const auto format = audioProcessor.settings.recordFormat;
+
+    if (format == videoKind && audioProcessor.isStandalone())
+        toggleVideoTake();
+    else if (format == midiKind)
+        toggleMidiTake();
+    else
+        toggleAudioTake();
+
+    statusBar.setRecording (audioProcessor.takes.isAnyTakeRunning());
+
+    // Stopping a WAV take flushes its writers on this thread.
+    if (const auto elapsed = clock.highResolutionMs() - started; elapsed > slowToggleMs)
+        logLine ("toggleRecording BLOCKED the message thread for " + juce::String (elapsed, 1)
+                 + " ms (format " + juce::String (format) + ")");
+}
+
+void RecordingBinding::toggleVideoTake()
+{
+    // The finished video is announced by the heartbeat once the recorder reports its end.
+    if (audioProcessor.takes.videoRingActive)
+        audioProcessor.takes.stopVideoTake();
+    else
+        window.startVideoTake();
+}
+
+void RecordingBinding::toggleMidiTake()
+{
+    auto& takes = audioProcessor.takes;
+    if (! takes.midiTakeRecorder.isRecording())
+    {
+        takes.startMidiTake();
+        return;
+    }
+
+    const auto result = takes.stopMidiTake();
+    if (result.notWritten != juce::File())
+    {
+        // A lost performance must not pass silently.
+        logLine ("MIDI take: could not write " + result.notWritten.getFullPathName());
+        overlay.showToast ("MIDI take not saved: could not write \"" + result.notWritten.getFileName() + "\"",
+                           RecordOverlay::noticeMs);
+        return;
+    }
+    showSavedFile (result.saved, midiKind);
+}
+
+void RecordingBinding::toggleAudioTake()
+{
+    auto& takes = audioProcessor.takes;
+    if (! takes.recorder->takeRunning)
+    {
+        // A refused take leaves every control idle and shows nothing.
+        takes.startAudioTake();
+        return;
+    }
+
+    takes.stopAudioTake();
+    if (! takes.recorder->takeRunning)
+        showSavedRecording (takes.recorder->getLastSavedFiles(), audioKind);
+}
+
+void RecordingBinding::chooseRecordFormat (int format)
+{
+    // The bar shows the choice before it calls; an ignored one is put back on the next tick.
+    if (audioProcessor.takes.isAnyTakeRunning())
+        return;
+
+    audioProcessor.settings.recordFormat = juce::jlimit (0, 2, format);
+    audioProcessor.saveGlobalPrefs();
+    const auto shown = audioProcessor.settings.recordFormat;
+    statusBar.setRecordFormat (shown == videoKind && ! audioProcessor.isStandalone() ? audioKind : shown);
+}
+
+//==============================================================================
+void RecordingBinding::showSavedRecording (const juce::Array<juce::File>& files, int kind)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    juce::StringArray existing;
+    for (const auto& file : files)
+        if (file != juce::File() && file.existsAsFile())
+            existing.add (file.getFullPathName());
+    if (existing.isEmpty())
+        return;
+
+    const auto count = existing.size();
+    statusBar.showSavedFile (juce::File (existing[0]), count - 1);
+
+    if (! audioProcessor.settings.copyRecordingToClipboard)
+        return;
+
+    if (copyFilesToClipboard && copyFilesToClipboard (existing))
+        overlay.showToast (kindWord (kind) + " copied to clipboard"
+                               + (count > 1 ? " (" + juce::String (count) + " stems)" : juce::String()),
+                           RecordOverlay::noticeMs);
+    else
+        logLine ("Clipboard: failed to copy " + existing[0]);
+}
+
+void RecordingBinding::showSavedFile (const juce::File& file, int kind)
+{
+    showSavedRecording (juce::Array<juce::File> { file }, kind);
+}
+
+//==============================================================================
+void RecordingBinding::followRecordingBadge (bool focusMode)
+{
+    const auto recording = audioProcessor.takes.isAnyTakeRunning();
+    if (recording == badgeShowsRecording)
+        return;
+
+    badgeShowsRecording = recording;
+    if (focusMode)
+        overlay.showRecordingBadge (recording);
+}

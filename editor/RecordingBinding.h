@@ -1,0 +1,55 @@
+#pragma once
+#include "editor/EditorClock.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class AudioPluginAudioProcessor;
+class RecordOverlay;
+class StandaloneWindowController;
+class StatusBar;
+
+// The editor's recording actions: starting and stopping a take of the chosen record format (WAV,
+// video or MIDI), announcing saved recordings in the status bar, a toast and the clipboard, the
+// status bar's record, format and clip callbacks, and the overlay's badge when a take starts or
+// stops in focus mode. Message thread only.
+class RecordingBinding
+{
+public:
+    /** Connects the status bar's record control, format menu and Grab button. */
+    RecordingBinding (AudioPluginAudioProcessor& processor, const EditorClock& clock, StatusBar& statusBar,
+                      RecordOverlay& overlay, StandaloneWindowController& window);
+
+    /** What a saved recording is, for the toast's word. */
+    enum Kind { audioKind = 0, videoKind = 1, midiKind = 2 };
+
+    /** Starts or stops a take of the record format; video only in the standalone program. */
+    void toggleRecording();
+    /** The status bar names the first existing file (+ the count of the others); with the
+        setting on, the files go to the clipboard. Nothing existing: nothing at all. */
+    void showSavedRecording (const juce::Array<juce::File>& files, int kind);
+    void showSavedFile (const juce::File& file, int kind);
+
+    /** Heartbeat step: the overlay's badge on each start or end of a take, in focus mode only. */
+    void followRecordingBadge (bool focusMode);
+
+    /** Puts the files on the system clipboard; false when it could not. Tests replace it. */
+    std::function<bool (const juce::StringArray& paths)> copyFilesToClipboard;
+
+    /** Above this a toggle is logged as having blocked the message thread. */
+    static constexpr double slowToggleMs = 50.0;
+
+private:
+    void toggleVideoTake();
+    void toggleMidiTake();
+    void toggleAudioTake();
+    void chooseRecordFormat (int format);
+
+    AudioPluginAudioProcessor& audioProcessor;
+    const EditorClock& clock;
+    StatusBar& statusBar;
+    RecordOverlay& overlay;
+    StandaloneWindowController& window;
+    bool badgeShowsRecording = false;
+
+    JUCE_DECLARE_NON_COPYABLE (RecordingBinding)
+};

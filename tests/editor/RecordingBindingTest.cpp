@@ -1,0 +1,381 @@
+#include "canvas/kit/look/Theme.h"
+#include "tests/SavePicture.h"
+#include "tests/capture/takes/TakeFileReaders.h"
+#include "tests/editor/EditorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+// The editor's recording actions: takes of each record format started and stopped, what a saved
+// recording shows and copies, the record-format choice, the slow-toggle log line, Ctrl+R and the
+// focus-mode badge.
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockFrames = 256;
+
+class RecordingBindingTest : public ::testing::Test
+{
+protected:
+    explicit RecordingBindingTest (juce::AudioProcessor::WrapperType wrapper = juce::AudioProcessor::wrapperType_VST3)
+        : harness (wrapper)
+    {
+        folder.deleteRecursively();
+        folder.createDirectory();
+        processor().prepareToPlay (rate, blockFrames);
+        processor().takes.recorder->setFolder (folder);
+        binding().copyFilesToClipboard = [this] (const juce::StringArray& paths)
+        {
+            copied.push_back (paths);
+            return clipboardWorks;
+        };
+    }
+
+    AudioPluginAudioProcessor& processor() { return *harness.processor; }
+    AudioPluginAudioProcessorEditor& editor() { return *harness.editor; }
+    RecordingBinding& binding() { return editor().recording; }
+    StatusBar& bar() { return editor().getStatusBar(); }
+    Toast& toast() { return editor().overlays.recordOverlay.getToast(); }
+
+    /** Blocks of a 1 kHz sine at half scale as the block's input. */
+    void play (int blocks)
+    {
+        juce::AudioBuffer<float> audio (2, blockFrames);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < blocks; ++block)
+        {
+            for (int i = 0; i < blockFrames; ++i)
+                audio.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * (double) (played + i) / rate));
+            audio.copyFrom (1, 0, audio, 0, 0, blockFrames);
+            midi.clear();
+            processor().processBlock (audio, midi);
+            played += blockFrames;
+        }
+    }
+
+    void playNote()
+    {
+        juce::AudioBuffer<float> audio (2, blockFrames);
+        audio.clear();
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 10);
+        midi.addEvent (juce::MidiMessage::noteOff (1, 60), 200);
+        processor().processBlock (audio, midi);
+    }
+
+    /** Files that exist, made by the test. */
+    juce::Array<juce::File> makeFiles (int count)
+    {
+        juce::Array<juce::File> files;
+        for (int i = 0; i < count; ++i)
+        {
+            files.add (folder.getChildFile ("stem " + juce::String (i + 1) + ".wav"));
+            files.getReference (i).replaceWithText ("x");
+        }
+        return files;
+    }
+
+    juce::File folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Binding Takes");
+    EditorHarness harness;
+    std::vector<juce::StringArray> copied;
+    bool clipboardWorks = true;
+    juce::int64 played = 0;
+};
+
+class StandaloneRecordingBindingTest : public RecordingBindingTest
+{
+protected:
+    StandaloneRecordingBindingTest() : RecordingBindingTest (withDisplayForWindows()) {}
+
+    /** Focus mode puts its way out on the desktop as a window of its own. */
+    static juce::AudioProcessor::WrapperType withDisplayForWindows()
+    {
+        testsupport::prepareDisplayForWindows();
+        return juce::AudioProcessor::wrapperType_Standalone;
+    }
+};
+} // namespace
+
+//==============================================================================
+TEST_F (RecordingBindingTest, AWavTakeStartsStopsAndIsAnnouncedAndCopied)
+{
+    processor().settings.recordFormat = 0;
+    binding().toggleRecording();
+    ASSERT_TRUE (processor().takes.recorder->takeRunning);
+    EXPECT_TRUE (bar().getRecordControl().isRecording());
+
+    play (200);
+    binding().toggleRecording();
+    EXPECT_FALSE (processor().takes.isAnyTakeRunning());
+    EXPECT_FALSE (bar().getRecordControl().isRecording());
+
+    const auto files = processor().takes.recorder->getLastSavedFiles();
+    ASSERT_FALSE (files.isEmpty());
+    const auto reading = takereaders::soxi (files.getFirst());
+    EXPECT_EQ (reading.channels, 2);
+    EXPECT_EQ (reading.sampleRate, rate);
+    EXPECT_GT (reading.frames, 0);
+
+    EXPECT_TRUE (bar().getSavedNotice().startsWith ("Saved to " + files.getFirst().getFullPathName()));
+    ASSERT_EQ (copied.size(), 1u);
+    EXPECT_EQ (copied[0][0], files.getFirst().getFullPathName());
+    EXPECT_TRUE (toast().isVisible());
+    EXPECT_EQ (toast().getText(), files.size() > 1 ? "Audio copied to clipboard (" + juce::String (files.size()) + " stems)"
+                                                   : juce::String ("Audio copied to clipboard"));
+}
+
+TEST_F (RecordingBindingTest, ASavedRecordingShowsItsExistingFilesAndCopiesThem)
+{
+    struct Case { const char* name; int existing; int deleted; int kind; bool copyOn; bool clipboardWorks;
+                  const char* toast; const char* noticeEnd; size_t copies; };
+    const Case cases[] {
+        { "three stems",          3, 0, 0, true,  true,  "Audio copied to clipboard (3 stems)", " +2 stems", 1 },
+        { "one MIDI take",        1, 0, 2, true,  true,  "MIDI copied to clipboard", ".wav", 1 },
+        { "a video",              1, 0, 1, true,  true,  "Video copied to clipboard", ".wav", 1 },
+        { "a deleted stem",       2, 1, 0, true,  true,  "Audio copied to clipboard (2 stems)", " +1 stems", 1 },
+        { "copying off",          3, 0, 0, false, true,  "", " +2 stems", 0 },
+        { "the clipboard fails",  2, 0, 0, true,  false, "", " +1 stems", 1 },
+        { "every file deleted",   0, 2, 0, true,  true,  "", "", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        copied.clear();
+        bar().timerCallback();   // ends the last notice
+        editor().overlays.recordOverlay.getToast().setVisible (false);
+        folder.deleteRecursively();
+        folder.createDirectory();
+
+        auto files = makeFiles (c.existing + c.deleted);
+        for (int i = 0; i < c.deleted; ++i)
+            files.getReference (i).deleteFile();
+        processor().settings.copyRecordingToClipboard = c.copyOn;
+        clipboardWorks = c.clipboardWorks;
+        const LogWatcher log;
+
+        binding().showSavedRecording (files, c.kind);
+
+        EXPECT_EQ (copied.size(), c.copies) << c.name;
+        if (! copied.empty())
+            EXPECT_EQ (copied[0].size(), c.existing) << c.name << ": only the files that exist";
+        EXPECT_EQ (toast().isVisible() ? toast().getText() : juce::String(), juce::String (c.toast)) << c.name;
+        EXPECT_TRUE (bar().getSavedNotice().endsWith (c.noticeEnd)) << c.name << ": " << bar().getSavedNotice();
+        if (c.existing == 0)
+            EXPECT_TRUE (bar().getSavedNotice().isEmpty()) << c.name;
+        EXPECT_EQ (log.count ("Clipboard: failed to copy " + files[c.deleted].getFullPathName()), c.clipboardWorks ? 0 : 1) << c.name;
+    }
+}
+
+TEST_F (RecordingBindingTest, ThePlugInRecordsWavWhenVideoIsChosen)
+{
+    processor().settings.recordFormat = 1;
+    binding().toggleRecording();
+    EXPECT_TRUE (processor().takes.recorder->takeRunning);
+    EXPECT_FALSE (processor().takes.videoRingActive);
+    binding().toggleRecording();
+    EXPECT_FALSE (processor().takes.isAnyTakeRunning());
+}
+
+TEST_F (RecordingBindingTest, ARefusedTakeLeavesEveryControlIdleAndShowsNothing)
+{
+    processor().takes.recorder->setFolder (juce::File ("/proc/no such folder"));
+    binding().toggleRecording();
+    EXPECT_FALSE (processor().takes.isAnyTakeRunning());
+    EXPECT_FALSE (bar().getRecordControl().isRecording());
+    EXPECT_FALSE (toast().isVisible());
+    EXPECT_TRUE (copied.empty());
+}
+
+TEST_F (RecordingBindingTest, ASlowToggleIsLoggedWithItsTimeAndFormat)
+{
+    struct Case { double elapsedMs; bool logged; };
+    for (const auto c : { Case { 63.5, true }, Case { 50.0, false }, Case { 50.1, true } })
+    {
+        double now = 1000.0;
+        editor().clock.highResolutionMs = [&now, c]
+        {
+            const auto reading = now;
+            now += c.elapsedMs;
+            return reading;
+        };
+        processor().settings.recordFormat = 1;   // the plug-in records WAV, the line names format 1
+        const LogWatcher log;
+        binding().toggleRecording();
+        binding().toggleRecording();
+        EXPECT_EQ (log.count ("toggleRecording BLOCKED the message thread for " + juce::String (c.elapsedMs, 1) + " ms (format 1)"),
+                   c.logged ? 2 : 0) << c.elapsedMs;
+        EXPECT_EQ (log.count ("toggleRecording BLOCKED"), c.logged ? 2 : 0) << c.elapsedMs;
+    }
+}
+
+TEST_F (RecordingBindingTest, CtrlRTogglesRecordingInEitherCase)
+{
+    for (const auto letter : { 'r', 'R' })
+    {
+        const LogWatcher log;
+        EXPECT_TRUE (editor().keyPressed (juce::KeyPress (letter, juce::ModifierKeys::commandModifier, 0))) << letter;
+        EXPECT_EQ (log.count ("key: Ctrl/Cmd-R -> toggleRecording"), 1) << letter;
+        EXPECT_TRUE (processor().takes.recorder->takeRunning) << letter;
+        editor().keyPressed (juce::KeyPress (letter, juce::ModifierKeys::commandModifier, 0));
+        EXPECT_FALSE (processor().takes.isAnyTakeRunning()) << letter;
+    }
+    EXPECT_FALSE (editor().keyPressed (juce::KeyPress ('r', juce::ModifierKeys(), 0))) << "R alone is no shortcut";
+}
+
+TEST_F (RecordingBindingTest, AMidiTakeIsSavedAndAnnounced)
+{
+    processor().settings.recordFormat = 2;
+    binding().toggleRecording();
+    ASSERT_TRUE (processor().takes.midiTakeRecorder.isRecording());
+    EXPECT_TRUE (bar().getRecordControl().isRecording());
+    playNote();
+    juce::Thread::sleep (30);   // the recorder's timer drains the queue every few ms
+    binding().toggleRecording();
+    EXPECT_FALSE (processor().takes.isAnyTakeRunning());
+
+    ASSERT_EQ (copied.size(), 1u);
+    const juce::File take (copied[0][0]);
+    EXPECT_EQ (take.getFileExtension(), ".mid");
+    EXPECT_EQ (take.getParentDirectory(), folder) << "MIDI takes go into the recordings folder";
+    EXPECT_EQ (toast().getText(), "MIDI copied to clipboard");
+    const auto events = takereaders::readWithMido (take).joinIntoString ("\n");
+    EXPECT_TRUE (events.contains ("note_on")) << events;
+}
+
+TEST_F (RecordingBindingTest, AMidiTakeWithoutEventsShowsNothing)
+{
+    processor().settings.recordFormat = 2;
+    binding().toggleRecording();
+    binding().toggleRecording();
+    EXPECT_FALSE (toast().isVisible());
+    EXPECT_TRUE (bar().getSavedNotice().isEmpty());
+}
+
+TEST_F (RecordingBindingTest, AMidiTakeThatCannotBeWrittenIsLoggedAndToasted)
+{
+    processor().settings.recordFormat = 2;
+    binding().toggleRecording();
+    playNote();
+    juce::Thread::sleep (30);
+    const auto doomed = folder;
+    doomed.deleteRecursively();
+    doomed.replaceWithText ("a file where the folder was");
+    const LogWatcher log;
+    binding().toggleRecording();
+
+    EXPECT_EQ (log.count ("MIDI take: could not write " + doomed.getFullPathName()), 1) << log.newText();
+    EXPECT_TRUE (toast().isVisible());
+    EXPECT_TRUE (toast().getText().startsWith ("MIDI take not saved: could not write \"Sonolume Performance")) << toast().getText();
+    EXPECT_TRUE (toast().getText().endsWith (".mid\"")) << toast().getText();
+    EXPECT_TRUE (copied.empty());
+    doomed.deleteFile();
+}
+
+TEST_F (RecordingBindingTest, TheRecordFormatChoiceIsClampedSavedAndIgnoredDuringATake)
+{
+    struct Case { int chosen; int stored; };
+    for (const auto c : { Case { 5, 2 }, Case { -1, 0 }, Case { 2, 2 }, Case { 0, 0 } })
+    {
+        bar().onRecordFormatChanged (c.chosen);
+        EXPECT_EQ (processor().settings.recordFormat, c.stored) << c.chosen;
+        EXPECT_EQ (bar().getRecordFormat(), c.stored) << c.chosen;
+        const auto prefs = juce::parseXML (AudioPluginAudioProcessor::getGlobalPrefsFile());
+        ASSERT_NE (prefs, nullptr);
+        EXPECT_EQ (prefs->getIntAttribute ("recordFormat", -99), c.stored) << c.chosen << ": saved before the handler returns";
+    }
+
+    processor().settings.recordFormat = 2;
+    binding().toggleRecording();
+    bar().handleRecordFormatMenuResult (1);   // the bar shows the choice before it calls
+    bar().onRecordFormatChanged (0);
+    EXPECT_EQ (processor().settings.recordFormat, 2) << "ignored during a MIDI take";
+    harness.tick();
+    EXPECT_EQ (bar().getRecordFormat(), 2) << "the bar is back at the old format after one tick";
+    binding().toggleRecording();
+}
+
+TEST_F (RecordingBindingTest, TheBarsGrabWritesAClipAndAnnouncesItWithoutReveal)
+{
+    play (400);
+    bar().getGrabButton().onClick();
+    const auto files = processor().takes.recorder->getLastSavedFiles();
+    ASSERT_FALSE (files.isEmpty());
+    EXPECT_TRUE (files.getFirst().existsAsFile());
+    EXPECT_TRUE (bar().getSavedNotice().startsWith ("Saved to " + files.getFirst().getFullPathName()));
+    EXPECT_GT (takereaders::soxi (files.getFirst()).frames, 0);
+    EXPECT_EQ (copied.size(), 1u);
+}
+
+//==============================================================================
+TEST_F (StandaloneRecordingBindingTest, TheBadgeFollowsTakesOnlyInFocusMode)
+{
+    auto& badge = editor().overlays.recordOverlay.getBadge();
+    processor().settings.recordFormat = 0;
+
+    binding().toggleRecording();
+    harness.tick();
+    EXPECT_FALSE (badge.isVisible()) << "outside focus mode the badge never shows";
+    binding().toggleRecording();
+    harness.tick();
+    EXPECT_FALSE (badge.isVisible());
+
+    editor().window.setFocusMode (true);
+    binding().toggleRecording();
+    harness.tick();
+    ASSERT_TRUE (badge.isVisible());
+    EXPECT_TRUE (badge.isRecording());
+    EXPECT_EQ (badge.getTicksLeft(), RecBadge::ticksShown);
+    EXPECT_TRUE (editor().overlays.recordOverlay.isVisible());
+    harness.tick (3);
+    EXPECT_EQ (badge.getTicksLeft(), RecBadge::ticksShown) << "shown once per change";
+
+    binding().toggleRecording();
+    harness.tick();
+    EXPECT_TRUE (badge.isVisible());
+    EXPECT_FALSE (badge.isRecording());
+    editor().window.setFocusMode (false);
+}
+
+TEST_F (StandaloneRecordingBindingTest, PicturesOfTheBadgeInFocusMode)
+{
+    for (const auto mode : { 0, 1 })
+    {
+        ThemedEditor themed (mode);
+        auto& editor = themed.editor;
+        editor.window.setFocusMode (true);
+        for (const auto recording : { true, false })
+        {
+            editor.overlays.recordOverlay.showRecordingBadge (recording);
+            const auto image = canvastest::paintComponent (editor);
+            EXPECT_TRUE (testsupport::savePicture (image, juce::String ("editor-badge-") + (recording ? "rec-" : "stopped-")
+                                                              + themeName (mode) + ".png"));
+            const auto badge = editor.getLocalArea (&editor.overlays.recordOverlay, editor.overlays.recordOverlay.getBadge().getBounds());
+            int accentPixels = 0;
+            for (int y = badge.getY(); y < badge.getBottom(); ++y)
+                for (int x = badge.getX(); x < badge.getX() + 10; ++x)
+                    accentPixels += canvastest::coloursNear (image.getPixelAt (x, y), theme().accent, 60) ? 1 : 0;
+            EXPECT_EQ (accentPixels > 20, recording) << "the dot is the accent only while recording";
+        }
+        editor.window.setFocusMode (false);
+    }
+    canvastest::resetLook();
+}
+
+TEST (RecordingBindingClipboard, TheProgramCopiesThroughX11AndWithoutADisplayLogsTheFailureWithoutAToast)
+{
+    EditorHarness harness (juce::AudioProcessor::wrapperType_VST3);
+    const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("take without display.wav");
+    file.replaceWithText ("x");
+
+    const juce::String display (std::getenv ("DISPLAY") != nullptr ? std::getenv ("DISPLAY") : "");
+    unsetenv ("DISPLAY");
+    const LogWatcher log;
+    harness.editor->recording.showSavedFile (file, RecordingBinding::audioKind);
+    setenv ("DISPLAY", display.toRawUTF8(), 1);
+
+    EXPECT_EQ (log.count ("Clipboard: failed to copy " + file.getFullPathName()), 1) << log.newText();
+    EXPECT_FALSE (harness.editor->overlays.recordOverlay.getToast().isVisible());
+    EXPECT_TRUE (harness.editor->getStatusBar().getSavedNotice().startsWith ("Saved to "));
+    file.deleteFile();
+}
