@@ -29,7 +29,9 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
       midiFile (p, *this, topBar, window, status.statusBar, overlays.recordOverlay),
       editing (p, *this, topBar, window, layouts, overlays, midiFile),
       devices (p, clock),
-      updates (p, overlays.recordOverlay)
+      updates (p, overlays.recordOverlay),
+      videoTake (p, overlays.recordOverlay),
+      liveOutput (p, *this, window)
 {
     // JUCE finds fonts by name through the default look-and-feel, which knows the embedded faces.
     juce::LookAndFeel::setDefaultLookAndFeel (&sharedWindowLookAndFeel());
@@ -151,6 +153,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     devices.checkForStall();
     window.configureWindowWhenDue();
     window.followTransparencySetting();
+    liveOutput.followLiveOutputSetting();
     window.colourCanvasBackdrop();
     window.updateChromeVisibility();
     if (standalone)
@@ -163,6 +166,8 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     status.followRecordingState();
     status.update();
     status.followMetronomeTempo();
+    videoTake.followVideoTake();
+    videoTake.showVideoError();
     midiFile.followLoadedMidiFile();
     if (standalone)
     {

@@ -5,6 +5,7 @@
 #include "editor/EditorClock.h"
 #include "editor/GlobalNotes.h"
 #include "editor/LayoutSession.h"
+#include "editor/LiveOutputWatch.h"
 #include "editor/LayoutSettings.h"
 #include "editor/MidiFileCommands.h"
 #include "editor/Overlays.h"
@@ -12,6 +13,7 @@
 #include "editor/StatusBarBinding.h"
 #include "editor/TopBar.h"
 #include "editor/UpdateChecks.h"
+#include "editor/VideoTakeWatch.h"
 #include "editor/window/BackdropPicture.h"
 
 class AudioPluginAudioProcessor;
@@ -96,6 +98,8 @@ public:
     EditingController editing;
     DeviceHousekeeping devices;
     UpdateChecks updates;
+    VideoTakeWatch videoTake;
+    LiveOutputWatch liveOutput;
     GlobalNotes notes;
 
 private:
