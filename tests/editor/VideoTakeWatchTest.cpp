@@ -1,5 +1,6 @@
 #include "editor/VideoTakeWatch.h"
 #include "editor/bars/RecordOverlay.h"
+#include "tests/SavePicture.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/processor/TakesTestSupport.h"
 
@@ -185,4 +186,37 @@ TEST (EditorVideoTake, TheHeartbeatReportsTheEndOfATake)
     harness.editor.reset();
     harness.processor.reset();
     folder.deleteRecursively();
+}
+
+TEST (EditorVideoTake, PictureOfTheSizeLimitToast)
+{
+    for (const auto mode : { 0, 1 })
+    {
+        FakeBackEnds fakes;
+        fakes.video->onStop = [] (VideoRecorderCalls& calls) { calls.onFinished (calls.starts.back().file, true, true); };
+        ThemedEditor themed (mode);
+        auto& processor = *themed.processor;
+        auto& editor = themed.editor;
+        editor.stopTimer();
+        processor.prepareToPlay (48000.0, 256);
+        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("editor-video-picture");
+        processor.settings.videoSaveDir = folder.getFullPathName();
+        processor.settings.videoMaxSizeMB = 250;
+
+        int handle = 0;
+        editor.timerCallback();
+        ASSERT_TRUE (processor.takes.startVideoTake (&handle, 0));
+        editor.timerCallback();
+        processor.takes.stopVideoTake();
+        editor.timerCallback();
+
+        const auto& toast = editor.overlays.recordOverlay.getToast();
+        EXPECT_EQ (toast.getText(), "Stopped at the 250 MB size limit");
+        const auto image = canvastest::paintComponent (editor);
+        EXPECT_TRUE (testsupport::savePicture (image, "editor-video-size-limit-" + themeName (mode) + ".png"));
+        const auto area = editor.getLocalArea (&editor.overlays.recordOverlay, toast.getBounds());
+        EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (area.getRight() - 12, area.getY() + 5), theme().cardBackground, 2));
+        folder.deleteRecursively();
+    }
+    canvastest::resetLook();
 }
