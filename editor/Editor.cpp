@@ -30,7 +30,9 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
       editing (p, *this, topBar, window, layouts, overlays, midiFile),
       devices (p, clock),
       updates (p, overlays.recordOverlay),
-      recording (p, clock, status.statusBar, overlays.recordOverlay, window)
+      recording (p, clock, status.statusBar, overlays.recordOverlay, window),
+      videoTake (p, overlays.recordOverlay),
+      liveOutput (p, *this, window)
 {
     // JUCE finds fonts by name through the default look-and-feel, which knows the embedded faces.
     juce::LookAndFeel::setDefaultLookAndFeel (&sharedWindowLookAndFeel());
@@ -112,6 +114,7 @@ void AudioPluginAudioProcessorEditor::connectParts()
     status.onKeyChosen = [this] (int key) { setGlobalKey (key); };
     devices.onDevicesChanged = [this] { topBar.refreshSourceControls(); };
     editing.getShortcuts().onToggleRecording = [this] { recording.toggleRecording(); };
+    videoTake.onVideoSaved = [this] (const juce::File& file) { recording.showSavedFile (file, RecordingBinding::videoKind); };
     devices.onStuckNotesReport = [this] (const juce::String& report)
     {
         overlays.recordOverlay.showToast (report, RecordOverlay::noticeMs);
@@ -153,6 +156,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     devices.checkForStall();
     window.configureWindowWhenDue();
     window.followTransparencySetting();
+    liveOutput.followLiveOutputSetting();
     window.colourCanvasBackdrop();
     window.updateChromeVisibility();
     if (standalone)
@@ -166,6 +170,8 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     status.followRecordingState();
     status.update();
     status.followMetronomeTempo();
+    videoTake.followVideoTake();
+    videoTake.showVideoError();
     midiFile.followLoadedMidiFile();
     if (standalone)
     {

@@ -6,13 +6,15 @@
 #include "editor/GlobalNotes.h"
 #include "editor/LayoutSession.h"
 #include "editor/LayoutSettings.h"
+#include "editor/LiveOutputWatch.h"
 #include "editor/MidiFileCommands.h"
-#include "editor/RecordingBinding.h"
 #include "editor/Overlays.h"
+#include "editor/RecordingBinding.h"
 #include "editor/StandaloneWindowController.h"
 #include "editor/StatusBarBinding.h"
 #include "editor/TopBar.h"
 #include "editor/UpdateChecks.h"
+#include "editor/VideoTakeWatch.h"
 #include "editor/window/BackdropPicture.h"
 
 class AudioPluginAudioProcessor;
@@ -98,6 +100,8 @@ public:
     DeviceHousekeeping devices;
     UpdateChecks updates;
     RecordingBinding recording;
+    VideoTakeWatch videoTake;
+    LiveOutputWatch liveOutput;
     GlobalNotes notes;
 
 private:

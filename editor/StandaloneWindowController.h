@@ -31,6 +31,7 @@ public:
         gives every window the program's look and configures the window, now and once more when
         the wrapper is done. True that first time. */
     bool attachToWindow();
+    bool isAttached() const noexcept { return attached; }
     /** Once per editor, with a sized standalone window: the aspect lock and the wanted content
         size, logged as "Window configure: ". */
     void configureWindow();

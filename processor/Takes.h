@@ -65,6 +65,8 @@ public:
     void stopLiveOutput();
     bool isLiveOutputRunning() const;
     void setLiveOutputTopCrop (int pixels);
+    /** The output once made, for its state; null before the first start. */
+    const LiveOutput* getLiveOutput() const noexcept { return liveOutput.get(); }
 
     //==============================================================================
     // Audio thread.
