@@ -76,9 +76,9 @@ void AudioPluginAudioProcessorEditor::connectParts()
 {
     topBar.layoutButton.onClick = [this] { layouts.showLayoutsMenu (topBar.layoutButton); };
     topBar.saveButton.onClick = [this] { layouts.saveLayoutChanges(); };
-    topBar.focusButton.onClick = [this] { window.setFocusMode (! window.isFocusMode()); };
+    topBar.windowButtons.focusButton.onClick = [this] { window.setFocusMode (! window.isFocusMode()); };
     if (audioProcessor.isStandalone())
-        topBar.fullScreenButton.onClick = [this] { window.toggleFullScreen(); };
+        topBar.windowButtons.fullScreenButton.onClick = [this] { window.toggleFullScreen(); };
     topBar.onLayoutChoiceChanged = [this] { layouts.markLayoutModified(); };
     topBar.onToggleFullScreen = [this] { window.toggleFullScreen(); };
     topBar.onResetStuckNotes = [this] { devices.resetStuckNotes(); };
