@@ -29,7 +29,8 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
       midiFile (p, *this, topBar, window, status.statusBar, overlays.recordOverlay),
       editing (p, *this, topBar, window, layouts, overlays, midiFile),
       devices (p, clock),
-      updates (p, overlays.recordOverlay)
+      updates (p, overlays.recordOverlay),
+      options (p, *this)
 {
     // JUCE finds fonts by name through the default look-and-feel, which knows the embedded faces.
     juce::LookAndFeel::setDefaultLookAndFeel (&sharedWindowLookAndFeel());
@@ -84,7 +85,7 @@ void AudioPluginAudioProcessorEditor::connectParts()
     topBar.onResetStuckNotes = [this] { devices.resetStuckNotes(); };
     topBar.onImportMidiFile = [this] { midiFile.showImportMidiFileDialog(); };
     topBar.onEjectMidiFile = [this] { midiFile.ejectMidiFile(); };
-    topBar.sources.onOutputChosen = [this] (const juce::String& name) { devices.setPinnedOutputDevice (name); };
+    topBar.sources.onOutputChosen = [this] (const juce::String& name) { setPinnedOutputDevice (name); };
     topBar.sources.onMidiInputToggled = [this] (const juce::String& identifier, bool enabled)
     {
         devices.setMidiInputEnabled (identifier, enabled);
@@ -114,6 +115,7 @@ void AudioPluginAudioProcessorEditor::connectParts()
     {
         overlays.recordOverlay.showToast (report, RecordOverlay::noticeMs);
     };
+    options.connect();
 }
 
 void AudioPluginAudioProcessorEditor::connectLayoutHooks()
@@ -193,6 +195,7 @@ AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
     topBar.soundSource.disconnectInstrumentCallbacks();
     editing.disconnect();
     window.closeFloatingControls();
+    options.closeOptions();
     topBar.soundSource.pluginWindow.reset();
     window.restoreWrapperConstrainer();
     setLookAndFeel (nullptr);
@@ -295,6 +298,12 @@ void AudioPluginAudioProcessorEditor::setGlobalKey (int keyIndex)
     getCanvas()->setKeyIndex (keyIndex);
 }
 
+void AudioPluginAudioProcessorEditor::setPinnedOutputDevice (const juce::String& name)
+{
+    devices.setPinnedOutputDevice (name);
+    options.panel.setOutputDeviceName (audioProcessor.settings.audioOutputDevicePin);
+}
+
 void AudioPluginAudioProcessorEditor::refreshLook()
 {
     lookAndFeel.refreshColours();
@@ -302,6 +311,7 @@ void AudioPluginAudioProcessorEditor::refreshLook()
     sendLookAndFeelChange();
     if (auto* topLevel = getTopLevelComponent(); topLevel != nullptr && topLevel != this)
         topLevel->sendLookAndFeelChange();
+    options.refreshLook();
     resized();
     repaint();
     getCanvas()->repaint();

@@ -7,6 +7,7 @@
 #include "editor/LayoutSession.h"
 #include "editor/LayoutSettings.h"
 #include "editor/MidiFileCommands.h"
+#include "editor/OptionsBinding.h"
 #include "editor/Overlays.h"
 #include "editor/StandaloneWindowController.h"
 #include "editor/StatusBarBinding.h"
@@ -35,7 +36,8 @@ public:
     void markLayoutModified() { layouts.markLayoutModified(); }
     void commitLayoutChange() { layouts.commitLayoutChange(); }
     void setAspectLock (double ratio, bool applyNow) { window.setAspectLock (ratio, applyNow); }
-    void setPinnedOutputDevice (const juce::String& name) { devices.setPinnedOutputDevice (name); }
+    /** Pins the output (empty follows the system default); the options panel shows the pin. */
+    void setPinnedOutputDevice (const juce::String& name);
     void showWidgetInInspector (VizWidget* widget, const juce::String& kind, const juce::String& fontFamily)
     {
         editing.showWidgetInInspector (widget, kind, fontFamily);
@@ -97,6 +99,7 @@ public:
     DeviceHousekeeping devices;
     UpdateChecks updates;
     GlobalNotes notes;
+    OptionsBinding options;
 
 private:
     BackdropPicture backdropPicture;
