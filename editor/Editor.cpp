@@ -83,6 +83,7 @@ void AudioPluginAudioProcessorEditor::connectParts()
     topBar.onLayoutChoiceChanged = [this] { layouts.markLayoutModified(); };
     topBar.onToggleFullScreen = [this] { window.toggleFullScreen(); };
     topBar.onResetStuckNotes = [this] { devices.resetStuckNotes(); };
+    topBar.onShowSettings = [this] { options.showOptions(); };
     topBar.onImportMidiFile = [this] { midiFile.showImportMidiFileDialog(); };
     topBar.onEjectMidiFile = [this] { midiFile.ejectMidiFile(); };
     topBar.sources.onOutputChosen = [this] (const juce::String& name) { setPinnedOutputDevice (name); };
@@ -152,7 +153,8 @@ void AudioPluginAudioProcessorEditor::timerCallback()
 
     devices.checkForStall();
     window.configureWindowWhenDue();
-    window.followTransparencySetting();
+    if (window.followTransparencySetting())
+        options.panel.setTransparencyState (window.isTransparencyApplied(), standalone);
     window.colourCanvasBackdrop();
     window.updateChromeVisibility();
     if (standalone)

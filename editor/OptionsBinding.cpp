@@ -55,6 +55,13 @@ void OptionsBinding::connect()
     connectRecordingHandlers();
     connectVideoHandlers();
     panel.onClose = [this] { closeOptions(); };
+
+    editor.updates.onUpdateFound = [this]
+    {
+        panel.setUpdateState (true, true);
+        editor.topBar.windowButtons.showUpdateDot (true);
+    };
+    editor.updates.onCheckEnded = [this] { panel.resetUpdateButton(); };
 }
 
 //==============================================================================
@@ -94,6 +101,7 @@ void OptionsBinding::closeOptions()
 
 void OptionsBinding::refreshLook()
 {
+    editor.topBar.windowButtons.showUpdateDot (editor.updates.isUpdateNoticeShown());
     if (optionsWindow != nullptr)
         optionsWindow->sendLookAndFeelChange();
     else

@@ -40,6 +40,7 @@ TopBar::TopBar (AudioPluginAudioProcessor& processor)
 {
     connectGroups();
     windowButtons.moreButton.onClick = [this] { showMainMenu(); };
+    windowButtons.optionsButton.onClick = [this] { call (onShowSettings); };
 
     layoutButton.setStyle (fieldStyle);
     layoutButton.setNoteFontLabel();
@@ -103,6 +104,7 @@ void TopBar::setChromeHidden (bool hidden, bool exitControlFloatsInAWindow)
     exitControlFloats = exitControlFloatsInAWindow;
     windowButtons.fullScreenButton.setVisible (audioProcessor.isStandalone() && ! hidden);
     windowButtons.focusButton.setVisible (true);
+    windowButtons.optionsButton.setVisible (! hidden);
     sources.sourceModeSelector.setVisible (! hidden);
     layoutButton.setVisible (! hidden);
     editButton.setVisible (! hidden);

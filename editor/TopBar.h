@@ -62,6 +62,8 @@ public:
     /** A tab, an instrument, a loaded plug-in or its opened editor: the layout changed. */
     std::function<void()> onLayoutChoiceChanged;
     std::function<void()> onToggleFullScreen, onResetStuckNotes, onImportMidiFile, onEjectMidiFile;
+    /** The options button and the main menu's "Settings...". */
+    std::function<void()> onShowSettings;
 
     //==============================================================================
     void paint (juce::Graphics& g) override;

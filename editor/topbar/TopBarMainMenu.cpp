@@ -22,12 +22,12 @@ void TopBar::showMainMenu()
                                            mainMenuCallback (inputs));
 }
 
-// "Settings..." (2) joins the menu with the options window.
 juce::PopupMenu TopBar::createMainMenu (const juce::Array<juce::MidiDeviceInfo>& inputs)
 {
     juce::PopupMenu menu;
     if (audioProcessor.isStandalone())
         menu.addItem (MainMenuIds::fullScreen, isFullScreen() ? "Exit full screen" : "Full screen");
+    menu.addItem (MainMenuIds::settings, "Settings...");
     menu.addItem (MainMenuIds::resetStuckNotes, "Reset stuck notes");
     if (! sourceControlsCollapsed)
         return menu;
@@ -102,8 +102,7 @@ void TopBar::runMenuCommand (const MenuCommand& command, const juce::Array<juce:
 
         case Action::revealMidiFile:      midiFile.revealMidiFile(); break;
 
-        // The options window brings this.
-        case Action::showSettings:
+        case Action::showSettings:        call (onShowSettings); break;
         case Action::none:
             break;
     }

@@ -1,4 +1,5 @@
 #include "editor/topbar/WindowButtonGroup.h"
+#include "canvas/kit/look/Theme.h"
 #include "editor/topbar/TopBarMetrics.h"
 #include "processor/Processor.h"
 
@@ -8,7 +9,7 @@ using TopBarMetrics::controlHeight;
 using TopBarMetrics::narrowWidth;
 using TopBarMetrics::rightMargin;
 constexpr int fieldStyle = 3;
-constexpr int moreIcon = 16, fullScreenIcon = 10, focusIcon = 11;
+constexpr int moreIcon = 16, optionsIcon = 2, fullScreenIcon = 10, focusIcon = 11;
 constexpr int moreButtonInset = 40, edgeLeftOfMoreButton = 46;
 constexpr int windowButtonStep = 34, groupGap = 7;
 constexpr int exitControlInset = 40, exitControlTop = 8;
@@ -21,6 +22,11 @@ WindowButtonGroup::WindowButtonGroup (AudioPluginAudioProcessor& processor, juce
     moreButton.setIcon (moreIcon);
     moreButton.setTooltip ("More");
     bar.addChildComponent (moreButton);
+
+    optionsButton.setStyle (fieldStyle);
+    optionsButton.setIcon (optionsIcon);
+    optionsButton.setTooltip ("Settings");
+    bar.addAndMakeVisible (optionsButton);
 
     focusButton.setStyle (fieldStyle);
     focusButton.setIcon (focusIcon);
@@ -57,14 +63,21 @@ int WindowButtonGroup::layOutMoreButton()
     return bar.getWidth() - edgeLeftOfMoreButton;
 }
 
+void WindowButtonGroup::showUpdateDot (bool shown)
+{
+    optionsButton.setColourDot (shown ? theme().accent.getARGB() : 0u);
+}
+
 int WindowButtonGroup::layOutWindowButtons (int rightEdge)
 {
-    fullScreenButton.setVisible (audioProcessor.isStandalone() && bar.getWidth() >= narrowWidth);
+    const auto narrow = bar.getWidth() < narrowWidth;
+    optionsButton.setVisible (! narrow);
+    fullScreenButton.setVisible (audioProcessor.isStandalone() && ! narrow);
     focusButton.setVisible (true);
 
     const auto y = (bar.getHeight() - controlHeight) / 2;
     auto edge = rightEdge;
-    for (auto* button : { &fullScreenButton, &focusButton })
+    for (auto* button : { &optionsButton, &fullScreenButton, &focusButton })
     {
         if (! button->isVisible())
             continue;

@@ -3,8 +3,8 @@
 
 class AudioPluginAudioProcessor;
 
-// The top bar's right end: the window buttons (focus mode and, in the standalone program, full
-// screen) and, while the bar is narrow, the More button that opens the main menu. In focus mode
+// The top bar's right end: the window buttons (the options, focus mode and, in the standalone
+// program, full screen) and, while the bar is narrow, the More button that opens the main menu. In focus mode
 // one of them stays as the way out. Message thread only.
 class WindowButtonGroup
 {
@@ -19,7 +19,11 @@ public:
         floats there. */
     void layOutFocusMode (bool exitControlFloats);
 
-    IconTextButton moreButton { juce::String() }, focusButton { juce::String() }, fullScreenButton { juce::String() };
+    /** The options button's dot: the accent while an update waits, none otherwise. */
+    void showUpdateDot (bool shown);
+
+    IconTextButton moreButton { juce::String() }, optionsButton { juce::String() };
+    IconTextButton focusButton { juce::String() }, fullScreenButton { juce::String() };
 
 private:
     AudioPluginAudioProcessor& audioProcessor;

@@ -188,14 +188,15 @@ TEST (EditorFocusMode, TheWindowButtonsCloseTheTopBarOnTheRight)
             editor.setSize (width, 740);
             editor.layouts.setLayoutModified (false);   // Save, shown while modified, would sit between
             const auto label = juce::String (width) + (isStandalone ? " standalone" : " plug-in");
-            const auto fullScreenShown = isStandalone && width >= 620;
+            const auto wide = width >= 620, fullScreenShown = isStandalone && wide;
+            EXPECT_EQ (editor.topBar.windowButtons.optionsButton.isVisible(), wide) << label;
             EXPECT_EQ (editor.topBar.windowButtons.fullScreenButton.isVisible(), fullScreenShown) << label;
+            if (wide)
+                EXPECT_EQ (editor.topBar.windowButtons.optionsButton.getBounds(), juce::Rectangle<int> (width - 40, 9, 28, 28)) << label;
             if (fullScreenShown)
-            {
-                EXPECT_EQ (editor.topBar.windowButtons.fullScreenButton.getBounds(), juce::Rectangle<int> (width - 40, 9, 28, 28)) << label;
-            }
-            // Below 620 the More button takes the full-screen button's place.
-            const auto focusX = fullScreenShown || width < 620 ? width - 74 : width - 40;
+                EXPECT_EQ (editor.topBar.windowButtons.fullScreenButton.getBounds(), juce::Rectangle<int> (width - 74, 9, 28, 28)) << label;
+            // Below 620 the More button takes the options and full-screen buttons' place.
+            const auto focusX = fullScreenShown ? width - 108 : width - 74;
             EXPECT_EQ (editor.topBar.windowButtons.focusButton.getBounds(), juce::Rectangle<int> (focusX, 9, 28, 28)) << label;
             // EDIT after the group's gap, then the layout button a button's step further.
             EXPECT_EQ (editor.topBar.editButton.getRight(), focusX - 6 - 7) << label;
