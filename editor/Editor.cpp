@@ -165,6 +165,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     layouts.saveLayoutWhenDue();
     getCanvas()->tickWidgets();
     status.followRecordingState();
+    options.followTakes();
     status.update();
     status.followMetronomeTempo();
     midiFile.followLoadedMidiFile();

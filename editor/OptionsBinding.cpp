@@ -8,6 +8,8 @@
 #include "processor/Processor.h"
 #include "processor/StandaloneDeviceManagerHook.h"
 
+#include <utility>
+
 namespace
 {
 constexpr int appSource = 0, desktopSource = 1, inputSource = 2;
@@ -185,4 +187,15 @@ void OptionsBinding::refreshAudioSources()
     addRow ("Microphone / audio input", inputSource, true, audioProcessor.externalSources.isInputMono());
     panel.setAudioSources (rows);
     panel.setRecordTracks (audioProcessor.routing.getRoutedTracks());
+}
+
+void OptionsBinding::followTakes()
+{
+    const auto running = audioProcessor.takes.isAnyTakeRunning();
+    if (std::exchange (takeWasRunning, running) != running)
+        refreshAudioSources();
+
+    const bool videoRunning = audioProcessor.takes.videoRingActive;
+    if (std::exchange (videoTakeWasRunning, videoRunning) != videoRunning)
+        panel.setVideoRecording (videoRunning);
 }

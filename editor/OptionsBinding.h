@@ -29,6 +29,10 @@ public:
     /** The three bridge sources and the routed tracks into the panel. */
     void refreshAudioSources();
 
+    /** Heartbeat step: as a take starts or stops, the source rows lock or unlock and the video
+        take's state shows. */
+    void followTakes();
+
     //==============================================================================
     // Folder choosers; a completion with an empty File (a cancelled chooser) changes nothing.
     void chooseAudioFolder();
@@ -66,6 +70,7 @@ private:
     AudioPluginAudioProcessorEditor& editor;
     std::unique_ptr<OptionsWindow> optionsWindow;
     std::unique_ptr<juce::FileChooser> folderChooser;
+    bool takeWasRunning = false, videoTakeWasRunning = false;
 
     JUCE_DECLARE_NON_COPYABLE (OptionsBinding)
 };

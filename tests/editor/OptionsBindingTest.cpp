@@ -3,7 +3,9 @@
 #include "tests/AwaitMessages.h"
 #include "tests/SavePicture.h"
 #include "tests/editor/EditorHarness.h"
+#include "tests/editor/WindowedEditor.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/processor/TakesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -332,4 +334,70 @@ TEST_F (OptionsBindingTest, TeardownDeletesTheWindow)
     ASSERT_NE (findOptionsWindow(), nullptr);
     harness->editor.reset();
     EXPECT_EQ (findOptionsWindow(), nullptr);
+}
+
+//==============================================================================
+TEST (OptionsBindingTakes, TheVideoRecordButtonStartsAndStopsATakeOnlyInTheStandaloneProgram)
+{
+    FakeBackEnds fakes;
+    {
+        WindowedEditor w;
+        w.attachAndSettle();
+        w.processor().prepareToPlay (48000.0, 256);
+        auto& panel = w.editor().options.panel;
+        panel.onToggleVideoRecording();
+        EXPECT_EQ (fakes.video->starts.size(), 1u);
+        EXPECT_TRUE (panel.getMirrors().videoRecording);
+        panel.onToggleVideoRecording();
+        EXPECT_EQ (fakes.video->stops, 1);
+        EXPECT_FALSE (panel.getMirrors().videoRecording);
+    }
+    {
+        EditorHarness harness (juce::AudioProcessor::wrapperType_VST3);
+        harness.processor->prepareToPlay (48000.0, 256);
+        harness.editor->options.panel.onToggleVideoRecording();
+        EXPECT_TRUE (fakes.video->starts.size() == 1u) << "the plug-in starts nothing";
+        EXPECT_FALSE (harness.editor->options.panel.getMirrors().videoRecording);
+    }
+}
+
+TEST_F (OptionsBindingTest, TheAudioRecordButtonAnnouncesItsTakeOnce)
+{
+    processor().prepareToPlay (48000.0, 256);
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("options-binding-takes");
+    folder.deleteRecursively();
+    editor().options.audioFolderChosen (folder);
+    juce::Array<juce::File> announced;
+    int announcements = 0;
+    editor().options.showSavedRecording = [&] (const juce::Array<juce::File>& files, int)
+    {
+        ++announcements;
+        announced = files;
+    };
+
+    panel().onToggleAudioRecording();
+    EXPECT_TRUE (mirrors().audioRecording);
+    EXPECT_EQ (announcements, 0);
+    panel().onToggleAudioRecording();
+    EXPECT_FALSE (mirrors().audioRecording);
+    ASSERT_EQ (announcements, 1);
+    ASSERT_FALSE (announced.isEmpty());
+    EXPECT_TRUE (announced[0].existsAsFile());
+    EXPECT_EQ (announced[0].getFileExtension(), ".wav");
+    processor().releaseResources();
+    folder.deleteRecursively();
+}
+
+TEST_F (OptionsBindingTest, TheHeartbeatLocksTheSourceRowsWhileATakeRuns)
+{
+    processor().prepareToPlay (48000.0, 256);
+    editor().options.refreshAudioSources();
+    ASSERT_FALSE (mirrors().audioSources[0].locked);
+    ASSERT_TRUE (processor().takes.startAudioTake());
+    harness->tick();
+    EXPECT_TRUE (mirrors().audioSources[0].locked);
+    processor().takes.stopAudioTake();
+    harness->tick();
+    EXPECT_FALSE (mirrors().audioSources[0].locked);
+    processor().releaseResources();
 }
