@@ -401,3 +401,50 @@ TEST_F (OptionsBindingTest, TheHeartbeatLocksTheSourceRowsWhileATakeRuns)
     EXPECT_FALSE (mirrors().audioSources[0].locked);
     processor().releaseResources();
 }
+
+TEST_F (OptionsBindingTest, AnAccentThatIsNoPresetIsSavedOnceAndPushesOutTheOldest)
+{
+    auto& s = processor().settings;
+    s.accentColour = juce::Colour (0xff123456);
+    editor().options.showOptions();
+    editor().options.showOptions();
+    EXPECT_EQ (s.savedAccents, juce::Array<juce::Colour> (juce::Colour (0xff123456)));
+    EXPECT_EQ (prefsAttribute ("savedAccents"), juce::String (0xff123456u)) << "prefs.xml";
+    editor().options.closeOptions();
+
+    s.savedAccents.clear();
+    for (juce::uint32 i = 0; i < 12; ++i)
+        s.savedAccents.add (juce::Colour (0xff000001 + i));
+    s.accentColour = juce::Colour (0xffabcdef);
+    editor().options.showOptions();
+    ASSERT_EQ (s.savedAccents.size(), 12);
+    EXPECT_EQ (s.savedAccents.getFirst(), juce::Colour (0xffabcdef));
+    EXPECT_FALSE (s.savedAccents.contains (juce::Colour (0xff00000c))) << "the oldest falls off";
+    editor().options.closeOptions();
+}
+
+TEST_F (OptionsBindingTest, AnEmptyOutputFollowsTheSystemDefault)
+{
+    panel().onOutputDeviceChange ("Headphones");
+    EXPECT_EQ (prefsAttribute ("audioOutputDevicePin"), "Headphones");
+    EXPECT_EQ (mirrors().pinnedOutputName, "Headphones");
+    panel().onOutputDeviceChange ("");
+    EXPECT_EQ (processor().settings.audioOutputDevicePin, "");
+    EXPECT_EQ (prefsAttribute ("audioOutputDevicePin"), "");
+    EXPECT_EQ (mirrors().pinnedOutputName, "");
+}
+
+TEST (OptionsBindingTakes, TransparencyDuringAVideoTakeStaysOffInSettingAndPanel)
+{
+    FakeBackEnds fakes;
+    WindowedEditor w;
+    w.attachAndSettle();
+    w.processor().prepareToPlay (48000.0, 256);
+    ASSERT_TRUE (w.editor().window.startVideoTake());
+    auto& panel = w.editor().options.panel;
+    panel.onTransparentBackgroundChange (true);
+    EXPECT_FALSE (w.processor().settings.canvasTransparent);
+    EXPECT_FALSE (panel.getMirrors().transparentBackground);
+    EXPECT_TRUE (panel.getMirrors().transparencySupported);
+    w.processor().takes.stopVideoTake();
+}
