@@ -335,7 +335,6 @@ TEST_F (OptionsBindingTest, TeardownDeletesTheWindow)
 }
 
 //==============================================================================
-
 TEST_F (OptionsBindingTest, TheAudioRecordButtonAnnouncesItsTakeOnce)
 {
     processor().prepareToPlay (48000.0, 256);
