@@ -42,8 +42,6 @@ public:
 
     //==============================================================================
     // What other parts of the editor provide; each may be left empty.
-    /** The audio branch of the recording action; the panel's Record button. */
-    std::function<void()> toggleAudioRecording;
     /** The saved files of a take or clip, announced (files, extra stems). */
     std::function<void (const juce::Array<juce::File>&, int)> showSavedRecording;
     /** The live output's state into the panel. */

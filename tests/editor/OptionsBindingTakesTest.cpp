@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-// The options panel's video controls in a real window, with the fake video recorder.
+// The options panel in a real window: its video controls with the fake video recorder, and the
+// transparency the heartbeat puts into effect.
 
 TEST (OptionsBindingTakes, TheVideoRecordButtonStartsAndStopsATakeOnlyInTheStandaloneProgram)
 {
@@ -42,4 +43,20 @@ TEST (OptionsBindingTakes, TransparencyDuringAVideoTakeStaysOffInSettingAndPanel
     EXPECT_FALSE (panel.getMirrors().transparentBackground);
     EXPECT_TRUE (panel.getMirrors().transparencySupported);
     w.processor().takes.stopVideoTake();
+}
+
+TEST (OptionsBindingTakes, TheHeartbeatShowsThePanelTheTransparencyItApplied)
+{
+    WindowedEditor w;
+    w.attachAndSettle();
+    auto& panel = w.editor().options.panel;
+    w.processor().settings.canvasTransparent = true;
+    w.harness.tick();
+    EXPECT_TRUE (w.editor().window.isTransparencyApplied());
+    EXPECT_TRUE (panel.getMirrors().transparentBackground);
+    EXPECT_TRUE (panel.getMirrors().transparencySupported);
+
+    w.processor().settings.canvasTransparent = false;
+    w.harness.tick();
+    EXPECT_FALSE (panel.getMirrors().transparentBackground);
 }
