@@ -4,7 +4,8 @@
 #   sonolume_engine     engine/                     JUCE's GUI-free modules
 #   sonolume_audio      instruments/, capture/      + JUCE's graphics, GUI and plug-in hosting modules
 #   sonolume_processor  processor/
-#   sonolume_ui         canvas/, widgets/, editor/, options/  + juce_audio_utils
+#   sonolume_ui         canvas/, widgets/, options/, editor/  + juce_audio_utils (the editor owns
+#                       the options panel, so options/ sits below editor/)
 #
 # A layer compiles against an include root of its own in the build tree: links to its source
 # folders and JUCE modules and to everything the layer below sees, never the repository's top

@@ -32,7 +32,8 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
       updates (p, overlays.recordOverlay),
       recording (p, clock, status.statusBar, overlays.recordOverlay, window),
       videoTake (p, overlays.recordOverlay),
-      liveOutput (p, *this, window)
+      liveOutput (p, *this, window),
+      options (p, *this)
 {
     // JUCE finds fonts by name through the default look-and-feel, which knows the embedded faces.
     juce::LookAndFeel::setDefaultLookAndFeel (&sharedWindowLookAndFeel());
@@ -79,15 +80,16 @@ void AudioPluginAudioProcessorEditor::connectParts()
 {
     topBar.layoutButton.onClick = [this] { layouts.showLayoutsMenu (topBar.layoutButton); };
     topBar.saveButton.onClick = [this] { layouts.saveLayoutChanges(); };
-    topBar.focusButton.onClick = [this] { window.setFocusMode (! window.isFocusMode()); };
+    topBar.windowButtons.focusButton.onClick = [this] { window.setFocusMode (! window.isFocusMode()); };
     if (audioProcessor.isStandalone())
-        topBar.fullScreenButton.onClick = [this] { window.toggleFullScreen(); };
+        topBar.windowButtons.fullScreenButton.onClick = [this] { window.toggleFullScreen(); };
     topBar.onLayoutChoiceChanged = [this] { layouts.markLayoutModified(); };
     topBar.onToggleFullScreen = [this] { window.toggleFullScreen(); };
     topBar.onResetStuckNotes = [this] { devices.resetStuckNotes(); };
+    topBar.onShowSettings = [this] { options.showOptions(); };
     topBar.onImportMidiFile = [this] { midiFile.showImportMidiFileDialog(); };
     topBar.onEjectMidiFile = [this] { midiFile.ejectMidiFile(); };
-    topBar.sources.onOutputChosen = [this] (const juce::String& name) { devices.setPinnedOutputDevice (name); };
+    topBar.sources.onOutputChosen = [this] (const juce::String& name) { setPinnedOutputDevice (name); };
     topBar.sources.onMidiInputToggled = [this] (const juce::String& identifier, bool enabled)
     {
         devices.setMidiInputEnabled (identifier, enabled);
@@ -114,10 +116,29 @@ void AudioPluginAudioProcessorEditor::connectParts()
     status.onKeyChosen = [this] (int key) { setGlobalKey (key); };
     devices.onDevicesChanged = [this] { topBar.refreshSourceControls(); };
     editing.getShortcuts().onToggleRecording = [this] { recording.toggleRecording(); };
-    videoTake.onVideoSaved = [this] (const juce::File& file) { recording.showSavedFile (file, RecordingBinding::videoKind); };
     devices.onStuckNotesReport = [this] (const juce::String& report)
     {
         overlays.recordOverlay.showToast (report, RecordOverlay::noticeMs);
+    };
+    options.connect();
+    connectOptionsToTakes();
+}
+
+// The options window follows the takes and the live output, which other parts watch.
+void AudioPluginAudioProcessorEditor::connectOptionsToTakes()
+{
+    options.showSavedRecording = [this] (const juce::Array<juce::File>& files, int kind) { recording.showSavedRecording (files, kind); };
+    videoTake.onVideoStatus = [this] (const juce::String& text, bool highlighted) { options.panel.setVideoStatusText (text, highlighted); };
+    videoTake.onVideoSaved = [this] (const juce::File& file)
+    {
+        options.panel.setVideoSavedFile (file);
+        recording.showSavedFile (file, RecordingBinding::videoKind);
+    };
+    options.refreshLiveOutputStatus = [this] { liveOutput.refreshLiveOutputStatus(); };
+    liveOutput.isOptionsShowing = [this] { return options.isShowing(); };
+    liveOutput.onLiveOutputState = [this] (bool on, bool available, int alphaMode, const juce::String& text)
+    {
+        options.panel.setLiveOutputState (on, available, alphaMode, text);
     };
 }
 
@@ -155,7 +176,8 @@ void AudioPluginAudioProcessorEditor::timerCallback()
 
     devices.checkForStall();
     window.configureWindowWhenDue();
-    window.followTransparencySetting();
+    if (window.followTransparencySetting())
+        options.panel.setTransparencyState (window.isTransparencyApplied(), standalone);
     liveOutput.followLiveOutputSetting();
     window.colourCanvasBackdrop();
     window.updateChromeVisibility();
@@ -168,6 +190,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     getCanvas()->tickWidgets();
     recording.followRecordingBadge (window.isFocusMode());
     status.followRecordingState();
+    options.followTakes();
     status.update();
     status.followMetronomeTempo();
     videoTake.followVideoTake();
@@ -202,6 +225,7 @@ AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
     topBar.soundSource.disconnectInstrumentCallbacks();
     editing.disconnect();
     window.closeFloatingControls();
+    options.closeOptions();
     topBar.soundSource.pluginWindow.reset();
     window.restoreWrapperConstrainer();
     setLookAndFeel (nullptr);
@@ -304,6 +328,12 @@ void AudioPluginAudioProcessorEditor::setGlobalKey (int keyIndex)
     getCanvas()->setKeyIndex (keyIndex);
 }
 
+void AudioPluginAudioProcessorEditor::setPinnedOutputDevice (const juce::String& name)
+{
+    devices.setPinnedOutputDevice (name);
+    options.panel.setOutputDeviceName (audioProcessor.settings.audioOutputDevicePin);
+}
+
 void AudioPluginAudioProcessorEditor::refreshLook()
 {
     lookAndFeel.refreshColours();
@@ -311,6 +341,7 @@ void AudioPluginAudioProcessorEditor::refreshLook()
     sendLookAndFeelChange();
     if (auto* topLevel = getTopLevelComponent(); topLevel != nullptr && topLevel != this)
         topLevel->sendLookAndFeelChange();
+    options.refreshLook();
     resized();
     repaint();
     getCanvas()->repaint();

@@ -8,6 +8,7 @@
 #include "editor/LayoutSettings.h"
 #include "editor/LiveOutputWatch.h"
 #include "editor/MidiFileCommands.h"
+#include "editor/OptionsBinding.h"
 #include "editor/Overlays.h"
 #include "editor/RecordingBinding.h"
 #include "editor/StandaloneWindowController.h"
@@ -38,7 +39,8 @@ public:
     void markLayoutModified() { layouts.markLayoutModified(); }
     void commitLayoutChange() { layouts.commitLayoutChange(); }
     void setAspectLock (double ratio, bool applyNow) { window.setAspectLock (ratio, applyNow); }
-    void setPinnedOutputDevice (const juce::String& name) { devices.setPinnedOutputDevice (name); }
+    /** Pins the output (empty follows the system default); the options panel shows the pin. */
+    void setPinnedOutputDevice (const juce::String& name);
     void showWidgetInInspector (VizWidget* widget, const juce::String& kind, const juce::String& fontFamily)
     {
         editing.showWidgetInInspector (widget, kind, fontFamily);
@@ -81,6 +83,7 @@ private:
     void connectParts();
     /** The canvas's hooks for the editor's part of a layout, connected before one opens. */
     void connectLayoutHooks();
+    void connectOptionsToTakes();
 
     OndelaLookAndFeel lookAndFeel;
     AudioPluginAudioProcessor& audioProcessor;
@@ -103,6 +106,7 @@ public:
     VideoTakeWatch videoTake;
     LiveOutputWatch liveOutput;
     GlobalNotes notes;
+    OptionsBinding options;
 
 private:
     BackdropPicture backdropPicture;

@@ -132,3 +132,9 @@ void LayoutSettings::applyAudioSettings (const juce::XmlElement& audio)
     p.externalSources.setDesktopCaptureEnabled (readLayoutFlag (audio, layoutSources[desktopSource].on, false));
     p.externalSources.openInputDevice (readLayoutFlag (audio, layoutSources[inputSource].on, false));
 }
+
+void LayoutSettings::setNoteFont (const juce::String& family)
+{
+    noteFont = family;
+    setNoteFontFamily (noteFont);
+}

@@ -26,6 +26,11 @@ public:
 
     /** 0 small, 1 normal, 2 large: the chrome scale. */
     int getUiSize() const noexcept { return uiSize; }
+    /** Limited to 0..2; the next layout pass takes the chrome scale from it. */
+    void setUiSize (int size) noexcept { uiSize = juce::jlimit (0, 2, size); }
+    /** The note and chord family (empty follows the interface font), put into effect at once. */
+    const juce::String& getNoteFont() const noexcept { return noteFont; }
+    void setNoteFont (const juce::String& family);
 
 private:
     void applyAudioSettings (const juce::XmlElement& audio);

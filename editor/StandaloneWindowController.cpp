@@ -252,12 +252,14 @@ juce::Colour StandaloneWindowController::backdropColour() const
 }
 
 // A take binds the window's native handle: the switch waits for the take to end.
-void StandaloneWindowController::followTransparencySetting()
+bool StandaloneWindowController::followTransparencySetting()
 {
-    if (! attached || ! sizing.isSettled() || audioProcessor.takes.videoRingActive)
-        return;
-    if (audioProcessor.settings.canvasTransparent != transparencyApplied && ! setTransparentBackground (audioProcessor.settings.canvasTransparent))
+    if (! attached || ! sizing.isSettled() || audioProcessor.takes.videoRingActive
+        || audioProcessor.settings.canvasTransparent == transparencyApplied)
+        return false;
+    if (! setTransparentBackground (audioProcessor.settings.canvasTransparent))
         audioProcessor.settings.canvasTransparent = transparencyApplied;
+    return true;
 }
 
 void StandaloneWindowController::colourCanvasBackdrop()

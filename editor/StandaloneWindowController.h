@@ -66,7 +66,8 @@ public:
     //==============================================================================
     // Heartbeat steps, in their order within a tick.
     void configureWindowWhenDue();
-    void followTransparencySetting();
+    /** True when the setting and the window differed: the window now shows what it could. */
+    bool followTransparencySetting();
     void colourCanvasBackdrop();
     void hideWrapperOptionsButton();
 

@@ -10,7 +10,12 @@ constexpr int activityTicksPerNote = 9; // counted down before the test: lit for
 StatusBarBinding::StatusBarBinding (AudioPluginAudioProcessor& processor, const EditorClock& clockToRead, juce::Component& editor)
     : audioProcessor (processor), clock (clockToRead)
 {
-    statusBar.onSustainToggled = [this] (bool on) { setSustainEnabled (on); };
+    statusBar.onSustainToggled = [this] (bool on)
+    {
+        setSustainEnabled (on);
+        if (onSustainToggled)
+            onSustainToggled (on);
+    };
     statusBar.onKeyChosen = [this] (int key)
     {
         if (onKeyChosen)

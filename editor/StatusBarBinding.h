@@ -28,11 +28,15 @@ public:
     //==============================================================================
     /** A key chosen on the bar, for the whole program. */
     std::function<void (int keyIndex)> onKeyChosen;
+    /** The bar's Sustain switched it; the options panel follows. */
+    std::function<void (bool on)> onSustainToggled;
+
+    /** The processor's sustain and the bar's Sustain button. */
+    void setSustainEnabled (bool on);
 
     StatusBar statusBar;
 
 private:
-    void setSustainEnabled (bool on);
     int shownRecordFormat() const;
 
     AudioPluginAudioProcessor& audioProcessor;

@@ -1,27 +1,19 @@
 #include "editor/TopBar.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
-#include "editor/menus/DeviceMenuItems.h"
-#include "editor/menus/WeakMenuCallback.h"
 #include "editor/topbar/TopBarMetrics.h"
-#include "engine/devices/MidiDevices.h"
 #include "processor/Processor.h"
-#include "processor/StandaloneDeviceManagerHook.h"
 
 namespace
 {
 using TopBarMetrics::controlHeight;
 using TopBarMetrics::narrowWidth;
 using TopBarMetrics::compactWidth;
-using TopBarMetrics::rightMargin;
 constexpr int fieldStyle = 3, activeStyle = 0;
-constexpr int moreIcon = 16, fullScreenIcon = 10, focusIcon = 11, frameIcon = 14, downloadIcon = 18;
+constexpr int frameIcon = 14, downloadIcon = 18;
 constexpr int buttonGap = 6, editButtonMinimumWidth = 56;
-constexpr int moreButtonInset = 40, edgeLeftOfMoreButton = 46;
-constexpr int windowButtonStep = 34, groupGap = 7;
 constexpr int sourceTabsRoom = 97, narrowSourceTabsRoom = 253;    // what the layout button leaves them
 constexpr int sourceGroupRoom = 181, leastSourceGroupRoom = 34;
-constexpr int exitControlInset = 40, exitControlTop = 8;
 
 juce::Font wordmarkFont()
 {
@@ -43,15 +35,12 @@ void call (const std::function<void()>& callback)
 } // namespace
 
 TopBar::TopBar (AudioPluginAudioProcessor& processor)
-    : sources (processor, *this), soundSource (processor, *this), midiFile (processor, *this), audioProcessor (processor)
+    : sources (processor, *this), soundSource (processor, *this), midiFile (processor, *this), windowButtons (processor, *this),
+      audioProcessor (processor)
 {
     connectGroups();
-
-    moreButton.setStyle (fieldStyle);
-    moreButton.setIcon (moreIcon);
-    moreButton.setTooltip ("More");
-    moreButton.onClick = [this] { showMainMenu(); };
-    addChildComponent (moreButton);
+    windowButtons.moreButton.onClick = [this] { showMainMenu(); };
+    windowButtons.optionsButton.onClick = [this] { call (onShowSettings); };
 
     layoutButton.setStyle (fieldStyle);
     layoutButton.setNoteFontLabel();
@@ -65,16 +54,6 @@ TopBar::TopBar (AudioPluginAudioProcessor& processor)
     editButton.setStyle (fieldStyle);
     editButton.setNoteFontLabel();
     addAndMakeVisible (editButton);
-
-    focusButton.setStyle (fieldStyle);
-    focusButton.setIcon (focusIcon);
-    addAndMakeVisible (focusButton);
-
-    // The host owns the plug-in's window: no full screen there.
-    fullScreenButton.setStyle (fieldStyle);
-    fullScreenButton.setIcon (fullScreenIcon);
-    if (audioProcessor.isStandalone())
-        addAndMakeVisible (fullScreenButton);
 
     refreshSourceControls();
 }
@@ -123,8 +102,9 @@ void TopBar::setChromeHidden (bool hidden, bool exitControlFloatsInAWindow)
 {
     chromeHidden = hidden;
     exitControlFloats = exitControlFloatsInAWindow;
-    fullScreenButton.setVisible (audioProcessor.isStandalone() && ! hidden);
-    focusButton.setVisible (true);
+    windowButtons.fullScreenButton.setVisible (audioProcessor.isStandalone() && ! hidden);
+    windowButtons.focusButton.setVisible (true);
+    windowButtons.optionsButton.setVisible (! hidden);
     sources.sourceModeSelector.setVisible (! hidden);
     layoutButton.setVisible (! hidden);
     editButton.setVisible (! hidden);
@@ -133,7 +113,7 @@ void TopBar::setChromeHidden (bool hidden, bool exitControlFloatsInAWindow)
     {
         sources.hideButtons();
         soundSource.hide();
-        for (auto* control : { &midiFile.midiFileButton, &midiFile.ejectButton, &moreButton })
+        for (auto* control : { &midiFile.midiFileButton, &midiFile.ejectButton, &windowButtons.moreButton })
             control->setVisible (false);
     }
 
@@ -151,51 +131,14 @@ void TopBar::resized()
         return;
     }
 
-    layOutSourceControls (layOutLayoutButtons (layOutEditButton (layOutWindowButtons (layOutMoreButton()))));
+    layOutSourceControls (layOutLayoutButtons (layOutEditButton (windowButtons.layOutWindowButtons (windowButtons.layOutMoreButton()))));
 }
 
-// The one control left leaves focus mode: over the canvas, at the top right, unless a window of
-// its own floats there.
 void TopBar::layOutFocusMode()
 {
-    auto& exitControl = fullScreenButton.isVisible() ? fullScreenButton : focusButton;
-    if (exitControlFloats)
-    {
-        exitControl.setVisible (false);
-        return;
-    }
-
-    exitControl.setBounds (getWidth() - exitControlInset, exitControlTop, controlHeight, controlHeight);
-    exitControl.toFront (false);
-    toFront (false);
-}
-
-int TopBar::layOutMoreButton()
-{
-    const auto narrow = getWidth() < narrowWidth;
-    moreButton.setVisible (narrow);
-    if (! narrow)
-        return getWidth() - rightMargin;
-
-    moreButton.setBounds (getWidth() - moreButtonInset, (getHeight() - controlHeight) / 2, controlHeight, controlHeight);
-    return getWidth() - edgeLeftOfMoreButton;
-}
-
-int TopBar::layOutWindowButtons (int rightEdge)
-{
-    fullScreenButton.setVisible (audioProcessor.isStandalone() && getWidth() >= narrowWidth);
-    focusButton.setVisible (true);
-
-    const auto y = (getHeight() - controlHeight) / 2;
-    auto edge = rightEdge;
-    for (auto* button : { &fullScreenButton, &focusButton })
-    {
-        if (! button->isVisible())
-            continue;
-        button->setBounds (edge - controlHeight, y, controlHeight, controlHeight);
-        edge -= windowButtonStep;
-    }
-    return edge - groupGap;
+    windowButtons.layOutFocusMode (exitControlFloats);
+    if (! exitControlFloats)
+        toFront (false);
 }
 
 int TopBar::layOutEditButton (int rightEdge)
@@ -282,102 +225,7 @@ void TopBar::paint (juce::Graphics& g)
                     juce::Justification::centredLeft, false);
     }
 
-    for (const auto* control : std::initializer_list<const juce::Component*> { &sources.sourceModeSelector, &focusButton })
+    for (const auto* control : std::initializer_list<const juce::Component*> { &sources.sourceModeSelector, &windowButtons.focusButton })
         if (control->isVisible())
             paintSeparator (g, control->getX() - 7, bar);
-}
-
-//==============================================================================
-void TopBar::showMainMenu()
-{
-    const auto inputs = MidiDevices::get().getInputs();
-    createMainMenu (inputs).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&moreButton),
-                                           mainMenuCallback (inputs));
-}
-
-// "Settings..." (2) joins the menu with the options window.
-juce::PopupMenu TopBar::createMainMenu (const juce::Array<juce::MidiDeviceInfo>& inputs)
-{
-    juce::PopupMenu menu;
-    if (audioProcessor.isStandalone())
-        menu.addItem (MainMenuIds::fullScreen, isFullScreen() ? "Exit full screen" : "Full screen");
-    menu.addItem (MainMenuIds::resetStuckNotes, "Reset stuck notes");
-    if (! sourceControlsCollapsed)
-        return menu;
-
-    menu.addSeparator();
-    auto* manager = findStandaloneDeviceManager();
-    switch (getSourceMode())
-    {
-        case SourceTabs::pluginTab:
-            soundSource.addPluginItems (menu, mainMenuPluginIds);
-            break;
-        case SourceTabs::midiTab:
-            DeviceMenuItems::addMidiInputs (menu, inputs, manager, MainMenuIds::firstMidiInput, MainMenuIds::maxDevices);
-            break;
-        case SourceTabs::fileTab:
-            midiFile.addMidiFileItems (menu, false);
-            break;
-        case SourceTabs::audioTab:
-            if (auto* type = manager != nullptr ? manager->getCurrentDeviceTypeObject() : nullptr)
-                DeviceMenuItems::addOutputs (menu, *type, audioProcessor.settings.audioOutputDevicePin, MainMenuIds::systemDefaultOutput,
-                                             MainMenuIds::firstOutput, MainMenuIds::maxDevices);
-            break;
-        default:
-            break;
-    }
-    return menu;
-}
-
-std::function<void (int)> TopBar::mainMenuCallback (juce::Array<juce::MidiDeviceInfo> listed)
-{
-    return weakMenuCallback (*this, [listed] (auto& bar, int result) { bar.handleMainMenuResult (result, listed); });
-}
-
-void TopBar::handleMainMenuResult (int result, const juce::Array<juce::MidiDeviceInfo>& listed)
-{
-    const MainMenuContext context { findStandaloneDeviceManager() != nullptr, listed.size(), soundSource.pluginList.size() };
-    runMenuCommand (decodeMainMenuResult (result, context), listed);
-}
-
-bool TopBar::isFullScreen() const
-{
-    return juce::Desktop::getInstance().getKioskModeComponent() == getTopLevelComponent();
-}
-
-void TopBar::runMenuCommand (const MenuCommand& command, const juce::Array<juce::MidiDeviceInfo>& listedInputs)
-{
-    JUCE_ASSERT_MESSAGE_THREAD
-    using Action = MenuCommand::Action;
-    auto& player = audioProcessor.filePlayback.midiFilePlayer;
-    switch (command.action)
-    {
-        case Action::toggleFullScreen:    call (onToggleFullScreen); break;
-        case Action::resetStuckNotes:     call (onResetStuckNotes); break;
-        case Action::choosePluginMode:    setPluginMode (command.index); break;
-        case Action::openPluginEditor:    soundSource.openPluginEditor(); break;
-        case Action::toggleMidiInput:     sources.toggleListedMidiInput (listedInputs, command.index); break;
-        case Action::followDefaultOutput: sources.followDefaultOutput(); break;
-        case Action::pinOutput:           sources.pinListedOutput (command.index); break;
-        case Action::togglePlaying:       player.togglePlaying(); break;
-        case Action::stopPlaying:         player.stop(); break;
-        case Action::toggleLoop:          player.looping = ! player.looping; break;
-        case Action::toggleDrumMute:      player.muteChannel10 = ! player.muteChannel10; break;
-        case Action::importMidiFile:      call (onImportMidiFile); break;
-        case Action::ejectMidiFile:       call (onEjectMidiFile); break;
-
-        case Action::startFastScan:       audioProcessor.soundSources.externalInstrument->startScan (ScanMode::fast); break;
-        case Action::startThoroughScan:   audioProcessor.soundSources.externalInstrument->startScan (ScanMode::thorough); break;
-
-        case Action::loadPlugin:
-            audioProcessor.soundSources.externalInstrument->loadPlugin (soundSource.pluginList.getReference (command.index));
-            break;
-
-        case Action::revealMidiFile:      midiFile.revealMidiFile(); break;
-
-        // The options window brings this.
-        case Action::showSettings:
-        case Action::none:
-            break;
-    }
 }

@@ -3,6 +3,7 @@
 #include "editor/topbar/MidiFileGroup.h"
 #include "editor/topbar/SoundSourceGroup.h"
 #include "editor/topbar/SourceTabs.h"
+#include "editor/topbar/WindowButtonGroup.h"
 
 class AudioPluginAudioProcessor;
 
@@ -61,6 +62,8 @@ public:
     /** A tab, an instrument, a loaded plug-in or its opened editor: the layout changed. */
     std::function<void()> onLayoutChoiceChanged;
     std::function<void()> onToggleFullScreen, onResetStuckNotes, onImportMidiFile, onEjectMidiFile;
+    /** The options button and the main menu's "Settings...". */
+    std::function<void()> onShowSettings;
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
@@ -70,15 +73,13 @@ public:
     SourceTabs sources;
     SoundSourceGroup soundSource;
     MidiFileGroup midiFile;
-    IconTextButton moreButton { juce::String() }, layoutButton { "Layout" }, saveButton { "Save" }, editButton { "EDIT" };
-    IconTextButton focusButton { juce::String() }, fullScreenButton { juce::String() };
+    WindowButtonGroup windowButtons;
+    IconTextButton layoutButton { "Layout" }, saveButton { "Save" }, editButton { "EDIT" };
 
 private:
     void connectGroups();
     int wordmarkWidth() const;
     /** Each places its controls right-aligned at the edge and returns the edge left of them. */
-    int layOutMoreButton();
-    int layOutWindowButtons (int rightEdge);
     int layOutEditButton (int rightEdge);
     int layOutLayoutButtons (int rightEdge);
     /** The groups right of the selector, left of rightEdge; left out where they do not fit. */

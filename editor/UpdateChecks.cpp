@@ -13,6 +13,8 @@ void UpdateChecks::connect()
 {
     auto& updater = audioProcessor.autoUpdater;
     updater.onUpdateFound = [this] { showUpdateNotice(); };
+    updater.onNoUpdate = [this] { checkEnded(); };
+    updater.onError = [this] { checkEnded(); };
 
     // The plug-in leaves the update library to the standalone program.
     if (audioProcessor.isStandalone() && ! updater.isInitialised())
@@ -33,7 +35,16 @@ void UpdateChecks::checkForUpdates()
     if (updater.isInitialised())
         updater.checkWithUi();
     else
+    {
         recordOverlay.showToast ("Update checks are not available in this build.", RecordOverlay::noticeMs);
+        checkEnded();
+    }
+}
+
+void UpdateChecks::checkEnded()
+{
+    if (onCheckEnded)
+        onCheckEnded();
 }
 
 void UpdateChecks::showUpdateNotice()
@@ -41,4 +52,6 @@ void UpdateChecks::showUpdateNotice()
     // Every answer counts, but the toast shows once in an editor's life.
     if (! std::exchange (updateNoticeShown, true))
         recordOverlay.showToast ("A new version of Sonolume is available - see Settings", RecordOverlay::noticeMs);
+    if (onUpdateFound)
+        onUpdateFound();
 }

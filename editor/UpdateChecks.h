@@ -20,8 +20,14 @@ public:
     void checkForUpdates();
     bool isUpdateNoticeShown() const noexcept { return updateNoticeShown; }
 
+    /** An update was found (every answer, not only the first). */
+    std::function<void()> onUpdateFound;
+    /** A check ended without an update: none, an error, or no library to ask. */
+    std::function<void()> onCheckEnded;
+
 private:
     void showUpdateNotice();
+    void checkEnded();
 
     AudioPluginAudioProcessor& audioProcessor;
     RecordOverlay& recordOverlay;

@@ -25,8 +25,8 @@ void enterFocusModeFromEditMode (AudioPluginAudioProcessorEditor& editor)
     editor.getCanvas()->setEditMode (true);
     editor.markLayoutModified();
     widgetLayoutPath().deleteFile();
-    ASSERT_TRUE (editor.topBar.focusButton.onClick != nullptr);
-    editor.topBar.focusButton.onClick();
+    ASSERT_TRUE (editor.topBar.windowButtons.focusButton.onClick != nullptr);
+    editor.topBar.windowButtons.focusButton.onClick();
 }
 
 void expectFocusModeEndedEditModeAndSaved (AudioPluginAudioProcessorEditor& editor)
@@ -43,7 +43,7 @@ void expectOnlyTheCanvas (AudioPluginAudioProcessorEditor& editor, const juce::S
     EXPECT_EQ (editor.overlays.recordOverlay.getBounds(), editor.getLocalBounds()) << label;
     for (auto* control : chromeOf (editor))
         EXPECT_FALSE (control->isVisible()) << label << " " << control->getName();
-    EXPECT_FALSE (editor.topBar.fullScreenButton.isVisible()) << label;
+    EXPECT_FALSE (editor.topBar.windowButtons.fullScreenButton.isVisible()) << label;
 }
 
 void expectTheChromeBack (AudioPluginAudioProcessorEditor& editor, bool standaloneProgram)
@@ -54,9 +54,9 @@ void expectTheChromeBack (AudioPluginAudioProcessorEditor& editor, bool standalo
     EXPECT_TRUE (editor.topBar.saveButton.isVisible());    // the layout is still modified
     EXPECT_TRUE (editor.getStatusBar().isVisible());
     EXPECT_EQ (editor.getCanvas()->getY(), 46);
-    EXPECT_TRUE (editor.topBar.focusButton.isVisible());
-    EXPECT_EQ (editor.topBar.focusButton.getY(), 9);
-    EXPECT_EQ (editor.topBar.fullScreenButton.isVisible(), standaloneProgram);
+    EXPECT_TRUE (editor.topBar.windowButtons.focusButton.isVisible());
+    EXPECT_EQ (editor.topBar.windowButtons.focusButton.getY(), 9);
+    EXPECT_EQ (editor.topBar.windowButtons.fullScreenButton.isVisible(), standaloneProgram);
 }
 
 juce::Image paintedFocusMode (int themeMode)
@@ -86,16 +86,16 @@ TEST (EditorFocusMode, ThePluginKeepsOnlyTheCanvasAndItsFocusButtonAtTheTopRight
         editor.setSize (width, 600);
         const auto label = juce::String (width) + " px";
         expectOnlyTheCanvas (editor, label);
-        EXPECT_TRUE (editor.topBar.focusButton.isVisible()) << label;
-        EXPECT_EQ (editor.topBar.focusButton.getBounds(), juce::Rectangle<int> (width - 40, 8, 28, 28)) << label;
+        EXPECT_TRUE (editor.topBar.windowButtons.focusButton.isVisible()) << label;
+        EXPECT_EQ (editor.topBar.windowButtons.focusButton.getBounds(), juce::Rectangle<int> (width - 40, 8, 28, 28)) << label;
         EXPECT_EQ (editor.getIndexOfChildComponent (&editor.topBar), editor.getNumChildComponents() - 1) << label;
-        EXPECT_EQ (editor.topBar.getIndexOfChildComponent (&editor.topBar.focusButton), editor.topBar.getNumChildComponents() - 1) << label;
+        EXPECT_EQ (editor.topBar.getIndexOfChildComponent (&editor.topBar.windowButtons.focusButton), editor.topBar.getNumChildComponents() - 1) << label;
     }
 
     // A heartbeat changes nothing; the focus button leaves again.
     harness.tick (3);
     EXPECT_TRUE (editor.window.isFocusMode());
-    editor.topBar.focusButton.onClick();
+    editor.topBar.windowButtons.focusButton.onClick();
     expectTheChromeBack (editor, false);
 }
 
@@ -109,7 +109,7 @@ TEST (EditorFocusMode, TheStandaloneProgramLeavesThroughTheFloatingControls)
     enterFocusModeFromEditMode (editor);
     expectFocusModeEndedEditModeAndSaved (editor);
     expectOnlyTheCanvas (editor, "standalone");
-    EXPECT_FALSE (editor.topBar.focusButton.isVisible());
+    EXPECT_FALSE (editor.topBar.windowButtons.focusButton.isVisible());
 
     auto controls = desktopWindowsOf<FloatingControls>();
     ASSERT_EQ (controls.size(), 1u);
@@ -181,22 +181,23 @@ TEST (EditorFocusMode, TheWindowButtonsCloseTheTopBarOnTheRight)
         EditorHarness harness (wrapper);
         auto& editor = *harness.editor;
         const auto isStandalone = wrapper == standalone;
-        EXPECT_EQ (editor.topBar.fullScreenButton.getParentComponent() == &editor.topBar, isStandalone);
+        EXPECT_EQ (editor.topBar.windowButtons.fullScreenButton.getParentComponent() == &editor.topBar, isStandalone);
 
         for (const auto width : { 1100, 620, 619, 460 })
         {
             editor.setSize (width, 740);
             editor.layouts.setLayoutModified (false);   // Save, shown while modified, would sit between
             const auto label = juce::String (width) + (isStandalone ? " standalone" : " plug-in");
-            const auto fullScreenShown = isStandalone && width >= 620;
-            EXPECT_EQ (editor.topBar.fullScreenButton.isVisible(), fullScreenShown) << label;
+            const auto wide = width >= 620, fullScreenShown = isStandalone && wide;
+            EXPECT_EQ (editor.topBar.windowButtons.optionsButton.isVisible(), wide) << label;
+            EXPECT_EQ (editor.topBar.windowButtons.fullScreenButton.isVisible(), fullScreenShown) << label;
+            if (wide)
+                EXPECT_EQ (editor.topBar.windowButtons.optionsButton.getBounds(), juce::Rectangle<int> (width - 40, 9, 28, 28)) << label;
             if (fullScreenShown)
-            {
-                EXPECT_EQ (editor.topBar.fullScreenButton.getBounds(), juce::Rectangle<int> (width - 40, 9, 28, 28)) << label;
-            }
-            // Below 620 the More button takes the full-screen button's place.
-            const auto focusX = fullScreenShown || width < 620 ? width - 74 : width - 40;
-            EXPECT_EQ (editor.topBar.focusButton.getBounds(), juce::Rectangle<int> (focusX, 9, 28, 28)) << label;
+                EXPECT_EQ (editor.topBar.windowButtons.fullScreenButton.getBounds(), juce::Rectangle<int> (width - 74, 9, 28, 28)) << label;
+            // Below 620 the More button takes the options and full-screen buttons' place.
+            const auto focusX = fullScreenShown ? width - 108 : width - 74;
+            EXPECT_EQ (editor.topBar.windowButtons.focusButton.getBounds(), juce::Rectangle<int> (focusX, 9, 28, 28)) << label;
             // EDIT after the group's gap, then the layout button a button's step further.
             EXPECT_EQ (editor.topBar.editButton.getRight(), focusX - 6 - 7) << label;
             EXPECT_EQ (editor.topBar.layoutButton.getRight(), editor.topBar.editButton.getX() - 6) << label;

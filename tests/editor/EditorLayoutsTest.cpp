@@ -510,7 +510,7 @@ TEST_F (EditorLayouts, TheTopBarPlacesSaveAndTheLayoutButtonWithoutOverlapAtEver
     saveAs ("A Rather Long Layout Name For The Stage");
     const std::vector<juce::Component*> controls { &editor().topBar.saveButton, &editor().topBar.layoutButton, &editor().topBar.sources.sourceModeSelector,
                                              &editor().topBar.soundSource.pluginModeSelector, &editor().topBar.sources.midiInButton, &editor().topBar.sources.audioButton,
-                                             &editor().topBar.soundSource.pluginButton, &editor().topBar.editButton, &editor().topBar.focusButton, &editor().topBar.fullScreenButton };
+                                             &editor().topBar.soundSource.pluginButton, &editor().topBar.editButton, &editor().topBar.windowButtons.focusButton, &editor().topBar.windowButtons.fullScreenButton };
     for (const auto modified : { false, true })
     {
         for (int width = 460; width <= 1400; width += 7)

@@ -214,7 +214,7 @@ TEST (EditorSoundSource, TheMainMenuOffersTheScanItemsWhenThePlugInControlsDoNot
     editor.setSize (300, 400);
     editor.topBar.setPluginMode (1);
     ASSERT_TRUE (editor.topBar.areSourceControlsCollapsed());
-    const Items start { "4 Reset stuck notes", "---", "20 Internal synth", "21 External plugin ticked", "---",
+    const Items start { "2 Settings...", "4 Reset stuck notes", "---", "20 Internal synth", "21 External plugin ticked", "---",
                         "30 Open plugin editor off", "---" };
 
     auto expected = start;
@@ -418,7 +418,8 @@ TEST (EditorSoundSource, ThePlugInTabsGroupGivesWayAsTheTopBarNarrows)
         // Compact: the buttons take their own width, the plug-in's only its dot and arrow.
         { 1000, 0, { 173, 9, 72, 28 }, { 253, 9, 60, 28 }, { 321, 9, 64, 28 }, none, none },
         { 1000, 1, { 173, 9, 72, 28 }, { 253, 9, 43, 28 }, none, none, none },
-        { 700, 0, { 173, 9, 72, 28 }, { 253, 9, 60, 28 }, { 321, 9, 64, 28 }, none, none },
+        // The options button's step leaves no room for INT and EXT: the instrument button alone.
+        { 700, 0, none, { 173, 9, 60, 28 }, none, none, none },
         { 700, 1, { 173, 9, 72, 28 }, { 253, 9, 43, 28 }, none, none, none },
         // The EDIT and window buttons leave no room: the main menu offers the group.
         { 460, 0, none, none, none, none, none },

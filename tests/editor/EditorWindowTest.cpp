@@ -346,8 +346,8 @@ TEST (EditorWindow, FullScreenTakesTheDisplayAndGivesTheBoundsBack)
     const auto savedLayout = widgetLayoutPath().loadFileAsString();
     ASSERT_TRUE (savedLayout.contains ("width=\"998\"")) << savedLayout;   // the window less its borders
 
-    ASSERT_TRUE (w.editor().topBar.fullScreenButton.onClick != nullptr);
-    w.editor().topBar.fullScreenButton.onClick();
+    ASSERT_TRUE (w.editor().topBar.windowButtons.fullScreenButton.onClick != nullptr);
+    w.editor().topBar.windowButtons.fullScreenButton.onClick();
     EXPECT_TRUE (w.editor().window.isFullScreen());
     EXPECT_EQ (w.window.getBounds(), displayArea (w.window));
     EXPECT_TRUE (displayArea (w.window).contains (w.editor().getScreenBounds()));
@@ -393,5 +393,5 @@ TEST (EditorWindow, ThePluginLeavesTheHostWindowAlone)
     EXPECT_EQ (log.count ("Aspect lock "), 0);
     EXPECT_EQ (log.count ("Window configure: "), 0);
     EXPECT_EQ (log.count ("Transparent background"), 0);
-    EXPECT_EQ (w.editor().topBar.fullScreenButton.getParentComponent(), nullptr);
+    EXPECT_EQ (w.editor().topBar.windowButtons.fullScreenButton.getParentComponent(), nullptr);
 }

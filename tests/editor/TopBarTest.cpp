@@ -72,7 +72,7 @@ TEST (TopBar, InFocusModeOnlyTheWayOutShowsAndClicksBesideItGoThrough)
         Bar b;
         b.bar.setChromeHidden (true, floats);
         b.bar.resized();
-        const auto& exit = b.bar.focusButton;
+        const auto& exit = b.bar.windowButtons.focusButton;
         EXPECT_EQ (exit.isVisible(), ! floats);
         if (! floats)
         {

@@ -55,12 +55,12 @@ await "presets/Stage.xml written" test -f "$data/presets/Stage.xml"
 xmllint --noout "$data/presets/Stage.xml"
 await "Stage made the active layout" grep -q -x Stage "$data/active-preset.txt"
 
-# The full-screen button, then the focus button, right-aligned in the top bar below the 30 px
-# title bar; in full screen the editor fills the screen.
+# The full-screen button (left of the options button), then the focus button, right-aligned in the
+# top bar below the 30 px title bar; in full screen the editor fills the screen.
 # A loaded machine can lose a click while the window still settles after the prompt: it is
 # repeated while the window stays where it was.
 for _ in $(seq 1 3); do
-  xdotool mousemove --window "$window" $((w0 - 31)) 53 click 1
+  xdotool mousemove --window "$window" $((w0 - 65)) 53 click 1
   for _ in $(seq 1 50); do
     placed_at "1920 x 1080 at 0, 0" && break
     sleep 0.1
@@ -69,7 +69,7 @@ for _ in $(seq 1 3); do
 done
 placed_at "1920 x 1080 at 0, 0" || { echo "not full screen: $WIDTH x $HEIGHT at $X, $Y"; exit 1; }
 sleep 0.5
-xdotool mousemove --window "$window" $((WIDTH - 60)) 23 click 1
+xdotool mousemove --window "$window" $((WIDTH - 94)) 23 click 1
 shot standalone-full-screen-focus-mode
 
 xdotool key Escape

@@ -19,6 +19,7 @@ public:
     void setDashedBorder();
     /** ARGB of a small dot before the icon; 0 shows none. */
     void setColourDot (juce::uint32 argb);
+    juce::uint32 getColourDot() const noexcept { return dotColour; }
 
     /** The width that fits the content with the style's padding; owners size the button with it. */
     int getIdealWidth() const;

@@ -21,7 +21,7 @@ using Editor = AudioPluginAudioProcessorEditor;
 using menutext::describe;
 using Items = juce::StringArray;
 
-const Items standaloneStart { "1 Full screen", "4 Reset stuck notes" };
+const Items standaloneStart { "1 Full screen", "2 Settings...", "4 Reset stuck notes" };
 
 /** Too narrow for any tab's controls: the main menu offers them. */
 void collapse (Editor& editor, int tab)
@@ -56,14 +56,14 @@ TEST (EditorMainMenu, HoldsFullScreenOnlyInTheStandaloneProgramAndTheResetInBoth
     }
     {
         EditorHarness harness (plugin);
-        EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})), Items ({ "4 Reset stuck notes" }));
+        EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})), Items ({ "2 Settings...", "4 Reset stuck notes" }));
     }
 
     WindowedEditor w;
     w.attachAndSettle();
     w.editor().window.toggleFullScreen();
     ASSERT_TRUE (w.editor().window.isFullScreen());
-    EXPECT_EQ (describe (w.editor().topBar.createMainMenu ({})), Items ({ "1 Exit full screen", "4 Reset stuck notes" }));
+    EXPECT_EQ (describe (w.editor().topBar.createMainMenu ({})), Items ({ "1 Exit full screen", "2 Settings...", "4 Reset stuck notes" }));
 
     // The item leaves full screen.
     w.editor().topBar.mainMenuCallback ({}) (1);
@@ -100,7 +100,7 @@ TEST (EditorMainMenu, OffersTheMidiInputsWhenTheirButtonDoesNotFit)
     EditorHarness harness (plugin);
     collapse (*harness.editor, SourceTabs::midiTab);
     EXPECT_EQ (describe (harness.editor->topBar.createMainMenu (inputs)),
-               Items ({ "4 Reset stuck notes", "---", "200 Keys A off", "201 Keys B off", "202 Pads off" }));
+               Items ({ "2 Settings...", "4 Reset stuck notes", "---", "200 Keys A off", "201 Keys B off", "202 Pads off" }));
 }
 
 TEST (EditorMainMenu, OffersTheOutputsWhenTheAudioButtonDoesNotFit)
@@ -135,7 +135,7 @@ TEST (EditorMainMenu, OffersTheOutputsWhenTheAudioButtonDoesNotFit)
     // The plug-in's host manages its devices.
     EditorHarness harness (plugin);
     collapse (*harness.editor, SourceTabs::audioTab);
-    EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})), Items ({ "4 Reset stuck notes", "---" }));
+    EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})), Items ({ "2 Settings...", "4 Reset stuck notes", "---" }));
 }
 
 TEST (EditorMainMenu, OffersTheSoundSourceWhenItsControlsDoNotFit)
@@ -287,30 +287,30 @@ TEST (EditorMainMenu, TheMoreButtonStandsInForTheWindowButtonsBelow620)
     {
         EditorHarness harness (wrapper);
         auto& editor = *harness.editor;
-        EXPECT_EQ (editor.topBar.moreButton.getTooltip(), "More");
-        ASSERT_TRUE (editor.topBar.moreButton.onClick != nullptr);
+        EXPECT_EQ (editor.topBar.windowButtons.moreButton.getTooltip(), "More");
+        ASSERT_TRUE (editor.topBar.windowButtons.moreButton.onClick != nullptr);
 
         editor.setSize (619, 500);
-        EXPECT_TRUE (editor.topBar.moreButton.isVisible());
-        EXPECT_EQ (editor.topBar.moreButton.getBounds(), juce::Rectangle<int> (579, 9, 28, 28));
-        EXPECT_FALSE (editor.topBar.fullScreenButton.isVisible());
-        EXPECT_LE (editor.topBar.focusButton.getRight(), 619 - 46) << "the window buttons keep left of it";
+        EXPECT_TRUE (editor.topBar.windowButtons.moreButton.isVisible());
+        EXPECT_EQ (editor.topBar.windowButtons.moreButton.getBounds(), juce::Rectangle<int> (579, 9, 28, 28));
+        EXPECT_FALSE (editor.topBar.windowButtons.fullScreenButton.isVisible());
+        EXPECT_LE (editor.topBar.windowButtons.focusButton.getRight(), 619 - 46) << "the window buttons keep left of it";
 
         editor.setSize (620, 500);
-        EXPECT_FALSE (editor.topBar.moreButton.isVisible());
-        EXPECT_EQ (editor.topBar.focusButton.getRight(), wrapper == standalone ? 620 - 12 - 34 : 620 - 12);
+        EXPECT_FALSE (editor.topBar.windowButtons.moreButton.isVisible());
+        EXPECT_EQ (editor.topBar.windowButtons.focusButton.getRight(), wrapper == standalone ? 620 - 12 - 68 : 620 - 12 - 34);
 
         editor.setSize (460, 500);
-        EXPECT_TRUE (editor.topBar.moreButton.isVisible());
+        EXPECT_TRUE (editor.topBar.windowButtons.moreButton.isVisible());
     }
 
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
     editor.setSize (460, 500);
     editor.window.setFocusMode (true);
-    EXPECT_FALSE (editor.topBar.moreButton.isVisible()) << "focus mode leaves only the canvas";
+    EXPECT_FALSE (editor.topBar.windowButtons.moreButton.isVisible()) << "focus mode leaves only the canvas";
     editor.window.setFocusMode (false);
-    EXPECT_TRUE (editor.topBar.moreButton.isVisible());
+    EXPECT_TRUE (editor.topBar.windowButtons.moreButton.isVisible());
 }
 
 TEST (EditorMainMenu, DrawsTheMoreButtonAt619)
@@ -323,7 +323,7 @@ TEST (EditorMainMenu, DrawsTheMoreButtonAt619)
         const auto image = canvastest::paintComponent (editor);
 
         // Its three dots, nearer the icon colour than the button's fill, across the middle.
-        const auto bounds = editor.topBar.moreButton.getBounds();
+        const auto bounds = editor.topBar.windowButtons.moreButton.getBounds();
         const auto fill = image.getPixelAt (bounds.getX() + 5, bounds.getCentreY());
         const auto distance = [] (juce::Colour a, juce::Colour b)
         {

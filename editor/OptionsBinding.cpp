@@ -1,0 +1,201 @@
+#include "editor/OptionsBinding.h"
+#include "canvas/WidgetCanvas.h"
+#include "canvas/kit/look/Fonts.h"
+#include "capture/video/AlphaCodecs.h"
+#include "editor/Editor.h"
+#include "editor/window/SharedWindowLookAndFeel.h"
+#include "engine/devices/MidiDevices.h"
+#include "processor/Processor.h"
+#include "processor/StandaloneDeviceManagerHook.h"
+
+#include <utility>
+
+namespace
+{
+constexpr int appSource = 0, desktopSource = 1, inputSource = 2;
+
+std::vector<juce::uint32> toArgb (const juce::Array<juce::Colour>& colours)
+{
+    std::vector<juce::uint32> argb;
+    for (const auto& colour : colours)
+        argb.push_back (colour.getARGB());
+    return argb;
+}
+
+/** The input names of every device type, each once, in the order the types list them. */
+juce::StringArray findInputDeviceNames (juce::AudioDeviceManager* manager)
+{
+    juce::StringArray names;
+    if (manager == nullptr)
+        return names;
+    for (auto* type : manager->getAvailableDeviceTypes())
+    {
+        type->scanForDevices();
+        for (const auto& name : type->getDeviceNames (true))
+            names.addIfNotAlreadyThere (name);
+    }
+    return names;
+}
+} // namespace
+
+OptionsBinding::OptionsBinding (AudioPluginAudioProcessor& processor, AudioPluginAudioProcessorEditor& owner)
+    : audioProcessor (processor), editor (owner)
+{
+    panel.revealInFileBrowser = [this] (const juce::File& file) { revealInFileBrowser (file); };
+}
+
+OptionsBinding::~OptionsBinding()
+{
+    optionsWindow.reset();
+}
+
+void OptionsBinding::connect()
+{
+    connectLookHandlers();
+    connectDeviceHandlers();
+    connectSourceHandlers();
+    connectRecordingHandlers();
+    connectVideoHandlers();
+    panel.onClose = [this] { closeOptions(); };
+
+    editor.updates.onUpdateFound = [this]
+    {
+        panel.setUpdateState (true, true);
+        editor.topBar.windowButtons.showUpdateDot (true);
+    };
+    editor.updates.onCheckEnded = [this] { panel.resetUpdateButton(); };
+}
+
+//==============================================================================
+void OptionsBinding::showOptions()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    copyLookState();
+    copyDeviceState();
+    copyRecordingState();
+    panel.repaint();
+    panel.setUpdateState (true, editor.updates.isUpdateNoticeShown());
+
+    if (optionsWindow != nullptr)
+    {
+        optionsWindow->toFront (true);
+        return;
+    }
+
+    panel.setVisible (true);
+    optionsWindow = std::make_unique<OptionsWindow> (panel, sharedWindowLookAndFeel());
+    // The window's own close button is pressed inside one of its methods: it goes after that
+    // returns. The panel lives exactly as long as this binding, so it tells whether we still do.
+    optionsWindow->onClose = [this, alive = juce::Component::SafePointer<OptionsPanel> (&panel)]
+    {
+        juce::MessageManager::callAsync ([this, alive]
+        {
+            if (alive != nullptr)
+                closeOptions();
+        });
+    };
+}
+
+void OptionsBinding::closeOptions()
+{
+    optionsWindow.reset();
+}
+
+void OptionsBinding::refreshLook()
+{
+    editor.topBar.windowButtons.showUpdateDot (editor.updates.isUpdateNoticeShown());
+    if (optionsWindow != nullptr)
+        optionsWindow->sendLookAndFeelChange();
+    else
+        panel.sendLookAndFeelChange();
+    panel.repaint();
+}
+
+// Steps 1 to 15 of the copy: the look, the MIDI output, sustain, fonts, naming, size, gutter.
+void OptionsBinding::copyLookState()
+{
+    const auto& s = audioProcessor.settings;
+    const auto standalone = audioProcessor.isStandalone();
+    panel.setSavedAccents (toArgb (s.savedAccents));
+    panel.setTheme (s.themeMode, s.accentColour.getARGB());
+    panel.setBackdropColour (s.canvasBgColour.getARGB());
+    panel.setTransparencyState (s.canvasTransparent, standalone);
+    if (refreshLiveOutputStatus)
+        refreshLiveOutputStatus();
+    panel.setBackdropImage (s.canvasBgImage, s.canvasBgFit, s.canvasBgDim);
+    panel.setGlow (s.glowEnabled, s.glowAmount);
+    panel.setColourMap (s.vizColorMap);
+    panel.setInterfaceFont (s.globalFont.isNotEmpty() ? s.globalFont : embeddedSansFamilyName());
+
+    juce::StringArray names, identifiers;
+    for (const auto& output : MidiDevices::get().getOutputs())
+    {
+        names.add (output.name);
+        identifiers.add (output.identifier);
+    }
+    panel.setMidiOutputs (names, identifiers, audioProcessor.soundSources.hardwareMidiOutId);
+    panel.setSustainPedal (audioProcessor.noteTracker.sustainEnabled);
+    const auto& noteFont = editor.layoutSettings.getNoteFont();
+    panel.setNoteFont (noteFont.isNotEmpty() ? noteFont : embeddedMonoFamilyName());
+    panel.setNoteNames (s.noteNames);
+    panel.setUiSize (editor.layoutSettings.getUiSize());
+    auto* canvas = editor.getCanvas();
+    panel.setGutter (canvas != nullptr ? canvas->getGutter() : 0);
+}
+
+// Steps 16 to 22: the output pin, the device manager, video, capture sync and the metronome.
+void OptionsBinding::copyDeviceState()
+{
+    const auto& s = audioProcessor.settings;
+    const auto standalone = audioProcessor.isStandalone();
+    panel.setOutputDeviceName (s.audioOutputDevicePin);
+    panel.setDeviceManager (findStandaloneDeviceManager());
+    panel.setVideoStandalone (standalone);
+    panel.setAlphaCodecs (s.videoAlpha, s.videoAlphaCodec, getAlphaCodecs());
+    panel.setVideoSettings (s.videoRes, s.videoFps, s.videoFormat, audioProcessor.takes.getVideoFolder().getFullPathName());
+    panel.setVideoLimits (s.videoMaxSizeMB, s.videoTargetSeconds);
+    panel.setVideoRecording (audioProcessor.takes.videoRingActive);
+    panel.setCaptureSync (audioProcessor.routing.captureSyncMs);
+    panel.setMetronome (&audioProcessor.metronome, ! standalone);
+}
+
+// Steps 23 to 27: sources, inputs, the WAV recorder, the clipboard and the status bar.
+void OptionsBinding::copyRecordingState()
+{
+    const auto& s = audioProcessor.settings;
+    refreshAudioSources();
+    panel.setInputDevices (findInputDeviceNames (findStandaloneDeviceManager()), audioProcessor.externalSources.inputDevice.get());
+    auto& recorder = *audioProcessor.takes.recorder;
+    panel.setAudioRecording (recorder.takeRunning);
+    panel.setAudioRecordSettings ((int) recorder.recClipSeconds, recorder.recBitDepth, recorder.getFolder().getFullPathName());
+    panel.setCopyToClipboard (s.copyRecordingToClipboard);
+    panel.setStatusBarState (s.statusBarVisible, s.statusBarItems);
+}
+
+void OptionsBinding::refreshAudioSources()
+{
+    const auto& bridge = audioProcessor.routing.audioBridge;
+    const bool locked = audioProcessor.takes.recorder->takeRunning || audioProcessor.takes.videoRingActive;
+    std::vector<AudioSourceRow> rows;
+    const auto addRow = [&] (const char* name, int source, bool hasMono, bool mono)
+    {
+        rows.push_back ({ name, source, bridge.isEnabled (source), true, bridge.getGain (source),
+                          (juce::uint32) bridge.getTrackMask (source), locked, hasMono, mono });
+    };
+    addRow ("App audio (synth)", appSource, false, false);
+    addRow ("Desktop audio", desktopSource, false, false);
+    addRow ("Microphone / audio input", inputSource, true, audioProcessor.externalSources.isInputMono());
+    panel.setAudioSources (rows);
+    panel.setRecordTracks (audioProcessor.routing.getRoutedTracks());
+}
+
+void OptionsBinding::followTakes()
+{
+    const auto running = audioProcessor.takes.isAnyTakeRunning();
+    if (std::exchange (takeWasRunning, running) != running)
+        refreshAudioSources();
+
+    const bool videoRunning = audioProcessor.takes.videoRingActive;
+    if (std::exchange (videoTakeWasRunning, videoRunning) != videoRunning)
+        panel.setVideoRecording (videoRunning);
+}

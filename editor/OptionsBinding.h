@@ -1,0 +1,74 @@
+#pragma once
+#include "options/OptionsPanel.h"
+#include "options/OptionsWindow.h"
+
+class AudioPluginAudioProcessor;
+class AudioPluginAudioProcessorEditor;
+
+// The editor's side of the options panel: the panel itself for the editor's whole life, the
+// window that shows it on demand, the copy of every setting into it when it opens, and the
+// handlers of its callbacks (look and devices in OptionsLookHandlers.cpp, sources, recording and
+// video in OptionsRecordingHandlers.cpp). Message thread only.
+class OptionsBinding
+{
+public:
+    OptionsBinding (AudioPluginAudioProcessor& processor, AudioPluginAudioProcessorEditor& editor);
+    ~OptionsBinding();
+
+    /** Assigns the panel's callbacks; after every part of the editor is built. */
+    void connect();
+
+    /** Copies the state into the panel, then raises the window or makes a new one. */
+    void showOptions();
+    void closeOptions();
+    bool isShowing() const noexcept { return optionsWindow != nullptr; }
+
+    /** After a theme, accent or font change: the panel and its window take the new look. */
+    void refreshLook();
+
+    /** The three bridge sources and the routed tracks into the panel. */
+    void refreshAudioSources();
+
+    /** Heartbeat step: as a take starts or stops, the source rows lock or unlock and the video
+        take's state shows. */
+    void followTakes();
+
+    //==============================================================================
+    // Folder choosers; a completion with an empty File (a cancelled chooser) changes nothing.
+    void chooseAudioFolder();
+    void chooseVideoFolder();
+    void audioFolderChosen (const juce::File& folder);
+    void videoFolderChosen (const juce::File& folder);
+
+    //==============================================================================
+    // What other parts of the editor provide; each may be left empty.
+    /** The saved files of a take or clip, announced (files, extra stems). */
+    std::function<void (const juce::Array<juce::File>&, int)> showSavedRecording;
+    /** The live output's state into the panel. */
+    std::function<void()> refreshLiveOutputStatus;
+    /** Shows a file or folder in the desktop's file browser; tests replace it. */
+    std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { file.revealToUser(); };
+
+    OptionsPanel panel;
+
+private:
+    void connectLookHandlers();
+    void connectDeviceHandlers();
+    void connectSourceHandlers();
+    void connectRecordingHandlers();
+    void connectVideoHandlers();
+    void copyLookState();
+    void copyDeviceState();
+    void copyRecordingState();
+    void sourceTracksChanged (int source, juce::uint32 mask);
+    void launchFolderChooser (const juce::String& title, const juce::File& start, std::function<void (const juce::File&)> done);
+    void revealFolder (const juce::File& folder);
+
+    AudioPluginAudioProcessor& audioProcessor;
+    AudioPluginAudioProcessorEditor& editor;
+    std::unique_ptr<OptionsWindow> optionsWindow;
+    std::unique_ptr<juce::FileChooser> folderChooser;
+    bool takeWasRunning = false, videoTakeWasRunning = false;
+
+    JUCE_DECLARE_NON_COPYABLE (OptionsBinding)
+};

@@ -1,0 +1,193 @@
+// The options panel's look, text, layout, status bar and device handlers.
+#include "canvas/WidgetCanvas.h"
+#include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/look/Theme.h"
+#include "editor/Editor.h"
+#include "editor/OptionsBinding.h"
+#include "engine/theory/NoteNaming.h"
+#include "processor/Processor.h"
+
+namespace
+{
+constexpr int statusBarItemCount = 7, maximumGutter = 24;
+} // namespace
+
+void OptionsBinding::connectLookHandlers()
+{
+    auto& s = audioProcessor.settings;
+    auto& e = editor;
+    const auto applyLook = [&s, &e]
+    {
+        applyTheme (s.themeMode, s.accentColour);
+        e.refreshLook();
+        e.commitLayoutChange();
+    };
+    panel.onThemeModeChange = [&s, applyLook] (int mode)
+    {
+        s.themeMode = juce::jlimit (0, 1, mode);
+        applyLook();
+    };
+    panel.onAccentColourChange = [&s, applyLook] (juce::uint32 argb)
+    {
+        s.accentColour = juce::Colour (argb);
+        applyLook();
+    };
+    panel.onBackdropColourChange = [&s, &e] (juce::uint32 argb)
+    {
+        s.canvasBgColour = juce::Colour (argb);
+        e.repaint();
+        e.commitLayoutChange();
+    };
+    panel.onTransparentBackgroundChange = [this] (bool on)
+    {
+        const auto done = editor.window.setTransparentBackground (on);
+        audioProcessor.settings.canvasTransparent = on && done;
+        panel.setTransparencyState (audioProcessor.settings.canvasTransparent, audioProcessor.isStandalone());
+        editor.commitLayoutChange();
+        editor.markLayoutModified();
+    };
+    panel.onFocusMode = [this]
+    {
+        closeOptions();
+        editor.window.setFocusMode (true);
+    };
+
+    const auto backdropChanged = [&e]
+    {
+        e.repaint();
+        e.commitLayoutChange();
+        e.markLayoutModified();
+    };
+    panel.onBackdropImageChange = [&s, backdropChanged] (const juce::String& path) { s.canvasBgImage = path; backdropChanged(); };
+    panel.onBackdropFitChange = [&s, backdropChanged] (int fit) { s.canvasBgFit = juce::jlimit (0, 3, fit); backdropChanged(); };
+    panel.onBackdropDimChange = [&s, backdropChanged] (float dim) { s.canvasBgDim = juce::jlimit (0.0f, 0.8f, dim); backdropChanged(); };
+
+    panel.onSavedAccentsChange = [this] (const std::vector<juce::uint32>& saved)
+    {
+        audioProcessor.settings.savedAccents.clearQuick();
+        for (auto argb : saved)
+            audioProcessor.settings.savedAccents.add (juce::Colour (argb));
+        audioProcessor.saveGlobalPrefs();
+    };
+
+    const auto glowChanged = [this]
+    {
+        appGlowSetting() = { audioProcessor.settings.glowEnabled, audioProcessor.settings.glowAmount };
+        if (editor.getCanvas() != nullptr)
+            editor.repaintAllWidgets();
+        editor.repaint();
+        audioProcessor.saveGlobalPrefs();
+    };
+    panel.onGlowToggle = [&s, glowChanged] (bool on) { s.glowEnabled = on; glowChanged(); };
+    panel.onGlowAmountChange = [&s, glowChanged] (float amount) { s.glowAmount = juce::jlimit (0.2f, 1.0f, amount); glowChanged(); };
+
+    panel.onColourMapChange = [this] (int mapId)
+    {
+        audioProcessor.settings.vizColorMap = mapId;
+        auto* canvas = editor.getCanvas();
+        if (canvas == nullptr)
+            return;
+        canvas->appColourMap = mapId;
+        if (mapId >= 0)
+            for (auto* frame : canvas->getFrames())
+                if (auto* widget = frame->getWidget())
+                    widget->applyColourMap (mapId);
+        canvas->saveWorkingLayout();
+    };
+    panel.onInterfaceFontChange = [this] (const juce::String& family)
+    {
+        audioProcessor.settings.globalFont = family;
+        setInterfaceFontFamily (family);
+        editor.refreshLook();
+        audioProcessor.saveGlobalPrefs();
+    };
+    panel.onNoteFontChange = [this] (const juce::String& family)
+    {
+        editor.layoutSettings.setNoteFont (family);
+        editor.refreshLook();
+        editor.commitLayoutChange();
+    };
+    // The setting keeps the scheme as received; what is in force is limited.
+    panel.onNoteNamesChange = [this] (int scheme)
+    {
+        audioProcessor.settings.noteNames = scheme;
+        setNoteNamingScheme (juce::jlimit (0, 2, scheme));
+        if (auto* canvas = editor.getCanvas())
+        {
+            canvas->refreshNaming();
+            canvas->repaint();
+        }
+        editor.getStatusBar().setNoteNaming (scheme);
+        audioProcessor.saveGlobalPrefs();
+    };
+    panel.onUiSizeChange = [this] (int size)
+    {
+        editor.layoutSettings.setUiSize (size);
+        editor.refreshLook();
+        editor.commitLayoutChange();
+    };
+    // The canvas saves the layout itself: modified, but no autosave deadline.
+    panel.onGutterChange = [this] (int px)
+    {
+        auto* canvas = editor.getCanvas();
+        if (canvas == nullptr)
+            return;
+        canvas->setGutter (juce::jlimit (0, maximumGutter, px));
+        canvas->saveWorkingLayout();
+        editor.layouts.setLayoutModified (true);
+    };
+    panel.onCheckForUpdates = [this] { editor.updates.checkForUpdates(); };
+}
+
+void OptionsBinding::connectDeviceHandlers()
+{
+    panel.onResetStuckNotes = [this] { editor.devices.resetStuckNotes(); };
+    panel.onMidiInputToggle = [this] (const juce::String& identifier, bool enabled)
+    {
+        editor.devices.setMidiInputEnabled (identifier, enabled);
+    };
+    panel.onLiveOutputToggle = [this] (bool on)
+    {
+        audioProcessor.settings.syphonEnabled = on;
+        if (refreshLiveOutputStatus)
+            refreshLiveOutputStatus();
+    };
+    panel.onLiveOutputAlphaModeChange = [this] (int mode)
+    {
+        audioProcessor.settings.syphonAlphaMode = juce::jlimit (0, 2, mode);
+        if (refreshLiveOutputStatus)
+            refreshLiveOutputStatus();
+    };
+    // A port that does not open now stays chosen: the output's poll opens it once it is listed.
+    panel.onMidiOutputChange = [this] (const juce::String& identifier)
+    {
+        audioProcessor.soundSources.hardwareMidiOut.openDevice (identifier);
+        audioProcessor.soundSources.hardwareMidiOutId = identifier;
+    };
+    panel.onSustainPedalToggle = [this] (bool on)
+    {
+        editor.status.setSustainEnabled (on);
+        if (auto* canvas = editor.getCanvas())
+            canvas->repaint();
+    };
+    editor.status.onSustainToggled = [this] (bool on)
+    {
+        if (panel.getMirrors().sustainPedal != on)
+            panel.setSustainPedal (on);
+        if (auto* canvas = editor.getCanvas())
+            canvas->repaint();
+    };
+    panel.onStatusBarToggle = [this] (bool shown)
+    {
+        audioProcessor.settings.statusBarVisible = shown;
+        editor.resized();
+    };
+    panel.onStatusBarItemToggle = [this] (int item, bool shown)
+    {
+        if (item < 0 || item >= statusBarItemCount)
+            return;
+        audioProcessor.settings.statusBarItems[(size_t) item] = shown;
+        editor.getStatusBar().setItemVisible (item, shown);
+    };
+}
