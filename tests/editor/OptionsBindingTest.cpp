@@ -226,7 +226,7 @@ TEST_F (OptionsBindingTest, TrackChangesWaitForNoTake)
 
 TEST_F (OptionsBindingTest, FolderChoosersTakeAFolderAndIgnoreACancel)
 {
-    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("options-binding-folders");
+    const auto root = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("options-binding-folders");
     root.deleteRecursively();
     const auto audio = root.getChildFile ("audio"), video = root.getChildFile ("video");
     auto& options = editor().options;
@@ -249,7 +249,7 @@ TEST_F (OptionsBindingTest, FolderChoosersTakeAFolderAndIgnoreACancel)
 
 TEST_F (OptionsBindingTest, RevealsCreateMissingFoldersAndTheClipShowsItsFirstFile)
 {
-    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("options-binding-reveal");
+    const auto root = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("options-binding-reveal");
     root.deleteRecursively();
     editor().options.audioFolderChosen (root.getChildFile ("takes"));
     panel().onRevealAudioFolder();
@@ -338,7 +338,7 @@ TEST_F (OptionsBindingTest, TeardownDeletesTheWindow)
 TEST_F (OptionsBindingTest, TheAudioRecordButtonAnnouncesItsTakeOnce)
 {
     processor().prepareToPlay (48000.0, 256);
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("options-binding-takes");
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("options-binding-takes");
     folder.deleteRecursively();
     editor().options.audioFolderChosen (folder);
     juce::Array<juce::File> announced;

@@ -81,7 +81,7 @@ protected:
         return fakes.video->starts.back().file;
     }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("video-take-watch");
+    juce::File folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("video-take-watch");
     RecordOverlay overlay;
     std::unique_ptr<VideoTakeWatch> watch;
     Report report;
@@ -161,7 +161,7 @@ TEST (EditorVideoTake, TheHeartbeatReportsTheEndOfATake)
     EditorHarness harness (juce::AudioProcessor::wrapperType_Standalone);
     auto& processor = *harness.processor;
     processor.prepareToPlay (48000.0, 256);
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("editor-video-take");
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("editor-video-take");
     processor.settings.videoSaveDir = folder.getFullPathName();
     processor.settings.videoMaxSizeMB = 1;
     fakes.video->onStop = [] (VideoRecorderCalls& calls) { calls.onFinished (calls.starts.back().file, true, true); };
@@ -199,7 +199,7 @@ TEST (EditorVideoTake, PictureOfTheSizeLimitToast)
         auto& editor = themed.editor;
         editor.stopTimer();
         processor.prepareToPlay (48000.0, 256);
-        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("editor-video-picture");
+        const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("editor-video-picture");
         processor.settings.videoSaveDir = folder.getFullPathName();
         processor.settings.videoMaxSizeMB = 250;
 

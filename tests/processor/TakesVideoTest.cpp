@@ -157,7 +157,7 @@ TEST_F (VideoTakes, NumbersASecondTakeStartedInTheSameSecond)
 
 TEST_F (VideoTakes, WritesIntoTheChosenVideoFolder)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("takes-folder");
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("takes-folder");
     processor->settings.videoSaveDir = folder.getFullPathName();
     EXPECT_EQ (processor->takes.getVideoFolder(), folder);
     ASSERT_TRUE (processor->takes.startVideoTake (window(), 0));

@@ -79,7 +79,7 @@ protected:
 
     OndelaLookAndFeel lookAndFeel;
     OptionsPanel panel;
-    juce::File picture { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("options-backdrop.png") };
+    juce::File picture { juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("options-backdrop.png") };
 };
 } // namespace
 
