@@ -362,6 +362,31 @@ TEST_F (OptionsBindingTest, TheAudioRecordButtonAnnouncesItsTakeOnce)
     folder.deleteRecursively();
 }
 
+TEST_F (OptionsBindingTest, AWavTakeByCtrlRReachesThePanelAndItsEndNamesTheClip)
+{
+    processor().prepareToPlay (48000.0, 256);
+    processor().settings.recordFormat = 0;
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("options-binding-ctrl-r");
+    folder.deleteRecursively();
+    editor().options.audioFolderChosen (folder);
+    editor().recording.copyFilesToClipboard = [] (const juce::StringArray&) { return true; };
+    const juce::KeyPress ctrlR ('r', juce::ModifierKeys::commandModifier, 0);
+
+    ASSERT_TRUE (editor().keyPressed (ctrlR));
+    EXPECT_TRUE (mirrors().audioRecording);
+    EXPECT_FALSE (mirrors().savedClip.has_value());
+
+    ASSERT_TRUE (editor().keyPressed (ctrlR));
+    EXPECT_FALSE (mirrors().audioRecording);
+    const auto files = processor().takes.recorder->getLastSavedFiles();
+    ASSERT_FALSE (files.isEmpty());
+    ASSERT_TRUE (mirrors().savedClip.has_value());
+    EXPECT_EQ (mirrors().savedClip->file, files.getFirst());
+    EXPECT_EQ (mirrors().savedClip->extraStems, files.size() - 1);
+    processor().releaseResources();
+    folder.deleteRecursively();
+}
+
 TEST_F (OptionsBindingTest, TheHeartbeatLocksTheSourceRowsWhileATakeRuns)
 {
     processor().prepareToPlay (48000.0, 256);
