@@ -129,10 +129,14 @@ void AudioPluginAudioProcessorEditor::connectOptionsToTakes()
 {
     options.showSavedRecording = [this] (const juce::Array<juce::File>& files, int kind) { recording.showSavedRecording (files, kind); };
     videoTake.onVideoStatus = [this] (const juce::String& text, bool highlighted) { options.panel.setVideoStatusText (text, highlighted); };
-    videoTake.onVideoSaved = [this] (const juce::File& file)
+    videoTake.onVideoSaved = [this] (const juce::File& file) { recording.showSavedFile (file, RecordingBinding::videoKind); };
+    recording.onAudioRecordingChanged = [this] (bool running) { options.panel.setAudioRecording (running); };
+    recording.onRecordingShown = [this] (const juce::File& first, int others, int kind)
     {
-        options.panel.setVideoSavedFile (file);
-        recording.showSavedFile (file, RecordingBinding::videoKind);
+        if (kind == RecordingBinding::videoKind)
+            options.panel.setVideoSavedFile (first);
+        else
+            options.panel.setClipSavedFile (first, others);
     };
     options.refreshLiveOutputStatus = [this] { liveOutput.refreshLiveOutputStatus(); };
     liveOutput.isOptionsShowing = [this] { return options.isShowing(); };

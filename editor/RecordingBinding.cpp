@@ -87,10 +87,14 @@ void RecordingBinding::toggleAudioTake()
     {
         // A refused take leaves every control idle and shows nothing.
         takes.startAudioTake();
+        if (onAudioRecordingChanged)
+            onAudioRecordingChanged (takes.recorder->takeRunning);
         return;
     }
 
     takes.stopAudioTake();
+    if (onAudioRecordingChanged)
+        onAudioRecordingChanged (takes.recorder->takeRunning);
     if (! takes.recorder->takeRunning)
         showSavedRecording (takes.recorder->getLastSavedFiles(), audioKind);
 }
@@ -120,6 +124,8 @@ void RecordingBinding::showSavedRecording (const juce::Array<juce::File>& files,
 
     const auto count = existing.size();
     statusBar.showSavedFile (juce::File (existing[0]), count - 1);
+    if (onRecordingShown)
+        onRecordingShown (juce::File (existing[0]), count - 1, kind);
 
     if (! audioProcessor.settings.copyRecordingToClipboard)
         return;

@@ -32,6 +32,11 @@ public:
     /** Heartbeat step: the overlay's badge on each start or end of a take, in focus mode only. */
     void followRecordingBadge (bool focusMode);
 
+    /** Whether a WAV take runs, after each start or stop of one from here. */
+    std::function<void (bool running)> onAudioRecordingChanged;
+    /** The first saved file, the count of the others and the kind, once the status bar names them. */
+    std::function<void (const juce::File& first, int others, int kind)> onRecordingShown;
+
     /** Puts the files on the system clipboard; false when it could not. Tests replace it. */
     std::function<bool (const juce::StringArray& paths)> copyFilesToClipboard;
 

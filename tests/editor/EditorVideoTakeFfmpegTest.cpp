@@ -3,7 +3,8 @@
 #include "tests/editor/WindowedEditor.h"
 
 // Video takes of the standalone window through the recorder and a fake ffmpeg, as the editor's
-// heartbeat reports them: a take that the encoder fails after a good one announces nothing.
+// heartbeat reports them: Ctrl+R in the video format saves, names and copies an MP4, and a take that
+// the encoder fails after a good one announces nothing.
 namespace
 {
 class EditorVideoTakes : public RecorderTest
@@ -24,7 +25,16 @@ protected:
         processor.settings.videoSaveDir = takes.getFullPathName();
 
         auto& watch = windowed->editor().videoTake;
-        watch.onVideoSaved = [this] (const juce::File& file) { saved.add (file); };
+        watch.onVideoSaved = [this, editorSaved = watch.onVideoSaved] (const juce::File& file)
+        {
+            saved.add (file);
+            editorSaved (file);
+        };
+        windowed->editor().recording.copyFilesToClipboard = [this] (const juce::StringArray& paths)
+        {
+            copied.add (paths.joinIntoString ("|"));
+            return true;
+        };
         watch.onVideoStatus = [this] (const juce::String& text, bool) { statuses.add (text); };
     }
 
@@ -48,10 +58,15 @@ protected:
     /** A take of 0.4 s of the window, until its end is reported. */
     void take()
     {
-        auto& processorTakes = windowed->processor().takes;
         ASSERT_TRUE (windowed->editor().window.startVideoTake());
         run (400);
-        processorTakes.stopVideoTake();
+        windowed->processor().takes.stopVideoTake();
+        waitForTheEnd();
+    }
+
+    void waitForTheEnd()
+    {
+        auto& processorTakes = windowed->processor().takes;
         for (int i = 0; i < 300 && processorTakes.videoRingActive; ++i)
             run (16);
         ASSERT_FALSE (processorTakes.videoRingActive.load());
@@ -61,6 +76,7 @@ protected:
     std::unique_ptr<WindowedEditor> windowed;
     juce::Array<juce::File> saved;
     juce::StringArray statuses;
+    juce::StringArray copied;
 };
 } // namespace
 
@@ -75,4 +91,26 @@ TEST_F (EditorVideoTakes, AnEncoderThatFailsAfterAGoodTakeAnnouncesNothing)
     take();
     EXPECT_EQ (saved.size(), 1) << "the good take's file is not announced again";
     EXPECT_EQ (windowed->processor().takes.getLastVideoFile(), saved[0]);
+}
+
+TEST_F (EditorVideoTakes, CtrlRTwiceInTheVideoFormatSavesAnMp4ThatIsNamedAndCopied)
+{
+    auto& editor = windowed->editor();
+    windowed->processor().settings.recordFormat = 1;
+    const juce::KeyPress ctrlR ('r', juce::ModifierKeys::commandModifier, 0);
+
+    ASSERT_TRUE (editor.keyPressed (ctrlR));
+    ASSERT_TRUE (windowed->processor().takes.videoRingActive.load());
+    run (400);
+    ASSERT_TRUE (editor.keyPressed (ctrlR));
+    waitForTheEnd();
+
+    ASSERT_EQ (saved.size(), 1);
+    EXPECT_EQ (saved[0].getFileExtension(), ".mp4");
+    EXPECT_TRUE (editor.getStatusBar().getSavedNotice().startsWith ("Saved to " + saved[0].getFullPathName()))
+        << editor.getStatusBar().getSavedNotice();
+    EXPECT_EQ (copied, juce::StringArray (saved[0].getFullPathName()));
+    EXPECT_EQ (editor.overlays.recordOverlay.getToast().getText(), "Video copied to clipboard");
+    EXPECT_EQ (editor.options.panel.getMirrors().videoSavedFile, saved[0]);
+    EXPECT_FALSE (editor.options.panel.getMirrors().savedClip.has_value()) << "a video is not named as a clip";
 }

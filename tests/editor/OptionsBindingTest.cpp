@@ -89,6 +89,37 @@ TEST_F (OptionsBindingTest, LookHandlersLimitWhatTheyStore)
     }
 }
 
+TEST_F (OptionsBindingTest, AColourMapReachesEveryWidgetAndMinusOneLeavesTheirOwn)
+{
+    auto& canvas = *editor().getCanvas();
+    juce::XmlElement own ("widget");
+    own.setAttribute ("colorMap", 1);
+    std::vector<VizWidget*> widgets;
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* widget = canvas.addWidget ("spectrogram", 4.0f * (float) i, 0.0f, 4.0f, 3.0f, {});
+        ASSERT_NE (widget, nullptr);
+        widget->loadAttributes (own);
+        widgets.push_back (widget);
+    }
+    const auto mapOf = [] (VizWidget* widget)
+    {
+        juce::XmlElement saved ("widget");
+        widget->saveAttributes (saved);
+        return saved.getIntAttribute ("colorMap", -99);
+    };
+
+    struct Row { int chosen, widgetMap; };
+    for (const auto& row : { Row { -1, 1 }, Row { 3, 3 } })
+    {
+        panel().onColourMapChange (row.chosen);
+        EXPECT_EQ (processor().settings.vizColorMap, row.chosen);
+        EXPECT_EQ (canvas.appColourMap, row.chosen);
+        for (auto* widget : widgets)
+            EXPECT_EQ (mapOf (widget), row.widgetMap) << "map " << row.chosen;
+    }
+}
+
 TEST_F (OptionsBindingTest, UiSizeSetsTheChromeScale)
 {
     const std::pair<int, float> rows[] = { { 2, 1.1f }, { 0, 0.9f }, { 1, 1.0f } };
@@ -321,9 +352,11 @@ TEST_F (OptionsBindingTest, TheWindowOpensRaisesClosesAndReopens)
     EXPECT_EQ (findOptionsWindow(), nullptr);
 
     options.showOptions();
+    editor().getCanvas()->setEditMode (true);
     panel().onFocusMode();
     EXPECT_EQ (findOptionsWindow(), nullptr) << "focus mode closes the window";
     EXPECT_TRUE (editor().window.isFocusMode());
+    EXPECT_FALSE (editor().getCanvas()->isInEditMode()) << "focus mode ends edit mode";
 }
 
 TEST_F (OptionsBindingTest, TeardownDeletesTheWindow)
@@ -358,6 +391,31 @@ TEST_F (OptionsBindingTest, TheAudioRecordButtonAnnouncesItsTakeOnce)
     ASSERT_FALSE (announced.isEmpty());
     EXPECT_TRUE (announced[0].existsAsFile());
     EXPECT_EQ (announced[0].getFileExtension(), ".wav");
+    processor().releaseResources();
+    folder.deleteRecursively();
+}
+
+TEST_F (OptionsBindingTest, AWavTakeByCtrlRReachesThePanelAndItsEndNamesTheClip)
+{
+    processor().prepareToPlay (48000.0, 256);
+    processor().settings.recordFormat = 0;
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("options-binding-ctrl-r");
+    folder.deleteRecursively();
+    editor().options.audioFolderChosen (folder);
+    editor().recording.copyFilesToClipboard = [] (const juce::StringArray&) { return true; };
+    const juce::KeyPress ctrlR ('r', juce::ModifierKeys::commandModifier, 0);
+
+    ASSERT_TRUE (editor().keyPressed (ctrlR));
+    EXPECT_TRUE (mirrors().audioRecording);
+    EXPECT_FALSE (mirrors().savedClip.has_value());
+
+    ASSERT_TRUE (editor().keyPressed (ctrlR));
+    EXPECT_FALSE (mirrors().audioRecording);
+    const auto files = processor().takes.recorder->getLastSavedFiles();
+    ASSERT_FALSE (files.isEmpty());
+    ASSERT_TRUE (mirrors().savedClip.has_value());
+    EXPECT_EQ (mirrors().savedClip->file, files.getFirst());
+    EXPECT_EQ (mirrors().savedClip->extraStems, files.size() - 1);
     processor().releaseResources();
     folder.deleteRecursively();
 }
