@@ -269,3 +269,37 @@ TEST_F (OptionsPagesThroughEditor, TheMidiOutBoxOpensTheFakePortAndTheStateKeeps
     EXPECT_EQ (xml->getStringAttribute ("hardwareMidiOutId"), "drums-1");
     editor().options.closeOptions();
 }
+
+TEST_F (OptionsPagesThroughEditor, ThePlugInsEditorShowsNoCaptureSectionTheVideoNoteAndOnlyTheMidiRows)
+{
+    harness.reset();
+    useNoLayouts();
+    harness = std::make_unique<EditorHarness> (juce::AudioProcessor::wrapperType_VST3);
+    editor().options.showOptions();
+    const auto shownChildren = [&]
+    {
+        juce::Array<juce::Component*> shown;
+        for (auto* child : panel().getContent().getChildren())
+            if (child->isVisible())
+                shown.add (child);
+        return shown;
+    };
+
+    panel().selectPage (InterfacePage::pageIndex);
+    EXPECT_FALSE (page<InterfacePage> (InterfacePage::pageIndex).capture.transparentSwitch.isVisible());
+    for (const auto& section : panel().getPageLayout().getSections())
+        EXPECT_NE (section.title, "Capture");
+
+    panel().selectPage (VideoStreamingPage::pageIndex);
+    const auto& items = panel().getPageLayout().getItems();
+    ASSERT_EQ (items.size(), 1u);
+    EXPECT_EQ (items[0].kind, OptionsRowItem::noteBox);
+    EXPECT_TRUE (items[0].title.startsWith ("Window recording and live output are Standalone features -- "));
+    EXPECT_TRUE (shownChildren().isEmpty());
+
+    panel().selectPage (0);
+    auto& devices = page<DevicesPage> (0);
+    EXPECT_EQ (shownChildren(), (juce::Array<juce::Component*> { &devices.midiOutLabel, &devices.midiOutBox, &devices.stuckNotesLabel,
+                                                                 &devices.resetStuckNotes, &devices.sustainSwitch }));
+    editor().options.closeOptions();
+}
