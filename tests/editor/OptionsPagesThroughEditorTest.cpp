@@ -10,6 +10,7 @@
 #include "tests/AwaitMessages.h"
 #include "tests/SavePicture.h"
 #include "tests/Xmllint.h"
+#include "tests/canvas/kit/controls/ControlTestSupport.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
 
@@ -225,6 +226,33 @@ TEST_F (OptionsPagesThroughEditor, RecordOnTheAudioPageMakesAWavTakeThatTheStatu
     ASSERT_FALSE (files.isEmpty());
     EXPECT_EQ (files.getFirst().getFileExtension(), ".wav");
     EXPECT_TRUE (files.getFirst().isAChildOf (folder));
+    EXPECT_TRUE (editor().getStatusBar().getSavedNotice().startsWith ("Saved to " + files.getFirst().getFullPathName()));
+
+    editor().options.closeOptions();
+    processor().releaseResources();
+    folder.deleteRecursively();
+}
+
+TEST_F (OptionsPagesThroughEditor, AClickOnTheClipButtonWritesTheClipShowsItAndRevealsIt)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("options-pages-clips");
+    folder.deleteRecursively();
+    juce::Array<juce::File> revealed;
+    editor().options.revealInFileBrowser = [&] (const juce::File& file) { revealed.add (file); };
+    processor().prepareToPlay (48000.0, 256);
+    editor().options.audioFolderChosen (folder);
+    editor().options.showOptions();
+    panel().selectPage (AudioRecordingPage::pageIndex);
+    auto& button = page<AudioRecordingPage> (AudioRecordingPage::pageIndex).capture.clipButton;
+    ASSERT_TRUE (button.isVisible());
+
+    play (200);
+    controltest::click (button, { 20, 15 });
+    const auto files = processor().takes.recorder->getLastSavedFiles();
+    ASSERT_FALSE (files.isEmpty());
+    EXPECT_TRUE (files.getFirst().isAChildOf (folder));
+    EXPECT_EQ (files.getFirst().getFileExtension(), ".wav");
+    EXPECT_EQ (revealed, juce::Array<juce::File> { files.getFirst() });
     EXPECT_TRUE (editor().getStatusBar().getSavedNotice().startsWith ("Saved to " + files.getFirst().getFullPathName()));
 
     editor().options.closeOptions();
