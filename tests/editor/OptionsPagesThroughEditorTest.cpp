@@ -1,5 +1,6 @@
 #include "canvas/WidgetCanvas.h"
 #include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/look/Theme.h"
 #include "capture/video/AlphaCodecs.h"
 #include "capture/video/FfmpegProbe.h"
 #include "options/pages/AudioRecordingPage.h"
@@ -148,6 +149,27 @@ TEST_F (OptionsPagesThroughEditor, APictureAndItsFitChosenOnThePageReachLayoutXm
     EXPECT_EQ (countMagentaPixels (snapshot()), before);
     editor().options.closeOptions();
     folder.deleteRecursively();
+}
+
+// The call-out itself is the page's (its tests open it); here its two reports reach the editor.
+TEST_F (OptionsPagesThroughEditor, TheCallOutsColoursBecomeTheAccentAndOnlyTheColourAtClosingIsSavedToPrefsXml)
+{
+    editor().options.showOptions();
+    const auto prefs = AudioPluginAudioProcessor::getGlobalPrefsFile();
+    for (const juce::uint32 argb : { 0xff111111u, 0xff223344u })
+    {
+        panel().onAccentColourChange (argb);
+        EXPECT_EQ (processor().settings.accentColour.getARGB(), argb);
+        EXPECT_EQ (theme().accent.getARGB(), argb) << "the editor takes each change at once";
+        EXPECT_TRUE (processor().settings.savedAccents.isEmpty()) << "nothing saved while it is open";
+        EXPECT_EQ (xmlAttribute (prefs, "SonolumePrefs", "savedAccents"), "");
+    }
+    EXPECT_EQ (xmlAttribute (widgetLayoutPath(), "SonolumeLayout", "accentColour"), juce::String (0xff223344u));
+
+    panel().onSavedAccentsChange ({ 0xff223344u });
+    EXPECT_EQ (processor().settings.savedAccents, juce::Array<juce::Colour> (juce::Colour (0xff223344u)));
+    EXPECT_EQ (xmlAttribute (prefs, "SonolumePrefs", "savedAccents"), juce::String (0xff223344u));
+    editor().options.closeOptions();
 }
 
 TEST_F (OptionsPagesThroughEditor, GlowOffOnThePageRepaintsEveryWidgetAsAnEditorWithoutGlowDraws)
