@@ -2,6 +2,7 @@
 #include "tests/processor/TakesTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 // The options panel in a real window: its video controls with the fake video recorder, and the
 // transparency the heartbeat puts into effect.
@@ -59,4 +60,27 @@ TEST (OptionsBindingTakes, TheHeartbeatShowsThePanelTheTransparencyItApplied)
     w.processor().settings.canvasTransparent = false;
     w.harness.tick();
     EXPECT_FALSE (panel.getMirrors().transparentBackground);
+}
+
+TEST (OptionsBindingTakes, TheSourceRowsLockWhileAVideoTakeRunsAndUnlockAfterIt)
+{
+    FakeBackEnds fakes;
+    WindowedEditor w;
+    w.attachAndSettle();
+    w.processor().prepareToPlay (48000.0, 256);
+    auto& options = w.editor().options;
+    options.refreshAudioSources();
+    const auto locked = [&]
+    {
+        const auto& rows = options.panel.getMirrors().audioSources;
+        return rows.size() == 3u && std::all_of (rows.begin(), rows.end(), [] (const auto& row) { return row.locked; });
+    };
+    ASSERT_FALSE (locked());
+    ASSERT_TRUE (w.editor().window.startVideoTake());
+    w.harness.tick();
+    EXPECT_TRUE (locked());
+    w.processor().takes.stopVideoTake();
+    w.harness.tick();
+    EXPECT_FALSE (locked());
+    EXPECT_EQ (options.panel.getMirrors().audioSources.size(), 3u);
 }
