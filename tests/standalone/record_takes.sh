@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the standalone program on JACK's dummy back end, on a virtual X display of its own with a
 # temporary home, and records with Ctrl+R: a WAV take of two seconds, which sox reads back and
-# which lands on the clipboard as its file URI; then, with MIDI chosen and a chord file in the
-# program's player whose notes go into MIDI takes, Ctrl+R, Space, Ctrl+R: mido reads the notes.
+# which lands on the clipboard as its file URI, and a clip from the bar's Grab; then, with MIDI
+# chosen and a chord file in the program's player whose notes go into MIDI takes, Ctrl+R, Space,
+# Ctrl+R: mido reads the notes.
 # Exits 77 (skipped) without jackd, xclip or mido.
 set -euo pipefail
 
@@ -63,6 +64,16 @@ uris=$(xclip -o -selection clipboard -t text/uri-list | tr -d '\r')
 expected=$(/usr/bin/python3 -c 'import sys, urllib.parse; print("file://" + urllib.parse.quote(sys.argv[1]))' "$take")
 echo "$uris" | grep -qxF "$expected" || fail "the clipboard holds \"$uris\", not $expected"
 
+# The bar's Grab, bottom left of the window: a clip of the routed tracks' newest seconds.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --window "$window" 210 $((HEIGHT - 26)) click 1
+clip=$(await_file "Sonolume Clip*.wav") || fail "the bar's Grab left no clip"
+sleep 0.5
+[ "$(soxi -c "$clip")" = 2 ] || fail "the clip has $(soxi -c "$clip") channels"
+[ "$(soxi -s "$clip")" -gt 0 ] || fail "the clip holds no audio"
+import -window root "$output/standalone-grab-saved.png"
+xclip -o -selection clipboard -t text/uri-list | grep -q 'Sonolume%20Clip' || fail "the clip is not on the clipboard"
+
 kill -INT "$pid"
 wait_for_exit SIGINT
 
@@ -97,4 +108,4 @@ xclip -o -selection clipboard -t text/uri-list | grep -q '\.mid' || fail "the MI
 kill -INT "$pid"
 wait_for_exit SIGINT
 
-echo "ok: Ctrl+R twice recorded a WAV take that sox reads and the clipboard lists, and a MIDI take of the player's notes"
+echo "ok: Ctrl+R twice recorded a WAV take that sox reads and the clipboard lists, Grab a clip, and a MIDI take of the player's notes"
