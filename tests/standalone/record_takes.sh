@@ -77,18 +77,25 @@ xclip -o -selection clipboard -t text/uri-list | grep -q 'Sonolume%20Clip' || fa
 kill -INT "$pid"
 wait_for_exit SIGINT
 
-# A MIDI take of the player's notes. The record format is also a global preference, which wins
-# over the state. One track at 480 ticks a quarter: C4, E4 and G4 one after the other.
+# A MIDI take of the player's notes, MIDI chosen in the bar's record-format menu. One track at
+# 480 ticks a quarter: C4, E4 and G4 one after the other.
 chord="$home/notes.mid"
 printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0' > "$chord"
 printf 'MTrk\x00\x00\x00\x1f' >> "$chord"
 printf '\x00\x90\x3c\x64\x83\x60\x80\x3c\x00\x00\x90\x40\x64\x83\x60\x80\x40\x00' >> "$chord"
 printf '\x00\x90\x43\x64\x83\x60\x80\x43\x00\x00\xff\x2f\x00' >> "$chord"
-sed -i 's/recordFormat="[0-9]"/recordFormat="2"/' "$(dirname "$log")/prefs.xml"
-"$tool" write "$settings" recordFormat=2 "playerFile=$chord" playerInMidiTakes=1 || fail "the state was not written"
+"$tool" write "$settings" "playerFile=$chord" playerInMidiTakes=1 || fail "the state was not written"
 window_title='Sonolume.*notes\.mid' start
 wait_for_log_line "Audio output: system @ 48000 Hz, 512 samples"
 sleep 1
+# MIDI from the record-format menu, the arrow beside Record: its third item.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --window "$window" 145 $((HEIGHT - 26)) click 1
+sleep 0.5
+xdotool key Down Down Down Return
+sleep 0.3
+[ "$(xmllint --xpath 'string(/SonolumePrefs/@recordFormat)' "$(dirname "$log")/prefs.xml")" = 2 ] \
+  || fail "the record-format menu did not choose MIDI"
 press ctrl+r
 sleep 0.3
 press space
