@@ -2,6 +2,7 @@
 #include "canvas/kit/look/Theme.h"
 #include "tests/AwaitMessages.h"
 #include "tests/SavePicture.h"
+#include "tests/Xmllint.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
 
@@ -236,6 +237,35 @@ TEST_F (OptionsBindingTest, SourceChangesScheduleTheLayoutSaveButTheInputDeviceD
     panel().onSourceGainChange (0, 0.5f);
     EXPECT_TRUE (editor().layouts.isLayoutSavePending());
     EXPECT_FLOAT_EQ (processor().routing.audioBridge.getGain (0), 0.5f);
+}
+
+// Each source change waits 500 ms for the layout save; the saved layout's "Audio" element, read
+// by xmllint, then holds it. The input device is no part of the layout and opens no closed input.
+TEST_F (OptionsBindingTest, EverySourceChangeReachesTheSavedLayout)
+{
+    struct Row { const char* what; std::function<void()> change; const char* attribute; const char* expected; };
+    const Row rows[] = {
+        { "app off", [&] { panel().onSourceToggle (0, false); }, "appOn", "0" },
+        { "input gain", [&] { panel().onSourceGainChange (2, 0.25f); }, "inputGain", "0.25" },
+        { "desktop tracks", [&] { panel().onSourceTracksChange (1, 0b1000); }, "desktopTracks", "8" },
+        { "input mono", [&] { panel().onSourceMonoChange (2, true); }, "inputMono", "1" },
+    };
+    auto& layouts = editor().layouts;
+    for (const auto& row : rows)
+    {
+        layouts.saveWorkingLayoutNow();
+        ASSERT_FALSE (layouts.isLayoutSavePending());
+        row.change();
+        EXPECT_TRUE (layouts.isLayoutSavePending()) << row.what;
+        layouts.saveWorkingLayoutNow();
+        const auto read = testsupport::runXmllint ({ "--xpath", juce::String ("string(//Audio/@") + row.attribute + ")",
+                                                     widgetLayoutPath().getFullPathName() }).trim();
+        EXPECT_EQ (read, row.expected) << row.what;
+    }
+
+    panel().onInputDeviceChange ("Line In");
+    EXPECT_FALSE (layouts.isLayoutSavePending());
+    EXPECT_FALSE (processor().externalSources.inputMeterTap->isOpen.load()) << "a closed input stays closed";
 }
 
 TEST_F (OptionsBindingTest, TrackChangesWaitForNoTake)

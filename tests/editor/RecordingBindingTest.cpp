@@ -1,5 +1,6 @@
 #include "canvas/kit/look/Theme.h"
 #include "tests/SavePicture.h"
+#include "tests/Xmllint.h"
 #include "tests/capture/takes/TakeFileReaders.h"
 #include "tests/editor/EditorHarness.h"
 
@@ -280,9 +281,9 @@ TEST_F (RecordingBindingTest, TheRecordFormatChoiceIsClampedSavedAndIgnoredDurin
         bar().onRecordFormatChanged (c.chosen);
         EXPECT_EQ (processor().settings.recordFormat, c.stored) << c.chosen;
         EXPECT_EQ (bar().getRecordFormat(), c.stored) << c.chosen;
-        const auto prefs = juce::parseXML (AudioPluginAudioProcessor::getGlobalPrefsFile());
-        ASSERT_NE (prefs, nullptr);
-        EXPECT_EQ (prefs->getIntAttribute ("recordFormat", -99), c.stored) << c.chosen << ": saved before the handler returns";
+        const auto saved = testsupport::runXmllint ({ "--xpath", "string(/SonolumePrefs/@recordFormat)",
+                                                      AudioPluginAudioProcessor::getGlobalPrefsFile().getFullPathName() });
+        EXPECT_EQ (saved.trim(), juce::String (c.stored)) << c.chosen << ": saved before the handler returns";
     }
 
     processor().settings.recordFormat = 2;
@@ -297,14 +298,56 @@ TEST_F (RecordingBindingTest, TheRecordFormatChoiceIsClampedSavedAndIgnoredDurin
 
 TEST_F (RecordingBindingTest, TheBarsGrabWritesAClipAndAnnouncesItWithoutReveal)
 {
+    int reveals = 0;
+    editor().options.revealInFileBrowser = [&reveals] (const juce::File&) { ++reveals; };
     play (400);
     bar().getGrabButton().onClick();
+    EXPECT_EQ (reveals, 0);
     const auto files = processor().takes.recorder->getLastSavedFiles();
     ASSERT_FALSE (files.isEmpty());
     EXPECT_TRUE (files.getFirst().existsAsFile());
     EXPECT_TRUE (bar().getSavedNotice().startsWith ("Saved to " + files.getFirst().getFullPathName()));
     EXPECT_GT (takereaders::soxi (files.getFirst()).frames, 0);
     EXPECT_EQ (copied.size(), 1u);
+}
+
+// The options window shows a take's state as soon as it starts or stops, and labels each saved
+// recording on the page of its kind: WAV takes, clips and MIDI takes on the audio page.
+TEST_F (RecordingBindingTest, TheOptionsPanelFollowsTakesAndLabelsWhatWasSaved)
+{
+    const auto& mirrors = editor().options.panel.getMirrors();
+    processor().settings.recordFormat = 0;
+    binding().toggleRecording();
+    EXPECT_TRUE (mirrors.audioRecording) << "a started WAV take";
+    play (100);
+    binding().toggleRecording();
+    EXPECT_FALSE (mirrors.audioRecording) << "a stopped WAV take";
+    const auto stems = processor().takes.recorder->getLastSavedFiles();
+    ASSERT_TRUE (mirrors.savedClip.has_value());
+    EXPECT_EQ (mirrors.savedClip->file, stems.getFirst());
+    EXPECT_EQ (mirrors.savedClip->extraStems, stems.size() - 1);
+
+    play (400);
+    bar().getGrabButton().onClick();
+    const auto clip = processor().takes.recorder->getLastSavedFiles();
+    EXPECT_EQ (mirrors.savedClip->file, clip.getFirst()) << "the bar's Grab";
+
+    processor().settings.recordFormat = 2;
+    binding().toggleRecording();
+    EXPECT_FALSE (mirrors.audioRecording) << "a MIDI take is no WAV take";
+    playNote();
+    juce::Thread::sleep (30);
+    binding().toggleRecording();
+    EXPECT_EQ (mirrors.savedClip->file.getFileExtension(), ".mid") << "MIDI takes land in the clip label";
+
+    const auto video = makeFiles (1);
+    binding().showSavedRecording (video, RecordingBinding::videoKind);
+    EXPECT_EQ (mirrors.videoSavedFile, video.getFirst());
+    EXPECT_EQ (mirrors.savedClip->file.getFileExtension(), ".mid") << "a video leaves the clip label alone";
+
+    const auto gone = folder.getChildFile ("gone.wav");
+    binding().showSavedRecording ({ gone }, RecordingBinding::audioKind);
+    EXPECT_NE (mirrors.savedClip->file, gone) << "nothing existing: no label";
 }
 
 //==============================================================================

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the standalone program on JACK's dummy back end, on a virtual X display of its own with a
 # temporary home, and records with Ctrl+R: a WAV take of two seconds, which sox reads back and
-# which lands on the clipboard as its file URI; then, with MIDI chosen and a chord file in the
-# program's player whose notes go into MIDI takes, Ctrl+R, Space, Ctrl+R: mido reads the notes.
+# which lands on the clipboard as its file URI, and a clip from the bar's Grab; then, with MIDI
+# chosen and a chord file in the program's player whose notes go into MIDI takes, Ctrl+R, Space,
+# Ctrl+R: mido reads the notes.
 # Exits 77 (skipped) without jackd, xclip or mido.
 set -euo pipefail
 
@@ -63,21 +64,38 @@ uris=$(xclip -o -selection clipboard -t text/uri-list | tr -d '\r')
 expected=$(/usr/bin/python3 -c 'import sys, urllib.parse; print("file://" + urllib.parse.quote(sys.argv[1]))' "$take")
 echo "$uris" | grep -qxF "$expected" || fail "the clipboard holds \"$uris\", not $expected"
 
+# The bar's Grab, bottom left of the window: a clip of the routed tracks' newest seconds.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --window "$window" 210 $((HEIGHT - 26)) click 1
+clip=$(await_file "Sonolume Clip*.wav") || fail "the bar's Grab left no clip"
+sleep 0.5
+[ "$(soxi -c "$clip")" = 2 ] || fail "the clip has $(soxi -c "$clip") channels"
+[ "$(soxi -s "$clip")" -gt 0 ] || fail "the clip holds no audio"
+import -window root "$output/standalone-grab-saved.png"
+xclip -o -selection clipboard -t text/uri-list | grep -q 'Sonolume%20Clip' || fail "the clip is not on the clipboard"
+
 kill -INT "$pid"
 wait_for_exit SIGINT
 
-# A MIDI take of the player's notes. The record format is also a global preference, which wins
-# over the state. One track at 480 ticks a quarter: C4, E4 and G4 one after the other.
+# A MIDI take of the player's notes, MIDI chosen in the bar's record-format menu. One track at
+# 480 ticks a quarter: C4, E4 and G4 one after the other.
 chord="$home/notes.mid"
 printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0' > "$chord"
 printf 'MTrk\x00\x00\x00\x1f' >> "$chord"
 printf '\x00\x90\x3c\x64\x83\x60\x80\x3c\x00\x00\x90\x40\x64\x83\x60\x80\x40\x00' >> "$chord"
 printf '\x00\x90\x43\x64\x83\x60\x80\x43\x00\x00\xff\x2f\x00' >> "$chord"
-sed -i 's/recordFormat="[0-9]"/recordFormat="2"/' "$(dirname "$log")/prefs.xml"
-"$tool" write "$settings" recordFormat=2 "playerFile=$chord" playerInMidiTakes=1 || fail "the state was not written"
+"$tool" write "$settings" "playerFile=$chord" playerInMidiTakes=1 || fail "the state was not written"
 window_title='Sonolume.*notes\.mid' start
 wait_for_log_line "Audio output: system @ 48000 Hz, 512 samples"
 sleep 1
+# MIDI from the record-format menu, the arrow beside Record: its third item.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --window "$window" 145 $((HEIGHT - 26)) click 1
+sleep 0.5
+xdotool key Down Down Down Return
+sleep 0.3
+[ "$(xmllint --xpath 'string(/SonolumePrefs/@recordFormat)' "$(dirname "$log")/prefs.xml")" = 2 ] \
+  || fail "the record-format menu did not choose MIDI"
 press ctrl+r
 sleep 0.3
 press space
@@ -97,4 +115,4 @@ xclip -o -selection clipboard -t text/uri-list | grep -q '\.mid' || fail "the MI
 kill -INT "$pid"
 wait_for_exit SIGINT
 
-echo "ok: Ctrl+R twice recorded a WAV take that sox reads and the clipboard lists, and a MIDI take of the player's notes"
+echo "ok: Ctrl+R twice recorded a WAV take that sox reads and the clipboard lists, Grab a clip, and a MIDI take of the player's notes"
