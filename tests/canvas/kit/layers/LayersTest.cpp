@@ -96,6 +96,23 @@ TEST (LayerBlit, BlendsWhatDrawImageTransformedBlendsAtWholePixels)
             }
             EXPECT_EQ (pixelsApart (actual, expected, 0), 0) << row.what << (tilesToUse != nullptr ? ", with tiles" : "");
         }
+
+        // the same picture made a row at a time as it is drawn
+        auto byRows = background (size, size);
+        {
+            juce::Graphics g (byRows);
+            g.addTransform (juce::AffineTransform::scale (row.scale));
+            if (! row.clip.isEmpty())
+                g.reduceClipRegion (row.clip);
+            const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+            LayerBlit::drawRows (g, picture.getBounds(), row.topLeft, row.scale, 1, [&] (int, int y, int first, int end, juce::uint32* out)
+                                 {
+                                     EXPECT_TRUE (picture.getBounds().contains (juce::Rectangle<int> (first, y, end - first, 1))) << row.what;
+                                     std::memcpy (out, pixels.getPixelPointer (first, y), (size_t) (end - first) * sizeof (juce::uint32));
+                                     return juce::Range<int> (first, end);
+                                 });
+        }
+        EXPECT_EQ (pixelsApart (byRows, expected, 0), 0) << row.what << ", made a row at a time";
     }
 }
 
