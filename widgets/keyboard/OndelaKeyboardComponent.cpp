@@ -43,8 +43,8 @@ void OndelaKeyboardComponent::setSkin (const KeyboardSkin& newSkin)
     setColour (whiteNoteColourId, skin.backgroundColour);
     setColour (textLabelColourId, skin.labelColour);
     keyBodies.clear();
-    whiteGlowCache.clear();
-    blackGlowCache.clear();
+    whiteKeysGlow.clear();
+    blackKeysGlow.clear();
     repaint();
 }
 
@@ -53,8 +53,6 @@ void OndelaKeyboardComponent::setNoteColourMode (int mode)
     if (mode == noteColourMode)
         return;
     noteColourMode = mode;
-    whiteGlowCache.clear();
-    blackGlowCache.clear();
     repaint();
 }
 
@@ -373,6 +371,8 @@ void OndelaKeyboardComponent::mouseUp (const juce::MouseEvent& event)
 void OndelaKeyboardComponent::resized()
 {
     blackKeyShadows.clear();
+    whiteKeysGlow.clear();
+    blackKeysGlow.clear();
     juce::MidiKeyboardComponent::resized();
 }
 

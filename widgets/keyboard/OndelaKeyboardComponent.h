@@ -1,6 +1,7 @@
 #pragma once
 #include "canvas/kit/glow/DropShadow.h"
 #include "canvas/kit/glow/GlowPainter.h"
+#include "canvas/kit/glow/PieceGlow.h"
 #include "canvas/kit/layers/SpriteCache.h"
 #include "widgets/keyboard/KeyboardSkins.h"
 
@@ -43,9 +44,9 @@ public:
     //==============================================================================
     // Settings from the widget; each repaints only when the value changed (setSkin always).
 
-    /** Copies the skin, takes its background and label colours as the base's and drops the glows. */
+    /** Copies the skin, takes its background and label colours as the base's and drops the glows' kept masks. */
     void setSkin (const KeyboardSkin& newSkin);
-    /** -1..7; drops the glows. */
+    /** -1..7. */
     void setNoteColourMode (int mode);
     void setLabelFont (const juce::String& family);
     /** 0..1 (the widget limits it). */
@@ -121,7 +122,7 @@ public:
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
-    /** Also after a new key width or range: the black keys' shadows are made again. */
+    /** Also after a new key width or range: the black keys' shadows and the glows' masks are made again. */
     void resized() override;
 
     /** Key starts and ends on whole pixels. */
@@ -148,8 +149,6 @@ private:
         }
         std::function<void()> callback;
     };
-
-    using GlowCache = std::map<juce::uint64, GlowPainter>;
 
     //==============================================================================
     void collectLitKeys (LitKeys& into) const;
@@ -181,7 +180,7 @@ private:
     juce::String labelSizingText;
     juce::String labelFontFamily;
     int hoverNote = -1;
-    GlowCache whiteGlowCache, blackGlowCache;
+    PieceGlow whiteKeysGlow, blackKeysGlow;   // style 0
     LitKeys lastLitKeys, refreshedLitKeys;
     int lastHoverNote = -1;
     Tick tick;
