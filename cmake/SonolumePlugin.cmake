@@ -13,56 +13,13 @@ juce_add_plugin(Sonolume
     VST3_CATEGORIES Instrument Synth
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
-# The project's code: one folder per subsystem, compiled once into the plug-in's shared library
-# target "Sonolume", which the standalone program, the VST3 bundle, the tests and the benchmarks link.
-file(GLOB_RECURSE sonolume_sources CONFIGURE_DEPENDS
-    "${CMAKE_SOURCE_DIR}/engine/*.cpp"
-    "${CMAKE_SOURCE_DIR}/canvas/*.cpp"
-    "${CMAKE_SOURCE_DIR}/widgets/*.cpp"
-    "${CMAKE_SOURCE_DIR}/editor/*.cpp"
-    "${CMAKE_SOURCE_DIR}/instruments/*.cpp"
-    "${CMAKE_SOURCE_DIR}/capture/*.cpp"
-    "${CMAKE_SOURCE_DIR}/options/*.cpp")
-target_sources(Sonolume PRIVATE ${sonolume_sources})
-target_include_directories(Sonolume PUBLIC "${CMAKE_SOURCE_DIR}"
-    $<TARGET_PROPERTY:juce::juce_core,INTERFACE_INCLUDE_DIRECTORIES>)
-set_target_properties(Sonolume PROPERTIES POSITION_INDEPENDENT_CODE ON)
+include(${CMAKE_CURRENT_LIST_DIR}/SonolumeLayers.cmake)
 
-# Public, so that the tests and benchmarks see JUCE's classes exactly as the library was built.
-target_compile_definitions(Sonolume PUBLIC
-    JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=0
-    JUCE_ALSA=1
-    JUCE_JACK=1
-    JUCE_PLUGINHOST_VST3=1
-    JUCE_VST3_CAN_REPLACE_VST2=0
-    JUCE_DISPLAY_SPLASH_SCREEN=0
-    JUCE_REPORT_APP_USAGE=0
-    JUCE_USE_FLAC=1
-    JUCE_USE_OGGVORBIS=1
-    JUCE_CHECK_MEMORY_LEAKS=1
-    JUCE_LOG_ASSERTIONS=1
-    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
-
-# The clipboard's file lists talk to the X server on a connection of their own.
-find_package(X11 REQUIRED)
-
-target_link_libraries(Sonolume
-    PRIVATE
-        X11::X11
-        juce::juce_audio_utils
-        juce::juce_audio_processors
-        juce::juce_dsp
-        juce::juce_gui_extra
-    PUBLIC
-        SonolumeResources
-        PkgConfig::AudioCodecs
-        JPEG::JPEG
-        juce::juce_recommended_config_flags
-        juce::juce_recommended_warning_flags)
-
-# GCC 12 warns falsely inside JUCE; the project's own files get the strict set.
-set_source_files_properties(${sonolume_sources} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
+# The plug-in's shared code, which the VST3 bundle and the standalone program link, is the
+# layers; JUCE's wrappers compile against its include folders, which must hold every JUCE module
+# and the VST3 SDK.
+target_link_libraries(Sonolume PUBLIC sonolume_juce_config ${sonolume_compile_flags} PRIVATE sonolume_ui)
+target_include_directories(Sonolume PRIVATE $<TARGET_PROPERTY:juce::juce_audio_processors,INTERFACE_INCLUDE_DIRECTORIES>)
 
 # The standalone program's own entry point and hooks into JUCE's standalone wrapper; never part of
 # the plug-in.

@@ -4,7 +4,7 @@
 #include "canvas/kit/look/Theme.h"
 #include "editor/window/SharedWindowLookAndFeel.h"
 #include "engine/theory/NoteNaming.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 namespace
 {

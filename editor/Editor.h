@@ -10,7 +10,7 @@
 #include "canvas/kit/controls/SegmentedControl.h"
 #include "canvas/window/CanvasBackdrop.h"
 #include "canvas/window/FloatingControls.h"
-#include "capture/controls/RecordOverlay.h"
+#include "editor/bars/RecordOverlay.h"
 #include "editor/EditorClock.h"
 #include "editor/bars/StatusBar.h"
 #include "editor/dialogs/PromptDialog.h"
@@ -18,9 +18,9 @@
 #include "editor/window/BackdropPicture.h"
 #include "editor/window/ContentAspectConstrainer.h"
 #include "engine/devices/MidiInputHousekeeping.h"
-#include "engine/devices/OutputDevicePin.h"
+#include "processor/OutputDevicePin.h"
 #include "engine/theory/NoteSnapshot.h"
-#include "instruments/hosting/HostedPluginWindow.h"
+#include "editor/window/HostedPluginWindow.h"
 #include "instruments/sampled/InternalInstruments.h"
 
 class AudioPluginAudioProcessor;
@@ -323,7 +323,7 @@ private:
     //==============================================================================
     // The layout library's commands: the layout button, which names the active layout and opens
     // the layouts menu, the "Save" button, the name prompts, and the failures they report as
-    // toasts (EditorLayouts.cpp; the buttons' places in EditorLayout.cpp).
+    // toasts (EditorLayouts.cpp; the buttons' places in EditorPlacement.cpp).
 public:
     /** Makes the name active (empty: none) and remembers it in "active-preset.txt". */
     void setActiveLayoutName (const juce::String& name);

@@ -6,7 +6,7 @@
 #include "canvas/kit/look/Theme.h"
 #include "editor/Editor.h"
 #include "editor/window/SharedWindowLookAndFeel.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 #include "engine/settings/XmlReading.h"
 #include "engine/support/Log.h"
 #include "engine/theory/NoteNaming.h"

@@ -1,6 +1,6 @@
 #include "editor/Editor.h"
-#include "engine/processor/Processor.h"
-#include "engine/processor/StandaloneDeviceManagerHook.h"
+#include "processor/Processor.h"
+#include "processor/StandaloneDeviceManagerHook.h"
 #include "engine/support/Log.h"
 
 // The standalone program's devices: the audio output kept on the pinned device and the MIDI inputs

@@ -2,7 +2,7 @@
 #include "canvas/kit/look/Theme.h"
 #include "editor/Editor.h"
 #include "editor/TopBarMetrics.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 // Edit mode as the editor shows it: the EDIT button, the edit bar across the top of the canvas,
 // the widget palette and the inspector, all ending in the canvas's commands; the canvas's reports

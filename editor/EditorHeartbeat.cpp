@@ -1,8 +1,8 @@
 #include "editor/Editor.h"
 #include "editor/window/OptionsButtonHook.h"
-#include "engine/processor/StandaloneDeviceManagerHook.h"
+#include "processor/StandaloneDeviceManagerHook.h"
 #include "engine/support/Log.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "editor/Editor.h"
 #include "editor/MidiFilePath.h"
 #include "editor/TopBarMetrics.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 // The MIDI file commands of the editor: the FILE tab's file and eject buttons, the file drop and
 // its hint, the import chooser, loading and ejecting, and the standalone window's title. The

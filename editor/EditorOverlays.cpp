@@ -1,5 +1,5 @@
 #include "editor/Editor.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 #include "engine/support/Log.h"
 
 // The editor's side of its overlays: the prompt card over the whole editor, the record overlay

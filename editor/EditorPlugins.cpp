@@ -1,5 +1,5 @@
 #include "editor/Editor.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 // The editor's side of the hosted plug-in: the window of its own editor and the button that
 // names it.

@@ -1,6 +1,6 @@
 #include "canvas/window/WindowPresence.h"
 #include "editor/Editor.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 // The editor's keyboard shortcuts, one table read in order, and the keyboard focus that lets them
 // work without a click first. Message thread.

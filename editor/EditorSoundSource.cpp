@@ -1,7 +1,7 @@
 #include "editor/Editor.h"
 #include "editor/TopBarMetrics.h"
 #include "editor/menus/WeakMenuCallback.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 #include "engine/support/Log.h"
 
 // The sound source of the PLUG tab: the internal instrument with its menu and the synth volume,

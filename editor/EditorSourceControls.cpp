@@ -1,8 +1,8 @@
 #include "editor/Editor.h"
 #include "editor/TopBarMetrics.h"
 #include "engine/devices/MidiDevices.h"
-#include "engine/processor/Processor.h"
-#include "engine/processor/StandaloneDeviceManagerHook.h"
+#include "processor/Processor.h"
+#include "processor/StandaloneDeviceManagerHook.h"
 #include "engine/support/Log.h"
 
 // The source controls at the left of the top bar: the source tabs, the instrument choice and the

@@ -1,5 +1,5 @@
 #include "editor/Editor.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 // The editor's side of the status bar: the wiring and first values, the key and sustain
 // handlers, the strip at the bottom of the window and what every heartbeat mirrors into it.

@@ -1,7 +1,7 @@
 #include "editor/Editor.h"
 #include "editor/window/ShutdownScreen.h"
 #include "engine/support/Log.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
 {

@@ -1,5 +1,5 @@
 #include "editor/Editor.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 #include "editor/window/SharedWindowLookAndFeel.h"
 #include "editor/TopBarMetrics.h"
 #include "editor/window/WindowGeometry.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 #include "engine/support/Log.h"
 
 // The window around the editor: the standalone window's set-up, size, aspect lock, transparency

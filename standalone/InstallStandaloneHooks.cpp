@@ -6,7 +6,7 @@
 #include "capture/video/FfmpegProbe.h"
 #include "capture/video/FfmpegVideoRecorder.h"
 #include "editor/window/OptionsButtonHook.h"
-#include "engine/processor/StandaloneDeviceManagerHook.h"
+#include "processor/StandaloneDeviceManagerHook.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>

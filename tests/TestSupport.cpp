@@ -1,8 +1,8 @@
 #include "tests/TestSupport.h"
 #include "engine/support/Log.h"
-#include "engine/processor/Processor.h"
 #include "tests/XlibErrors.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -38,55 +38,6 @@ juce::File outputFolder()
         folder = juce::File::getCurrentWorkingDirectory().getChildFile ("test-output");
     folder.createDirectory();
     return folder;
-}
-
-bool savePicture (const juce::Image& image, const juce::String& fileName)
-{
-    const auto file = outputFolder().getChildFile (fileName);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-}
-
-std::unique_ptr<LoadedMidiFile> makeLoadedFile (const std::vector<std::pair<double, juce::MidiMessage>>& events, double lengthSeconds)
-{
-    auto file = std::make_unique<LoadedMidiFile>();
-    for (const auto& [time, message] : events)
-    {
-        PlayerEvent event;
-        event.time = (float) time;
-        event.length = (juce::uint8) juce::jmin (3, message.getRawDataSize());
-        std::copy_n (message.getRawData(), event.length, event.bytes);
-        file->events.push_back (event);
-    }
-    file->length = lengthSeconds;
-    file->trackCount = 1;
-    return file;
-}
-
-void loadNoteRun (MidiFilePlayer& player, int count, double lengthSeconds)
-{
-    std::vector<std::pair<double, juce::MidiMessage>> events;
-    for (int i = 0; i < count; ++i)
-    {
-        events.emplace_back (0.05 * i, juce::MidiMessage::noteOn (1, 40 + i, 0.6f));
-        events.emplace_back (0.05 * i + 0.03, juce::MidiMessage::noteOff (1, 40 + i));
-    }
-    player.swapFile (makeLoadedFile (events, lengthSeconds));
-}
-
-void setWrapperForNextProcessor (juce::AudioProcessor::WrapperType wrapper)
-{
-    juce::PluginHostType::jucePlugInClientCurrentWrapperType = wrapper;
-    juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
-}
-
-std::unique_ptr<AudioPluginAudioProcessor> makeProcessor (juce::AudioProcessor::WrapperType wrapper)
-{
-    setWrapperForNextProcessor (wrapper);
-    auto processor = std::make_unique<AudioPluginAudioProcessor>();
-    setWrapperForNextProcessor (juce::AudioProcessor::wrapperType_Undefined);
-    return processor;
 }
 
 void prepareDisplayForWindows()

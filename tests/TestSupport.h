@@ -1,13 +1,11 @@
 #pragma once
-#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
+
+#include <functional>
 
 #include <thread>
 
-class AudioPluginAudioProcessor;
-class MidiFilePlayer;
-struct LoadedMidiFile;
-
-// Helpers shared by the test programs.
+// Helpers shared by the test programs of every layer.
 namespace testsupport
 {
 /** Points HOME and the XDG folders at a fresh temporary folder (reused by re-executed children). */
@@ -15,22 +13,6 @@ void useTemporaryHome();
 
 /** The folder where tests leave screenshots and images for a person to look at. */
 juce::File outputFolder();
-
-/** Writes the image as a PNG of that name into the output folder, in place of an older one. */
-bool savePicture (const juce::Image& image, const juce::String& fileName);
-
-/** A parsed file of these events (seconds, message) on track 0, in this order, and this length. */
-std::unique_ptr<LoadedMidiFile> makeLoadedFile (const std::vector<std::pair<double, juce::MidiMessage>>& events, double lengthSeconds);
-
-/** Loads a file of `count` notes into the player as if processing were suspended: note 40 + i
-    at 0.05 i s, each 30 ms long, in a file of the given length. */
-void loadNoteRun (MidiFilePlayer& player, int count, double lengthSeconds);
-
-/** Makes the next processor believe it was created by the given JUCE wrapper. */
-void setWrapperForNextProcessor (juce::AudioProcessor::WrapperType wrapper);
-
-/** A processor made as if by the given JUCE wrapper. */
-std::unique_ptr<AudioPluginAudioProcessor> makeProcessor (juce::AudioProcessor::WrapperType wrapper);
 
 /** Call before the first window opens: makes the display usable without a window manager. */
 void prepareDisplayForWindows();

@@ -1,5 +1,5 @@
 #include "widgets/WidgetServices.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 WidgetServices WidgetServices::of (AudioPluginAudioProcessor& processor, std::function<void()> repaintCanvas)
 {

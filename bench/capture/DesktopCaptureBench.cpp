@@ -1,5 +1,5 @@
 #include "bench/BenchSupport.h"
-#include "capture/BackEndFactory.h"
+#include "engine/support/BackEndFactory.h"
 #include "capture/sources/DesktopAudioCapture.h"
 #include "capture/sources/PulseDesktopCapture.h"
 #include "engine/support/Log.h"

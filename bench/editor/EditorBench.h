@@ -1,7 +1,7 @@
 #pragma once
 #include "bench/BenchSupport.h"
 #include "editor/Editor.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 /** The plug-in editor on a first start ("Wide Layout"), its heartbeat stopped. */
 struct EditorBench

@@ -1,5 +1,5 @@
 #include "capture/camera/CameraCapture.h"
-#include "capture/BackEndFactory.h"
+#include "engine/support/BackEndFactory.h"
 #include "engine/support/ReaperThread.h"
 
 namespace

@@ -1,5 +1,5 @@
 #include "capture/camera/InstallV4l2Cameras.h"
-#include "capture/BackEndFactory.h"
+#include "engine/support/BackEndFactory.h"
 #include "capture/camera/CameraDeviceList.h"
 #include "capture/camera/V4l2CameraCapture.h"
 

@@ -1,5 +1,5 @@
 #include "capture/sources/DesktopAudioCapture.h"
-#include "capture/BackEndFactory.h"
+#include "engine/support/BackEndFactory.h"
 
 std::unique_ptr<DesktopAudioCapture> createDesktopAudioCapture()
 {

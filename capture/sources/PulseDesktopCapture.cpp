@@ -1,5 +1,5 @@
 #include "capture/sources/PulseDesktopCapture.h"
-#include "capture/BackEndFactory.h"
+#include "engine/support/BackEndFactory.h"
 #include "capture/sources/DesktopAudioCapture.h"
 #include "capture/sources/MonitorStream.h"
 #include "engine/support/Log.h"

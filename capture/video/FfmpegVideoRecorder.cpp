@@ -1,5 +1,5 @@
 #include "capture/video/FfmpegVideoRecorder.h"
-#include "capture/BackEndFactory.h"
+#include "engine/support/BackEndFactory.h"
 #include "capture/video/PowerThrottlingGuard.h"
 #include "capture/video/VideoTakeTexts.h"
 #include "engine/support/Log.h"

@@ -1,5 +1,5 @@
 #include "capture/video/LiveOutput.h"
-#include "capture/BackEndFactory.h"
+#include "engine/support/BackEndFactory.h"
 
 bool isLiveOutputAvailable()
 {

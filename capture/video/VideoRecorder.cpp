@@ -1,5 +1,5 @@
 #include "capture/video/VideoRecorder.h"
-#include "capture/BackEndFactory.h"
+#include "engine/support/BackEndFactory.h"
 
 std::unique_ptr<VideoRecorder> createVideoRecorder()
 {

@@ -1,6 +1,6 @@
 #include "editor/bars/StatusBar.h"
 #include "canvas/kit/look/Fonts.h"
-#include "canvas/kit/controls/KeyMenu.h"
+#include "canvas/musicControls/KeyMenu.h"
 #include "canvas/kit/look/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"
 #include "engine/dsp/Metronome.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include "canvas/kit/controls/IconTextButton.h"
-#include "capture/controls/GrabClipButton.h"
-#include "capture/controls/RecordControl.h"
-#include "canvas/kit/controls/MetronomeBar.h"
+#include "editor/bars/GrabClipButton.h"
+#include "editor/bars/RecordControl.h"
+#include "canvas/musicControls/MetronomeBar.h"
 #include "editor/bars/TransportBar.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "editor/menus/DeviceMenuItems.h"
 #include "engine/devices/MidiDevices.h"
-#include "engine/devices/OutputDevicePin.h"
+#include "processor/OutputDevicePin.h"
 
 namespace DeviceMenuItems
 {

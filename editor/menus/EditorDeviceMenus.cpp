@@ -2,8 +2,8 @@
 #include "editor/menus/DeviceMenuItems.h"
 #include "editor/menus/WeakMenuCallback.h"
 #include "engine/devices/MidiDevices.h"
-#include "engine/processor/Processor.h"
-#include "engine/processor/StandaloneDeviceManagerHook.h"
+#include "processor/Processor.h"
+#include "processor/StandaloneDeviceManagerHook.h"
 
 // The menus behind the "Audio" and "MIDI in" buttons, and the result handling that the main
 // menu's collapsed device sections share with them. In the plug-in the host manages the devices:

@@ -3,8 +3,8 @@
 #include "editor/menus/DeviceMenuItems.h"
 #include "editor/menus/WeakMenuCallback.h"
 #include "engine/devices/MidiDevices.h"
-#include "engine/processor/Processor.h"
-#include "engine/processor/StandaloneDeviceManagerHook.h"
+#include "processor/Processor.h"
+#include "processor/StandaloneDeviceManagerHook.h"
 
 // The main menu behind the More button, which the top bar shows while it is too narrow for the
 // wordmark and the window buttons: full screen, the stuck-note reset and, when the current tab's

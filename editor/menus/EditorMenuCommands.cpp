@@ -1,5 +1,5 @@
 #include "editor/Editor.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 // What the top bar's menus ask for, carried out on the message thread. The player's flags are
 // shared with the audio thread, which takes its requests at the next block.

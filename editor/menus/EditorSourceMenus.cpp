@@ -1,6 +1,6 @@
 #include "editor/Editor.h"
 #include "editor/menus/WeakMenuCallback.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 // The sound-source menu behind the plug-in button and the MIDI file menu behind the MIDI file
 // button, with the sections that the main menu shows from them when the top bar is too narrow.

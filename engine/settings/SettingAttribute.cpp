@@ -1,5 +1,5 @@
 #include "engine/settings/SettingAttribute.h"
-#include "engine/processor/Processor.h"
+#include "engine/support/Log.h"
 
 #include <cmath>
 #include <string>
@@ -53,9 +53,8 @@ juce::var splitColours (const juce::String& text)
 }
 } // namespace
 
-void SettingAttribute::write (juce::XmlElement& xml, const AudioPluginAudioProcessor& processor) const
+void SettingAttribute::write (juce::XmlElement& xml, const juce::var& value) const
 {
-    const auto value = get (processor);
     switch (kind)
     {
         case integer:    xml.setAttribute (name, (int) value); break;
@@ -68,13 +67,10 @@ void SettingAttribute::write (juce::XmlElement& xml, const AudioPluginAudioProce
     }
 }
 
-void SettingAttribute::read (const juce::XmlElement& xml, AudioPluginAudioProcessor& processor) const
+juce::var SettingAttribute::read (const juce::XmlElement& xml) const
 {
-    auto value = xml.hasAttribute (name) ? decode (xml) : juce::var();
-    if (value.isVoid())
-        value = valueWhenMissing();
-    if (! value.isVoid())
-        set (processor, value);
+    const auto value = xml.hasAttribute (name) ? decode (xml) : juce::var();
+    return value.isVoid() ? valueWhenMissing() : value;
 }
 
 juce::var SettingAttribute::decode (const juce::XmlElement& xml) const
@@ -104,7 +100,7 @@ juce::var SettingAttribute::decode (const juce::XmlElement& xml) const
             return attributeText;
         case path:
         {
-            const auto folder = AudioPluginAudioProcessor::checkSavedPath (attributeText);
+            const auto folder = checkSavedPath (attributeText);
             return folder == juce::File() ? juce::var() : juce::var (folder.getFullPathName());
         }
     }
@@ -126,6 +122,17 @@ juce::var SettingAttribute::valueWhenMissing() const
         case text:       return juce::String();
         case path:       return {};
     }
+    return {};
+}
+
+juce::File SettingAttribute::checkSavedPath (const juce::String& path)
+{
+    if (path.isEmpty())
+        return {};
+    if (juce::File::isAbsolutePath (path))
+        return juce::File (path);
+
+    logLine ("State: ignoring a non-absolute saved path '" + path + "' (written on another platform?)");
     return {};
 }
 

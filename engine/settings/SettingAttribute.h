@@ -3,11 +3,10 @@
 
 #include <limits>
 
-class AudioPluginAudioProcessor;
-
-// One processor setting as an XML attribute: how its text is written and read back, what an
-// absent attribute gives and the range a value read is clamped to. Tables of these make the
-// processor state and the preferences file. Message thread (or the host's thread).
+// One setting as an XML attribute: how its text is written and read back, what an absent
+// attribute gives and the range a value read is clamped to. Tables of these, with the accessors
+// of the object that holds the settings, make the processor state and the preferences file.
+// Message thread (or the host's thread).
 struct SettingAttribute
 {
     enum Kind
@@ -34,20 +33,22 @@ struct SettingAttribute
     static constexpr double keepCurrent = std::numeric_limits<double>::quiet_NaN();
     static constexpr double unlimited = std::numeric_limits<double>::infinity();
 
-    using Getter = juce::var (*) (const AudioPluginAudioProcessor&);
-    using Setter = void (*) (AudioPluginAudioProcessor&, const juce::var&);
-
     const char* name;
     Kind kind;
     Pass pass;
     /** What an absent attribute gives (0 is the empty text or list), or keepCurrent. */
     double missing;
     double low, high;
-    Getter get;
-    Setter set;
 
-    void write (juce::XmlElement& xml, const AudioPluginAudioProcessor& processor) const;
-    void read (const juce::XmlElement& xml, AudioPluginAudioProcessor& processor) const;
+    /** Writes the value as the attribute's text. */
+    void write (juce::XmlElement& xml, const juce::var& value) const;
+    /** The value the attribute gives: its text read and clamped, or, when it is absent or not
+        understood, what an absent attribute gives; void when the setting is to stay as it is. */
+    juce::var read (const juce::XmlElement& xml) const;
+
+    /** An absolute path as a File; an empty one silently, and a relative one with a log line,
+        give an empty File. */
+    static juce::File checkSavedPath (const juce::String& path);
 
     /** Leading blanks, an optional '-', then decimal digits; anything else ends the number, and
         text without digits is 0. Saturates instead of overflowing. */

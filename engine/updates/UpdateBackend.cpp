@@ -1,5 +1,5 @@
 #include "engine/updates/UpdateBackend.h"
-#include "capture/BackEndFactory.h"
+#include "engine/support/BackEndFactory.h"
 #include "engine/updates/UpdateLibrary.h"
 
 std::unique_ptr<UpdateBackend> createUpdateBackend()

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/kit/controls/MetronomeBar.h"
+#include "canvas/musicControls/MetronomeBar.h"
 #include "canvas/kit/controls/ToggleSwitch.h"
 #include "options/pages/OptionsPage.h"
 

@@ -1,5 +1,6 @@
 #include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "tests/canvas/CanvasFixture.h"
+#include "tests/SavePicture.h"
 
 // Pictures of the canvas for a person to check, in the dark and the light theme: the built-in
 // arrangement, the same with a 10 px gutter, and with one widget popped out (the placeholder on

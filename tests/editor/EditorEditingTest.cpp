@@ -1,9 +1,10 @@
 #include "canvas/kit/look/EmbeddedFonts.h"
 #include "canvas/kit/look/Theme.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 #include "tests/canvas/editing/EditBarTestSupport.h"
 #include "tests/canvas/inspector/InspectorTestSupport.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
+#include "tests/SavePicture.h"
 #include "tests/editor/EditorHarness.h"
 #include "widgets/keyboard/KeyboardWidget.h"
 

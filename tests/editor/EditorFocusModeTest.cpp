@@ -1,6 +1,8 @@
 #include "canvas/kit/look/EmbeddedFonts.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
+#include "tests/SavePicture.h"
 #include "tests/editor/WindowedEditor.h"
+#include "tests/processor/MakeProcessor.h"
 
 #include <gtest/gtest.h>
 

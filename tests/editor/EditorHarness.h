@@ -3,7 +3,8 @@
 #include "canvas/layout/LayoutLibrary.h"
 #include "canvas/layout/LayoutText.h"
 #include "editor/Editor.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
+#include "tests/processor/MakeProcessor.h"
 #include "tests/TestSupport.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 

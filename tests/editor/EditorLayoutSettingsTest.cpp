@@ -3,8 +3,8 @@
 #include "tests/editor/EditorHarness.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
-#include "tests/editor/JackDummyServer.h"
-#include "tests/engine/processor/TakesTestSupport.h"
+#include "tests/engine/devices/JackDummyServer.h"
+#include "tests/processor/TakesTestSupport.h"
 
 // The editor's part of a layout: what a layout carries besides the canvas, written and read back,
 // and the window size it opens at.

@@ -3,8 +3,10 @@
 #include "engine/support/Log.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/canvas/layout/FileFaults.h"
+#include "tests/SavePicture.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/editor/MenuText.h"
+#include "tests/processor/MakeProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "canvas/kit/look/Theme.h"
 #include "engine/theory/NoteNaming.h"
 #include "tests/editor/EditorHarness.h"
+#include "tests/processor/MakeProcessor.h"
 
 #include <gtest/gtest.h>
 

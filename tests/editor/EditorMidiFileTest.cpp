@@ -1,5 +1,6 @@
 #include "canvas/kit/look/Theme.h"
 #include "editor/MidiFilePath.h"
+#include "tests/SavePicture.h"
 #include "tests/LogWatch.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/editor/EditorHarness.h"

@@ -1,7 +1,8 @@
 #include "canvas/kit/look/Theme.h"
-#include "tests/canvas/AwaitMessages.h"
+#include "tests/AwaitMessages.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/canvas/kit/DesktopHost.h"
+#include "tests/SavePicture.h"
 #include "tests/editor/EditorHarness.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +105,7 @@ TEST (EditorOverlays, TheStuckNoteReportIsAToast)
         editor.resetStuckNotes();
         runBlock (processor);
         auto& toast = editor.recordOverlay.getToast();
-        ASSERT_TRUE (canvastest::await ([&] { return toast.isVisible(); }, 3000)) << c.held;
+        ASSERT_TRUE (testsupport::await ([&] { return toast.isVisible(); }, 3000)) << c.held;
         EXPECT_EQ (toast.getText(), c.toast);
         EXPECT_EQ (toast.getTimerInterval(), 3000);
         EXPECT_TRUE (editor.recordOverlay.isVisible());

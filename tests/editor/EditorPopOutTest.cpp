@@ -1,5 +1,6 @@
 #include "engine/support/Log.h"
 #include "tests/editor/EditorHarness.h"
+#include "tests/processor/MakeProcessor.h"
 
 #include <gtest/gtest.h>
 

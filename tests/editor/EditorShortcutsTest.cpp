@@ -2,6 +2,7 @@
 #include "instruments/player/MidiFilePlayer.h"
 #include "tests/canvas/editing/EditBarTestSupport.h"
 #include "tests/editor/WindowedEditor.h"
+#include "tests/instruments/player/LoadedFiles.h"
 
 #include <gtest/gtest.h>
 

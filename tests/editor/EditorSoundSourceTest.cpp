@@ -1,5 +1,6 @@
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
+#include "tests/SavePicture.h"
 #include "tests/LogWatch.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/editor/EditorHarness.h"
@@ -8,6 +9,7 @@
 #include "instruments/hosting/PluginFiles.h"
 #include "instruments/scanning/ScanEnvironment.h"
 #include "tests/instruments/hosting/HostingTestSupport.h"
+#include "tests/processor/MakeProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/editor/WrapperDevices.h"
+#include "tests/processor/MakeProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "canvas/layout/LayoutLibrary.h"
 #include "canvas/layout/LayoutText.h"
 #include "tests/editor/EditorHarness.h"
+#include "tests/processor/MakeProcessor.h"
 #include "tests/widgets/WidgetHarness.h"
 #include "widgets/musicStaff/MusicStaffWidget.h"
 

@@ -2,6 +2,7 @@
 #include "canvas/layout/LayoutText.h"
 #include "engine/support/Log.h"
 #include "tests/editor/EditorHarness.h"
+#include "tests/processor/MakeProcessor.h"
 
 #include <gtest/gtest.h>
 

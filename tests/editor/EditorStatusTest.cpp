@@ -1,4 +1,5 @@
 #include "tests/editor/EditorHarness.h"
+#include "tests/processor/MakeProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "tests/SavePicture.h"
 #include "tests/LogWatch.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/engine/updates/FakeUpdateBackend.h"

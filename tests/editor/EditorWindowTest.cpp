@@ -1,6 +1,6 @@
 #include "editor/window/WindowGeometry.h"
 #include "tests/editor/WindowedEditor.h"
-#include "tests/engine/processor/TakesTestSupport.h"
+#include "tests/processor/TakesTestSupport.h"
 
 #include <gtest/gtest.h>
 

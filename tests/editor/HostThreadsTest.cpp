@@ -1,10 +1,12 @@
 #include "canvas/WidgetKinds.h"
 #include "canvas/layout/LayoutLibrary.h"
 #include "editor/Editor.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 #include "engine/support/Log.h"
 #include "tests/LogWatch.h"
+#include "tests/editor/MakePlugIn.h"
 #include "tests/instruments/sampled/SampledTestSupport.h"
+#include "tests/processor/MakeProcessor.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -87,7 +89,7 @@ juce::File writeMidiFile (const juce::File& file)
     the message manager's lock, as JUCE's wrapper lets them go. */
 void runHostSession (const juce::MemoryBlock& state)
 {
-    auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    auto processor = testsupport::makePlugIn (juce::AudioProcessor::wrapperType_VST3);
     processor->setStateInformation (state.getData(), (int) state.getSize());
     processor->prepareToPlay (48000.0, 512);
 

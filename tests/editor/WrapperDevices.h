@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/processor/StandaloneDeviceManagerHook.h"
+#include "processor/StandaloneDeviceManagerHook.h"
 #include "tests/engine/devices/FakeAudioDevices.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
 

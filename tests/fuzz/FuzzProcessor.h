@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
 
 #include <cstdlib>
 #include <functional>

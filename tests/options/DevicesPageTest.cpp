@@ -2,7 +2,7 @@
 #include "options/pages/AudioDeviceChoices.h"
 #include "options/pages/DevicesPage.h"
 #include "options/pages/SourceRowComponent.h"
-#include "tests/editor/JackDummyServer.h"
+#include "tests/engine/devices/JackDummyServer.h"
 #include "tests/engine/devices/FakeAudioDevices.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
 #include "tests/options/OptionsTestSupport.h"

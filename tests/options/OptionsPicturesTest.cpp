@@ -2,6 +2,7 @@
 #include "options/OptionsStyle.h"
 #include "options/OptionsWindow.h"
 #include "tests/options/OptionsTestSupport.h"
+#include "tests/SavePicture.h"
 
 using namespace optionstest;
 

@@ -1,4 +1,6 @@
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
+#include "tests/instruments/player/LoadedFiles.h"
+#include "tests/processor/MakeProcessor.h"
 #include "tests/SampleFixtures.h"
 #include "tests/TestSupport.h"
 #include "tests/engine/devices/FakeMidiDevices.h"

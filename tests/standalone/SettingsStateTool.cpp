@@ -2,7 +2,7 @@
 // its settings file, in the wrapper's own form (JUCE's base64 of the binary state).
 //   SonolumeSettingsStateTool write FILE   a short state with a few settings off their defaults
 //   SonolumeSettingsStateTool check FILE   exit 0 when the file holds a full state with those settings
-#include "engine/settings/SettingTables.h"
+#include "processor/SettingTables.h"
 
 #include <array>
 #include <iostream>
@@ -64,10 +64,10 @@ int check (const juce::File& file)
 
     int faults = 0;
     // The state written here is short: a full one was written by the program.
-    for (const auto& attribute : stateAttributes())
-        if (! state->hasAttribute (attribute.name))
+    for (const auto& setting : stateAttributes())
+        if (! state->hasAttribute (setting.attribute.name))
         {
-            std::cout << "the state lacks " << attribute.name << "\n";
+            std::cout << "the state lacks " << setting.attribute.name << "\n";
             ++faults;
         }
 

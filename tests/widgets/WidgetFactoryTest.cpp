@@ -1,5 +1,6 @@
 #include "canvas/WidgetKinds.h"
-#include "engine/processor/Processor.h"
+#include "processor/Processor.h"
+#include "tests/processor/MakeProcessor.h"
 #include "tests/TestSupport.h"
 #include "tests/widgets/WidgetHarness.h"
 #include "widgets/WidgetFactory.h"

@@ -7,6 +7,7 @@
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/look/Theme.h"
 #include "engine/theory/NoteNaming.h"
+#include "tests/SavePicture.h"
 #include "widgets/WidgetFactory.h"
 
 #include <array>

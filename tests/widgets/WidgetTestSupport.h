@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/SavePicture.h"
 #include "tests/TestSupport.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/widgets/WidgetHarness.h"

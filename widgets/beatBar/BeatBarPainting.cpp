@@ -1,6 +1,6 @@
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/glow/GlowSetting.h"
-#include "canvas/kit/controls/MetronomeBar.h"
+#include "canvas/musicControls/MetronomeBar.h"
 #include "canvas/kit/look/Theme.h"
 #include "widgets/beatBar/BeatBarLayout.h"
 #include "widgets/beatBar/BeatBarWidget.h"

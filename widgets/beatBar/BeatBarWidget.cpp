@@ -1,7 +1,7 @@
 #include "widgets/beatBar/BeatBarWidget.h"
 #include "canvas/kit/layers/ComponentPicture.h"
 #include "canvas/inspector/SettingsStack.h"
-#include "canvas/kit/controls/MetronomeBar.h"
+#include "canvas/musicControls/MetronomeBar.h"
 #include "canvas/kit/look/Theme.h"
 #include "engine/dsp/Metronome.h"
 #include "widgets/common/WidgetAttributes.h"

@@ -4,7 +4,7 @@
 #include "canvas/kit/glow/GlowPainter.h"
 #include "engine/dsp/LoudnessHistory.h"
 #include "widgets/common/ScopeFrames.h"
-#include "widgets/loudness/KWeightingFilter.h"
+#include "engine/dsp/KWeightingFilter.h"
 
 // The canvas widget of kind "loudness": one large number, the K-weighted loudness of the analysed
 // mix over 400 ms or 3 s (without gating) or its RMS level over 300 ms or 1 s, a caption with the

@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/VizWidget.h"
-#include "canvas/kit/controls/MetronomeBar.h"
+#include "canvas/musicControls/MetronomeBar.h"
 
 // The canvas widget of kind "metronome": a frame around the same metronome control that the
 // status bar shows, inset by a twelfth of its height (at least 2 px). The bar paints, polls and

@@ -1,5 +1,5 @@
 #include "widgets/musicStaff/MusicStaffWidget.h"
-#include "canvas/kit/controls/KeyMenu.h"
+#include "canvas/musicControls/KeyMenu.h"
 #include "engine/theory/KeyTable.h"
 #include "widgets/common/WidgetAttributes.h"
 

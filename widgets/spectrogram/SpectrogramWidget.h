@@ -2,7 +2,7 @@
 #include "canvas/VizWidget.h"
 #include "canvas/inspector/BackdropFlags.h"
 #include "engine/realtime/ScopeBuffer.h"
-#include "widgets/spectrogram/SpectrogramAnalyser.h"
+#include "engine/dsp/SpectrogramAnalyser.h"
 #include "widgets/spectrogram/SpectrogramRing.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 #include "bench/BenchSupport.h"
-#include "capture/BackEndFactory.h"
+#include "engine/support/BackEndFactory.h"
 #include "tests/capture/camera/FakeCameraCapture.h"
 #include "tests/widgets/WidgetHarness.h"
 #include "widgets/camera/CameraWidget.h"

@@ -41,7 +41,7 @@ void SpriteCache::draw (juce::Graphics& g, juce::uint64 kind, juce::Rectangle<fl
         if (sprites.size() >= mostPictures)
             sprites.clear();
         Sprite made { kind, area.getWidth(), area.getHeight(), scale, offset,
-                      juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), true, juce::SoftwareImageType()), {} };
+                      juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), true, juce::SoftwareImageType()) };
         {
             juce::Graphics spriteGraphics (made.image);
             spriteGraphics.addTransform (juce::AffineTransform::scale (scale).translated (offset + juce::Point<float> ((float) margin, (float) margin)));

@@ -1,5 +1,5 @@
 #include "canvas/layout/LayoutLibrary.h"
-#include "tests/canvas/AwaitMessages.h"
+#include "tests/AwaitMessages.h"
 #include "tests/canvas/editing/CanvasEditingSupport.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
 
@@ -529,7 +529,7 @@ TEST_F (CanvasCommandsTest, TheMenuOpensForAPoppedOutFrameToBringItBackAndIgnore
     window.addToDesktop (0);
     window.setVisible (true);
     frame.onContextMenu (frame, { 10, 10 });
-    EXPECT_TRUE (canvastest::await ([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 2000));
+    EXPECT_TRUE (testsupport::await ([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 2000));
     testsupport::runMessageLoop (50);
     EXPECT_EQ (canvas.getFrames().size(), 2);
     EXPECT_FALSE (frame.poppedOut);

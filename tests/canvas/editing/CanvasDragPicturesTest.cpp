@@ -1,5 +1,6 @@
 #include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "tests/canvas/editing/CanvasEditingSupport.h"
+#include "tests/SavePicture.h"
 
 // A picture for a person to check, in the dark and the light theme: a frame dragged with grid snap
 // off between two others, its top meeting the left one's top (a guide) and its gaps to both

@@ -1,4 +1,4 @@
-#include "tests/canvas/AwaitMessages.h"
+#include "tests/AwaitMessages.h"
 #include "tests/canvas/editing/CanvasEditingSupport.h"
 
 // Edit mode: entering it (also by holding a press on the bare canvas), the selection, how the
@@ -92,7 +92,7 @@ TEST_F (CanvasEditModeTest, AHeldPressOnTheBareCanvasEntersEditModeAfter550Ms)
                 canvas.mouseUp (mouseAt (canvas, { 700, 500 }, {}, { 700, 500 }, false));
         }
 
-        canvastest::await ([this] { return canvas.isInEditMode(); }, 900);
+        testsupport::await ([this] { return canvas.isInEditMode(); }, 900);
         EXPECT_EQ (canvas.isInEditMode(), c.expectEditMode);
         if (c.expectEditMode)
         {

@@ -1,5 +1,6 @@
 #include "canvas/editing/RatioPresets.h"
 #include "tests/canvas/editing/EditBarTestSupport.h"
+#include "tests/SavePicture.h"
 
 #include <gtest/gtest.h>
 

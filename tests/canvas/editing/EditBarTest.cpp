@@ -1,5 +1,5 @@
 #include "canvas/editing/RatioPresets.h"
-#include "tests/canvas/AwaitMessages.h"
+#include "tests/AwaitMessages.h"
 #include "tests/canvas/editing/EditBarTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ protected:
     void press (EditBar::NumberField& field, const juce::KeyPress& key, int callsExpected = 1)
     {
         field.keyPressed (key);
-        EXPECT_TRUE (canvastest::await ([&] { return recorder.calls.size() >= callsExpected; }));
+        EXPECT_TRUE (testsupport::await ([&] { return recorder.calls.size() >= callsExpected; }));
     }
 
     Look look;
@@ -219,7 +219,7 @@ TEST_F (EditBarTest, EscapeRestoresTheShownSize)
     parts.width->setText ("1234", false);
     parts.height->setText ("99", false);
     parts.width->keyPressed (escapeKey);
-    EXPECT_TRUE (canvastest::await ([&] { return parts.width->getText() + "x" + parts.height->getText() == "1100x740"; }));
+    EXPECT_TRUE (testsupport::await ([&] { return parts.width->getText() + "x" + parts.height->getText() == "1100x740"; }));
     EXPECT_EQ (recorder.take(), ""); // nothing had the focus: nothing to commit
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace editbartest;
-using canvastest::await;
+using testsupport::await;
 
 namespace
 {

@@ -3,6 +3,7 @@
 #include "canvas/kit/look/EmbeddedFonts.h"
 #include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
+#include "tests/SavePicture.h"
 
 #include <gtest/gtest.h>
 

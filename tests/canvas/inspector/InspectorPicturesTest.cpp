@@ -1,5 +1,6 @@
 #include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "tests/canvas/inspector/InspectorTestSupport.h"
+#include "tests/SavePicture.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
 
 #include <gtest/gtest.h>

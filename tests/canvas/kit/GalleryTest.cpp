@@ -6,6 +6,7 @@
 #include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "canvas/kit/controls/SegmentedControl.h"
 #include "canvas/kit/controls/ToggleSwitch.h"
+#include "tests/SavePicture.h"
 #include "tests/TestSupport.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 

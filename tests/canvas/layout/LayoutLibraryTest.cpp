@@ -5,7 +5,7 @@
 #include "engine/support/Log.h"
 #include "tests/canvas/CanvasFixture.h"
 #include "tests/canvas/layout/FileFaults.h"
-#include "tests/engine/processor/StateTestSupport.h"
+#include "tests/Xmllint.h"
 
 // The layout files in a temporary data folder (each test runs in its own process and home).
 
@@ -181,14 +181,14 @@ TEST_F (LayoutLibrary, AFirstSeedingWritesTheFourFactoryLayoutsWithoutPerUserKey
         juce::StringArray expected { "schemaVersion", "cols", "rows", "width", "height" };
         for (const auto& [key, value] : c.kept)
             expected.add (key);
-        const auto names = statetest::rootAttributeNamesByXmllint (file, "SonolumeLayout");
+        const auto names = testsupport::rootAttributeNamesByXmllint (file, "SonolumeLayout");
         for (const auto* key : perUserLayoutKeys)
             EXPECT_FALSE (names.contains (key)) << key;
         EXPECT_EQ (names.size(), expected.size()) << names.joinIntoString (" ");
         for (const auto& key : expected)
             EXPECT_TRUE (names.contains (key)) << key;
-        EXPECT_EQ (statetest::runXmllint ({ "--xpath", "count(//Audio)", file.getFullPathName() }).trim(), "0");
-        EXPECT_EQ (statetest::runXmllint ({ "--xpath", "count(/SonolumeLayout/Widget)", file.getFullPathName() }).trim(),
+        EXPECT_EQ (testsupport::runXmllint ({ "--xpath", "count(//Audio)", file.getFullPathName() }).trim(), "0");
+        EXPECT_EQ (testsupport::runXmllint ({ "--xpath", "count(/SonolumeLayout/Widget)", file.getFullPathName() }).trim(),
                    juce::String ((int) c.widgets.size()));
 
         // the stored form of a layout file

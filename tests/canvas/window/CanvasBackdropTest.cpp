@@ -1,6 +1,7 @@
 #include "canvas/kit/look/Theme.h"
 #include "canvas/window/CanvasBackdrop.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
+#include "tests/SavePicture.h"
 #include "tests/canvas/window/OwnDisplay.h"
 #include "tests/canvas/window/TargetWindow.h"
 
@@ -77,7 +78,7 @@ TEST (CanvasBackdrop, RepaintsForANewColourOnly)
     // Paints that have been asked for reach the component once the display is ready for them.
     const auto paintedSince = [&] (int count, int timeoutMs)
     {
-        return canvastest::await ([&] { peer->performAnyPendingRepaintsNow(); return backdrop.paints > count; }, timeoutMs);
+        return testsupport::await ([&] { peer->performAnyPendingRepaintsNow(); return backdrop.paints > count; }, timeoutMs);
     };
     ASSERT_TRUE (paintedSince (0, 5000));
     while (paintedSince (backdrop.paints, 200)) {}

@@ -1,5 +1,5 @@
 #pragma once
-#include "tests/canvas/AwaitMessages.h"
+#include "tests/AwaitMessages.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -16,7 +16,7 @@
 //     ... the scenario, on the own display ...
 namespace owndisplay
 {
-using canvastest::await;
+using testsupport::await;
 
 /** In the test process: starts the display (1280 x 800), the window manager and the clients,
     runs this test again in a child process on that display, checks its result, ends everything

@@ -1,5 +1,5 @@
 #pragma once
-#include "capture/BackEndFactory.h"
+#include "engine/support/BackEndFactory.h"
 #include "capture/camera/CameraCapture.h"
 #include "engine/support/Log.h"
 #include "tests/TestSupport.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "capture/BackEndFactory.h"
+#include "engine/support/BackEndFactory.h"
 #include "capture/camera/CameraCapture.h"
 #include "capture/camera/CameraFrameConverter.h"
 #include "capture/camera/CameraMode.h"

@@ -1,6 +1,8 @@
 #include "editor/bars/StatusBar.h"
-#include "engine/processor/Processor.h"
-#include "tests/editor/bars/BarsTestSupport.h"
+#include "processor/Processor.h"
+#include "tests/canvas/kit/controls/ControlTestSupport.h"
+#include "tests/instruments/player/LoadedFiles.h"
+#include "tests/processor/MakeProcessor.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -9,7 +11,7 @@
 // ThreadSanitizer, every value they share must be handed over without a race.
 TEST (BarsThreads, TheBarsAndTheAudioThreadShareOnlyAtomics)
 {
-    barstest::useTheme (0);
+    controltest::useTheme (0);
     auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
     processor->prepareToPlay (48000.0, 256);
 
@@ -55,22 +57,22 @@ TEST (BarsThreads, TheBarsAndTheAudioThreadShareOnlyAtomics)
         ++round;
         bar.seekToX (random.nextInt (1100));
         const auto strip = centreOf (bar.getSeekStrip());
-        bar.mouseDown (barstest::mouseEvent (bar, strip, strip));
-        bar.mouseUp (barstest::mouseEvent (bar, strip, strip));
+        bar.mouseDown (controltest::mouseEvent (bar, strip, strip));
+        bar.mouseUp (controltest::mouseEvent (bar, strip, strip));
 
         const auto at = transportBar.getPlayArea().getCentre();
-        transportBar.mouseUp (barstest::mouseEvent (transportBar, at, at));
+        transportBar.mouseUp (controltest::mouseEvent (transportBar, at, at));
         if (round % 3 == 0)
         {
             const auto loop = transportBar.getLoopArea().getCentre();
-            transportBar.mouseUp (barstest::mouseEvent (transportBar, loop, loop));
+            transportBar.mouseUp (controltest::mouseEvent (transportBar, loop, loop));
         }
 
-        barstest::wheel (metronomeBar, centreOf (metronomeBar.getArea (MetronomeBar::bpmArea)), round % 2 == 0 ? 1.0f : -1.0f);
-        barstest::drag (metronomeBar, centreOf (metronomeBar.getArea (MetronomeBar::beatsArea)), 0, round % 2 == 0 ? -16 : 16);
-        barstest::wheel (metronomeBar, centreOf (metronomeBar.getArea (MetronomeBar::unitArea)), round % 4 < 2 ? 1.0f : -1.0f);
+        controltest::wheel (metronomeBar, centreOf (metronomeBar.getArea (MetronomeBar::bpmArea)), round % 2 == 0 ? 1.0f : -1.0f);
+        controltest::drag (metronomeBar, centreOf (metronomeBar.getArea (MetronomeBar::beatsArea)), 0, round % 2 == 0 ? -16 : 16);
+        controltest::wheel (metronomeBar, centreOf (metronomeBar.getArea (MetronomeBar::unitArea)), round % 4 < 2 ? 1.0f : -1.0f);
         if (round % 10 == 0)
-            barstest::click (metronomeBar, centreOf (metronomeBar.getArea (MetronomeBar::playArea)));
+            controltest::click (metronomeBar, centreOf (metronomeBar.getArea (MetronomeBar::playArea)));
         if (round % 7 == 0)
         {
             metronomeBar.beginEdit (1);

@@ -1,7 +1,8 @@
 #include "editor/bars/StatusBar.h"
 #include "engine/dsp/Metronome.h"
 #include "instruments/player/MidiFilePlayer.h"
-#include "tests/editor/bars/BarsTestSupport.h"
+#include "tests/canvas/kit/controls/ControlTestSupport.h"
+#include "tests/SavePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ class StatusBarTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        barstest::useTheme (0);
+        controltest::useTheme (0);
         player.lengthSeconds = 100.0;
         player.fileLoaded = true;
         bar.attachMetronome (&metronome);
@@ -252,12 +253,12 @@ TEST_F (StatusBarTest, APressOnTheStripPausesAndTheReleaseDoesNotResume)
     const auto counter = player.transportChangeCount.load();
     const auto x = bar.getSeekStrip().getCentreX();
 
-    bar.mouseDown (barstest::mouseEvent (bar, { x, 9 }, { x, 9 }));
+    bar.mouseDown (controltest::mouseEvent (bar, { x, 9 }, { x, 9 }));
     EXPECT_FALSE (player.playing.load());
     EXPECT_TRUE (player.releaseNotesRequested.load());
     EXPECT_EQ (player.transportChangeCount.load(), counter + 1);
-    bar.mouseDrag (barstest::mouseEvent (bar, { x + 100, 9 }, { x, 9 }));
-    bar.mouseUp (barstest::mouseEvent (bar, { x + 100, 9 }, { x, 9 }));
+    bar.mouseDrag (controltest::mouseEvent (bar, { x + 100, 9 }, { x, 9 }));
+    bar.mouseUp (controltest::mouseEvent (bar, { x + 100, 9 }, { x, 9 }));
     EXPECT_FALSE (player.playing.load());
 
     double target = 0.0;
@@ -265,7 +266,7 @@ TEST_F (StatusBarTest, APressOnTheStripPausesAndTheReleaseDoesNotResume)
     EXPECT_NEAR (target, 100.0 * (x + 100) / 1100.0, 1.0e-9) << "the drag moved it on";
 
     // 5 px under the strip is no longer on it.
-    bar.mouseDown (barstest::mouseEvent (bar, { x, 11 }, { x, 11 }));
+    bar.mouseDown (controltest::mouseEvent (bar, { x, 11 }, { x, 11 }));
     EXPECT_FALSE (player.takeSeekRequest (target));
 }
 
@@ -398,12 +399,12 @@ TEST_F (StatusBarTest, Pictures)
     const juce::File clip ("/home/someone/Music/Sonolume Recordings/Sonolume Clip 2024-05-01 21-14-03.wav");
     const auto save = [this] (const juce::String& name, int mode)
     {
-        EXPECT_TRUE (testsupport::savePicture (canvastest::paintComponent (bar), "status-bar-" + name + "-" + barstest::themeName (mode) + ".png"));
+        EXPECT_TRUE (testsupport::savePicture (canvastest::paintComponent (bar), "status-bar-" + name + "-" + controltest::themeName (mode) + ".png"));
     };
 
     for (const int mode : { 0, 1 })
     {
-        barstest::useTheme (mode);
+        controltest::useTheme (mode);
         bar.sendLookAndFeelChange();
         auto bars = std::make_shared<std::vector<float>>();
         for (int i = 0; i < 50; ++i)

@@ -1,6 +1,7 @@
 #include "editor/bars/TransportBar.h"
 #include "instruments/player/MidiFilePlayer.h"
-#include "tests/editor/bars/BarsTestSupport.h"
+#include "tests/canvas/kit/controls/ControlTestSupport.h"
+#include "tests/SavePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace
 class TransportBarTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { barstest::useTheme (0); }
+    void SetUp() override { controltest::useTheme (0); }
 
     void loadFile (double lengthSeconds = 95.0)
     {
@@ -93,30 +94,30 @@ TEST_F (TransportBarTest, ClicksPlayPauseAndLoopOnlyWithAFile)
     int changes = 0;
     bar.onChange = [&] { ++changes; };
 
-    barstest::click (bar, centreOf (bar.getPlayArea()));
-    barstest::click (bar, centreOf (bar.getLoopArea()));
+    controltest::click (bar, centreOf (bar.getPlayArea()));
+    controltest::click (bar, centreOf (bar.getLoopArea()));
     EXPECT_FALSE (player.playing.load());
     EXPECT_FALSE (player.looping.load());
     EXPECT_EQ (changes, 0) << "no file, no effect";
 
     loadFile();
-    barstest::click (bar, centreOf (bar.getPlayArea()));
+    controltest::click (bar, centreOf (bar.getPlayArea()));
     EXPECT_TRUE (player.playing.load());
     EXPECT_FALSE (player.releaseNotesRequested.load()) << "resuming releases nothing";
     EXPECT_EQ (player.transportChangeCount.load(), 1u);
 
-    barstest::click (bar, centreOf (bar.getPlayArea()));
+    controltest::click (bar, centreOf (bar.getPlayArea()));
     EXPECT_FALSE (player.playing.load());
     EXPECT_TRUE (player.releaseNotesRequested.load()) << "pausing ends the held notes";
     EXPECT_EQ (player.transportChangeCount.load(), 2u);
 
-    barstest::click (bar, centreOf (bar.getLoopArea()));
+    controltest::click (bar, centreOf (bar.getLoopArea()));
     EXPECT_TRUE (player.looping.load());
-    barstest::click (bar, centreOf (bar.getLoopArea()));
+    controltest::click (bar, centreOf (bar.getLoopArea()));
     EXPECT_FALSE (player.looping.load());
     EXPECT_EQ (player.transportChangeCount.load(), 2u) << "the loop is no transport change";
 
-    barstest::click (bar, centreOf (bar.getTimeArea()));
+    controltest::click (bar, centreOf (bar.getTimeArea()));
     EXPECT_EQ (changes, 4);
 }
 
@@ -147,7 +148,7 @@ TEST_F (TransportBarTest, Pictures)
 {
     for (const int mode : { 0, 1 })
     {
-        barstest::useTheme (mode);
+        controltest::useTheme (mode);
         MidiFilePlayer shown;
         shown.lengthSeconds = 215.0;
         shown.fileLoaded = true;
@@ -168,6 +169,6 @@ TEST_F (TransportBarTest, Pictures)
             g.drawImageAt (canvastest::paintComponent (bar), 10, y);
             y += height + 2;
         }
-        EXPECT_TRUE (testsupport::savePicture (strip, juce::String ("transport-bar-") + barstest::themeName (mode) + ".png"));
+        EXPECT_TRUE (testsupport::savePicture (strip, juce::String ("transport-bar-") + controltest::themeName (mode) + ".png"));
     }
 }

@@ -1,7 +1,7 @@
 #include "editor/dialogs/PromptDialog.h"
-#include "tests/canvas/AwaitMessages.h"
+#include "tests/AwaitMessages.h"
 #include "tests/canvas/kit/DesktopHost.h"
-#include "tests/editor/bars/BarsTestSupport.h"
+#include "tests/canvas/kit/controls/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ struct Prompt
 
 void click (juce::Component& component, juce::Point<int> at)
 {
-    component.mouseDown (barstest::mouseEvent (component, at, at));
+    component.mouseDown (controltest::mouseEvent (component, at, at));
 }
 
 /** A button's click, delivered through the message loop as a real one is. */
@@ -79,7 +79,7 @@ TEST (PromptDialog, TheCardIsCentredWithinItsWidthLimits)
 
 TEST (PromptDialog, LaysOutItsChildrenInTheCard)
 {
-    barstest::useTheme (0);
+    controltest::useTheme (0);
     Prompt prompt;
     auto& dialog = prompt.dialog;
     dialog.showTextPrompt ("Save Layout As", "Name this layout", "", "Save");
@@ -264,7 +264,7 @@ TEST (PromptDialog, TheFieldHasTheFocusWithItsTextSelected)
         GTEST_SKIP() << "other programs on the display kept the focus";
 
     prompt.dialog.showTextPrompt ("Save Layout As", "Name this layout", "Stage", "Save");
-    EXPECT_TRUE (canvastest::await ([&] { return prompt.dialog.textField.hasKeyboardFocus (false); }, 2000));
+    EXPECT_TRUE (testsupport::await ([&] { return prompt.dialog.textField.hasKeyboardFocus (false); }, 2000));
     testsupport::runMessageLoop (50);       // the posted second focus call
     EXPECT_TRUE (prompt.dialog.textField.hasKeyboardFocus (false));
     EXPECT_EQ (prompt.dialog.textField.getHighlightedText(), "Stage");

@@ -1,9 +1,11 @@
 #include "canvas/kit/look/Theme.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
+#include "tests/SavePicture.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/editor/MenuText.h"
 #include "tests/editor/WindowedEditor.h"
 #include "tests/editor/WrapperDevices.h"
+#include "tests/instruments/player/LoadedFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "tests/editor/EditorHarness.h"
 #include "tests/editor/MenuText.h"
 #include "tests/instruments/hosting/HostingTestSupport.h"
+#include "tests/instruments/player/LoadedFiles.h"
 
 #include <gtest/gtest.h>
 

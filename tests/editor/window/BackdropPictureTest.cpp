@@ -1,6 +1,7 @@
 #include "editor/window/BackdropPicture.h"
 #include "engine/support/Log.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
+#include "tests/SavePicture.h"
 #include "tests/editor/EditorHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 #include "engine/support/Log.h"
-#include "engine/processor/Processor.h"
 #include "engine/support/ShutdownTimer.h"
 #include "tests/TestSupport.h"
 
@@ -43,17 +42,6 @@ TEST (Log, CreatesAMissingDataFolder)
     EXPECT_TRUE (logFile().existsAsFile());
 }
 
-TEST (Log, AnUnwritableDataFolderLeavesTheProgramRunning)
-{
-    getDataFolder().getParentDirectory().createDirectory();
-    getDataFolder().replaceWithText ("a file where the folder should be");
-
-    ensureLogging();
-    logLine ("State: lost");
-    AudioPluginAudioProcessor processor;
-    EXPECT_EQ (processor.getName(), "Sonolume");
-}
-
 TEST (Log, IsTrimmedToItsLastQuarterMegabyteAtALineStart)
 {
     juce::MemoryOutputStream big;
@@ -71,17 +59,6 @@ TEST (Log, IsTrimmedToItsLastQuarterMegabyteAtALineStart)
     EXPECT_GT (kept.length(), 262144 - 64);
     EXPECT_TRUE (kept.trimStart().startsWith ("old line ")) << kept.substring (0, 80);
     EXPECT_TRUE (big.toString().endsWith (kept + "\r\n"));
-}
-
-TEST (Log, ASecondProcessorWritesNoSecondBanner)
-{
-    {
-        AudioPluginAudioProcessor first;
-        AudioPluginAudioProcessor second;
-    }
-    const auto log = testsupport::readLog();
-    EXPECT_EQ (countOccurrences (log, "Log started: "), 1);
-    EXPECT_EQ (countOccurrences (log, "--- Sonolume starting (format: "), 2);
 }
 
 //==============================================================================

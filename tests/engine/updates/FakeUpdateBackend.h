@@ -1,9 +1,9 @@
 #pragma once
-#include "capture/BackEndFactory.h"
+#include "engine/support/BackEndFactory.h"
 #include "engine/updates/UpdateBackend.h"
 #include "engine/updates/UpdateServer.h"
 #include "engine/support/Log.h"
-#include "tests/canvas/AwaitMessages.h"
+#include "tests/AwaitMessages.h"
 
 #include <memory>
 #include <thread>
@@ -91,6 +91,6 @@ inline bool deliverPostedMessages()
 {
     auto reached = std::make_shared<std::atomic<bool>> (false);
     juce::MessageManager::callAsync ([reached] { *reached = true; });
-    return canvastest::await ([reached] { return reached->load(); });
+    return testsupport::await ([reached] { return reached->load(); });
 }
 } // namespace updatestest

@@ -1,6 +1,6 @@
 #include "instruments/hosting/DeadMansPedal.h"
 #include "instruments/hosting/PluginFiles.h"
-#include "tests/engine/processor/StateTestSupport.h"
+#include "tests/Xmllint.h"
 #include "tests/instruments/hosting/HostingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ juce::MemoryBlock utf16WithMark (const juce::String& text)
 /** What xmllint reads at the path of the file. */
 juce::String xpath (const juce::File& file, const juce::String& path)
 {
-    return statetest::runXmllint ({ "--xpath", path, file.getFullPathName() }).trim();
+    return testsupport::runXmllint ({ "--xpath", path, file.getFullPathName() }).trim();
 }
 
 std::unique_ptr<ExternalInstrument> freshInstrument()

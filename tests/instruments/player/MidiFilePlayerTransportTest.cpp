@@ -1,4 +1,5 @@
 #include "instruments/player/MidiFilePlayer.h"
+#include "tests/instruments/player/LoadedFiles.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "options/pages/AudioRecordingPage.h"
-#include "tests/editor/bars/BarsTestSupport.h"
+#include "tests/canvas/kit/controls/ControlTestSupport.h"
 #include "tests/options/pages/PagesTestSupport.h"
 
 using namespace optionstest;
@@ -245,7 +245,7 @@ TEST_F (AudioRecordingPageTest, AClickOnTheClipButtonShowsTheClipAndReportsIt)
     std::vector<juce::StringArray> dragged;
     button.performFileDrag = [&] (const juce::StringArray& paths) { dragged.push_back (paths); };
 
-    barstest::click (button, { 20, 14 });
+    controltest::click (button, { 20, 14 });
     EXPECT_EQ (grabs, 1);
     ASSERT_EQ (saved.size(), 1u);
     EXPECT_EQ (saved[0], files);
@@ -255,7 +255,7 @@ TEST_F (AudioRecordingPageTest, AClickOnTheClipButtonShowsTheClipAndReportsIt)
 
     // A drag writes a clip and drags it, and the result stays as it was.
     panel.setClipSavedFile ({}, 0);
-    barstest::drag (button, { 20, 14 }, 8, 0);
+    controltest::drag (button, { 20, 14 }, 8, 0);
     EXPECT_EQ (grabs, 2);
     EXPECT_EQ (saved.size(), 1u);
     ASSERT_EQ (dragged.size(), 1u);
@@ -264,7 +264,7 @@ TEST_F (AudioRecordingPageTest, AClickOnTheClipButtonShowsTheClipAndReportsIt)
 
     // A click that grabs nothing still reports, and the result keeps what it showed.
     panel.onGrabClip = [&] { return juce::Array<juce::File>(); };
-    barstest::click (button, { 20, 14 });
+    controltest::click (button, { 20, 14 });
     EXPECT_EQ (saved.size(), 2u);
     EXPECT_TRUE (saved[1].isEmpty());
     EXPECT_EQ (page().capture.clipResultLabel.getText(), utf8 ("click to save \xc2\xb7 drag into a DAW"));

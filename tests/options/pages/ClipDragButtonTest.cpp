@@ -1,6 +1,6 @@
 #include "options/OptionsStyle.h"
 #include "options/pages/ClipDragButton.h"
-#include "tests/editor/bars/BarsTestSupport.h"
+#include "tests/canvas/kit/controls/ControlTestSupport.h"
 #include "tests/options/OptionsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +34,11 @@ protected:
     {
         const juce::Point<int> from { 20, 15 };
         const auto far = from.translated (dx, dy), end = far.translated (-backX, 0);
-        button.mouseDown (barstest::mouseEvent (button, from, from));
-        button.mouseDrag (barstest::mouseEvent (button, from.translated (dx / 2, dy / 2), from));
-        button.mouseDrag (barstest::mouseEvent (button, far, from));
-        button.mouseDrag (barstest::mouseEvent (button, end, from));
-        button.mouseUp (barstest::mouseEvent (button, end, from));
+        button.mouseDown (controltest::mouseEvent (button, from, from));
+        button.mouseDrag (controltest::mouseEvent (button, from.translated (dx / 2, dy / 2), from));
+        button.mouseDrag (controltest::mouseEvent (button, far, from));
+        button.mouseDrag (controltest::mouseEvent (button, end, from));
+        button.mouseUp (controltest::mouseEvent (button, end, from));
     }
 
     juce::File folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("clip-drag-test");
@@ -54,7 +54,7 @@ protected:
 TEST_F (ClipDragButtonTest, AClickGrabsAndReports)
 {
     EXPECT_EQ (button.getText(), "Grab last 15s");
-    barstest::click (button, { 20, 15 });
+    controltest::click (button, { 20, 15 });
     EXPECT_EQ (grabs, 1);
     ASSERT_EQ (reports.size(), 1u);
     EXPECT_EQ (reports[0], files) << "what was written, as it was written";
@@ -88,7 +88,7 @@ TEST_F (ClipDragButtonTest, PressesThatMove)
     }
 
     // The next press starts afresh.
-    barstest::click (button, { 20, 15 });
+    controltest::click (button, { 20, 15 });
     EXPECT_EQ (reports.size(), 1u);
 }
 
@@ -102,14 +102,14 @@ TEST_F (ClipDragButtonTest, NothingToDragOrNoGrabber)
 
     button.onGrab = {};
     pressMoveRelease (20, 0);
-    barstest::click (button, { 20, 15 });
+    controltest::click (button, { 20, 15 });
     EXPECT_TRUE (dragged.empty());
     EXPECT_TRUE (reports.empty());
 
     // Without a receiver of the report a click still writes the clip.
     button.onGrab = [this] { ++grabs; return files; };
     button.onSaved = {};
-    barstest::click (button, { 20, 15 });
+    controltest::click (button, { 20, 15 });
     EXPECT_EQ (grabs, 2);
 }
 
@@ -126,12 +126,12 @@ TEST_F (ClipDragButtonTest, HoverLightsTheFillAndTheOutline)
     const auto [restingFill, restingEdge] = probe();
     EXPECT_TRUE (canvastest::coloursNear (restingFill, background.overlaidWith (optionsStyle::noteBox().withAlpha (0.85f)), 2));
 
-    button.mouseEnter (barstest::mouseEvent (button, { 5, 5 }, { 5, 5 }));
+    button.mouseEnter (controltest::mouseEvent (button, { 5, 5 }, { 5, 5 }));
     const auto [hoveredFill, hoveredEdge] = probe();
     EXPECT_TRUE (canvastest::coloursNear (hoveredFill, optionsStyle::noteBox(), 2));
     EXPECT_GT (hoveredEdge.getRed(), restingEdge.getRed()) << "the accent outline brightens";
 
-    button.mouseExit (barstest::mouseEvent (button, { 5, 5 }, { 5, 5 }));
+    button.mouseExit (controltest::mouseEvent (button, { 5, 5 }, { 5, 5 }));
     EXPECT_EQ (probe().first, restingFill);
 
     button.setText ("Grab last 60s");

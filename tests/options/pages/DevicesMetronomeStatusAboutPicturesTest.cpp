@@ -7,9 +7,10 @@
 #include "options/pages/MetronomePage.h"
 #include "options/pages/SourceRowComponent.h"
 #include "options/pages/StatusBarPage.h"
-#include "tests/editor/JackDummyServer.h"
+#include "tests/engine/devices/JackDummyServer.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
 #include "tests/options/OptionsTestSupport.h"
+#include "tests/SavePicture.h"
 
 using namespace optionstest;
 

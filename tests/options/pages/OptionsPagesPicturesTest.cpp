@@ -1,6 +1,7 @@
 #include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "options/OptionsWindow.h"
 #include "tests/options/pages/PagesTestSupport.h"
+#include "tests/SavePicture.h"
 
 using namespace optionstest;
 using namespace pagestest;

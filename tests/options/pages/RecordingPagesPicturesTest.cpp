@@ -2,8 +2,9 @@
 #include "options/OptionsWindow.h"
 #include "options/pages/AudioRecordingPage.h"
 #include "options/pages/VideoStreamingPage.h"
-#include "tests/engine/processor/TakesTestSupport.h"
+#include "tests/processor/TakesTestSupport.h"
 #include "tests/options/pages/PagesTestSupport.h"
+#include "tests/SavePicture.h"
 
 using namespace optionstest;
 using namespace pagestest;

@@ -1,5 +1,5 @@
 #include "options/pages/VideoStreamingPage.h"
-#include "tests/engine/processor/TakesTestSupport.h"
+#include "tests/processor/TakesTestSupport.h"
 #include "tests/options/pages/PagesTestSupport.h"
 
 using namespace optionstest;

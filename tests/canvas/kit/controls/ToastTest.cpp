@@ -1,9 +1,10 @@
 #include "canvas/kit/look/EmbeddedFonts.h"
 #include "canvas/kit/look/TextMeasure.h"
 #include "canvas/kit/controls/Toast.h"
-#include "tests/canvas/AwaitMessages.h"
+#include "tests/AwaitMessages.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/canvas/kit/DesktopHost.h"
+#include "tests/SavePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ TEST_F (ToastTest, TheNextShowAfterAFinishedFadeIsFullyOpaque)
     FadingToast fading;
     auto& toast = fading.toast;
     auto& host = fading.host;
-    ASSERT_TRUE (canvastest::await ([&] { return ! animator().isAnimating (&toast); }, 3000));
+    ASSERT_TRUE (testsupport::await ([&] { return ! animator().isAnimating (&toast); }, 3000));
     EXPECT_EQ (toast.getAlpha(), 0.0f) << "the animator leaves the faded toast transparent";
     EXPECT_EQ (host.getNumChildComponents(), 1);
 

@@ -1,3 +1,0 @@
-#include "engine/processor/StandaloneDeviceManagerHook.h"
-
-juce::AudioDeviceManager* (*standaloneDeviceManagerHook)() = nullptr;

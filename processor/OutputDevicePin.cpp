@@ -1,0 +1,131 @@
+#include "processor/OutputDevicePin.h"
+#include "processor/Processor.h"
+#include "engine/support/Log.h"
+
+namespace
+{
+constexpr int maxFailedAttempts = 5;
+
+/** Nothing to do: the output is open on the wanted device, without an input device. */
+bool isSettled (const juce::AudioDeviceManager& manager, const juce::String& wanted)
+{
+    const auto setup = manager.getAudioDeviceSetup();
+    return setup.inputDeviceName.isEmpty() && setup.outputDeviceName == wanted
+        && manager.getCurrentAudioDevice() != nullptr;
+}
+} // namespace
+
+OutputDevicePin::OutputDevicePin (AudioPluginAudioProcessor& p) : processor (p)
+{
+}
+
+OutputDevicePin::Outputs OutputDevicePin::scanOutputs (juce::AudioIODeviceType& type)
+{
+    type.scanForDevices();
+    return { type.getDeviceNames (false), type.getDefaultDeviceIndex (false) };
+}
+
+void OutputDevicePin::logStatus (juce::AudioDeviceManager& manager) const
+{
+    juce::String line ("Audio output: ");
+    if (auto* device = manager.getCurrentAudioDevice())
+        line << device->getName() << " @ " << juce::roundToInt (device->getCurrentSampleRate()) << " Hz, "
+             << device->getCurrentBufferSizeSamples() << " samples";
+    else
+        line << "(no device open)";
+
+    const auto& pin = processor.audioOutputDevicePin;
+    line << (pin.isNotEmpty() ? " [pinned: " + pin + "]" : juce::String (" [following the system default]"));
+    logLine (line);
+}
+
+bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
+{
+    auto* type = manager.getCurrentDeviceTypeObject();
+    if (type == nullptr)
+        return false;
+
+    adoptOpenDeviceIfPending (manager);
+    if (manager.getCurrentAudioDevice() != nullptr)
+        outputPinFailCount = 0;
+
+    int defaultIndex = -1;
+    auto wanted = resolveWanted (type->getDeviceNames (false), *type, defaultIndex);
+    if (wanted.isEmpty() || isSettled (manager, wanted))
+        return false;
+
+    const auto deviceOpen = manager.getCurrentAudioDevice() != nullptr;
+    if (! deviceOpen && outputPinFailCount >= maxFailedAttempts && wanted == lastOutputAttempt)
+        return false;
+
+    // The list may be stale: a device may have come or gone since the last scan.
+    type->scanForDevices();
+    const auto names = type->getDeviceNames (false);
+    wanted = resolveWanted (names, *type, defaultIndex);
+    if (wanted.isEmpty() || isSettled (manager, wanted))
+        return false;
+
+    if (wanted != lastOutputAttempt)
+    {
+        lastOutputAttempt = wanted;
+        outputPinFailCount = 0;
+    }
+
+    if (! deviceOpen)
+    {
+        if (outputPinFailCount >= maxFailedAttempts)
+            return false;
+        ++outputPinFailCount;
+    }
+
+    auto setup = manager.getAudioDeviceSetup();
+    const auto oldName = setup.outputDeviceName.isNotEmpty() ? setup.outputDeviceName : juce::String ("(none)");
+    setup.inputDeviceName.clear();
+    setup.useDefaultInputChannels = false;
+    setup.inputChannels.clear();
+    setup.outputDeviceName = wanted;
+    setup.useDefaultOutputChannels = true;
+    const auto error = manager.setAudioDeviceSetup (setup, true);
+
+    const auto reason = wanted == processor.audioOutputDevicePin ? "pinned" : "system default";
+    logLine ("Audio output: " + oldName + " -> " + wanted + " (" + reason + ", di=" + juce::String (defaultIndex)
+             + ", " + juce::String (names.size()) + " outputs)");
+    if (error.isNotEmpty())
+        logLine ("Audio output: FAILED to open \"" + wanted + "\": " + error);
+    return true;
+}
+
+void OutputDevicePin::forgetAttempts()
+{
+    outputPinFailCount = 0;
+    lastOutputAttempt.clear();
+}
+
+// Builds that had no pin followed the system default; keeping the device they left open means an
+// upgrade does not move the user's sound elsewhere.
+void OutputDevicePin::adoptOpenDeviceIfPending (const juce::AudioDeviceManager& manager)
+{
+    const auto name = manager.getAudioDeviceSetup().outputDeviceName;
+    if (! processor.adoptOutputPinPending || name.isEmpty())
+        return;
+
+    processor.adoptOutputPinPending = false;
+    processor.audioOutputDevicePin = name;
+    processor.saveGlobalPrefs();
+    logLine ("Audio output: adopted '" + name + "' as the pin (upgrade from a build with no pin; following the "
+             "system default here would have moved the user).");
+}
+
+juce::String OutputDevicePin::resolveWanted (const juce::StringArray& names, juce::AudioIODeviceType& type,
+                                             int& defaultIndex) const
+{
+    if (names.isEmpty())
+        return {};
+
+    const auto& pin = processor.audioOutputDevicePin;
+    if (pin.isNotEmpty() && names.contains (pin))
+        return pin;
+
+    defaultIndex = type.getDefaultDeviceIndex (false);
+    return juce::isPositiveAndBelow (defaultIndex, names.size()) ? names[defaultIndex] : names[0];
+}

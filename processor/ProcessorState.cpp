@@ -1,0 +1,118 @@
+#include "engine/support/Log.h"
+#include "processor/Processor.h"
+#include "processor/SettingTables.h"
+#include "engine/settings/XmlReading.h"
+#include "instruments/sampled/InternalInstruments.h"
+
+// The processor state: every setting of this instance as one "SonolumeState" element, which the
+// host keeps with its project and the standalone wrapper in its settings file. Any thread: the
+// message thread is held while the state is read or written.
+
+namespace
+{
+constexpr int schemaVersion = 1;
+
+void readAttributes (const juce::XmlElement& xml, AudioPluginAudioProcessor& processor, SettingAttribute::Pass pass)
+{
+    for (const auto& setting : stateAttributes())
+        if (setting.attribute.pass == pass)
+            setting.read (xml, processor);
+}
+
+void logNewerSchema (const juce::XmlElement& xml)
+{
+    if (! xml.hasAttribute ("schemaVersion"))
+        return;
+
+    const auto version = SettingAttribute::parseInteger (xml.getStringAttribute ("schemaVersion"));
+    if (version > schemaVersion)
+        logLine ("Processor state was written by a newer Sonolume (schema " + juce::String (version) + " > "
+                 + juce::String (schemaVersion) + "); reading what is understood and ignoring the rest.");
+}
+
+/** The player's file goes last, after the player and metronome settings it may change. */
+void restorePlayerFile (const juce::XmlElement& xml, AudioPluginAudioProcessor& processor)
+{
+    const auto saved = xml.getStringAttribute ("playerFile");
+    if (saved.isEmpty())
+        return;
+
+    juce::String error;
+    if (const auto file = SettingAttribute::checkSavedPath (saved); file.existsAsFile() && processor.loadMidiFile (file, error))
+        return;
+    logLine ("MidiFilePlayer: could not restore " + saved + juce::String::fromUTF8 (" \xe2\x80\x94 ")
+             + (error.isEmpty() ? juce::String ("file missing") : error));
+}
+} // namespace
+
+void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    // The settings are the message thread's; a host saves from whichever thread it likes.
+    const juce::MessageManagerLock messageThread;
+    juce::XmlElement root ("SonolumeState");
+    root.setAttribute ("schemaVersion", schemaVersion);
+    for (const auto& setting : stateAttributes())
+        setting.write (root, *this);
+
+    // The standalone program keeps its hosted instrument with the layout instead.
+    if (! isStandalone())
+        if (auto instrument = createExternalInstrumentXml())
+            root.addChildElement (instrument.release());
+
+    copyXmlToBinary (root, destData);
+}
+
+void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // The XML text follows the 8-byte header of copyXmlToBinary.
+    const auto* bytes = static_cast<const char*> (data);
+    if (bytes == nullptr || sizeInBytes <= 8 || ! isSafeToParse (bytes + 8, (size_t) sizeInBytes - 8))
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("SonolumeState"))
+        return;
+
+    // The settings, the instruments and the player are the message thread's, and a host that
+    // restores a project expects the state in place when this returns.
+    const juce::MessageManagerLock messageThread;
+    logNewerSchema (*xml);
+    readAttributes (*xml, *this, SettingAttribute::firstPass);
+
+    // The preferences follow the machine and win over the project's values; a missing file is
+    // first made from them.
+    loadGlobalPrefs();
+    saveGlobalPrefs();
+
+    readAttributes (*xml, *this, SettingAttribute::secondPass);
+    restorePlayerFile (*xml, *this);
+
+    if (const auto* instrument = findChildIgnoringCase (*xml, "ExternalInstrument"))
+        restoreExternalInstrument (*instrument);
+    else
+        restoreExternalInstrument();
+
+    applyRecordTracks();
+}
+
+void AudioPluginAudioProcessor::setInternalInstrument (const juce::String& id)
+{
+    internalInstrument.set (id);
+    applyInternalInstrument();
+}
+
+void AudioPluginAudioProcessor::applyInternalInstrument()
+{
+    const auto id = internalInstrument.get();
+    for (const auto& entry : listInternalInstruments (internalInstrumentRoots()))
+    {
+        if (entry.id != id || entry.sfzFile == juce::File())
+            continue;
+
+        auto& sampled = *sampledInstrument;
+        if (! ((sampled.isLoaded() || sampled.isLoading()) && sampled.getCurrentId() == id))
+            sampled.load (entry.id, entry.sfzFile);
+        return;
+    }
+    sampledInstrument->unload();
+}

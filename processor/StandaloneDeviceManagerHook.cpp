@@ -1,0 +1,3 @@
+#include "processor/StandaloneDeviceManagerHook.h"
+
+juce::AudioDeviceManager* (*standaloneDeviceManagerHook)() = nullptr;

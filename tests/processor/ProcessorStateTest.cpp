@@ -1,0 +1,472 @@
+#include "processor/Processor.h"
+#include "tests/processor/MakeProcessor.h"
+#include "tests/TestSupport.h"
+#include "tests/LogWatch.h"
+#include "tests/processor/StateTestSupport.h"
+#include "tests/instruments/player/MidiFileFixtures.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace statetest;
+using testsupport::rootAttributeNamesByXmllint;
+using testsupport::runXmllint;
+using Wrapper = juce::AudioProcessor::WrapperType;
+using testsupport::makeProcessor;
+
+namespace
+{
+// The attributes of "SonolumeState" in the order they must be written.
+const juce::StringArray stateAttributeOrder {
+    "schemaVersion", "soundSource", "synthVolume", "internalInstrument", "hardwareMidiOutId", "themeMode",
+    "accentColour", "canvasBgColour", "canvasTransparent", "canvasBgImage", "canvasBgFit", "canvasBgDim",
+    "savedAccents", "glowEnabled", "glowAmount", "globalFont", "vizColorMap", "noteNames", "globalKeyIndex",
+    "statusBarVisible", "statusBarItem0", "statusBarItem1", "statusBarItem2", "statusBarItem3",
+    "statusBarItem4", "statusBarItem5", "statusBarItem6", "sustainEnabled", "analysisSource",
+    "passInputToOutput", "srcAppGain", "srcDesktopGain", "srcInputGain", "srcAppTracks", "srcDesktopTracks",
+    "srcInputTracks", "inputDevice", "inputMono", "recClipSeconds", "recBitDepth", "recSaveDir", "videoRes",
+    "videoFps", "videoFormat", "videoMaxSizeMB", "videoTargetSeconds", "videoAlpha", "videoAlphaCodec",
+    "videoSaveDir", "syphonEnabled", "syphonAlphaMode", "copyRecordingToClipboard", "captureSyncMs",
+    "recordFormat", "metroBpm", "metroNum", "metroDen", "metroSubdiv", "metroVolume", "metroSound",
+    "metroAccent", "metroAudible", "metroInCapture", "metroHostSync", "playerFile", "playerTempoScale",
+    "playerLoop", "playerTrackMute", "playerTrackSolo", "playerMuteCh10", "playerProgramChanges",
+    "playerSyncMetronomeTempo", "playerSendToPluginOut", "playerInMidiTakes"
+};
+
+/** Moves every setting away from its initial value, within the ranges the reader allows. */
+void changeEverySetting (AudioPluginAudioProcessor& p)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    p.soundSource = 2;
+    p.synth.gain = 0.5f;
+    p.setInternalInstrument ("wurlitzer");
+    p.hardwareMidiOutId = juce::String::fromUTF8 ("Port \xc3\xa9 2");
+    p.themeMode = 1;
+    p.accentColour = juce::Colour (0xff3366cc);
+    p.canvasBgColour = juce::Colour (0x80102030);
+    p.canvasTransparent = true;
+    p.canvasBgImage = home.getChildFile ("stage.png").getFullPathName();
+    p.canvasBgFit = 2;
+    p.canvasBgDim = 0.5f;
+    p.savedAccents = { juce::Colour (0xff112233), juce::Colour (0xffaabbcc) };
+    p.glowEnabled = false;
+    p.glowAmount = 1.5f;
+    p.globalFont = "Plex Serif";
+    p.vizColorMap = 3;
+    p.noteNames = 2;
+    p.globalKeyIndex = 14;
+    p.statusBarVisible = false;
+    p.statusBarItems.fill (false);
+    p.sustainEnabled = true;
+    p.analysisSource = 1;
+    p.passInputToOutput = true;
+    const float gains[] = { 0.5f, 0.75f, 1.25f };
+    for (int source = 0; source < 3; ++source)
+    {
+        p.audioBridge.setGain (source, gains[source]);
+        p.audioBridge.setTrackMask (source, 2 << source);
+    }
+    p.inputDevice.set ("Studio Interface");
+    p.inputMono = false;
+    p.recorder->recClipSeconds = 30.0;
+    p.recorder->recBitDepth = 24;
+    p.recorder->recSaveDir.set (home.getChildFile ("Takes").getFullPathName());
+    p.videoRes = 1;
+    p.videoFps = 30;
+    p.videoFormat = 1;
+    p.videoMaxSizeMB = 100;
+    p.videoTargetSeconds = 120;
+    p.videoAlpha = true;
+    p.videoAlphaCodec = 3;
+    p.videoSaveDir.set (home.getChildFile ("Films").getFullPathName());
+    p.syphonEnabled = true;
+    p.syphonAlphaMode = 2;
+    p.copyRecordingToClipboard = false;
+    p.captureSyncMs = -40;
+    p.recordFormat = 2;
+    p.metronome.bpm = 96.5;
+    p.metronome.numerator = 7;
+    p.metronome.denominator = 8;
+    p.metronome.subdivision = 3;
+    p.metronome.volume = 0.4f;
+    p.metronome.sound = 2;
+    p.metronome.accent = false;
+    p.metronome.audible = false;
+    p.metronome.inCapture = true;
+    p.metronome.hostSync = false;
+    p.midiFilePlayer.tempoScale = 1.5;
+    p.midiFilePlayer.looping = true;
+    p.midiFilePlayer.trackMute = 5;
+    p.midiFilePlayer.trackSolo = 3;
+    p.midiFilePlayer.muteChannel10 = false;
+    p.midiFilePlayer.programChanges = true;
+    p.playerSyncMetronomeTempo = false;
+    p.playerSendToPluginOut = true;
+    p.playerInMidiTakes = true;
+}
+
+bool outputIsFinite (AudioPluginAudioProcessor& processor)
+{
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    for (int block = 0; block < 4; ++block)
+        processor.processBlock (buffer, midi);
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (channel, i)))
+                return false;
+    return true;
+}
+} // namespace
+
+TEST (ProcessorState, RoundTripsEverySettingByteForByte)
+{
+    // The preferences win over the state for their attributes: either there is no preferences
+    // file when the state is read, or it holds the same values.
+    struct Case { Wrapper wrapper; bool prefsHoldTheSameValues; };
+    for (const auto& c : { Case { juce::AudioProcessor::wrapperType_VST3, false },
+                           Case { juce::AudioProcessor::wrapperType_VST3, true },
+                           Case { juce::AudioProcessor::wrapperType_Standalone, false } })
+    {
+        SCOPED_TRACE (juce::String (juce::AudioProcessor::getWrapperTypeDescription (c.wrapper))
+                      + (c.prefsHoldTheSameValues ? ", same preferences" : ", no preferences"));
+        prefsFile().deleteFile();
+        const auto initial = stateXmlOf (*makeProcessor (c.wrapper));
+
+        auto original = makeProcessor (c.wrapper);
+        changeEverySetting (*original);
+        const auto written = stateOf (*original);
+        const auto writtenXml = juce::AudioProcessor::getXmlFromBinary (written.getData(), (int) written.getSize());
+        for (int i = 1; i < stateAttributeOrder.size(); ++i)
+        {
+            const auto& name = stateAttributeOrder[i];
+            if (name != "playerFile")
+            {
+                EXPECT_NE (writtenXml->getStringAttribute (name), initial->getStringAttribute (name)) << name;
+            }
+        }
+
+        if (c.prefsHoldTheSameValues)
+            original->saveGlobalPrefs();
+        auto restored = makeProcessor (c.wrapper);
+        if (! c.prefsHoldTheSameValues)
+            prefsFile().deleteFile();
+        restored->setStateInformation (written.getData(), (int) written.getSize());
+
+        EXPECT_EQ (stateOf (*restored), written);
+    }
+}
+
+TEST (ProcessorState, OnlyThePlugInWritesTheHostedInstrumentAsLastChild)
+{
+    struct Case { Wrapper wrapper; bool hasInstrument; };
+    for (const auto& c : { Case { juce::AudioProcessor::wrapperType_VST3, true },
+                           Case { juce::AudioProcessor::wrapperType_Standalone, false } })
+    {
+        const auto xml = stateXmlOf (*makeProcessor (c.wrapper));
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getNumChildElements(), c.hasInstrument ? 1 : 0);
+        if (c.hasInstrument)
+        {
+            EXPECT_EQ (xml->getChildElement (xml->getNumChildElements() - 1)->getTagName(), "ExternalInstrument");
+        }
+    }
+}
+
+TEST (ProcessorState, XmllintReadsTheStateWithItsAttributesInTableOrder)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    changeEverySetting (*processor);
+    const auto block = stateOf (*processor);
+
+    // The text between the 8-byte header and the terminating zero.
+    const auto* bytes = static_cast<const char*> (block.getData());
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+    const auto file = testsupport::outputFolder().getNonexistentChildFile ("state", ".xml");
+    ASSERT_TRUE (file.replaceWithData (bytes + 8, block.getSize() - 9));
+
+    EXPECT_TRUE (runXmllint ({ "--noout", file.getFullPathName() }).isEmpty());
+    EXPECT_EQ (rootAttributeNamesByXmllint (file, "SonolumeState"), stateAttributeOrder);
+    EXPECT_EQ (runXmllint ({ "--xpath", "name(/SonolumeState/*[last()])", file.getFullPathName() }).trim(),
+               "ExternalInstrument");
+    file.deleteFile();
+}
+
+TEST (ProcessorState, ClampsValuesThatNoControlOffers)
+{
+    struct Case { const char* attribute; const char* text; double expected; };
+    const Case cases[] = {
+        { "metroNum", "0", 1 },          { "metroNum", "40", 16 },         { "metroDen", "64", 32 },
+        { "metroDen", "-3", 1 },         { "metroSubdiv", "9", 4 },        { "metroBpm", "5", 20 },
+        { "metroBpm", "1000", 400 },     { "metroVolume", "2", 1 },        { "metroSound", "9", 3 },
+        { "canvasBgDim", "1.5", 0.8 },   { "canvasBgFit", "7", 3 },        { "srcAppTracks", "31", 15 },
+        { "videoTargetSeconds", "0", 1 }, { "videoMaxSizeMB", "-5", 0 },   { "syphonAlphaMode", "7", 2 },
+        { "recClipSeconds", "0", 1 },    { "recClipSeconds", "999", 300 }, { "playerTempoScale", "0.1", 0.25 },
+        { "playerTempoScale", "3", 2 },  { "noteNames", "5", 2 },          { "recordFormat", "-3", 0 },
+        // a foreign or hand-edited state must not blast the output
+        { "synthVolume", "5", 1 },       { "synthVolume", "-1", 0 },       { "srcAppGain", "10", 1.5 },
+        { "srcDesktopGain", "-2", 0 },   { "srcInputGain", "1e9", 1.5 },   { "captureSyncMs", "100000", 200 },
+        { "captureSyncMs", "-5000", -100 },
+    };
+
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    for (const auto& c : cases)
+    {
+        // without a preferences file, the preferences keep what the state gave
+        prefsFile().deleteFile();
+        readState (*processor, "<SonolumeState " + juce::String (c.attribute) + "=\"" + c.text + "\"/>");
+        EXPECT_NEAR (stateXmlOf (*processor)->getDoubleAttribute (c.attribute), c.expected, 1e-6)
+            << c.attribute << "=" << c.text;
+    }
+
+    // the objects that make the sound hold the clamped values
+    readState (*processor, "<SonolumeState synthVolume=\"5\" srcInputGain=\"9\" captureSyncMs=\"1000\"/>");
+    EXPECT_FLOAT_EQ (processor->synth.gain, 1.0f);
+    EXPECT_FLOAT_EQ (processor->audioBridge.getGain (2), 1.5f);
+    EXPECT_EQ (processor->captureSyncMs.load(), 200);
+}
+
+TEST (ProcessorState, MissingAttributesTakeTheirDefaultsOrKeepTheCurrentValue)
+{
+    const juce::StringArray keepCurrent { "internalInstrument", "canvasTransparent", "canvasBgImage", "canvasBgFit",
+                                          "canvasBgDim", "glowEnabled", "glowAmount", "globalFont", "noteNames",
+                                          "recSaveDir", "videoSaveDir", "syphonEnabled", "recordFormat",
+                                          "playerFile" };
+    const auto initial = stateXmlOf (*makeProcessor (juce::AudioProcessor::wrapperType_VST3));
+
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    changeEverySetting (*processor);
+    const auto changed = stateXmlOf (*processor);
+    prefsFile().deleteFile();
+    readState (*processor, "<SonolumeState/>");
+    const auto read = stateXmlOf (*processor);
+
+    for (const auto& name : stateAttributeOrder)
+    {
+        const auto expected = name == "globalKeyIndex" ? juce::String ("-1")
+                            : keepCurrent.contains (name) ? changed->getStringAttribute (name)
+                                                          : initial->getStringAttribute (name);
+        EXPECT_EQ (read->getStringAttribute (name), expected) << name;
+    }
+    EXPECT_EQ (processor->accentColour.getARGB(), 0xffff5b5bu);
+    EXPECT_EQ (processor->globalKeyIndex, -1);
+}
+
+TEST (ProcessorState, BadInputLeavesTheProcessorRunningWithWhatWasUnderstood)
+{
+    juce::MemoryBlock valid;
+    {
+        auto source = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+        changeEverySetting (*source);
+        valid = stateOf (*source);
+    }
+    // JUCE's parser accepts an element cut after a whole attribute, but not one cut inside a value.
+    const auto cutAt = [&valid] (const char* text, int offset)
+    {
+        const auto xmlText = juce::String::fromUTF8 (static_cast<const char*> (valid.getData()) + 8, (int) valid.getSize() - 9);
+        return juce::MemoryBlock (valid.getData(), (size_t) (8 + xmlText.indexOf (text) + offset));
+    };
+    const auto cutInsideValue = cutAt ("synthVolume=\"", 15);
+    const auto cutAfterAttribute = cutAt (" synthVolume=", 0);
+    juce::MemoryBlock randomBytes (300);
+    juce::Random (8).fillBitsRandomly (randomBytes.getData(), randomBytes.getSize());
+
+    // A document that is read gives "no key" for its missing globalKeyIndex; every other
+    // attribute it lacks keeps its initial value here.
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock data;
+        bool isRead;
+        const char* logLine;
+        std::vector<std::pair<juce::String, juce::String>> understood;
+    };
+    const Case cases[] = {
+        { "empty block", {}, false, nullptr, {} },
+        { "random bytes", randomBytes, false, nullptr, {} },
+        { "state cut inside a value", cutInsideValue, false, nullptr, {} },
+        { "state cut after an attribute", cutAfterAttribute, true, nullptr, { { "soundSource", "2" } } },
+        { "header without text", juce::MemoryBlock (valid.getData(), 8), false, nullptr, {} },
+        { "invalid UTF-8", [] {
+              auto block = binaryOf ("<SonolumeState metroBpm=\"90\" inputDevice=\"ab\"/>");
+              static_cast<char*> (block.getData())[block.getSize() - 6] = '\xff';
+              return block;
+          }(), false, nullptr, {} },
+        // JUCE's parser would never return from this one
+        { "instruction inside the root", binaryOf ("<SonolumeState metroBpm=\"90\"><?x?>text</SonolumeState>"), false,
+          nullptr, {} },
+        { "wrong root", binaryOf ("<SonolumePrefs glowAmount=\"2\" metroBpm=\"90\"/>"), false, nullptr, {} },
+        { "root in lower case", binaryOf ("<sonolumestate metroBpm=\"90\"/>"), true, nullptr, { { "metroBpm", "90.0" } } },
+        { "newer schema", binaryOf ("<SonolumeState schemaVersion=\"2\" metroBpm=\"90\" futureThing=\"7\"/>"), true,
+          "Processor state was written by a newer Sonolume (schema 2 > 1); reading what is understood and ignoring the rest.",
+          { { "metroBpm", "90.0" } } },
+        // not-a-number counts as absent; infinities and overflowing integers are clamped
+        { "absurd numbers",
+          binaryOf ("<SonolumeState metroBpm=\"1e3081111111111111111111\" playerTempoScale=\"2e-77777777777777777\" synthVolume=\"nan\" captureSyncMs=\"-99999999999999999999999\" "
+                    "metroNum=\"2147483648\" videoFps=\"99999999999\" accentColour=\"-1\" srcAppGain=\"-inf\" "
+                    "recClipSeconds=\"NaN\" glowAmount=\"inf\" soundSource=\"-2147483648\" schemaVersion=\"-9\"/>"),
+          true, nullptr,
+          { { "metroBpm", "400.0" }, { "playerTempoScale", "0.25" }, { "captureSyncMs", "-100" }, { "metroNum", "16" }, { "videoFps", "2147483647" },
+            { "accentColour", "4294967295" }, { "srcAppGain", "0.0" }, { "soundSource", "-2147483648" } } },
+        { "non-absolute saved path", binaryOf ("<SonolumeState recSaveDir=\"Recordings/Mine\"/>"), true,
+          "State: ignoring a non-absolute saved path 'Recordings/Mine' (written on another platform?)", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        prefsFile().deleteFile();
+        const auto defaults = stateXmlOf (*makeProcessor (juce::AudioProcessor::wrapperType_VST3));
+        auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+        processor->setStateInformation (c.data.getData(), (int) c.data.getSize());
+
+        juce::StringPairArray expected;
+        for (int i = 0; i < defaults->getNumAttributes(); ++i)
+            expected.set (defaults->getAttributeName (i), defaults->getAttributeValue (i));
+        if (c.isRead)
+            expected.set ("globalKeyIndex", "-1");
+        for (const auto& [name, value] : c.understood)
+            expected.set (name, value);
+
+        const auto read = stateXmlOf (*processor);
+        for (const auto& name : stateAttributeOrder)
+            EXPECT_EQ (read->getStringAttribute (name), expected[name]) << name;
+        if (c.logLine != nullptr)
+        {
+            EXPECT_TRUE (testsupport::readLog().contains (c.logLine)) << c.logLine;
+        }
+        EXPECT_TRUE (outputIsFinite (*processor));
+    }
+    EXPECT_FALSE (testsupport::readLog().contains ("(schema -9"));
+}
+
+TEST (ProcessorState, SavedAccentsSkipBlanksAndEmptyEntries)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    prefsFile().deleteFile();
+    readState (*processor, "<SonolumeState savedAccents=\" 4294925147,,4294967295\"/>");
+
+    ASSERT_EQ (processor->savedAccents.size(), 2);
+    EXPECT_EQ (processor->savedAccents[0].getARGB(), 0xffff5b5bu);
+    EXPECT_EQ (processor->savedAccents[1].getARGB(), 0xffffffffu);
+    EXPECT_EQ (stateXmlOf (*processor)->getStringAttribute ("savedAccents"), "4294925147,4294967295");
+}
+
+TEST (ProcessorState, SavedFoldersChangeOnlyForAbsolutePaths)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Takes");
+    struct Case { juce::String text; juce::String expected; bool logged; };
+    const Case cases[] = {
+        { folder.getFullPathName(), folder.getFullPathName(), false },
+        { "", folder.getFullPathName(), false },
+        { "Recordings/Mine", folder.getFullPathName(), true },
+        { "C:\\Users\\me\\Music", folder.getFullPathName(), true },
+        { "/tmp/Other", "/tmp/Other", false },
+    };
+
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    for (const auto& c : cases)
+    {
+        readState (*processor, "<SonolumeState recSaveDir=\"" + c.text + "\" videoSaveDir=\"" + c.text + "\"/>");
+        EXPECT_EQ (processor->recorder->recSaveDir.get(), c.expected) << c.text;
+        EXPECT_EQ (processor->videoSaveDir.get(), c.expected.isEmpty() ? juce::String() : c.expected) << c.text;
+        const auto line = "State: ignoring a non-absolute saved path '" + c.text + "' (written on another platform?)";
+        EXPECT_EQ (testsupport::readLog().contains (line), c.logged) << c.text;
+    }
+}
+
+TEST (ProcessorState, PlayerFileLoadsOnlyFromAnExistingAbsoluteMidiFile)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto song = midifixtures::writeMidiFile (home.getChildFile ("song.mid"),
+                                                   { { { 0.0, midifixtures::tempo (90.0) } },
+                                                     { { 0.0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90) } } });
+    const auto broken = home.getChildFile ("broken.mid");
+    ASSERT_TRUE (broken.replaceWithText ("MThd"));
+    const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
+    struct Case { juce::String text; bool loads; juce::StringArray logLines; };
+    const Case cases[] = {
+        { "", false, {} },
+        { song.getFullPathName(), true, {} },
+        { "/no/such/song.mid", false, { "MidiFilePlayer: could not restore /no/such/song.mid" + dash + "file missing" } },
+        { home.getFullPathName(), false, { "MidiFilePlayer: could not restore " + home.getFullPathName() + dash + "file missing" } },
+        { "songs/song.mid", false,
+          { "State: ignoring a non-absolute saved path 'songs/song.mid' (written on another platform?)",
+            "MidiFilePlayer: could not restore songs/song.mid" + dash + "file missing" } },
+        { broken.getFullPathName(), false,
+          { "MidiFilePlayer: load failed" + dash + "broken.mid is not a MIDI file",
+            "MidiFilePlayer: could not restore " + broken.getFullPathName() + dash + "broken.mid is not a MIDI file" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+        const LogWatch log;
+        readState (*processor, "<SonolumeState playerFile=\"" + c.text + "\" metroBpm=\"150\"/>");
+        EXPECT_EQ (processor->playerFile, c.loads ? c.text : juce::String()) << c.text;
+        EXPECT_EQ (processor->midiFilePlayer.fileLoaded, c.loads) << c.text;
+        EXPECT_NEAR (processor->metronome.bpm.load(), c.loads ? 90.0 : 150.0, 1.0e-3) << "the file's tempo wins: " << c.text;
+        juce::StringArray logged;
+        for (const auto& line : log.newLines())
+            if (! line.startsWith ("MidiFilePlayer: loaded") && (line.startsWith ("MidiFilePlayer: ") || line.startsWith ("State: ")))
+                logged.add (line);
+        EXPECT_EQ (logged, c.logLines) << c.text;
+    }
+}
+
+TEST (ProcessorState, KeepsTheLastHostedInstrumentElementUntilItIsRestored)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    EXPECT_EQ (processor->pendingExternalInstrumentState, nullptr);
+
+    readState (*processor, "<SonolumeState><ExternalInstrument pluginState=\"first\"/></SonolumeState>");
+    ASSERT_NE (processor->pendingExternalInstrumentState, nullptr);
+    EXPECT_EQ (processor->pendingExternalInstrumentState->getStringAttribute ("pluginState"), "first");
+
+    readState (*processor, "<SonolumeState/>");
+    ASSERT_NE (processor->pendingExternalInstrumentState, nullptr);
+    EXPECT_EQ (processor->pendingExternalInstrumentState->getStringAttribute ("pluginState"), "first");
+
+    readState (*processor, "<SonolumeState><Other/><externalinstrument pluginState=\"second\"/>"
+                           "<ExternalInstrument pluginState=\"third\"/></SonolumeState>");
+    EXPECT_EQ (processor->pendingExternalInstrumentState->getStringAttribute ("pluginState"), "second");
+}
+
+TEST (ProcessorState, ReadingRoutesTheSourcesAndSetsUpTheInput)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    readState (*processor, "<SonolumeState srcDesktopTracks=\"4\" inputMono=\"0\" inputDevice=\"Line In\"/>");
+
+    EXPECT_EQ (processor->routedTrackCount, 2);
+    EXPECT_TRUE (testsupport::readLog().contains ("Record tracks: 2 active (T1, T3), ring 4 ch (reallocated)"));
+    EXPECT_FALSE (processor->inputMeterTap->mono.load());
+    EXPECT_EQ (processor->inputDevice.get(), "Line In");
+    // the reader opens nothing
+    EXPECT_FALSE (processor->inputMeterTap->isOpen.load());
+    EXPECT_FALSE (processor->desktopCaptureActive.load());
+}
+
+TEST (ProcessorState, PlayerSpeedFollowsTheMetronomeOnlyWhenAFileHasATempo)
+{
+    struct Case { bool loaded; double fileBpm; double metronomeBpm; double expected; };
+    const Case cases[] = {
+        { true, 0.0, 120.0, 1.3 }, { true, -5.0, 120.0, 1.3 }, { true, 60.0, 120.0, 2.0 }, { true, 100.0, 120.0, 1.2 },
+        { true, 30.0, 120.0, 2.0 }, { true, 400.0, 60.0, 0.25 }, { false, 100.0, 120.0, 1.3 },
+    };
+
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    for (const auto& c : cases)
+    {
+        processor->midiFilePlayer.tempoScale = 1.3;
+        processor->midiFilePlayer.fileLoaded = c.loaded;
+        processor->midiFilePlayer.fileTempoBpm = c.fileBpm;
+        processor->metronome.bpm = c.metronomeBpm;
+        processor->syncPlayerTempoToMetronome();
+        EXPECT_DOUBLE_EQ (processor->midiFilePlayer.tempoScale, c.expected) << c.loaded << " " << c.fileBpm << " " << c.metronomeBpm;
+    }
+}

@@ -1,0 +1,187 @@
+#include "processor/StandaloneDeviceManagerHook.h"
+#include "tests/engine/devices/FakeAudioDevices.h"
+#include "tests/processor/TakesTestSupport.h"
+
+namespace
+{
+using Notice = AudioPluginAudioProcessor::PermissionNoticeKind;
+
+/** The standalone wrapper's device manager as the hook finds it; null for none. */
+juce::AudioDeviceManager* wrapperDevices = nullptr;
+
+class ExternalSources : public ProcessorWithFakes
+{
+protected:
+    void SetUp() override
+    {
+        ProcessorWithFakes::SetUp();
+        standaloneDeviceManagerHook = [] { return wrapperDevices; };
+    }
+
+    void TearDown() override
+    {
+        standaloneDeviceManagerHook = nullptr;
+        wrapperDevices = nullptr;
+    }
+
+    int takeNotice()
+    {
+        int kind = -1;
+        return processor->takePermissionNotice (kind) ? kind : Notice::noPermissionNotice;
+    }
+};
+} // namespace
+
+//==============================================================================
+TEST_F (ExternalSources, DesktopCaptureFeedsSourceOneWhileItIsOn)
+{
+    processor->setDesktopCaptureEnabled (true);
+    EXPECT_EQ (fakes.desktop->starts, 1);
+    EXPECT_TRUE (processor->desktopCaptureActive.load());
+    EXPECT_TRUE (processor->audioBridge.isEnabled (1));
+
+    processor->setDesktopCaptureEnabled (true);
+    EXPECT_EQ (fakes.desktop->starts, 1) << "a running capture is not started again";
+
+    processor->setDesktopCaptureEnabled (false);
+    EXPECT_EQ (fakes.desktop->stops, 1);
+    EXPECT_FALSE (processor->desktopCaptureActive.load());
+    EXPECT_FALSE (processor->audioBridge.isEnabled (1));
+
+    processor->setDesktopCaptureEnabled (true);
+    EXPECT_EQ (fakes.desktop->starts, 2) << "the capture made first is started again";
+    EXPECT_EQ (takeNotice(), Notice::noPermissionNotice);
+}
+
+TEST_F (ExternalSources, DesktopCaptureThatCannotRunLeavesALogLine)
+{
+    struct Case { const char* name; bool plugIn, available, refuses; const char* line; int notice; };
+    const Case cases[] = {
+        { "plug-in", true, true, false,
+          "Desktop capture unavailable (not Standalone, or the OS backend reports unsupported).", Notice::noPermissionNotice },
+        { "no back end", false, false, false, "Desktop capture: backend could not be created.", Notice::noPermissionNotice },
+        { "start refused", false, true, true,
+          "Desktop capture: start() refused (permission denied, or no capturable output device).", Notice::desktopAudioNotice },
+    };
+
+    for (const auto& c : cases)
+    {
+        remake (c.plugIn ? juce::AudioProcessor::wrapperType_VST3 : juce::AudioProcessor::wrapperType_Standalone);
+        fakes.setAvailable (true, true, c.available);
+        fakes.desktop->refuseStart = c.refuses;
+        const LogWatch log;
+
+        processor->setDesktopCaptureEnabled (true);
+        EXPECT_EQ (log.newLinesStartingWith ("Desktop capture"), juce::StringArray (c.line)) << c.name;
+        EXPECT_FALSE (processor->desktopCaptureActive.load()) << c.name;
+        EXPECT_FALSE (processor->audioBridge.isEnabled (1)) << c.name;
+        EXPECT_EQ (takeNotice(), c.notice) << c.name;
+    }
+}
+
+TEST_F (ExternalSources, DesktopCaptureFailingLaterStaysOnWithANotice)
+{
+    processor->setDesktopCaptureEnabled (true);
+    const LogWatch log;
+    fakes.desktop->onError ("the output device went away");
+
+    EXPECT_EQ (log.newLinesStartingWith ("Desktop capture"), juce::StringArray ("Desktop capture failed: the output device went away"));
+    EXPECT_EQ (takeNotice(), Notice::desktopAudioNotice);
+    EXPECT_TRUE (processor->desktopCaptureActive.load());
+}
+
+TEST_F (ExternalSources, AnInputThatCannotOpenLeavesTheMicrophoneNoticeUnlessItIsTheOutputDevice)
+{
+    struct Case { const char* name; const char* outputDevice; bool sameDevice; };
+    const Case cases[] = {
+        { "the device the program plays through", "Studio Interface", true },
+        { "a name differing in case", "studio interface", false },
+        { "another output device", "Speakers", false },
+        { "no output device", nullptr, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        FakeAudioDevices devices (c.outputDevice != nullptr ? juce::StringArray (c.outputDevice) : juce::StringArray());
+        wrapperDevices = nullptr;
+        if (c.outputDevice != nullptr)
+        {
+            ASSERT_TRUE (devices.open (c.outputDevice).isEmpty()) << c.name;
+            wrapperDevices = &devices.manager;
+        }
+
+        processor->inputDevice.set ("Studio Interface");
+        const LogWatch log;
+        processor->openInputDevice (true);
+
+        const auto lines = log.newLinesStartingWith ("Audio input: ");
+        ASSERT_EQ (lines.size(), c.sameDevice ? 2 : 1) << c.name;
+        EXPECT_TRUE (lines[0].startsWith ("Audio input: could not open device \"Studio Interface\": "
+                                          + processor->inputMeterTap->lastError)) << lines[0];
+        EXPECT_TRUE (processor->inputMeterTap->lastError.isNotEmpty());
+        EXPECT_TRUE (lines[0].endsWith (" [output device currently open: \"" + juce::String (c.outputDevice) + "\"]")) << lines[0];
+        if (c.sameDevice)
+        {
+            EXPECT_EQ (lines[1], "Audio input: that is the SAME device the synth is playing through. A duplex driver "
+                                 "(ASIO) cannot be opened twice in one process, so this is a device conflict, NOT a "
+                                 "microphone permission problem.");
+        }
+        EXPECT_EQ (takeNotice(), c.sameDevice ? Notice::noPermissionNotice : Notice::microphoneNotice) << c.name;
+        EXPECT_FALSE (processor->audioBridge.isEnabled (2)) << c.name;
+        wrapperDevices = nullptr;
+    }
+}
+
+TEST_F (ExternalSources, ThePlugInOpensNoInputDevice)
+{
+    remake (juce::AudioProcessor::wrapperType_VST3);
+    processor->inputDevice.set ("Studio Interface");
+    const LogWatch log;
+    processor->openInputDevice (true);
+
+    EXPECT_TRUE (log.newLinesStartingWith ("Audio input").isEmpty());
+    EXPECT_FALSE (processor->inputMeterTap->isOpen.load());
+    EXPECT_EQ (takeNotice(), Notice::noPermissionNotice);
+}
+
+TEST_F (ExternalSources, ClosingTheInputTurnsItsSourceOff)
+{
+    processor->audioBridge.setEnabled (2, true);
+    processor->openInputDevice (false);
+    EXPECT_FALSE (processor->audioBridge.isEnabled (2));
+    EXPECT_FALSE (processor->inputMeterTap->isOpen.load());
+
+    EXPECT_FALSE (processor->setInputDevice ("Line In")) << "a closed input stays closed";
+    EXPECT_EQ (processor->inputDevice.get(), "Line In");
+    EXPECT_FALSE (processor->inputMeterTap->isOpen.load());
+}
+
+TEST_F (ExternalSources, TheFirstNoticePostedWins)
+{
+    fakes.desktop->refuseStart = true;
+    processor->setDesktopCaptureEnabled (true);
+    processor->inputDevice.set ("No Such Input");
+    processor->openInputDevice (true);
+
+    EXPECT_EQ (takeNotice(), Notice::desktopAudioNotice);
+    EXPECT_EQ (takeNotice(), Notice::noPermissionNotice) << "the microphone notice was dropped";
+
+    processor->postPermissionNotice (Notice::screenRecordingNotice);
+    processor->postPermissionNotice (Notice::microphoneNotice);
+    EXPECT_EQ (takeNotice(), Notice::screenRecordingNotice);
+}
+
+TEST_F (ExternalSources, PrepareBringsBackTheSourcesThatWereOn)
+{
+    processor->setDesktopCaptureEnabled (true);
+    processor->prepareToPlay (44100.0, 512);
+
+    EXPECT_EQ (fakes.desktop->stops, 1);
+    EXPECT_EQ (fakes.desktop->starts, 2);
+    EXPECT_TRUE (processor->desktopCaptureActive.load());
+    EXPECT_TRUE (processor->audioBridge.isEnabled (1));
+
+    processor->setDesktopCaptureEnabled (false);
+    processor->prepareToPlay (48000.0, 256);
+    EXPECT_EQ (fakes.desktop->starts, 2) << "a capture that was off stays off";
+}
