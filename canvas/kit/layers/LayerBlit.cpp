@@ -265,33 +265,45 @@ void drawRows (juce::Graphics& g, juce::Rectangle<int> region, juce::Point<float
         if (target.pixelStride == 4)
         {
             // Row by row from the top, so that a maker can keep what its rows share; each row made
-            // once across the clip's parts on it, then blended part by part.
+            // once across the clip's parts on it, then blended part by part. The clip is cut into
+            // bands of rows that the same parts cross.
             std::vector<juce::Rectangle<int>> parts;
+            std::vector<int> edges;
             for (const auto& area : *found->clip)
                 if (const auto part = area.getIntersection (landing); ! part.isEmpty())
+                {
                     parts.push_back (part);
+                    edges.push_back (part.getY());
+                    edges.push_back (part.getBottom());
+                }
+            std::sort (edges.begin(), edges.end());
+            edges.erase (std::unique (edges.begin(), edges.end()), edges.end());
 
             const auto shift = found->shift;
             std::vector<juce::uint32> row ((size_t) landing.getWidth());
             std::vector<juce::Range<int>> spans;
-            for (int y = landing.getY(); y < landing.getBottom(); ++y)
+            for (size_t band = 0; band + 1 < edges.size(); ++band)
             {
+                const auto top = edges[band], bottom = edges[band + 1];
                 spans.clear();
                 for (const auto& part : parts)
-                    if (y >= part.getY() && y < part.getBottom())
+                    if (part.getY() <= top && part.getBottom() >= bottom)
                         spans.push_back (part.getHorizontalRange());
                 if (spans.empty())
                     continue;
-                const auto first = std::min_element (spans.begin(), spans.end(), [] (auto a, auto b) { return a.getStart() < b.getStart(); })->getStart();
+                std::sort (spans.begin(), spans.end(), [] (auto a, auto b) { return a.getStart() < b.getStart(); });
+                const auto first = spans.front().getStart();
                 const auto end = std::max_element (spans.begin(), spans.end(), [] (auto a, auto b) { return a.getEnd() < b.getEnd(); })->getEnd();
-                for (int picture = 0; picture < numPictures; ++picture)
-                {
-                    const auto made = makeRow (picture, y - shift.y, first - shift.x, end - shift.x, row.data()) + shift.x;
-                    for (const auto& span : spans)
-                        if (const auto part = span.getIntersectionWith (made); ! part.isEmpty())
-                            blendLitRuns (reinterpret_cast<juce::uint32*> (target.getPixelPointer (part.getStart() - landing.getX(), y - landing.getY())),
-                                          row.data() + (part.getStart() - first), part.getLength(), found->keptBits);
-                }
+
+                for (int y = top; y < bottom; ++y)
+                    for (int picture = 0; picture < numPictures; ++picture)
+                    {
+                        const auto made = makeRow (picture, y - shift.y, first - shift.x, end - shift.x, row.data()) + shift.x;
+                        for (const auto& span : spans)
+                            if (const auto part = span.getIntersectionWith (made); ! part.isEmpty())
+                                blendLitRuns (reinterpret_cast<juce::uint32*> (target.getPixelPointer (part.getStart() - landing.getX(), y - landing.getY())),
+                                              row.data() + (part.getStart() - first), part.getLength(), found->keptBits);
+                    }
             }
             return;
         }
