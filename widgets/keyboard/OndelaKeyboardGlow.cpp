@@ -72,6 +72,12 @@ void OndelaKeyboardComponent::paintGlow (juce::Graphics& g, const LitKeys& lit, 
     if (groups.empty())
         return;
 
+    // the black keys' bodies cover what the white keys' glow would light under them
+    if (! blackKeys && ! skin.isNeon())
+        for (int note = getRangeStart(); note <= getRangeEnd(); ++note)
+            if (isBlackKey (note))
+                excludeBody (aroundKeys, getRectangleForKey (note), skin.blackCorner);
+
     std::vector<PieceGlow::Group> glows;
     for (auto& [key, pieces] : groups)
     {
