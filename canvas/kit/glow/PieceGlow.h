@@ -1,4 +1,5 @@
 #pragma once
+#include "canvas/kit/glow/GlowGroupPicture.h"
 #include "canvas/kit/glow/GlowPainter.h"
 #include "canvas/kit/glow/PieceMasks.h"
 
@@ -11,8 +12,10 @@
 // the sum of its pieces' masks (finer ones where their glows overlap, whole levels where a piece
 // glows alone, as the blur of the group's shape shows it); each piece's blurred masks are kept (by
 // shape, place within the masks' pixels, scale and glow) between chords, so that lighting pieces
-// seen before blurs nothing. The picture is made a row at a time as it is drawn, where the clip shows it, and faded
-// at the edges of its area when it has one: no image of it is kept. Message thread only.
+// seen before blurs nothing. Each group's glow is composed once into a picture kept while it is
+// drawn again and again (a budget of bytes holds those of groups shown lately), and is blended a row
+// at a time where the clip shows it, faded at the edges of its area when it has one. Message thread
+// only.
 class PieceGlow
 {
 public:
@@ -41,37 +44,39 @@ public:
     void draw (juce::Graphics& g, float radius, const std::vector<Group>& groups,
                const std::optional<juce::PathStrokeType>& stroke = std::nullopt);
 
-    /** Forgets the kept masks. */
+    /** Forgets the kept masks and pictures. */
     void clear();
 
     const PieceMasks& getMasks() const noexcept { return masks; }
 
+    /** How many groups' pictures are kept. */
+    int getNumPictures() const noexcept { return (int) pictures.size(); }
+
 private:
-    // A layer's mask for some of a group's pieces, where it lies from the glow's origin.
-    struct PlacedMask
+    // A group's glow as composed, and what for.
+    struct Kept
     {
-        std::shared_ptr<const ShadowMask> mask;
-        juce::Point<int> offset;   // physical pixels, a multiple of the mask's reduction
-        size_t group, layer;
-    };
-
-    // What the last drawing's masks were made for, and the masks.
-    struct Prepared
-    {
-        std::vector<std::vector<juce::Path>> pieces;
+        std::vector<juce::Path> pieces;
         std::optional<juce::PathStrokeType> stroke;
-        float scale = 0.0f;
-        std::vector<std::array<int, 3>> radii;   // per group and layer, 0 for a layer that shows nothing
-        juce::Point<int> origin;
-        std::vector<PlacedMask> masks;
+        float scale;
+        std::array<ShadowLayer, 3> layers;
+        std::unique_ptr<GlowGroupPicture> picture;
+        juce::uint64 lastUse;
     };
 
-    void prepare (const std::vector<Group>& groups, const std::optional<juce::PathStrokeType>& stroke, float scale,
-                  std::vector<std::array<int, 3>> radii);
+    GlowGroupPicture& pictureFor (const Group& group, const std::array<ShadowLayer, 3>& layers, const std::optional<juce::PathStrokeType>& stroke,
+                                  float scale);
+    std::vector<GlowGroupPicture::Source> sourcesFor (const Group& group, const std::array<ShadowLayer, 3>& layers,
+                                                      const std::optional<juce::PathStrokeType>& stroke, float scale);
+    void keepWithinBudget (juce::uint64 firstUseOfThisDrawing);
+    /** Where the group's pieces start, in physical pixels: the grid its reduced masks sit on. */
+    static juce::Point<int> originOf (const Group& group, float scale);
 
     int style = 0;
     juce::Rectangle<int> area;
     int fadeWidth = 0;
     PieceMasks masks;
-    Prepared prepared;
+    std::vector<Kept> pictures;
+    size_t pictureBytes = 0;
+    juce::uint64 uses = 0;
 };

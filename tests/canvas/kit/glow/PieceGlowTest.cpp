@@ -50,6 +50,8 @@ const std::vector<juce::Path> discs { disc (80.5f, 40.0f, 14.0f), disc (112.0f, 
 const std::vector<juce::Path> lines { line ({ 80.5f, 40.0f }, { 112.0f, 52.3f }), line ({ 114.0f, 56.3f }, { 70.0f, 140.0f }),
                                       line ({ 66.0f, 140.0f }, { 30.0f, 100.0f }) };
 
+const auto farKey = roundedBox (170.0f, 10.0f, 23.0f, 150.0f);
+
 constexpr int width = 240, height = 180;
 const juce::Colour canvas { 0xFF202024 };
 
@@ -138,7 +140,6 @@ TEST_F (PieceGlowTest, PiecesGlowAsTheirShapeTogetherDoes)
         int tolerance;
     };
     const auto accent = juce::Colour (0xFFFF5B5B), blue = juce::Colour (0xFF3DA5FF);
-    const auto farKey = roundedBox (170.0f, 10.0f, 23.0f, 150.0f);
     const Drawing plain { 1.0f, {}, 0, {} };
     const Row rows[] = {
         { "keys apart, each glowing alone", { { accent, 1.0f, { keys[0], farKey } } }, {}, 0, 23.0f, plain, 0 },
@@ -165,18 +166,28 @@ TEST_F (PieceGlowTest, PiecesGlowAsTheirShapeTogetherDoes)
 
 TEST_F (PieceGlowTest, AGlowDrawnAgainAfterOthersIsTheSameAsDrawnFresh)
 {
-    // the masks kept from earlier glows and the sums made for them change nothing
-    const std::vector<PieceGlow::Group> chordA { { juce::Colour (0xFFFF5B5B), 1.0f, { keys[0], keys[2] } } };
+    // The masks kept from earlier glows, the sums made for them and the groups' kept pictures
+    // change nothing, drawn whole or under a clip; a group drawn again is not composed again.
+    const std::vector<PieceGlow::Group> chordA { { juce::Colour (0xFFFF5B5B), 1.0f, { keys[0], keys[2] } },
+                                                 { juce::Colour (0xFF3DA5FF), 0.42f, { farKey } } };
     const std::vector<PieceGlow::Group> chordB { { juce::Colour (0xFF3DA5FF), 1.0f, { keys[1], keys[2], keys[3] } } };
-    const Drawing drawing { 1.0f, { 0, 0, 240, 180 }, 12, {} };
+    struct Row { const char* what; Drawing drawing; float radius; };
+    const Row rows[] = {
+        { "in an area", { 1.0f, { 0, 0, 240, 180 }, 12, {} }, 23.0f },
+        { "under a clip", { 1.0f, {}, 0, juce::Rectangle<int> (50, 30, 90, 60) }, 23.0f },
+        { "wide, reduced, at scale 2", { 2.0f, {}, 0, {} }, 80.0f },
+    };
+    for (const auto& row : rows)
+    {
+        PieceGlow fresh;
+        const auto expected = withPieces (fresh, row.drawing, row.radius, chordA, std::nullopt);
 
-    PieceGlow fresh;
-    const auto expected = withPieces (fresh, drawing, 23.0f, chordA, std::nullopt);
-
-    PieceGlow used;
-    for (const auto* chord : { &chordA, &chordB, &chordB, &chordA })
-        withPieces (used, drawing, 23.0f, *chord, std::nullopt);
-    EXPECT_EQ (channelsApart (withPieces (used, drawing, 23.0f, chordA, std::nullopt), expected, 0), 0);
+        PieceGlow used;
+        for (const auto* chord : { &chordA, &chordB, &chordB, &chordA })
+            withPieces (used, row.drawing, row.radius, *chord, std::nullopt);
+        EXPECT_EQ (channelsApart (withPieces (used, row.drawing, row.radius, chordA, std::nullopt), expected, 0), 0) << row.what;
+        EXPECT_EQ (used.getNumPictures(), 3) << row.what << ": one kept picture per group shown";
+    }
 }
 
 TEST_F (PieceGlowTest, APieceLitAgainOrOneOfTheSameShapeAtALikePlaceIsNotBlurredAgain)
