@@ -52,6 +52,15 @@ void PieceGlow::setArea (juce::Rectangle<int> newArea, int newFadeWidth)
     fadeWidth = juce::jmax (newFadeWidth, 0);
 }
 
+void PieceGlow::setOverlaps (Overlaps newOverlaps)
+{
+    if (newOverlaps == overlaps)
+        return;
+    overlaps = newOverlaps;
+    pictures.clear();
+    pictureBytes = 0;
+}
+
 void PieceGlow::clear()
 {
     masks.clear();
@@ -77,6 +86,7 @@ std::vector<GlowGroupPicture::Source> PieceGlow::sourcesFor (const Group& group,
 
         // each piece's outline from its corner, and how far it lights
         std::vector<const juce::Path*> placedOutlines;
+        std::vector<size_t> pieceOf;
         std::vector<juce::Point<int>> offsets;
         std::vector<juce::Rectangle<int>> reaches;
         for (size_t i = 0; i < group.pieces.size(); ++i)
@@ -97,19 +107,44 @@ std::vector<GlowGroupPicture::Source> PieceGlow::sourcesFor (const Group& group,
                     outline->second = std::move (moved);
             }
             placedOutlines.push_back (&outline->second);
+            pieceOf.push_back (i);
             offsets.push_back (offset);
             reaches.push_back (ShadowMask::reachOf (outline->second, scale, blur, 0.0f) + offset);
         }
 
-        // A piece alone keeps whole levels, as a blur of the group's shape shows it there;
-        // pieces whose glows overlap are summed from finer masks, which add up without
-        // gathering each one's rounding.
+        // A piece alone keeps whole levels, as a blur of the group's shape shows it there.
+        // Pieces whose glows overlap are summed from finer masks, which add up without gathering
+        // each one's rounding, or blurred together as the group's shape.
         for (const auto& members : overlappingReaches (reaches))
         {
             if (members.size() == 1)
             {
                 const auto i = members.front();
                 sources.push_back ({ masks.get (*placedOutlines[i], scale, blur), offsets[i], layer.colour });
+                continue;
+            }
+            if (overlaps == Overlaps::blurredTogether)
+            {
+                auto offset = offsets[members.front()];
+                for (const auto i : members)
+                    offset = { juce::jmin (offset.x, offsets[i].x), juce::jmin (offset.y, offsets[i].y) };
+                juce::Path together;
+                for (const auto i : members)
+                {
+                    auto moved = group.pieces[pieceOf[i]];
+                    moved.applyTransform (juce::AffineTransform::translation (-(float) offset.x / scale, -(float) offset.y / scale));
+                    if (stroke.has_value())
+                    {
+                        juce::Path outline;
+                        stroke->createStrokedPath (outline, moved);
+                        together.addPath (outline);
+                    }
+                    else
+                    {
+                        together.addPath (moved);
+                    }
+                }
+                sources.push_back ({ masks.get (together, scale, blur), offset, layer.colour });
                 continue;
             }
             std::vector<std::shared_ptr<const ShadowMask>> held;

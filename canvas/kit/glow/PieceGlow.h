@@ -34,6 +34,17 @@ public:
     void setStyle (int newStyle) noexcept { style = newStyle; }
     int getStyle() const noexcept { return style; }
 
+    /** What becomes of pieces of a group whose glows overlap: summed (their masks kept, a chord
+        of pieces seen before blurs nothing), or blurred together as their shape (as one path's
+        glow shows them, blurred again for each new set of such pieces). */
+    enum class Overlaps
+    {
+        summed,
+        blurredTogether
+    };
+
+    void setOverlaps (Overlaps newOverlaps);
+
     /** As GlowPainter's: the area the glow shows in, in component coordinates, and how wide its
         edges fade; with a fade width or an area below 1 px the glow shows wherever it reaches. */
     void setArea (juce::Rectangle<int> newArea, int newFadeWidth);
@@ -73,6 +84,7 @@ private:
     static juce::Point<int> originOf (const Group& group, float scale);
 
     int style = 0;
+    Overlaps overlaps = Overlaps::summed;
     juce::Rectangle<int> area;
     int fadeWidth = 0;
     PieceMasks masks;

@@ -50,6 +50,9 @@ const std::vector<juce::Path> discs { disc (80.5f, 40.0f, 14.0f), disc (112.0f, 
 const std::vector<juce::Path> lines { line ({ 80.5f, 40.0f }, { 112.0f, 52.3f }), line ({ 114.0f, 56.3f }, { 70.0f, 140.0f }),
                                       line ({ 66.0f, 140.0f }, { 30.0f, 100.0f }) };
 
+// a triangle's sides, meeting at its corners, as the lines between lit nodes
+const std::vector<juce::Path> ring { line ({ 80.5f, 40.0f }, { 150.0f, 70.25f }), line ({ 150.0f, 70.25f }, { 90.0f, 140.0f }),
+                                     line ({ 90.0f, 140.0f }, { 80.5f, 40.0f }) };
 const auto farKey = roundedBox (170.0f, 10.0f, 23.0f, 150.0f);
 
 constexpr int width = 240, height = 180;
@@ -160,6 +163,41 @@ TEST_F (PieceGlowTest, PiecesGlowAsTheirShapeTogetherDoes)
         const auto actual = withPieces (glow, row.drawing, row.radius, row.groups, row.stroke);
         const auto expected = withPainters (row.drawing, row.style, row.radius, row.groups, row.stroke);
         EXPECT_LE (mostApart (actual, expected), row.tolerance) << row.what;
+        EXPECT_GT (channelsApart (actual, canvasFor (row.drawing), 8), 100) << row.what << ": something glows";
+    }
+}
+
+TEST_F (PieceGlowTest, PiecesBlurredTogetherGlowExactlyAsTheirShapeTogether)
+{
+    // Pieces whose glows overlap blurred as one shape, those apart alone: the blur of the union
+    // pixel for pixel, narrow and wide (reduced) blurs, filled and stroked (lines meeting at their
+    // ends), in an area and not.
+    struct Row
+    {
+        const char* what;
+        std::vector<juce::Path> pieces;
+        std::optional<juce::PathStrokeType> stroke;
+        int style;
+        float radius;
+        Drawing drawing;
+    };
+    const Row rows[] = {
+        { "keys, some touching", { keys[0], keys[1], keys[3], farKey }, {}, 0, 23.0f, { 1.0f, {}, 0, {} } },
+        { "discs in an area", discs, {}, 1, 28.0f, { 1.0f, { 10, 10, 210, 160 }, 18, {} } },
+        { "discs at scale 2", discs, {}, 1, 28.0f, { 2.0f, {}, 0, {} } },
+        { "wide glows of discs, reduced", discs, {}, 3, 120.0f, { 1.0f, { 0, 0, 240, 180 }, 30, {} } },
+        { "lines meeting at their ends", ring, juce::PathStrokeType (2.0f), 1, 11.2f, { 1.0f, { 0, 0, 240, 180 }, 11, {} } },
+    };
+    const auto accent = juce::Colour (0xFFFF5B5B);
+    for (const auto& row : rows)
+    {
+        PieceGlow glow;
+        glow.setStyle (row.style);
+        glow.setOverlaps (PieceGlow::Overlaps::blurredTogether);
+        const std::vector<PieceGlow::Group> groups { { accent, 1.0f, row.pieces } };
+        const auto actual = withPieces (glow, row.drawing, row.radius, groups, row.stroke);
+        const auto expected = withPainters (row.drawing, row.style, row.radius, groups, row.stroke);
+        EXPECT_EQ (mostApart (actual, expected), 0) << row.what;
         EXPECT_GT (channelsApart (actual, canvasFor (row.drawing), 8), 100) << row.what << ": something glows";
     }
 }
