@@ -14,12 +14,12 @@ constexpr float leastLabelSqueeze = 0.7f;
 
 CircleOfFifthsChart::CircleOfFifthsChart()
 {
-    // nodes close together and lines meeting at a node glow as one shape, as they always have
-    for (auto* glow : { &nodeGlow, &lineGlow })
-    {
-        glow->setStyle (glowStyle);
-        glow->setOverlaps (PieceGlow::Overlaps::blurredTogether);
-    }
+    // Nodes close together glow as one shape, as they always have (their wide glows summed would
+    // stray several steps); the lines' glows add up within two, and the few lines a ring can have
+    // keep their masks.
+    nodeGlow.setStyle (glowStyle);
+    nodeGlow.setOverlaps (PieceGlow::Overlaps::blurredTogether);
+    lineGlow.setStyle (glowStyle);
     refreshLabels();
 }
 
