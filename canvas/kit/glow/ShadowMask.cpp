@@ -122,7 +122,7 @@ int ShadowMask::valueAt (int x, int y) const noexcept
 {
     x -= pixelsOrigin.x;
     y -= pixelsOrigin.y;
-    return juce::isPositiveAndBelow (x, pixels.width) && juce::isPositiveAndBelow (y, pixels.height) ? pixels.line (y)[x] : 0;
+    return juce::isPositiveAndBelow (y, pixels.height) && pixels.kept[(size_t) y].contains (x) ? *pixels.at (y, x) : 0;
 }
 
 bool ShadowMask::covers (juce::Rectangle<int> region) const
@@ -180,39 +180,34 @@ void ShadowMask::render (juce::Rectangle<int> region)
         }
     }
 
-    pixels.width = area.getWidth();
-    pixels.height = area.getHeight();
+    std::vector<juce::uint16> blurred;
     if (precision == Precision::fine)
     {
-        MaskBlur::applyFine (mask, blurRadius, pixels.values);
+        MaskBlur::applyFine (mask, blurRadius, blurred);
     }
     else
     {
         MaskBlur::apply (mask, blurRadius);
-        const juce::Image::BitmapData blurred (mask, juce::Image::BitmapData::readOnly);
-        pixels.values.resize ((size_t) (area.getWidth() * area.getHeight()));
+        const juce::Image::BitmapData levels (mask, juce::Image::BitmapData::readOnly);
+        blurred.resize ((size_t) (area.getWidth() * area.getHeight()));
         for (int y = 0; y < area.getHeight(); ++y)
-            std::transform (blurred.getLinePointer (y), blurred.getLinePointer (y) + area.getWidth(), pixels.line (y),
+            std::transform (levels.getLinePointer (y), levels.getLinePointer (y) + area.getWidth(), blurred.data() + (size_t) (y * area.getWidth()),
                             [] (juce::uint8 level) { return (juce::uint16) (level << 8); });
     }
+    keep (blurred, area.getWidth(), area.getHeight());
     pixelsOrigin = area.getPosition();
     covered = region;
-    findRuns();
 }
 
-void ShadowMask::findRuns()
+void ShadowMask::keep (const std::vector<juce::uint16>& dense, int width, int height)
 {
+    // each row's runs that are not empty (short gaps bridged)
     runs.clear();
-    runStarts.assign ((size_t) pixels.height + 1, 0);
-    firstEqualRow.clear();
-    if (! pixels.isValid())
-        return;
-
-    const auto width = pixels.width;
-    for (int y = 0; y < pixels.height; ++y)
+    runStarts.assign ((size_t) height + 1, 0);
+    for (int y = 0; y < height; ++y)
     {
         runStarts[(size_t) y] = (int) runs.size();
-        const auto* line = pixels.line (y);
+        const auto* line = dense.data() + (size_t) y * (size_t) width;
         const auto nextLit = [line, width] (int x)
         {
             // four empty pixels at a time, then one at a time
@@ -235,7 +230,22 @@ void ShadowMask::findRuns()
     }
     runStarts.back() = (int) runs.size();
 
-    for (int y = 0; y < pixels.height; ++y)
+    // each row from its first run to its last (a long thin shape's mask is mostly empty)
+    pixels = {};
+    pixels.width = width;
+    pixels.height = height;
+    for (int y = 0; y < height; ++y)
+    {
+        const auto first = runStarts[(size_t) y], end = runStarts[(size_t) y + 1];
+        const auto kept = first == end ? juce::Range<int>() : juce::Range<int> (runs[(size_t) first].getStart(), runs[(size_t) end - 1].getEnd());
+        pixels.rowStart.push_back (pixels.values.size());
+        pixels.kept.push_back (kept);
+        const auto* line = dense.data() + (size_t) y * (size_t) width;
+        pixels.values.insert (pixels.values.end(), line + kept.getStart(), line + kept.getEnd());
+    }
+
+    firstEqualRow.clear();
+    for (int y = 0; y < height; ++y)
     {
         const auto first = (size_t) runStarts[(size_t) y], end = (size_t) runStarts[(size_t) y + 1];
         const auto count = end - first;
@@ -243,8 +253,8 @@ void ShadowMask::findRuns()
                           && std::equal (runs.begin() + (long) first, runs.begin() + (long) end, runs.begin() + (long) (first - count))
                           && std::all_of (runs.begin() + (long) first, runs.begin() + (long) end, [&] (const juce::Range<int>& r)
                                           {
-                                              return std::equal (pixels.line (y) + r.getStart(), pixels.line (y) + r.getEnd(),
-                                                                 pixels.line (y - 1) + r.getStart());
+                                              return std::equal (pixels.at (y, r.getStart()), pixels.at (y, r.getEnd() - 1) + 1,
+                                                                 pixels.at (y - 1, r.getStart()));
                                           });
         firstEqualRow.push_back (same ? firstEqualRow.back() : y);
     }
@@ -272,9 +282,7 @@ ShadowMask ShadowMask::sumOf (const std::vector<Placed>& parts)
 
     const juce::Rectangle<int> area { sum.reach.getX() / k, sum.reach.getY() / k, sum.reach.getWidth() / k, sum.reach.getHeight() / k };
     sum.precision = first.precision;
-    sum.pixels.width = area.getWidth();
-    sum.pixels.height = area.getHeight();
-    sum.pixels.values.assign ((size_t) (area.getWidth() * area.getHeight()), 0);
+    std::vector<juce::uint16> dense ((size_t) (area.getWidth() * area.getHeight()), 0);
     for (const auto& part : parts)
     {
         const auto& mask = *part.mask;
@@ -283,12 +291,13 @@ ShadowMask ShadowMask::sumOf (const std::vector<Placed>& parts)
             for (auto run = mask.runStarts[(size_t) y]; run < mask.runStarts[(size_t) y + 1]; ++run)
             {
                 const auto& r = mask.runs[(size_t) run];
-                addSaturated (sum.pixels.line (origin.y + y) + origin.x + r.getStart(), mask.pixels.line (y) + r.getStart(), (size_t) r.getLength());
+                addSaturated (dense.data() + (size_t) ((origin.y + y) * area.getWidth() + origin.x + r.getStart()), mask.pixels.at (y, r.getStart()),
+                              (size_t) r.getLength());
             }
     }
+    sum.keep (dense, area.getWidth(), area.getHeight());
     sum.pixelsOrigin = area.getPosition();
     sum.covered = sum.reach;
-    sum.findRuns();
     return sum;
 }
 
@@ -339,7 +348,6 @@ void ShadowMask::RowBlender::widen (int maskRow, WideRow& row)
         return;
 
     // the region's columns that sample a run of the row, in the row's values
-    const auto* line = mask.pixels.line (y);
     const auto regionColumns = juce::Range<int> (0, region.getWidth());
     for (auto run = mask.runStarts[(size_t) y]; run < mask.runStarts[(size_t) y + 1]; ++run)
     {
@@ -353,8 +361,8 @@ void ShadowMask::RowBlender::widen (int maskRow, WideRow& row)
         // the run's samples (padded stays empty beyond the pixels and outside the runs)
         const auto sampleFirst = juce::jmax (0, first - samples.getX()), sampleEnd = juce::jmin (samples.getWidth(), end - samples.getX());
         if (sampleFirst < sampleEnd)
-            std::copy (line + (sampleFirst + samples.getX() - mask.pixelsOrigin.x), line + (sampleEnd + samples.getX() - mask.pixelsOrigin.x),
-                       padded.begin() + sampleFirst);
+            std::copy (mask.pixels.at (y, sampleFirst + samples.getX() - mask.pixelsOrigin.x),
+                       mask.pixels.at (y, sampleEnd - 1 + samples.getX() - mask.pixelsOrigin.x) + 1, padded.begin() + sampleFirst);
 
         if (! row.parts.empty() && columns.getStart() <= row.parts.back().getEnd())
             row.parts.back() = row.parts.back().getUnionWith (columns);

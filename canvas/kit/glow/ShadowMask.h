@@ -65,7 +65,10 @@ public:
     static ShadowMask sumOf (const std::vector<Placed>& parts);
 
     /** The bytes its pixels take. */
-    size_t getNumBytes() const noexcept { return pixels.values.size() * sizeof (juce::uint16); }
+    size_t getNumBytes() const noexcept
+    {
+        return pixels.values.size() * sizeof (juce::uint16) + (size_t) pixels.height * (sizeof (size_t) + sizeof (juce::Range<int>));
+    }
 
     /** Blends a rendered mask in a colour onto rows of pixels, one row of a region at a time
         from top to bottom, so that the layers of a shadow are blended into each row in one pass. */
@@ -117,15 +120,21 @@ private:
     /** The pixels bilinear sampling reads for the region, in pixels that many times larger. */
     static juce::Rectangle<int> samplesFor (juce::Rectangle<int> region, int factor);
 
-    // Blurred coverage in 256ths of a level, one value per reduction² pixels, row after row.
+    // Blurred coverage in 256ths of a level, one value per reduction² pixels: of each row the
+    // columns from its first run to its last, row after row.
     struct Pixels
     {
         std::vector<juce::uint16> values;
+        std::vector<size_t> rowStart;          // where each row's values start
+        std::vector<juce::Range<int>> kept;    // the columns each row keeps
         int width = 0, height = 0;
 
-        bool isValid() const noexcept { return ! values.empty(); }
-        const juce::uint16* line (int y) const noexcept { return values.data() + (size_t) y * (size_t) width; }
-        juce::uint16* line (int y) noexcept { return values.data() + (size_t) y * (size_t) width; }
+        bool isValid() const noexcept { return height > 0; }
+        /** The value at column x of row y, which must be kept. */
+        const juce::uint16* at (int y, int x) const noexcept
+        {
+            return values.data() + rowStart[(size_t) y] + (size_t) (x - kept[(size_t) y].getStart());
+        }
     };
 
     juce::Path outline;
@@ -136,8 +145,9 @@ private:
     Precision precision = Precision::wholeLevels;
     juce::Rectangle<int> reach;   // a multiple of the reduction
 
-    /** Finds the runs of each row of the pixels that are not empty. */
-    void findRuns();
+    /** Keeps the rows of the pixels (width x height values, row after row) that are not empty,
+        and finds their runs and equal rows. */
+    void keep (const std::vector<juce::uint16>& dense, int width, int height);
 
     Pixels pixels;
     juce::Point<int> pixelsOrigin;         // in mask pixels from the outline's origin
