@@ -42,8 +42,11 @@ std::vector<std::vector<size_t>> overlappingReaches (const std::vector<juce::Rec
         groups.push_back (std::move (members));
     return groups;
 }
-// Pictures of groups shown lately, beyond those of the drawing itself.
+
+// Pictures of groups shown lately, beyond those of the drawing itself: so many bytes, and so many
+// pictures (each drawing looks through them).
 constexpr size_t pictureBudget = 24u << 20;
+constexpr size_t mostPictures = 64;
 } // namespace
 
 void PieceGlow::setArea (juce::Rectangle<int> newArea, int newFadeWidth)
@@ -191,7 +194,7 @@ GlowGroupPicture& PieceGlow::pictureFor (const Group& group, const std::array<Sh
 void PieceGlow::keepWithinBudget (juce::uint64 firstUseOfThisDrawing)
 {
     // the least recently drawn go first; those of this drawing stay, however large
-    while (pictureBytes > pictureBudget)
+    while (pictureBytes > pictureBudget || pictures.size() > mostPictures)
     {
         const auto oldest = std::min_element (pictures.begin(), pictures.end(), [] (const Kept& a, const Kept& b) { return a.lastUse < b.lastUse; });
         if (oldest == pictures.end() || oldest->lastUse >= firstUseOfThisDrawing)

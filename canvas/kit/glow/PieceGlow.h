@@ -13,7 +13,7 @@
 // glows alone, as the blur of the group's shape shows it); each piece's blurred masks are kept (by
 // shape, place within the masks' pixels, scale and glow) between chords, so that lighting pieces
 // seen before blurs nothing. Each group's glow is composed once into a picture kept while it is
-// drawn again and again (a budget of bytes holds those of groups shown lately), and is blended a row
+// drawn again and again (a budget holds those of groups shown lately), and is blended a row
 // at a time where the clip shows it, faded at the edges of its area when it has one. Message thread
 // only.
 class PieceGlow
