@@ -51,6 +51,7 @@ std::shared_ptr<const ShadowMask> PieceMasks::get (const juce::Path& outline, fl
 
     auto mask = std::make_shared<ShadowMask> (outline, scale, radius, 0.0f, precision);
     mask->render (mask->getReach());
+    mask->findEqualRows();
     bytes += mask->getNumBytes();
     entries.push_back ({ outline, bounds, scale, radius, precision, mask, ++uses });
     makeRoom();

@@ -56,6 +56,14 @@ void addSaturated (juce::uint16* __restrict target, const juce::uint16* __restri
     }
 }
 
+/** True when a word of values holds one that is zero. */
+template <typename Value>
+bool hasEmpty (juce::uint64 word)
+{
+    constexpr auto ones = sizeof (Value) == 1 ? 0x0101010101010101ull : 0x0001000100010001ull;
+    return ((word - ones) & ~word & (ones << (8 * sizeof (Value) - 1))) != 0;
+}
+
 // Empty stretches this long or shorter stay inside a run: a run costs more than a few pixels.
 constexpr int bridgedGap = 16;
 
@@ -180,41 +188,53 @@ void ShadowMask::render (juce::Rectangle<int> region)
         }
     }
 
-    std::vector<juce::uint16> blurred;
     if (precision == Precision::fine)
     {
+        std::vector<juce::uint16> blurred;
         MaskBlur::applyFine (mask, blurRadius, blurred);
+        keep (blurred.data(), (size_t) area.getWidth(), area.getWidth(), area.getHeight());
     }
     else
     {
         MaskBlur::apply (mask, blurRadius);
         const juce::Image::BitmapData levels (mask, juce::Image::BitmapData::readOnly);
-        blurred.resize ((size_t) (area.getWidth() * area.getHeight()));
-        for (int y = 0; y < area.getHeight(); ++y)
-            std::transform (levels.getLinePointer (y), levels.getLinePointer (y) + area.getWidth(), blurred.data() + (size_t) (y * area.getWidth()),
-                            [] (juce::uint8 level) { return (juce::uint16) (level << 8); });
+        keep (levels.data, (size_t) levels.lineStride, area.getWidth(), area.getHeight());
     }
-    keep (blurred, area.getWidth(), area.getHeight());
     pixelsOrigin = area.getPosition();
     covered = region;
 }
 
-void ShadowMask::keep (const std::vector<juce::uint16>& dense, int width, int height)
+template <typename Value>
+void ShadowMask::keep (const Value* rows, size_t lineStride, int width, int height)
 {
+    // whole levels (bytes) become 256ths of a level
+    constexpr auto shift = sizeof (Value) == 1 ? 8 : 0;
+    constexpr int perWord = (int) (sizeof (juce::uint64) / sizeof (Value));
+
     // each row's runs that are not empty (short gaps bridged)
     runs.clear();
     runStarts.assign ((size_t) height + 1, 0);
+    size_t kept = 0;
     for (int y = 0; y < height; ++y)
     {
         runStarts[(size_t) y] = (int) runs.size();
-        const auto* line = dense.data() + (size_t) y * (size_t) width;
+        const auto* line = rows + (size_t) y * lineStride;
+        // a word of pixels at a time while none (or each) is lit, then one at a time
         const auto nextLit = [line, width] (int x)
         {
-            // four empty pixels at a time, then one at a time
             juce::uint64 word = 0;
-            while (x + 4 <= width && (std::memcpy (&word, line + x, sizeof (word)), word == 0))
-                x += 4;
+            while (x + perWord <= width && (std::memcpy (&word, line + x, sizeof (word)), word == 0))
+                x += perWord;
             while (x < width && line[x] == 0)
+                ++x;
+            return x;
+        };
+        const auto nextEmpty = [line, width] (int x)
+        {
+            juce::uint64 word = 0;
+            while (x + perWord <= width && (std::memcpy (&word, line + x, sizeof (word)), ! hasEmpty<Value> (word)))
+                x += perWord;
+            while (x < width && line[x] != 0)
                 ++x;
             return x;
         };
@@ -223,29 +243,40 @@ void ShadowMask::keep (const std::vector<juce::uint16>& dense, int width, int he
             const auto start = x;
             auto end = x + 1;
             for (x = nextLit (end); x < width && x - end <= bridgedGap; x = nextLit (end))
-                while (x < width && line[x] != 0)
-                    end = ++x;
+                end = x = nextEmpty (x);
             runs.push_back ({ start, end });
         }
+        if (runStarts[(size_t) y] != (int) runs.size())
+            kept += (size_t) (runs.back().getEnd() - runs[(size_t) runStarts[(size_t) y]].getStart());
     }
     runStarts.back() = (int) runs.size();
 
     // each row from its first run to its last (a long thin shape's mask is mostly empty)
-    pixels = {};
     pixels.width = width;
     pixels.height = height;
+    pixels.values.resize (kept);
+    pixels.rowStart.resize ((size_t) height);
+    pixels.kept.resize ((size_t) height);
+    size_t start = 0;
     for (int y = 0; y < height; ++y)
     {
         const auto first = runStarts[(size_t) y], end = runStarts[(size_t) y + 1];
-        const auto kept = first == end ? juce::Range<int>() : juce::Range<int> (runs[(size_t) first].getStart(), runs[(size_t) end - 1].getEnd());
-        pixels.rowStart.push_back (pixels.values.size());
-        pixels.kept.push_back (kept);
-        const auto* line = dense.data() + (size_t) y * (size_t) width;
-        pixels.values.insert (pixels.values.end(), line + kept.getStart(), line + kept.getEnd());
+        const auto columns = first == end ? juce::Range<int>() : juce::Range<int> (runs[(size_t) first].getStart(), runs[(size_t) end - 1].getEnd());
+        pixels.rowStart[(size_t) y] = start;
+        pixels.kept[(size_t) y] = columns;
+        const auto* line = rows + (size_t) y * lineStride;
+        std::transform (line + columns.getStart(), line + columns.getEnd(), pixels.values.data() + start,
+                        [] (Value value) { return (juce::uint16) (value << shift); });
+        start += (size_t) columns.getLength();
     }
 
     firstEqualRow.clear();
-    for (int y = 0; y < height; ++y)
+}
+
+void ShadowMask::findEqualRows()
+{
+    firstEqualRow.clear();
+    for (int y = 0; y < pixels.height; ++y)
     {
         const auto first = (size_t) runStarts[(size_t) y], end = (size_t) runStarts[(size_t) y + 1];
         const auto count = end - first;
@@ -295,7 +326,8 @@ ShadowMask ShadowMask::sumOf (const std::vector<Placed>& parts)
                               (size_t) r.getLength());
             }
     }
-    sum.keep (dense, area.getWidth(), area.getHeight());
+    sum.keep (dense.data(), (size_t) area.getWidth(), area.getWidth(), area.getHeight());
+    sum.findEqualRows();
     sum.pixelsOrigin = area.getPosition();
     sum.covered = sum.reach;
     return sum;
@@ -434,7 +466,9 @@ juce::uint64 ShadowMask::RowBlender::rowKey (int y) const
     const auto contentOf = [this] (int maskRow) -> juce::uint64
     {
         const auto row = maskRow - mask.pixelsOrigin.y;
-        return juce::isPositiveAndBelow (row, mask.pixels.height) ? (juce::uint64) mask.firstEqualRow[(size_t) row] + 1 : 0;
+        if (! juce::isPositiveAndBelow (row, mask.pixels.height))
+            return 0;
+        return (juce::uint64) (mask.firstEqualRow.empty() ? row : mask.firstEqualRow[(size_t) row]) + 1;
     };
     const auto above = contentOf (sample.index), below = contentOf (sample.index + 1);
     // between two rows that hold the same, the proportion makes no difference

@@ -59,6 +59,10 @@ public:
         juce::Point<int> offset;
     };
 
+    /** Finds the rows that hold the same as the row before them, so that rowKey tells them
+        equal: for a mask blended a row at a time again and again. A sum has them found. */
+    void findEqualRows();
+
     /** The sum of masks of one reduction, each rendered wherever it can be lit and moved by its
         offset; a sum beyond full coverage stays full. Blur being linear, that is the mask of their
         outlines together while no two of them overlap, made without blurring anything. */
@@ -90,7 +94,8 @@ public:
         void blend (int y, int first, int end, juce::uint32* pixels);
 
         /** Equal for two rows of the region that blend the same: the mask rows they read hold
-            the same, in the same proportion. Nothing is widened. */
+            the same, in the same proportion (rows are told equal once the mask found its equal
+            rows). Nothing is widened. */
         juce::uint64 rowKey (int y) const;
 
     private:
@@ -145,9 +150,10 @@ private:
     Precision precision = Precision::wholeLevels;
     juce::Rectangle<int> reach;   // a multiple of the reduction
 
-    /** Keeps the rows of the pixels (width x height values, row after row) that are not empty,
-        and finds their runs and equal rows. */
-    void keep (const std::vector<juce::uint16>& dense, int width, int height);
+    /** Keeps what is not empty of the rows of blurred values (whole levels as bytes, or 256ths
+        of a level), lineStride values apart, and finds their runs and equal rows. */
+    template <typename Value>
+    void keep (const Value* rows, size_t lineStride, int width, int height);
 
     Pixels pixels;
     juce::Point<int> pixelsOrigin;         // in mask pixels from the outline's origin
@@ -159,6 +165,6 @@ private:
     std::vector<int> runStarts;
 
     // Per row of the pixels, the first of the rows before it that hold the same (tall shapes
-    // blur into many equal rows).
+    // blur into many equal rows), once found.
     std::vector<int> firstEqualRow;
 };
