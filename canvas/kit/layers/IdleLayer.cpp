@@ -37,8 +37,3 @@ void IdleLayer::draw (juce::Graphics& g, const juce::RectangleList<int>& region)
     if (g.reduceClipRegion (region))
         LayerBlit::draw (g, picture, pictureArea.getPosition().toFloat(), pictureScale, &tiles);
 }
-
-void IdleLayer::clear()
-{
-    picture = {};
-}

@@ -24,11 +24,6 @@ public:
         would. */
     void draw (juce::Graphics& g, const juce::RectangleList<int>& region) const;
 
-    /** Lets the picture go. */
-    void clear();
-
-    bool hasPicture() const noexcept { return picture.isValid(); }
-
 private:
     juce::Image picture;
     PictureTiles tiles;
