@@ -2,6 +2,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <vector>
 
 // Helpers shared by the benchmark programs.
 namespace benchsupport
@@ -21,4 +22,18 @@ struct TemporaryHome
 
     juce::File folder;
 };
+
+/** Chords of four notes from that note up, each set of four pitch classes once (495 of them), so
+    that a widget shown one after another never meets one it showed lately: what a paint costs
+    the first time a chord shows. */
+inline std::vector<std::vector<int>> chordsNeverSeenLately (int lowest)
+{
+    std::vector<std::vector<int>> chords;
+    for (int a = 0; a < 12; ++a)
+        for (int b = a + 1; b < 12; ++b)
+            for (int c = b + 1; c < 12; ++c)
+                for (int d = c + 1; d < 12; ++d)
+                    chords.push_back ({ lowest + a, lowest + b, lowest + c, lowest + d });
+    return chords;
+}
 } // namespace benchsupport

@@ -104,6 +104,30 @@ void paintPadsNewChord (benchmark::State& state, int width, int height)
     }
 }
 
+// A paint after a chord not shown lately: nothing kept for its glow.
+void paintPadsUnseenChord (benchmark::State& state, int width, int height)
+{
+    RhythmBench bench ("padGrid", width, height, true);
+    auto& pads = bench.harness.as<PadGridWidget>();
+    pads.setGridSize (8, 8);
+    pads.setBaseNote (48);
+    pads.setLabels (2);
+    juce::Graphics g (bench.image);
+    const auto chords = benchsupport::chordsNeverSeenLately (48);
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const auto index = next++;
+        juce::Array<int> chord;
+        for (const auto note : chords[index % chords.size()])
+            chord.add (note + 12 * (int) (index % 5));
+        bench.harness.notes (chord, chord);
+        state.ResumeTiming();
+        bench.harness.paintInto (g);
+    }
+}
+
 void tickRunning (benchmark::State& state, const char* kind)
 {
     RhythmBench bench (kind, 458, 81, true);
@@ -126,6 +150,8 @@ void BM_MetronomeStripPaintStill458x81 (benchmark::State& state) { paintStill (s
 void BM_MetronomeStripPaintStill1920x1080 (benchmark::State& state) { paintStill (state, "metronome", 1920, 1080); }
 void BM_PadGridPaintNewChord367x323 (benchmark::State& state) { paintPadsNewChord (state, 367, 323); }
 void BM_PadGridPaintNewChord1920x1080 (benchmark::State& state) { paintPadsNewChord (state, 1920, 1080); }
+void BM_PadGridPaintUnseenChord367x323 (benchmark::State& state) { paintPadsUnseenChord (state, 367, 323); }
+void BM_PadGridPaintUnseenChord1920x1080 (benchmark::State& state) { paintPadsUnseenChord (state, 1920, 1080); }
 
 void BM_BeatBarTick (benchmark::State& state) { tickRunning (state, "beatBar"); }
 void BM_MetronomeStripTick (benchmark::State& state) { tickRunning (state, "metronome"); }
@@ -146,6 +172,8 @@ BENCHMARK (BM_MetronomeStripPaintStill458x81)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_MetronomeStripPaintStill1920x1080)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_PadGridPaintNewChord367x323)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_PadGridPaintNewChord1920x1080)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PadGridPaintUnseenChord367x323)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PadGridPaintUnseenChord1920x1080)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_BeatBarTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_MetronomeStripTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_PadGridTick)->Unit (benchmark::kMicrosecond);

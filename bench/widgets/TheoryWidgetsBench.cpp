@@ -7,6 +7,7 @@
 // a hover or a setting: the glows keep their blurred masks), a paint after the chord changed
 // (new glow shapes), each at the kind's default size and at full screen; the heartbeat's tick;
 // and a new chord arriving (texts, names and shapes made again; the chord detected beforehand).
+// A paint after a chord not shown lately finds nothing kept for it.
 namespace
 {
 const auto cMajorSeventh = NoteSnapshot::fromNotes ({ 60, 64, 67, 71 }, {});
@@ -57,6 +58,24 @@ void paintNewChord (benchmark::State& state, const char* kind, int width, int he
     }
 }
 
+// A paint after a chord the widget has not shown lately: nothing kept for it.
+void paintUnseenChord (benchmark::State& state, const char* kind, int width, int height)
+{
+    TheoryBench bench (kind, width, height);
+    juce::Graphics g (bench.image);
+    bench.harness.paintInto (g);
+    const auto chords = benchsupport::chordsNeverSeenLately (60);
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const auto& chord = chords[next++ % chords.size()];
+        bench.harness.widget().onNotes (NoteSnapshot::fromNotes (juce::Array<int> (chord.data(), (int) chord.size()), {}));
+        state.ResumeTiming();
+        bench.harness.paintInto (g);
+    }
+}
+
 void tick (benchmark::State& state, const char* kind)
 {
     TheoryBench bench (kind, 367, 162);
@@ -74,7 +93,8 @@ void newChord (benchmark::State& state, const char* kind)
 
 #define THEORY_PAINT(kind, width, height)                                                                                 \
     BENCHMARK_CAPTURE (paintSameChord, kind##_##width##x##height, #kind, width, height)->Unit (benchmark::kMicrosecond); \
-    BENCHMARK_CAPTURE (paintNewChord, kind##_##width##x##height, #kind, width, height)->Unit (benchmark::kMicrosecond)
+    BENCHMARK_CAPTURE (paintNewChord, kind##_##width##x##height, #kind, width, height)->Unit (benchmark::kMicrosecond);  \
+    BENCHMARK_CAPTURE (paintUnseenChord, kind##_##width##x##height, #kind, width, height)->Unit (benchmark::kMicrosecond)
 
 THEORY_PAINT (chordName, 367, 162);
 THEORY_PAINT (chordName, 1920, 1080);

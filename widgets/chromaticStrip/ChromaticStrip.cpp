@@ -23,6 +23,8 @@ juce::Rectangle<int> coveringPixels (juce::Rectangle<float> area)
 ChromaticStrip::ChromaticStrip()
 {
     glow.setStyle (glowStyle);
+    // neighbouring lit cells glow as one shape, as they always have
+    glow.setOverlaps (PieceGlow::Overlaps::blurredTogether);
     refreshNames();
 }
 
@@ -113,22 +115,22 @@ void ChromaticStrip::paint (juce::Graphics& g)
 
 void ChromaticStrip::paintGlow (juce::Graphics& g, const Geometry& shape)
 {
-    juce::Path litCells;
+    std::vector<juce::Path> litCells;
     juce::RectangleList<int> aroundCells (getLocalBounds());
     for (int pitchClass = 0; pitchClass < 12; ++pitchClass)
     {
         if (! isLit (pitchClass))
             continue;
         const auto cell = shape.cell (pitchClass);
-        litCells.addRoundedRectangle (cell, cellCorner);
+        litCells.emplace_back().addRoundedRectangle (cell, cellCorner);
         aroundCells.subtract (coveringPixels (cell));
     }
-    if (litCells.isEmpty())
+    if (litCells.empty())
         return;
 
     // the glow shows around the lit cells, never on them
     const juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (aroundCells);
     glow.setArea (getLocalBounds(), juce::jmax (0, juce::roundToInt (0.35f * shape.cellHeight)));
-    drawGlowFill (glow, g, litCells, theme().accent, shape.cellHeight, 1.0f);
+    glow.draw (g, shape.cellHeight, { { theme().accent, 1.0f, std::move (litCells) } });
 }

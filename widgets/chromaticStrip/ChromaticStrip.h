@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/kit/glow/GlowPainter.h"
+#include "canvas/kit/glow/PieceGlow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -58,7 +58,7 @@ private:
     juce::String fontFamily;
     int scheme = 0;
     int keyIndex = 0;
-    GlowPainter glow;
+    PieceGlow glow;
     std::array<juce::String, 12> names;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChromaticStrip)

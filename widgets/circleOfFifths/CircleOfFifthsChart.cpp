@@ -14,7 +14,11 @@ constexpr float leastLabelSqueeze = 0.7f;
 
 CircleOfFifthsChart::CircleOfFifthsChart()
 {
+    // Nodes close together glow as one shape, as they always have (their wide glows summed would
+    // stray several steps); the lines' glows add up within two, and the few lines a ring can have
+    // keep their masks.
     nodeGlow.setStyle (glowStyle);
+    nodeGlow.setOverlaps (PieceGlow::Overlaps::blurredTogether);
     lineGlow.setStyle (glowStyle);
     refreshLabels();
 }
@@ -116,6 +120,7 @@ void CircleOfFifthsChart::rebuildShapes()
 {
     shape = geometry();
     lines.clear();
+    lineSegments.clear();
     litNodes.clear();
 
     std::vector<int> lit;
@@ -126,15 +131,19 @@ void CircleOfFifthsChart::rebuildShapes()
         lit.push_back (position);
         const auto radius = radiusAt (position);
         const auto centre = shape.nodeCentre (position);
-        litNodes.addEllipse (centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius);
+        litNodes.emplace_back().addEllipse (centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius);
     }
 
     // each segment is its own subpath; two nodes make one line, three or more a closed ring
     const auto segments = lit.size() == 2 ? 1 : lit.size() >= 3 ? lit.size() : 0;
     for (size_t i = 0; i < segments; ++i)
     {
-        lines.startNewSubPath (shape.nodeCentre (lit[i]));
-        lines.lineTo (shape.nodeCentre (lit[(i + 1) % lit.size()]));
+        const auto from = shape.nodeCentre (lit[i]), to = shape.nodeCentre (lit[(i + 1) % lit.size()]);
+        lines.startNewSubPath (from);
+        lines.lineTo (to);
+        auto& segment = lineSegments.emplace_back();
+        segment.startNewSubPath (from);
+        segment.lineTo (to);
     }
 }
 
@@ -147,18 +156,18 @@ void CircleOfFifthsChart::paint (juce::Graphics& g)
     const auto accent = theme().accent;
     const auto radius = shape.nodeRadius;
     const juce::PathStrokeType stroke (lineWidth);
-    if (isGlowEnabled() && ! lines.isEmpty())
+    if (isGlowEnabled() && ! lineSegments.empty())
     {
         lineGlow.setArea (getLocalBounds(), juce::jmax (0, juce::roundToInt (0.8f * radius)));
-        drawGlowStroke (lineGlow, g, lines, accent, 0.8f * radius, stroke);
+        lineGlow.draw (g, 0.8f * radius, { { accent, 1.0f, lineSegments } }, stroke);
     }
     g.setColour (accent.withAlpha ((juce::uint8) 0x8C));
     g.strokePath (lines, stroke);
 
-    if (isGlowEnabled())
+    if (isGlowEnabled() && ! litNodes.empty())
     {
         nodeGlow.setArea (getLocalBounds(), juce::jmax (0, juce::roundToInt (1.3f * radius)));
-        drawGlowFill (nodeGlow, g, litNodes, accent, 2.0f * radius, 1.0f);
+        nodeGlow.draw (g, 2.0f * radius, { { accent, 1.0f, litNodes } });
     }
 
     for (int position = 0; position < 12; ++position)

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/kit/glow/GlowPainter.h"
+#include "canvas/kit/glow/PieceGlow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -74,10 +74,11 @@ private:
     juce::String fontFamily;
     int scheme = 0;
     bool useSharps = false;
-    GlowPainter nodeGlow, lineGlow;
+    PieceGlow nodeGlow, lineGlow;
 
     Geometry shape {};
-    juce::Path lines, litNodes;
+    juce::Path lines;
+    std::vector<juce::Path> lineSegments, litNodes;   // the glows' pieces
     std::array<juce::String, 12> labels;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CircleOfFifthsChart)

@@ -40,11 +40,13 @@ OndelaKeyboardComponent::~OndelaKeyboardComponent() = default;
 void OndelaKeyboardComponent::setSkin (const KeyboardSkin& newSkin)
 {
     skin = newSkin;
+    ++skinChanges;
     setColour (whiteNoteColourId, skin.backgroundColour);
     setColour (textLabelColourId, skin.labelColour);
     keyBodies.clear();
-    whiteGlowCache.clear();
-    blackGlowCache.clear();
+    keyFills.clear();
+    whiteKeysGlow.clear();
+    blackKeysGlow.clear();
     repaint();
 }
 
@@ -53,8 +55,6 @@ void OndelaKeyboardComponent::setNoteColourMode (int mode)
     if (mode == noteColourMode)
         return;
     noteColourMode = mode;
-    whiteGlowCache.clear();
-    blackGlowCache.clear();
     repaint();
 }
 
@@ -176,7 +176,14 @@ bool OndelaKeyboardComponent::isKeyDown (int note) const
 
 bool OndelaKeyboardComponent::isKeyDownForDrawing (int note, bool baseDown) const
 {
+    if (paintingIdleKeys)
+        return false;
     return showDisplayedNotes ? isInSorted (displayedNotes, note) : baseDown;
+}
+
+bool OndelaKeyboardComponent::isHoveredForDrawing (int note) const
+{
+    return ! paintingIdleKeys && note == hoverNote;
 }
 
 juce::Colour OndelaKeyboardComponent::noteColour (int note) const
@@ -207,7 +214,7 @@ juce::Colour OndelaKeyboardComponent::litColour (int note, juce::Colour colour) 
 
 float OndelaKeyboardComponent::whiteKeyInset (int note) const
 {
-    return isGlowEnabled() && isKeyDown (note) ? 0.0f : skin.whiteInset;
+    return isGlowEnabled() && ! paintingIdleKeys && isKeyDown (note) ? 0.0f : skin.whiteInset;
 }
 
 //==============================================================================
@@ -373,6 +380,8 @@ void OndelaKeyboardComponent::mouseUp (const juce::MouseEvent& event)
 void OndelaKeyboardComponent::resized()
 {
     blackKeyShadows.clear();
+    whiteKeysGlow.clear();
+    blackKeysGlow.clear();
     juce::MidiKeyboardComponent::resized();
 }
 

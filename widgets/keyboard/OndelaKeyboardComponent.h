@@ -1,6 +1,8 @@
 #pragma once
 #include "canvas/kit/glow/DropShadow.h"
 #include "canvas/kit/glow/GlowPainter.h"
+#include "canvas/kit/glow/PieceGlow.h"
+#include "canvas/kit/layers/IdleLayer.h"
 #include "canvas/kit/layers/SpriteCache.h"
 #include "widgets/keyboard/KeyboardSkins.h"
 
@@ -43,9 +45,9 @@ public:
     //==============================================================================
     // Settings from the widget; each repaints only when the value changed (setSkin always).
 
-    /** Copies the skin, takes its background and label colours as the base's and drops the glows. */
+    /** Copies the skin, takes its background and label colours as the base's and drops the glows' kept masks. */
     void setSkin (const KeyboardSkin& newSkin);
-    /** -1..7; drops the glows. */
+    /** -1..7. */
     void setNoteColourMode (int mode);
     void setLabelFont (const juce::String& family);
     /** 0..1 (the widget limits it). */
@@ -121,7 +123,7 @@ public:
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
-    /** Also after a new key width or range: the black keys' shadows are made again. */
+    /** Also after a new key width or range: the black keys' shadows and the glows' masks are made again. */
     void resized() override;
 
     /** Key starts and ends on whole pixels. */
@@ -149,21 +151,37 @@ private:
         std::function<void()> callback;
     };
 
-    using GlowCache = std::map<juce::uint64, GlowPainter>;
-
     //==============================================================================
     void collectLitKeys (LitKeys& into) const;
     void updateHoverNote (const juce::MouseEvent& event, bool leaving);
     void paintWithSkin (juce::Graphics& g, const LitKeys& lit);
     void paintNeon (juce::Graphics& g, const LitKeys& lit);
+    /** The base's pass, and the black keys' pass above it, with nothing lit or hovered. */
+    void paintIdle (juce::Graphics& g, bool withBlackKeyPass);
+    /** The base's pass within the area: its background, then the white and the black keys that
+        reach into it. */
+    void paintKeysIn (juce::Graphics& g, juce::Rectangle<int> area);
     void paintBlackKeyPass (juce::Graphics& g, bool withShadows, bool glowOn);
     void paintBlackKeyBody (juce::Graphics& g, int note, juce::Rectangle<float> area, bool down, bool over);
+    /** A lit or hovered key's fill over its body. */
+    void paintKeyFill (juce::Graphics& g, juce::Rectangle<float> body, juce::Colour colour, float radius);
     void paintNeonKey (juce::Graphics& g, int note, bool down, bool over);
     void paintGlow (juce::Graphics& g, const LitKeys& lit, bool blackKeys);
     void paintKeyEdges (juce::Graphics& g);
     void paintKeyLabels (juce::Graphics& g);
     void paintOctaveLabel (juce::Graphics& g, int note, juce::Rectangle<float> area, juce::Colour textColour);
     bool isKeyDownForDrawing (int note, bool baseDown) const;
+    bool isHoveredForDrawing (int note) const;
+    /** The keys a pass draws otherwise than while nothing is lit, with what they may draw beyond
+        themselves (a lit black key's missing shadow). */
+    juce::RectangleList<int> keysNotIdle (bool blackKeysPass) const;
+    /** As far as the glow of the lit white keys reaches. */
+    juce::RectangleList<int> whiteKeysGlowReach (const LitKeys& lit) const;
+    /** Changes with every setting the idle keys look different for. */
+    juce::uint64 idleStamp() const;
+    /** The black keys' shadows: blur radius and offset, in px. */
+    int shadowRadius() const;
+    juce::Point<int> shadowOffset() const;
 
     //==============================================================================
     KeyboardSkin skin;
@@ -181,12 +199,16 @@ private:
     juce::String labelSizingText;
     juce::String labelFontFamily;
     int hoverNote = -1;
-    GlowCache whiteGlowCache, blackGlowCache;
+    PieceGlow whiteKeysGlow, blackKeysGlow;   // style 0
     LitKeys lastLitKeys, refreshedLitKeys;
     int lastHoverNote = -1;
     Tick tick;
     std::map<std::pair<float, float>, DropShadow> blackKeyShadows;   // by key size
     SpriteCache keyBodies;                                            // unlit bodies, by key size
+    SpriteCache keyFills;                                             // lit and hovered fills, by colour and size
+    IdleLayer keyBeds, idleKeys;     // the base's pass, and both passes, with nothing lit
+    bool paintingIdleKeys = false;   // while either picture is made
+    juce::uint32 skinChanges = 0;
     static constexpr juce::uint64 whiteBody = 1, blackBody = 2;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OndelaKeyboardComponent)

@@ -1,8 +1,8 @@
 #include "canvas/kit/glow/GlowSetting.h"
 #include "widgets/keyboard/OndelaKeyboardComponent.h"
 
-// The glow around lit keys: one glow renderer per colour and pedal state, kept between paints,
-// drawn around the keys and never over them.
+// The glow around lit keys: a group per colour and pedal state, each lit key a piece of it whose
+// blurred masks are kept, drawn around the keys and never over them.
 
 namespace
 {
@@ -44,8 +44,9 @@ void OndelaKeyboardComponent::paintGlow (juce::Graphics& g, const LitKeys& lit, 
     if (! isGlowEnabled() || whiteWidth <= 0.0f)
         return;
 
+    // each lit key one piece of its colour and pedal state's group
     const auto radius = blackKeys ? skin.blackCorner : skin.whiteCorner;
-    std::map<juce::uint64, juce::Path> groups;
+    std::map<juce::uint64, std::vector<juce::Path>> groups;
     juce::RectangleList<int> aroundKeys (getLocalBounds());
 
     for (const auto& key : lit)
@@ -54,34 +55,37 @@ void OndelaKeyboardComponent::paintGlow (juce::Graphics& g, const LitKeys& lit, 
             continue;
 
         const auto shape = keyShape (key.note, skin.isNeon() ? skin.whiteInset : whiteKeyInset (key.note));
-        auto& path = groups[glowKey (key)];
+        juce::Path piece;
         if (! shape.upper.isEmpty())
         {
-            path.addRectangle (shape.upper);
+            piece.addRectangle (shape.upper);
             aroundKeys.subtract (innerPixels (shape.upper));
         }
         if (! shape.body.isEmpty())
         {
-            addKeyOutline (path, shape.body, radius);
+            addKeyOutline (piece, shape.body, radius);
             excludeBody (aroundKeys, shape.body, radius);
         }
+        if (! piece.isEmpty())
+            groups[glowKey (key)].push_back (std::move (piece));
     }
     if (groups.empty())
         return;
 
+    // the black keys' bodies cover what the white keys' glow would light under them
+    if (! blackKeys && ! skin.isNeon())
+        for (int note = getRangeStart(); note <= getRangeEnd(); ++note)
+            if (isBlackKey (note))
+                excludeBody (aroundKeys, getRectangleForKey (note), skin.blackCorner);
+
+    std::vector<PieceGlow::Group> glows;
+    for (auto& [key, pieces] : groups)
+    {
+        const auto sustainedOnly = (key >> 32) != 0;
+        glows.push_back ({ juce::Colour ((juce::uint32) (key & 0xFFFFFFFFu)), sustainedOnly ? sustainedGlowStrength : 1.0f, std::move (pieces) });
+    }
+
     const juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (aroundKeys);
-
-    auto& cache = blackKeys ? blackGlowCache : whiteGlowCache;
-    for (const auto& [key, path] : groups)
-    {
-        auto [entry, isNew] = cache.try_emplace (key);
-        auto& painter = entry->second;
-        if (isNew)
-            painter.setStyle (0);
-
-        const auto sustainedOnly = (key >> 32) != 0;
-        painter.configure (juce::Colour ((juce::uint32) (key & 0xFFFFFFFFu)), whiteWidth, sustainedOnly ? sustainedGlowStrength : 1.0f);
-        painter.draw (g, path);
-    }
+    (blackKeys ? blackKeysGlow : whiteKeysGlow).draw (g, whiteWidth, glows);
 }

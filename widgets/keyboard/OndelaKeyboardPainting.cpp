@@ -62,18 +62,79 @@ void OndelaKeyboardComponent::paint (juce::Graphics& g)
 
 void OndelaKeyboardComponent::paintWithSkin (juce::Graphics& g, const LitKeys& lit)
 {
-    juce::KeyboardComponentBase::paint (g);
-    if (! lit.empty())
-        paintGlow (g, lit, false);
+    // Pictures of the base's pass and of both passes with nothing lit: the whole picture shows
+    // wherever no key differs from it and no white key's glow reaches. There the beds' picture,
+    // the keys that differ, the glow and the black keys' pass are layered as without pictures.
+    const auto stamp = idleStamp();
+    const auto bounds = getLocalBounds();
+    const auto withPictures = keyBeds.prepare (g, bounds, stamp, [this] (juce::Graphics& kg) { paintIdle (kg, false); })
+                              && idleKeys.prepare (g, bounds, stamp, [this] (juce::Graphics& kg) { paintIdle (kg, true); });
+    if (withPictures)
+    {
+        const auto differing = keysNotIdle (false);
+        auto layered = differing;
+        layered.add (keysNotIdle (true));
+        layered.add (whiteKeysGlowReach (lit));
+        layered.clipTo (bounds);
 
-    // the black keys again, above the white keys' glow
-    paintBlackKeyPass (g, true, isGlowEnabled());
+        juce::RectangleList<int> untouched (bounds);
+        untouched.subtract (layered);
+        idleKeys.draw (g, untouched);
+        auto beds = layered;
+        beds.subtract (differing);
+        keyBeds.draw (g, beds);
+        for (const auto& area : differing)
+            paintKeysIn (g, area);
+        if (! lit.empty())
+            paintGlow (g, lit, false);
+
+        const juce::Graphics::ScopedSaveState saved (g);
+        if (g.reduceClipRegion (layered))
+            paintBlackKeyPass (g, true, isGlowEnabled());
+    }
+    else
+    {
+        juce::KeyboardComponentBase::paint (g);
+        if (! lit.empty())
+            paintGlow (g, lit, false);
+        // the black keys again, above the white keys' glow
+        paintBlackKeyPass (g, true, isGlowEnabled());
+    }
     if (! lit.empty())
         paintGlow (g, lit, true);
 
     if (keyEdge > 0.0f)
         paintKeyEdges (g);
     paintKeyLabels (g);
+}
+
+void OndelaKeyboardComponent::paintIdle (juce::Graphics& g, bool withBlackKeyPass)
+{
+    const juce::ScopedValueSetter<bool> idle (paintingIdleKeys, true);
+    juce::KeyboardComponentBase::paint (g);
+    if (withBlackKeyPass)
+        paintBlackKeyPass (g, true, isGlowEnabled());
+}
+
+void OndelaKeyboardComponent::paintKeysIn (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    const juce::Graphics::ScopedSaveState saved (g);
+    if (! g.reduceClipRegion (area))
+        return;
+
+    // White keys do not overlap the black keys of other octaves: all white keys first, then all
+    // black keys, paints what the base's octave after octave does.
+    auto& base = static_cast<juce::KeyboardComponentBase&> (*this);
+    base.drawKeyboardBackground (g, getLocalBounds().toFloat());
+    for (const auto black : { false, true })
+        for (int note = getRangeStart(); note <= getRangeEnd(); ++note)
+            if (const auto key = getRectangleForKey (note); isBlackKey (note) == black && key.intersects (area.toFloat()))
+            {
+                if (black)
+                    base.drawBlackKey (note, g, key);
+                else
+                    base.drawWhiteKey (note, g, key);
+            }
 }
 
 void OndelaKeyboardComponent::paintNeon (juce::Graphics& g, const LitKeys& lit)
@@ -88,19 +149,77 @@ void OndelaKeyboardComponent::paintNeon (juce::Graphics& g, const LitKeys& lit)
     paintKeyLabels (g);
 }
 
+juce::RectangleList<int> OndelaKeyboardComponent::keysNotIdle (bool blackKeysPass) const
+{
+    // a lit black key casts no shadow while glow is on: what its shadow would darken differs too
+    const auto shadowReach = 3 * shadowRadius() + shadowOffset().y;
+    juce::RectangleList<int> keys;
+    for (int note = getRangeStart(); note <= getRangeEnd(); ++note)
+    {
+        const auto down = isKeyDown (note);
+        if (blackKeysPass && ! isBlackKey (note))
+            continue;
+        if (down || note == hoverNote || (! blackKeysPass && keyLabels.count (note) > 0))
+        {
+            // The base's pass a pixel wider each side: JUCE rasterises a fraction of a pixel on a
+            // clip's edge otherwise than away from it, and a lit key's side strips end on its edges.
+            const auto key = getRectangleForKey (note).getSmallestIntegerContainer();
+            keys.add (blackKeysPass ? (down ? key.expanded (shadowReach) : key) : key.expanded (1, 0));
+        }
+    }
+    return keys;
+}
+
+juce::RectangleList<int> OndelaKeyboardComponent::whiteKeysGlowReach (const LitKeys& lit) const
+{
+    juce::RectangleList<int> reach;
+    if (lit.empty() || ! isGlowEnabled())
+        return reach;
+    const auto around = GlowPainter::reach (0, getKeyWidth());
+    for (const auto& key : lit)
+        if (! isBlackKey (key.note))
+            reach.add (getRectangleForKey (key.note).getSmallestIntegerContainer().expanded (around));
+    return reach;
+}
+
+juce::uint64 OndelaKeyboardComponent::idleStamp() const
+{
+    juce::uint64 stamp = 14695981039346656037ull;
+    const auto mix = [&stamp] (juce::uint64 value) { stamp = (stamp ^ value) * 1099511628211ull; };
+    mix (skinChanges);
+    mix ((juce::uint64) juce::roundToInt (getKeyWidth() * 256.0f));
+    mix ((juce::uint64) getRangeStart());
+    mix ((juce::uint64) getRangeEnd());
+    mix ((juce::uint64) juce::roundToInt (getLowestVisibleKey() * 256.0f));
+    mix ((juce::uint64) getOctaveForMiddleC());
+    mix (showOctaveLabels ? 1u : 0u);
+    mix ((juce::uint64) namingScheme);
+    mix ((juce::uint64) keyTableIndex);
+    return stamp;
+}
+
+int OndelaKeyboardComponent::shadowRadius() const
+{
+    return juce::jmax (2, roundToEven (0.3f * getKeyWidth()));
+}
+
+juce::Point<int> OndelaKeyboardComponent::shadowOffset() const
+{
+    return { 0, juce::jmax (1, roundToEven (0.08f * getKeyWidth())) };
+}
+
 void OndelaKeyboardComponent::paintBlackKeyPass (juce::Graphics& g, bool withShadows, bool glowOn)
 {
-    const auto whiteWidth = getKeyWidth();
-    const auto radius = juce::jmax (2, roundToEven (0.3f * whiteWidth));
-    const juce::Point<int> offset { 0, juce::jmax (1, roundToEven (0.08f * whiteWidth)) };
+    const auto radius = shadowRadius();
+    const auto offset = shadowOffset();
 
     for (int note = getRangeStart(); note <= getRangeEnd(); ++note)
     {
         if (! isBlackKey (note))
             continue;
 
-        const auto down = isKeyDown (note);
-        const auto over = note == hoverNote;
+        const auto down = ! paintingIdleKeys && isKeyDown (note);
+        const auto over = isHoveredForDrawing (note);
         if (skin.isNeon())
         {
             paintNeonKey (g, note, down, over);
@@ -137,13 +256,20 @@ void OndelaKeyboardComponent::paintBlackKeyBody (juce::Graphics& g, int note, ju
                         fillKeyBody (bg, body, skin.blackCorner);
                     });
 
-    if (down)
-        g.setColour (litColour (note, noteFill (note)));
-    else if (over)
-        g.setColour (theme().keyHover);
-    else
-        return;
-    fillKeyBody (g, area, skin.blackCorner);
+    if (down || over)
+        paintKeyFill (g, area, down ? litColour (note, noteFill (note)) : theme().keyHover, skin.blackCorner);
+}
+
+void OndelaKeyboardComponent::paintKeyFill (juce::Graphics& g, juce::Rectangle<float> body, juce::Colour colour, float radius)
+{
+    // Drawn alone onto nothing, a fill is its colour times its coverage: its picture blended shows
+    // what filling does, and the inside of a key is one even colour that the blit need not read.
+    const auto kind = ((juce::uint64) colour.getARGB() << 32) | (juce::uint64) juce::roundToInt (radius * 256.0f);
+    keyFills.draw (g, kind, body, [colour, radius] (juce::Graphics& fg, juce::Rectangle<float> key)
+                   {
+                       fg.setColour (colour);
+                       fillKeyBody (fg, key, radius);
+                   });
 }
 
 void OndelaKeyboardComponent::paintNeonKey (juce::Graphics& g, int note, bool down, bool over)
@@ -169,7 +295,7 @@ void OndelaKeyboardComponent::drawWhiteNote (int midiNoteNumber, juce::Graphics&
                                              bool, juce::Colour, juce::Colour textColour)
 {
     const auto down = isKeyDownForDrawing (midiNoteNumber, isDown);
-    const auto over = midiNoteNumber == hoverNote;
+    const auto over = isHoveredForDrawing (midiNoteNumber);
     if (skin.isNeon())
     {
         paintNeonKey (g, midiNoteNumber, down, over);
@@ -194,10 +320,7 @@ void OndelaKeyboardComponent::drawWhiteNote (int midiNoteNumber, juce::Graphics&
                     });
 
     if (down || over)
-    {
-        g.setColour (down ? litColour (midiNoteNumber, noteFill (midiNoteNumber)) : theme().keyHover);
-        fillKeyBody (g, body, skin.whiteCorner);
-    }
+        paintKeyFill (g, body, down ? litColour (midiNoteNumber, noteFill (midiNoteNumber)) : theme().keyHover, skin.whiteCorner);
 
     // a lit key grown by the glow keeps faint marks of the gaps it closed
     if (inset <= 0.0f && skin.whiteInset > 0.0f)
@@ -215,12 +338,12 @@ void OndelaKeyboardComponent::drawBlackNote (int midiNoteNumber, juce::Graphics&
                                              bool, juce::Colour)
 {
     if (! skin.isNeon())
-        paintBlackKeyBody (g, midiNoteNumber, area, isKeyDownForDrawing (midiNoteNumber, isDown), midiNoteNumber == hoverNote);
+        paintBlackKeyBody (g, midiNoteNumber, area, isKeyDownForDrawing (midiNoteNumber, isDown), isHoveredForDrawing (midiNoteNumber));
 }
 
 void OndelaKeyboardComponent::paintOctaveLabel (juce::Graphics& g, int note, juce::Rectangle<float> area, juce::Colour textColour)
 {
-    if (! showOctaveLabels || keyLabels.count (note) > 0)
+    if (! showOctaveLabels || (! paintingIdleKeys && keyLabels.count (note) > 0))
         return;
     const auto text = getWhiteNoteText (note);
     if (text.isEmpty())

@@ -35,18 +35,19 @@ void PadGridWidget::paint (juce::Graphics& g)
 
     if (isGlowEnabled() && geometry.cell > 0.0f)
     {
-        juce::Path lit;
+        std::vector<juce::Path> lit;
         float brightest = 0.0f;
         for (int i = 0; i < padCount; ++i)
         {
             const auto level = padLevel (baseNote + i);
             if (level > 0.0f)
             {
-                lit.addRoundedRectangle (geometry.padSquare (i), geometry.corner);
+                lit.emplace_back().addRoundedRectangle (geometry.padSquare (i), geometry.corner);
                 brightest = juce::jmax (brightest, level);
             }
         }
-        drawGlowFill (glow, g, lit, padColour (brightest), geometry.cell, 1.0f);
+        if (! lit.empty())
+            glow.draw (g, geometry.cell, { { padColour (brightest), 1.0f, std::move (lit) } });
     }
 
     const auto labelFont = getFont (geometry.labelSize, 500);

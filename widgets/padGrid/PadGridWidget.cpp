@@ -24,6 +24,8 @@ PadGridWidget::PadGridWidget (juce::MidiKeyboardState& stateToPlay, std::functio
     : keyboardState (stateToPlay), velocityOf (std::move (velocityLookup))
 {
     glow.setStyle (glowStyle);
+    // neighbouring lit pads glow as one shape, as they always have
+    glow.setOverlaps (PieceGlow::Overlaps::blurredTogether);
     ComponentPicture::attach (*this);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/VizWidget.h"
-#include "canvas/kit/glow/GlowPainter.h"
+#include "canvas/kit/glow/PieceGlow.h"
 #include "canvas/kit/layers/SpriteCache.h"
 
 #include <map>
@@ -95,7 +95,7 @@ private:
     std::vector<int> soundingNotes;
     juce::uint32 lastDeviceCount = 0;
     std::map<int, int> heldByPointer;
-    GlowPainter glow;
+    PieceGlow glow;
     SpriteCache idlePads;   // an idle pad's body and outline, by size and place within a pixel
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadGridWidget)

@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 // The keyboard widget's costs per frame: a paint at the default size and full screen, with and
-// without glow, for ten lit keys in ten rainbow colours (ten glow groups); its 16 ms refresh when
-// nothing changed and when a note did.
+// without glow, for ten lit keys in ten rainbow colours (ten glow groups), and after keys not lit
+// lately; its 16 ms refresh when nothing changed and when a note did.
 namespace
 {
 // ten pitch classes, so ten colours, white and black keys
@@ -66,12 +66,35 @@ void paintNewKeys (benchmark::State& state, int width, int height, bool glow)
     }
 }
 
+// A repaint after keys not lit lately, spread over the octaves: nothing kept for their glow.
+void paintUnseenKeys (benchmark::State& state, int width, int height)
+{
+    KeyboardBench bench (width, height, true);
+    juce::Graphics g (bench.image);
+    const auto chords = benchsupport::chordsNeverSeenLately (36);
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const auto index = next++;
+        const auto& chord = chords[index % chords.size()];
+        juce::Array<int> notes;
+        for (const auto note : chord)
+            notes.add (note + 12 * (int) (index % 4));
+        bench.play (notes);
+        state.ResumeTiming();
+        bench.harness.paintInto (g);
+    }
+}
+
 void BM_PaintSameKeys1100x81 (benchmark::State& state) { paintSameKeys (state, 1100, 81, false); }
 void BM_PaintSameKeys1100x81Glow (benchmark::State& state) { paintSameKeys (state, 1100, 81, true); }
 void BM_PaintNewKeys1100x81Glow (benchmark::State& state) { paintNewKeys (state, 1100, 81, true); }
 void BM_PaintSameKeys1920x1080 (benchmark::State& state) { paintSameKeys (state, 1920, 1080, false); }
 void BM_PaintSameKeys1920x1080Glow (benchmark::State& state) { paintSameKeys (state, 1920, 1080, true); }
 void BM_PaintNewKeys1920x1080Glow (benchmark::State& state) { paintNewKeys (state, 1920, 1080, true); }
+void BM_PaintUnseenKeys1100x81Glow (benchmark::State& state) { paintUnseenKeys (state, 1100, 81); }
+void BM_PaintUnseenKeys1920x1080Glow (benchmark::State& state) { paintUnseenKeys (state, 1920, 1080); }
 
 // The heartbeat's tick and the keyboard's own 16 ms refresh, nothing changed.
 void BM_TickAndRefresh (benchmark::State& state)
@@ -109,5 +132,7 @@ BENCHMARK (BM_PaintNewKeys1100x81Glow)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_PaintSameKeys1920x1080)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_PaintSameKeys1920x1080Glow)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_PaintNewKeys1920x1080Glow)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PaintUnseenKeys1100x81Glow)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PaintUnseenKeys1920x1080Glow)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_TickAndRefresh)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_RefreshAfterANote)->Unit (benchmark::kMicrosecond);

@@ -1,9 +1,9 @@
 #include "canvas/kit/glow/GlowPainter.h"
+#include "canvas/kit/glow/EdgeFade.h"
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/glow/MaskBlur.h"
 #include "canvas/kit/glow/PictureUpscale.h"
 #include "canvas/kit/layers/LayerBlit.h"
-#include "canvas/kit/layers/VectorClones.h"
 
 #include <array>
 
@@ -44,19 +44,6 @@ constexpr GlowPass glowPasses[] = {
     { 1.7f, 0.15f },
 };
 
-// All four channels of each pixel times its factor / 256, two at a time; the factors are read
-// from first on with that step (1 climbing, 0 holding, -1 falling).
-VECTOR_CLONES
-void fadeRun (juce::uint32* __restrict pixels, const juce::uint32* factors, int step, int count)
-{
-    for (int i = 0; i < count; ++i)
-    {
-        const auto p = pixels[i];
-        const auto k = factors[i * step];
-        pixels[i] = ((((p & 0x00ff00ffu) * k) >> 8) & 0x00ff00ffu) | ((((p >> 8) & 0x00ff00ffu) * k) & 0xff00ff00u);
-    }
-}
-
 // Nearest integer (ties to even), then made even; anything below 2 becomes 1.
 int layerRadius (double radius)
 {
@@ -86,16 +73,27 @@ void GlowPainter::setArea (juce::Rectangle<int> newArea, int newFadeWidth)
     fadeWidth = juce::jmax (newFadeWidth, 0);
 }
 
-void GlowPainter::configure (juce::Colour colour, float radius, float strength)
+std::array<ShadowLayer, 3> GlowPainter::layersFor (int style, juce::Colour colour, float radius, float strength)
 {
     const auto amount = currentGlowAmount();
     const auto& factors = glowStyles[juce::isPositiveAndNotGreaterThan (style, numStyles - 1) ? style : numStyles];
 
-    for (int i = 0; i < juce::jmin (shadow.getNumLayers(), (int) factors.size()); ++i)
+    std::array<ShadowLayer, 3> layers;
+    for (size_t i = 0; i < layers.size(); ++i)
     {
-        const auto& layer = factors[(size_t) i];
-        shadow.setColour (i, colour.withAlpha ((float) juce::jlimit (0.0, 1.0, layer.alpha * amount * strength)));
-        shadow.setRadius (i, layerRadius (layer.radius * radius * amount));
+        layers[i].colour = colour.withAlpha ((float) juce::jlimit (0.0, 1.0, factors[i].alpha * amount * strength));
+        layers[i].radius = layerRadius (factors[i].radius * radius * amount);
+    }
+    return layers;
+}
+
+void GlowPainter::configure (juce::Colour colour, float radius, float strength)
+{
+    const auto layers = layersFor (style, colour, radius, strength);
+    for (int i = 0; i < juce::jmin (shadow.getNumLayers(), (int) layers.size()); ++i)
+    {
+        shadow.setColour (i, layers[(size_t) i].colour);
+        shadow.setRadius (i, layers[(size_t) i].radius);
     }
 }
 
@@ -200,43 +198,15 @@ void GlowPainter::fadeEdges (juce::Image& image, int fadeWidth)
 
 void GlowPainter::fadeEdges (juce::Image& image, int fadeWidth, juce::Rectangle<int> within)
 {
-    const int width = image.getWidth();
-    const int height = image.getHeight();
-    const int fade = juce::jmin (fadeWidth, width / 2, height / 2);
+    const EdgeFade fade (image.getWidth(), image.getHeight(), fadeWidth);
     within = within.getIntersection (image.getBounds());
-    if (fade < 1 || within.isEmpty())
+    if (fade.fadesNothing() || within.isEmpty())
         return;
-
-    std::vector<juce::uint32> factors ((size_t) fade);
-    for (int d = 0; d < fade; ++d)
-    {
-        const auto t = (float) d / (float) fade;
-        factors[(size_t) d] = 1 + (juce::uint32) (255.0f * t * t * (3.0f - 2.0f * t));
-    }
 
     jassert (image.getFormat() == juce::Image::ARGB);
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
-
-    // Along a row the distance climbs from the left edge, holds at the row's own distance to the top
-    // or bottom, and falls towards the right edge; at fade or beyond the pixels stay.
     for (int y = within.getY(); y < within.getBottom(); ++y)
-    {
-        auto* line = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y));
-        const int rowDistance = juce::jmin (y, height - 1 - y);
-        const int ramp = juce::jmin (rowDistance, fade);
-        const auto leftEnd = juce::jmin (ramp, within.getRight());
-        if (within.getX() < leftEnd)
-            fadeRun (line + within.getX(), factors.data() + within.getX(), 1, leftEnd - within.getX());
-        if (rowDistance < fade)
-        {
-            const auto first = juce::jmax (ramp, within.getX()), end = juce::jmin (width - ramp, within.getRight());
-            if (first < end)
-                fadeRun (line + first, factors.data() + rowDistance, 0, end - first);
-        }
-        const auto rightStart = juce::jmax (width - ramp, within.getX());
-        if (rightStart < within.getRight())
-            fadeRun (line + rightStart, factors.data() + (width - 1 - rightStart), -1, within.getRight() - rightStart);
-    }
+        fade.apply (reinterpret_cast<juce::uint32*> (pixels.getPixelPointer (within.getX(), y)), y, within.getX(), within.getRight());
 }
 
 void drawGlowFill (GlowPainter& painter, juce::Graphics& g, const juce::Path& path, juce::Colour colour, float radius, float strength)

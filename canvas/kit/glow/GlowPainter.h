@@ -1,6 +1,8 @@
 #pragma once
 #include "canvas/kit/glow/DropShadow.h"
 
+#include <array>
+
 // The soft coloured glow that widgets draw under their bright elements: a three-layer drop shadow
 // (wide faint halo to tight bright core) in one of six styles, rendered into a cached image of the
 // widget's area whose edges fade out. Only the part of that image the shadow reaches and the
@@ -29,6 +31,10 @@ public:
     void draw (juce::Graphics& g, const juce::Path& path, const std::optional<juce::PathStrokeType>& stroke = std::nullopt);
 
     const DropShadow& getShadow() const noexcept { return shadow; }
+
+    /** The layers, halo to core, that configure gives a painter of that style: colours and radii
+        from the radius, the strength and the glow amount in force. */
+    static std::array<ShadowLayer, 3> layersFor (int style, juce::Colour colour, float radius, float strength);
 
     /** How far beyond its shape a glow of that style and radius can light, in the radius's units
         and at the glow amount in force; a repaint that far around a changed shape covers its glow. */

@@ -25,7 +25,8 @@ Radii boxRadii (float radius)
 }
 
 // The pixels of a width x height image into a height x width one, in blocks that stay in cache.
-void transpose (const juce::uint8* src, juce::uint8* dst, int width, int height)
+template <typename Value>
+void transpose (const Value* src, Value* dst, int width, int height)
 {
     constexpr int block = 64;
     for (int y0 = 0; y0 < height; y0 += block)
@@ -39,10 +40,11 @@ void transpose (const juce::uint8* src, juce::uint8* dst, int width, int height)
 // output row adds the row entering the box, averages and takes away the row leaving it, in one
 // loop (rows beyond the ends read as zeros). The average is the sum times the size's reciprocal
 // (a division per pixel would cost more than the rest of the blur), exact for every sum of a box
-// from 3 to 4095 pixels wide; wider ones divide. Made for AVX2 as well, where the processor has it.
-VECTOR_CLONES
-void boxColumns (const juce::uint8* src, juce::uint8* dst, int width, int height, int r, std::vector<juce::uint32>& sums,
-                 const juce::uint8* zeros)
+// of bytes from 3 to 4095 pixels wide; wider ones divide. Sums of 256ths of a level may come out
+// a 256th high, which nothing sees.
+template <typename Value>
+inline __attribute__ ((always_inline)) void boxColumnsOf (const Value* src, Value* dst, int width, int height, int r,
+                                                          std::vector<juce::uint32>& sums, const Value* zeros)
 {
     const auto size = (juce::uint32) (2 * r + 1);
     const auto half = size / 2;
@@ -64,7 +66,7 @@ void boxColumns (const juce::uint8* src, juce::uint8* dst, int width, int height
             for (int x = 0; x < width; ++x)
             {
                 const auto sum = total[x] + entering[x];
-                out[x] = (juce::uint8) (((juce::uint64) (sum + half) * reciprocal) >> 32);
+                out[x] = (Value) (((juce::uint64) (sum + half) * reciprocal) >> 32);
                 total[x] = sum - leaving[x];
             }
         }
@@ -73,10 +75,54 @@ void boxColumns (const juce::uint8* src, juce::uint8* dst, int width, int height
             for (int x = 0; x < width; ++x)
             {
                 const auto sum = total[x] + entering[x];
-                out[x] = (juce::uint8) ((sum + half) / size);
+                out[x] = (Value) ((sum + half) / size);
                 total[x] = sum - leaving[x];
             }
         }
+    }
+}
+
+// Made for AVX2 as well, where the processor has it.
+VECTOR_CLONES
+void boxColumns (const juce::uint8* src, juce::uint8* dst, int width, int height, int r, std::vector<juce::uint32>& sums, const juce::uint8* zeros)
+{
+    boxColumnsOf (src, dst, width, height, r, sums, zeros);
+}
+
+VECTOR_CLONES
+void boxColumns (const juce::uint16* src, juce::uint16* dst, int width, int height, int r, std::vector<juce::uint32>& sums,
+                 const juce::uint16* zeros)
+{
+    boxColumnsOf (src, dst, width, height, r, sums, zeros);
+}
+
+// The three box passes each way over width x height values in a; the result ends in a.
+template <typename Value>
+void blurValues (std::vector<Value>& a, int width, int height, const Radii& radii)
+{
+    // A box of one pixel changes nothing. The passes along the rows run down the columns of the
+    // transposed mask, every column at once, with the same sums as along a row.
+    std::vector<Value> b (a.size());
+    std::vector<juce::uint32> sums ((size_t) juce::jmax (width, height));
+    const std::vector<Value> zeros (sums.size(), 0);
+    transpose (a.data(), b.data(), width, height);
+    std::swap (a, b);
+    for (const int r : radii)
+    {
+        if (r == 0)
+            continue;
+        boxColumns (a.data(), b.data(), height, width, r, sums, zeros.data());
+        std::swap (a, b);
+    }
+    transpose (a.data(), b.data(), height, width);
+    std::swap (a, b);
+
+    for (const int r : radii)
+    {
+        if (r == 0)
+            continue;
+        boxColumns (a.data(), b.data(), width, height, r, sums, zeros.data());
+        std::swap (a, b);
     }
 }
 } // namespace
@@ -100,36 +146,35 @@ void apply (juce::Image& mask, float radius)
     juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::readWrite);
     jassert (pixels.pixelStride == 1);
 
-    std::vector<juce::uint8> a ((size_t) (width * height)), b (a.size());
+    std::vector<juce::uint8> values ((size_t) (width * height));
     for (int y = 0; y < height; ++y)
-        std::memcpy (a.data() + (size_t) y * (size_t) width, pixels.getLinePointer (y), (size_t) width);
+        std::memcpy (values.data() + (size_t) y * (size_t) width, pixels.getLinePointer (y), (size_t) width);
+    blurValues (values, width, height, radii);
+    for (int y = 0; y < height; ++y)
+        std::memcpy (pixels.getLinePointer (y), values.data() + (size_t) y * (size_t) width, (size_t) width);
+}
 
-    // A box of one pixel changes nothing. The passes along the rows run down the columns of the
-    // transposed mask, every column at once, with the same sums as along a row.
-    std::vector<juce::uint32> sums ((size_t) juce::jmax (width, height));
-    const std::vector<juce::uint8> zeros (sums.size(), 0);
-    transpose (a.data(), b.data(), width, height);
-    std::swap (a, b);
-    for (const int r : radii)
-    {
-        if (r == 0)
-            continue;
-        boxColumns (a.data(), b.data(), height, width, r, sums, zeros.data());
-        std::swap (a, b);
-    }
-    transpose (a.data(), b.data(), height, width);
-    std::swap (a, b);
+void applyFine (const juce::Image& mask, float radius, std::vector<juce::uint16>& blurred)
+{
+    const int width = mask.getWidth();
+    const int height = mask.getHeight();
+    blurred.assign ((size_t) (juce::jmax (0, width) * juce::jmax (0, height)), 0);
+    if (width < 1 || height < 1)
+        return;
 
-    for (const int r : radii)
+    const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::readOnly);
+    jassert (pixels.pixelStride == 1);
+    for (int y = 0; y < height; ++y)
     {
-        if (r == 0)
-            continue;
-        boxColumns (a.data(), b.data(), width, height, r, sums, zeros.data());
-        std::swap (a, b);
+        const auto* line = pixels.getLinePointer (y);
+        auto* out = blurred.data() + (size_t) y * (size_t) width;
+        for (int x = 0; x < width; ++x)
+            out[x] = (juce::uint16) (line[x] << 8);
     }
 
-    for (int y = 0; y < height; ++y)
-        std::memcpy (pixels.getLinePointer (y), a.data() + (size_t) y * (size_t) width, (size_t) width);
+    const auto radii = boxRadii (radius);
+    if (radii[2] != 0)
+        blurValues (blurred, width, height, radii);
 }
 
 void applyToLine (juce::uint8* values, int count, float radius)

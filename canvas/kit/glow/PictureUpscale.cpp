@@ -40,20 +40,21 @@ Sample sampleAt (int position, int factor)
     return { index, (rest * 256 + factor) / (2 * factor) };
 }
 
-void upscaleInto (const juce::Image& source, int factor, juce::Point<int> origin, juce::Image::BitmapData& target,
-                  juce::Rectangle<int> region)
+RowUpscaler::RowUpscaler (const juce::Image& sourceToScale, int factorToUse, juce::Point<int> originToUse, juce::Rectangle<int> regionToFill)
+    : source (sourceToScale), factor (factorToUse), origin (originToUse), region (regionToFill), upperRow (std::numeric_limits<int>::min())
 {
-    if (region.isEmpty() || ! source.isValid())
-        return;
-    jassert (source.getFormat() == juce::Image::ARGB && target.pixelStride == 4);
-
+    jassert (source.getFormat() == juce::Image::ARGB);
+    // a software image's pixels stay where they are while the image lives
     const juce::Image::BitmapData pixels (source, juce::Image::BitmapData::readOnly);
-    const auto lastColumn = source.getWidth() - 1, lastRow = source.getHeight() - 1;
+    sourceData = pixels.data;
+    sourceLineStride = pixels.lineStride;
 
     // each column's two source pixels (the edge repeated beyond the source) and the second's weight
+    const auto lastColumn = source.getWidth() - 1;
     const auto width = (size_t) region.getWidth();
-    std::vector<int> left (width), right (width);
-    std::vector<juce::uint32> weights (width);
+    left.resize (width);
+    right.resize (width);
+    weights.resize (width);
     for (size_t i = 0; i < width; ++i)
     {
         const auto sample = sampleAt (region.getX() + (int) i - origin.x, factor);
@@ -61,33 +62,46 @@ void upscaleInto (const juce::Image& source, int factor, juce::Point<int> origin
         right[i] = juce::jlimit (0, lastColumn, sample.index + 1);
         weights[i] = (juce::uint32) sample.weight;
     }
+    upper.resize (width);
+    lower.resize (width);
+}
 
-    // a source row widened to the region's columns, each source row once
-    std::vector<juce::uint32> upper (width), lower (width);
-    const auto widen = [&] (int row, std::vector<juce::uint32>& into)
-    {
-        const auto* line = reinterpret_cast<const juce::uint32*> (pixels.getLinePointer (juce::jlimit (0, lastRow, row)));
-        for (size_t i = 0; i < width; ++i)
-            into[i] = mix (line[left[i]], line[right[i]], weights[i]);
-    };
+void RowUpscaler::widen (int sourceRow, std::vector<juce::uint32>& into)
+{
+    const auto* line = reinterpret_cast<const juce::uint32*> (sourceData + (size_t) juce::jlimit (0, source.getHeight() - 1, sourceRow)
+                                                                               * (size_t) sourceLineStride);
+    for (size_t i = 0; i < into.size(); ++i)
+        into[i] = mix (line[left[i]], line[right[i]], weights[i]);
+}
 
-    int upperRow = std::numeric_limits<int>::min();
-    for (int y = region.getY(); y < region.getBottom(); ++y)
+void RowUpscaler::row (int y, int first, int end, juce::uint32* out)
+{
+    jassert (y >= region.getY() && y < region.getBottom() && first >= region.getX() && end <= region.getRight());
+    const auto sample = sampleAt (y - origin.y, factor);
+    if (sample.index == upperRow + 1)
     {
-        const auto sample = sampleAt (y - origin.y, factor);
-        if (sample.index == upperRow + 1)
-        {
-            std::swap (upper, lower);
-            widen (sample.index + 1, lower);
-        }
-        else if (sample.index != upperRow)
-        {
-            widen (sample.index, upper);
-            widen (sample.index + 1, lower);
-        }
-        upperRow = sample.index;
-        mixRows (reinterpret_cast<juce::uint32*> (target.getPixelPointer (region.getX(), y)), upper.data(), lower.data(),
-                 (juce::uint32) sample.weight, width);
+        std::swap (upper, lower);
+        widen (sample.index + 1, lower);
     }
+    else if (sample.index != upperRow)
+    {
+        widen (sample.index, upper);
+        widen (sample.index + 1, lower);
+    }
+    upperRow = sample.index;
+    const auto offset = (size_t) (first - region.getX());
+    mixRows (out, upper.data() + offset, lower.data() + offset, (juce::uint32) sample.weight, (size_t) (end - first));
+}
+
+void upscaleInto (const juce::Image& source, int factor, juce::Point<int> origin, juce::Image::BitmapData& target,
+                  juce::Rectangle<int> region)
+{
+    if (region.isEmpty() || ! source.isValid())
+        return;
+    jassert (target.pixelStride == 4);
+
+    RowUpscaler rows (source, factor, origin, region);
+    for (int y = region.getY(); y < region.getBottom(); ++y)
+        rows.row (y, region.getX(), region.getRight(), reinterpret_cast<juce::uint32*> (target.getPixelPointer (region.getX(), y)));
 }
 } // namespace PictureUpscale

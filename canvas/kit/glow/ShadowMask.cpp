@@ -3,6 +3,8 @@
 #include "canvas/kit/glow/PictureUpscale.h"
 #include "canvas/kit/layers/VectorClones.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -40,6 +42,56 @@ juce::Rectangle<int> scaled (juce::Rectangle<int> r, int factor)
 {
     return { r.getX() * factor, r.getY() * factor, r.getWidth() * factor, r.getHeight() * factor };
 }
+
+constexpr juce::uint32 fullLevel = 255 << 8;
+
+// Each value plus its counterpart, at most a full level.
+VECTOR_CLONES
+void addSaturated (juce::uint16* __restrict target, const juce::uint16* __restrict source, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto sum = (juce::uint32) target[i] + (juce::uint32) source[i];
+        target[i] = (juce::uint16) (sum > fullLevel ? fullLevel : sum);
+    }
+}
+
+/** True when a word of values holds one that is zero. */
+template <typename Value>
+bool hasEmpty (juce::uint64 word)
+{
+    constexpr auto ones = sizeof (Value) == 1 ? 0x0101010101010101ull : 0x0001000100010001ull;
+    return ((word - ones) & ~word & (ones << (8 * sizeof (Value) - 1))) != 0;
+}
+
+// Empty stretches this long or shorter stay inside a run: a run costs more than a few pixels.
+constexpr int bridgedGap = 16;
+
+int ceilDivide (int numerator, int denominator)
+{
+    return numerator >= 0 ? (numerator + denominator - 1) / denominator : -((-numerator) / denominator);
+}
+
+/** The first position whose sample (see PictureUpscale::sampleAt) has an index of at least m. */
+int firstPositionSampling (int m, int factor)
+{
+    return ceilDivide (2 * factor * m + factor - 1, 2);
+}
+
+/** The ranges of both lists, overlapping or touching ones joined, from the left. */
+void mergeRanges (const std::vector<juce::Range<int>>& a, const std::vector<juce::Range<int>>& b, std::vector<juce::Range<int>>& into)
+{
+    into.clear();
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size())
+    {
+        const auto& next = j >= b.size() || (i < a.size() && a[i].getStart() <= b[j].getStart()) ? a[i++] : b[j++];
+        if (! into.empty() && next.getStart() <= into.back().getEnd())
+            into.back() = into.back().withEnd (juce::jmax (into.back().getEnd(), next.getEnd()));
+        else
+            into.push_back (next);
+    }
+}
 } // namespace
 
 int ShadowMask::reductionFor (float radius)
@@ -53,14 +105,32 @@ int ShadowMask::reductionFor (float radius)
     return reduction;
 }
 
-ShadowMask::ShadowMask (juce::Path outlineToUse, float scaleToUse, float radiusToUse, float spreadToUse)
-    : outline (std::move (outlineToUse)), scale (scaleToUse), radius (radiusToUse), spread (spreadToUse), reduction (reductionFor (radiusToUse))
+ShadowMask::ShadowMask (juce::Path outlineToUse, float scaleToUse, float radiusToUse, float spreadToUse, Precision precisionToUse)
+    : outline (std::move (outlineToUse)),
+      scale (scaleToUse),
+      radius (radiusToUse),
+      spread (spreadToUse),
+      reduction (reductionFor (radiusToUse)),
+      precision (precisionToUse),
+      reach (reachOf (outline, scale, radius, spread))
 {
+}
+
+juce::Rectangle<int> ShadowMask::reachOf (const juce::Path& outline, float scale, float radius, float spread)
+{
+    const auto reduction = reductionFor (radius);
     const auto k = (float) reduction;
     const auto margin = MaskBlur::extent (radius / k) + (int) std::ceil (juce::jmax (0.0f, spread) * scale / k) + 1;
     const auto maskReach = outline.getBoundsTransformed (juce::AffineTransform::scale (scale / k)).getSmallestIntegerContainer().expanded (margin);
     // the border mask pixels stay empty, so nothing sampled between them and beyond lights up
-    reach = scaled (maskReach, reduction);
+    return scaled (maskReach, reduction);
+}
+
+int ShadowMask::valueAt (int x, int y) const noexcept
+{
+    x -= pixelsOrigin.x;
+    y -= pixelsOrigin.y;
+    return juce::isPositiveAndBelow (y, pixels.height) && pixels.kept[(size_t) y].contains (x) ? *pixels.at (y, x) : 0;
 }
 
 bool ShadowMask::covers (juce::Rectangle<int> region) const
@@ -118,10 +188,149 @@ void ShadowMask::render (juce::Rectangle<int> region)
         }
     }
 
-    MaskBlur::apply (mask, blurRadius);
-    pixels = mask;
+    if (precision == Precision::fine)
+    {
+        std::vector<juce::uint16> blurred;
+        MaskBlur::applyFine (mask, blurRadius, blurred);
+        keep (blurred.data(), (size_t) area.getWidth(), area.getWidth(), area.getHeight());
+    }
+    else
+    {
+        MaskBlur::apply (mask, blurRadius);
+        const juce::Image::BitmapData levels (mask, juce::Image::BitmapData::readOnly);
+        keep (levels.data, (size_t) levels.lineStride, area.getWidth(), area.getHeight());
+    }
     pixelsOrigin = area.getPosition();
     covered = region;
+}
+
+template <typename Value>
+void ShadowMask::keep (const Value* rows, size_t lineStride, int width, int height)
+{
+    // whole levels (bytes) become 256ths of a level
+    constexpr auto shift = sizeof (Value) == 1 ? 8 : 0;
+    constexpr int perWord = (int) (sizeof (juce::uint64) / sizeof (Value));
+
+    // each row's runs that are not empty (short gaps bridged)
+    runs.clear();
+    runStarts.assign ((size_t) height + 1, 0);
+    size_t kept = 0;
+    for (int y = 0; y < height; ++y)
+    {
+        runStarts[(size_t) y] = (int) runs.size();
+        const auto* line = rows + (size_t) y * lineStride;
+        // a word of pixels at a time while none (or each) is lit, then one at a time
+        const auto nextLit = [line, width] (int x)
+        {
+            juce::uint64 word = 0;
+            while (x + perWord <= width && (std::memcpy (&word, line + x, sizeof (word)), word == 0))
+                x += perWord;
+            while (x < width && line[x] == 0)
+                ++x;
+            return x;
+        };
+        const auto nextEmpty = [line, width] (int x)
+        {
+            juce::uint64 word = 0;
+            while (x + perWord <= width && (std::memcpy (&word, line + x, sizeof (word)), ! hasEmpty<Value> (word)))
+                x += perWord;
+            while (x < width && line[x] != 0)
+                ++x;
+            return x;
+        };
+        for (auto x = nextLit (0); x < width;)
+        {
+            const auto start = x;
+            auto end = x + 1;
+            for (x = nextLit (end); x < width && x - end <= bridgedGap; x = nextLit (end))
+                end = x = nextEmpty (x);
+            runs.push_back ({ start, end });
+        }
+        if (runStarts[(size_t) y] != (int) runs.size())
+            kept += (size_t) (runs.back().getEnd() - runs[(size_t) runStarts[(size_t) y]].getStart());
+    }
+    runStarts.back() = (int) runs.size();
+
+    // each row from its first run to its last (a long thin shape's mask is mostly empty)
+    pixels.width = width;
+    pixels.height = height;
+    pixels.values.resize (kept);
+    pixels.rowStart.resize ((size_t) height);
+    pixels.kept.resize ((size_t) height);
+    size_t start = 0;
+    for (int y = 0; y < height; ++y)
+    {
+        const auto first = runStarts[(size_t) y], end = runStarts[(size_t) y + 1];
+        const auto columns = first == end ? juce::Range<int>() : juce::Range<int> (runs[(size_t) first].getStart(), runs[(size_t) end - 1].getEnd());
+        pixels.rowStart[(size_t) y] = start;
+        pixels.kept[(size_t) y] = columns;
+        const auto* line = rows + (size_t) y * lineStride;
+        std::transform (line + columns.getStart(), line + columns.getEnd(), pixels.values.data() + start,
+                        [] (Value value) { return (juce::uint16) (value << shift); });
+        start += (size_t) columns.getLength();
+    }
+
+    firstEqualRow.clear();
+}
+
+void ShadowMask::findEqualRows()
+{
+    firstEqualRow.clear();
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        const auto first = (size_t) runStarts[(size_t) y], end = (size_t) runStarts[(size_t) y + 1];
+        const auto count = end - first;
+        const auto same = y > 0 && count == first - (size_t) runStarts[(size_t) y - 1]
+                          && std::equal (runs.begin() + (long) first, runs.begin() + (long) end, runs.begin() + (long) (first - count))
+                          && std::all_of (runs.begin() + (long) first, runs.begin() + (long) end, [&] (const juce::Range<int>& r)
+                                          {
+                                              return std::equal (pixels.at (y, r.getStart()), pixels.at (y, r.getEnd() - 1) + 1,
+                                                                 pixels.at (y - 1, r.getStart()));
+                                          });
+        firstEqualRow.push_back (same ? firstEqualRow.back() : y);
+    }
+}
+
+ShadowMask ShadowMask::sumOf (const std::vector<Placed>& parts)
+{
+    ShadowMask sum;
+    if (parts.empty())
+        return sum;
+
+    const auto& first = *parts.front().mask;
+    sum.scale = first.scale;
+    sum.radius = first.radius;
+    sum.spread = first.spread;
+    sum.reduction = first.reduction;
+    const auto k = sum.reduction;
+    for (const auto& part : parts)
+    {
+        jassert (part.mask->reduction == k && part.offset.x % k == 0 && part.offset.y % k == 0 && part.mask->covers (part.mask->reach));
+        sum.reach = sum.reach.getUnion (part.mask->reach + part.offset);
+    }
+    if (sum.reach.isEmpty())
+        return sum;
+
+    const juce::Rectangle<int> area { sum.reach.getX() / k, sum.reach.getY() / k, sum.reach.getWidth() / k, sum.reach.getHeight() / k };
+    sum.precision = first.precision;
+    std::vector<juce::uint16> dense ((size_t) (area.getWidth() * area.getHeight()), 0);
+    for (const auto& part : parts)
+    {
+        const auto& mask = *part.mask;
+        const auto origin = mask.pixelsOrigin + part.offset / k - area.getPosition();
+        for (int y = 0; y < mask.pixels.height; ++y)
+            for (auto run = mask.runStarts[(size_t) y]; run < mask.runStarts[(size_t) y + 1]; ++run)
+            {
+                const auto& r = mask.runs[(size_t) run];
+                addSaturated (dense.data() + (size_t) ((origin.y + y) * area.getWidth() + origin.x + r.getStart()), mask.pixels.at (y, r.getStart()),
+                              (size_t) r.getLength());
+            }
+    }
+    sum.keep (dense.data(), (size_t) area.getWidth(), area.getWidth(), area.getHeight());
+    sum.findEqualRows();
+    sum.pixelsOrigin = area.getPosition();
+    sum.covered = sum.reach;
+    return sum;
 }
 
 ShadowMask::RowBlender::RowBlender (const ShadowMask& maskToBlend, juce::Rectangle<int> regionToBlend, juce::Colour colour, int unitToUse)
@@ -129,7 +338,8 @@ ShadowMask::RowBlender::RowBlender (const ShadowMask& maskToBlend, juce::Rectang
       unit (unitToUse),
       reduction (maskToBlend.reduction / unitToUse),
       colour32 (colour.getPixelARGB().getNativeARGB()),
-      upperRow (std::numeric_limits<int>::min())
+      upperRow (std::numeric_limits<int>::min()),
+      preparedRow (std::numeric_limits<int>::min())
 {
     jassert (unit >= 1 && mask.reduction % unit == 0);
     const auto reachInUnits = juce::Rectangle<int> (mask.reach.getX() / unit, mask.reach.getY() / unit, mask.reach.getWidth() / unit,
@@ -142,11 +352,6 @@ ShadowMask::RowBlender::RowBlender (const ShadowMask& maskToBlend, juce::Rectang
     }
     jassert (mask.covers (scaled (region, unit)));
 
-    // a software image's pixels stay where they are while the image lives
-    const juce::Image::BitmapData source (mask.pixels, juce::Image::BitmapData::readOnly);
-    maskData = source.data;
-    maskLineStride = source.lineStride;
-
     samples = samplesFor (region, reduction);
     const auto width = (size_t) region.getWidth();
     columnIndex.resize (width);
@@ -158,53 +363,135 @@ ShadowMask::RowBlender::RowBlender (const ShadowMask& maskToBlend, juce::Rectang
         columnWeight[i] = (juce::uint32) sample.weight;
     }
 
-    // a mask row widened to the region's columns, values x 256; columns beyond the pixels are empty
+    // a mask row as the region's samples read it; samples beyond the pixels are empty
     padded.assign ((size_t) samples.getWidth(), 0);
-    upper.resize (width);
-    lower.resize (width);
-    firstInside = juce::jlimit (0, samples.getWidth(), mask.pixelsOrigin.x - samples.getX());
-    endInside = juce::jlimit (firstInside, samples.getWidth(), mask.pixelsOrigin.x + mask.pixels.getWidth() - samples.getX());
+    upper.values.assign (width, 0);
+    lower.values.assign (width, 0);
 }
 
-void ShadowMask::RowBlender::widen (int maskRow, std::vector<juce::uint32>& row)
+void ShadowMask::RowBlender::widen (int maskRow, WideRow& row)
 {
+    for (const auto& part : row.parts)
+        std::fill (row.values.begin() + part.getStart(), row.values.begin() + part.getEnd(), 0u);
+    row.parts.clear();
+
     const auto y = maskRow - mask.pixelsOrigin.y;
-    if (! juce::isPositiveAndBelow (y, mask.pixels.getHeight()))
-    {
-        std::fill (row.begin(), row.end(), 0u);
+    if (! juce::isPositiveAndBelow (y, mask.pixels.height))
         return;
-    }
-    const auto* line = maskData + (size_t) y * (size_t) maskLineStride + samples.getX() - mask.pixelsOrigin.x + firstInside;
-    std::copy (line, line + (endInside - firstInside), padded.begin() + firstInside);
-    const auto width = row.size();
-    if (reduction == 1)
+
+    // the region's columns that sample a run of the row, in the row's values
+    const auto regionColumns = juce::Range<int> (0, region.getWidth());
+    for (auto run = mask.runStarts[(size_t) y]; run < mask.runStarts[(size_t) y + 1]; ++run)
     {
-        // every pixel samples its own mask pixel alone
-        for (size_t i = 0; i < width; ++i)
-            row[i] = padded[i] * 256;
-        return;
+        const auto& r = mask.runs[(size_t) run];
+        const auto first = mask.pixelsOrigin.x + r.getStart(), end = mask.pixelsOrigin.x + r.getEnd();
+        const auto columns = juce::Range<int> (firstPositionSampling (first - 1, reduction), firstPositionSampling (end, reduction))
+                                 .getIntersectionWith (regionColumns + region.getX()) - region.getX();
+        if (columns.isEmpty())
+            continue;
+
+        // the run's samples (padded stays empty beyond the pixels and outside the runs)
+        const auto sampleFirst = juce::jmax (0, first - samples.getX()), sampleEnd = juce::jmin (samples.getWidth(), end - samples.getX());
+        if (sampleFirst < sampleEnd)
+            std::copy (mask.pixels.at (y, sampleFirst + samples.getX() - mask.pixelsOrigin.x),
+                       mask.pixels.at (y, sampleEnd - 1 + samples.getX() - mask.pixelsOrigin.x) + 1, padded.begin() + sampleFirst);
+
+        if (! row.parts.empty() && columns.getStart() <= row.parts.back().getEnd())
+            row.parts.back() = row.parts.back().getUnionWith (columns);
+        else
+            row.parts.push_back (columns);
     }
-    for (size_t i = 0; i < width; ++i)
-        row[i] = padded[columnIndex[i]] * (256 - columnWeight[i]) + padded[columnIndex[i] + 1] * columnWeight[i];
+
+    auto* __restrict values = row.values.data();
+    const auto* __restrict samplesRead = padded.data();
+    const auto* __restrict index = columnIndex.data();
+    const auto* __restrict weight = columnWeight.data();
+    for (const auto& part : row.parts)
+    {
+        const auto first = (size_t) part.getStart(), end = (size_t) part.getEnd();
+        if (reduction == 1)
+        {
+            // every pixel samples its own mask pixel alone
+            std::copy (samplesRead + first, samplesRead + end, values + first);
+            continue;
+        }
+        // whole levels mix exactly; 256ths round to the nearest
+        for (auto i = first; i < end; ++i)
+            values[i] = (samplesRead[index[i]] * (256 - weight[i]) + samplesRead[index[i] + 1] * weight[i] + 128) >> 8;
+    }
+
+    // padded back to empty for the next row
+    for (auto run = mask.runStarts[(size_t) y]; run < mask.runStarts[(size_t) y + 1]; ++run)
+    {
+        const auto& r = mask.runs[(size_t) run];
+        const auto sampleFirst = juce::jmax (0, mask.pixelsOrigin.x + r.getStart() - samples.getX());
+        const auto sampleEnd = juce::jmin (samples.getWidth(), mask.pixelsOrigin.x + r.getEnd() - samples.getX());
+        if (sampleFirst < sampleEnd)
+            std::fill (padded.begin() + sampleFirst, padded.begin() + sampleEnd, (juce::uint32) 0);
+    }
+}
+
+void ShadowMask::RowBlender::prepareMaskRows (int index)
+{
+    // rows of a wide blur share their two mask rows, so each mask row is widened once
+    if (index == upperRow)
+        return;
+    if (index == upperRow + 1)
+    {
+        std::swap (upper, lower);
+        widen (index + 1, lower);
+    }
+    else
+    {
+        widen (index, upper);
+        widen (index + 1, lower);
+    }
+    upperRow = index;
+    mergeRanges (upper.parts, lower.parts, lit);
+}
+
+void ShadowMask::RowBlender::prepareRows (int y)
+{
+    if (y == preparedRow)
+        return;
+    preparedRow = y;
+    const auto sample = sampleAt (y, reduction);
+    lowerWeight = (juce::uint32) sample.weight;
+    prepareMaskRows (sample.index);
+}
+
+juce::uint64 ShadowMask::RowBlender::rowKey (int y) const
+{
+    const auto sample = sampleAt (y, reduction);
+    const auto contentOf = [this] (int maskRow) -> juce::uint64
+    {
+        const auto row = maskRow - mask.pixelsOrigin.y;
+        if (! juce::isPositiveAndBelow (row, mask.pixels.height))
+            return 0;
+        return (juce::uint64) (mask.firstEqualRow.empty() ? row : mask.firstEqualRow[(size_t) row]) + 1;
+    };
+    const auto above = contentOf (sample.index), below = contentOf (sample.index + 1);
+    // between two rows that hold the same, the proportion makes no difference
+    return (above << 40) | (below << 16) | (above == below ? 0 : (juce::uint64) sample.weight);
 }
 
 void ShadowMask::RowBlender::blend (int y, juce::uint32* out)
 {
-    jassert (y >= region.getY() && y < region.getBottom());
+    blend (y, region.getX(), region.getRight(), out);
+}
 
-    // rows of a wide blur share their two mask rows, so each mask row is widened once
-    const auto sample = sampleAt (y, reduction);
-    if (sample.index == upperRow + 1)
-    {
-        std::swap (upper, lower);
-        widen (sample.index + 1, lower);
-    }
-    else if (sample.index != upperRow)
-    {
-        widen (sample.index, upper);
-        widen (sample.index + 1, lower);
-    }
-    upperRow = sample.index;
+void ShadowMask::RowBlender::blend (int y, int first, int end, juce::uint32* out)
+{
+    jassert (y >= region.getY() && y < region.getBottom() && first >= region.getX() && end <= region.getRight());
+    prepareRows (y);
 
-    blendTintedRow (out, upper.data(), lower.data(), (juce::uint32) sample.weight, colour32, upper.size());
+    const auto weight = lowerWeight;
+    const auto wanted = juce::Range<int> (first, end) - region.getX();
+    for (const auto& part : lit)
+    {
+        const auto columns = part.getIntersectionWith (wanted);
+        if (! columns.isEmpty())
+            blendTintedRow (out + (columns.getStart() - wanted.getStart()), upper.values.data() + columns.getStart(),
+                            lower.values.data() + columns.getStart(), weight, colour32, (size_t) columns.getLength());
+    }
 }

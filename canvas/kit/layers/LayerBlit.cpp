@@ -1,6 +1,9 @@
 #include "canvas/kit/layers/LayerBlit.h"
 #include "canvas/kit/layers/VectorClones.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace
 {
 using Renderer = juce::LowLevelGraphicsSoftwareRenderer;
@@ -48,6 +51,34 @@ void blendColourRow (juce::uint32* __restrict target, juce::uint32 colour, int c
         const auto clampedAg = (ag | (0x01000100u - ((ag >> 8) & 0x00ff00ffu))) & 0x00ff00ffu;
         const auto blended = clampedRb | (clampedAg << 8);
         target[i] = (blended & ~keptBits) | (d & keptBits);
+    }
+}
+
+// blendRow for a made row that is mostly transparent: blocks of a cache line that hold nothing
+// leave the target unread.
+void blendLitRuns (juce::uint32* target, const juce::uint32* source, int count, juce::uint32 keptBits) noexcept
+{
+    constexpr int block = 16;
+    const auto isEmpty = [source, count] (int first)
+    {
+        juce::uint32 any = 0;
+        for (int i = first; i < juce::jmin (count, first + block); ++i)
+            any |= source[i];
+        return any == 0;
+    };
+    for (int first = 0; first < count;)
+    {
+        if (isEmpty (first))
+        {
+            first += block;
+            continue;
+        }
+        auto end = first + block;
+        while (end < count && ! isEmpty (end))
+            end += block;
+        end = juce::jmin (end, count);
+        blendRow (target + first, source + first, end - first, keptBits);
+        first = end;
     }
 }
 
@@ -119,42 +150,65 @@ void blendByTiles (const juce::Image::BitmapData& source, juce::Image::BitmapDat
     }
 }
 
-bool blendDirectly (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> region, juce::Point<float> topLeft, float scale,
-                    const PictureTiles* tiles)
+// Where a picture's region lands on a software renderer's device pixels, one to one, and the clip
+// it lands under; unset where the Graphics cannot take it straight.
+struct Landing
+{
+    juce::Image device;
+    const juce::RectangleList<int>* clip = nullptr;   // none: nothing shows
+    juce::Point<int> shift;                            // from picture pixels to device pixels
+    juce::Rectangle<int> area;                         // the device pixels the region covers
+    juce::uint32 keptBits = 0;                         // an RGB device keeps its fourth byte
+};
+
+std::optional<Landing> landingFor (juce::Graphics& g, juce::Rectangle<int> region, juce::Point<float> topLeft, float scale)
 {
     auto* renderer = dynamic_cast<Renderer*> (&g.getInternalContext());
-    if (renderer == nullptr || picture.getFormat() != juce::Image::ARGB)
-        return false;
+    if (renderer == nullptr)
+        return {};
 
     auto& state = RendererAccess::state (*renderer);
     if (state.clip == nullptr)
-        return true;   // nothing shows
+        return Landing {};   // nothing shows
     const auto* clip = dynamic_cast<const RectangleListClip*> (state.clip.get());
     if (clip == nullptr || ! state.image.isValid())
-        return false;
+        return {};
 
     const auto format = state.image.getFormat();
     if (format != juce::Image::ARGB && format != juce::Image::RGB)
-        return false;
+        return {};
 
     const auto position = devicePosition (state.transform, topLeft, scale);
     if (! position.has_value())
-        return false;
+        return {};
 
     // picture pixel (x, y) of the region lands on device pixel (x, y) + shift
     const auto shift = *position - region.getPosition();
-    const auto landing = (region + shift).getIntersection (state.image.getBounds());
-    if (landing.isEmpty())
+    return Landing { state.image, &clip->clip, shift, (region + shift).getIntersection (state.image.getBounds()),
+                     format == juce::Image::RGB ? 0xff000000u : 0u };
+}
+
+bool blendDirectly (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> region, juce::Point<float> topLeft, float scale,
+                    const PictureTiles* tiles)
+{
+    if (picture.getFormat() != juce::Image::ARGB)
+        return false;
+    auto found = landingFor (g, region, topLeft, scale);
+    if (! found.has_value())
+        return false;
+    if (found->clip == nullptr || found->area.isEmpty())
         return true;
 
+    const auto& landing = found->area;
+    const auto shift = found->shift;
+    const auto keptBits = found->keptBits;
     const juce::Image::BitmapData source (picture, juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData target (state.image, landing.getX(), landing.getY(), landing.getWidth(), landing.getHeight(),
+    juce::Image::BitmapData target (found->device, landing.getX(), landing.getY(), landing.getWidth(), landing.getHeight(),
                                     juce::Image::BitmapData::readWrite);
     if (target.pixelStride != 4)
         return false;
 
-    const auto keptBits = format == juce::Image::RGB ? 0xff000000u : 0u;
-    for (const auto& area : clip->clip)
+    for (const auto& area : *found->clip)
     {
         const auto part = area.getIntersection (landing);
         if (part.isEmpty())
@@ -193,6 +247,93 @@ void draw (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> r
 void draw (juce::Graphics& g, const juce::Image& picture, juce::Point<float> topLeft, float scale, const PictureTiles* tiles)
 {
     draw (g, picture, picture.getBounds(), topLeft, scale, tiles);
+}
+
+void drawRows (juce::Graphics& g, juce::Rectangle<int> region, juce::Point<float> topLeft, float scale, int numPictures,
+               const RowMaker& makeRow)
+{
+    if (region.isEmpty() || scale <= 0.0f || numPictures < 1)
+        return;
+
+    if (auto found = landingFor (g, region, topLeft, scale))
+    {
+        if (found->clip == nullptr || found->area.isEmpty())
+            return;
+        const auto& landing = found->area;
+        juce::Image::BitmapData target (found->device, landing.getX(), landing.getY(), landing.getWidth(), landing.getHeight(),
+                                        juce::Image::BitmapData::readWrite);
+        if (target.pixelStride == 4)
+        {
+            // Row by row from the top, so that a maker can keep what its rows share; each row made
+            // once across the clip's parts on it, then blended part by part. The clip is cut into
+            // bands of rows that the same parts cross.
+            std::vector<juce::Rectangle<int>> parts;
+            std::vector<int> edges;
+            for (const auto& area : *found->clip)
+                if (const auto part = area.getIntersection (landing); ! part.isEmpty())
+                {
+                    parts.push_back (part);
+                    edges.push_back (part.getY());
+                    edges.push_back (part.getBottom());
+                }
+            std::sort (edges.begin(), edges.end());
+            edges.erase (std::unique (edges.begin(), edges.end()), edges.end());
+
+            const auto shift = found->shift;
+            std::vector<juce::uint32> row ((size_t) landing.getWidth());
+            std::vector<juce::Range<int>> spans;
+            for (size_t band = 0; band + 1 < edges.size(); ++band)
+            {
+                const auto top = edges[band], bottom = edges[band + 1];
+                spans.clear();
+                for (const auto& part : parts)
+                    if (part.getY() <= top && part.getBottom() >= bottom)
+                        spans.push_back (part.getHorizontalRange());
+                if (spans.empty())
+                    continue;
+                std::sort (spans.begin(), spans.end(), [] (auto a, auto b) { return a.getStart() < b.getStart(); });
+                const auto first = spans.front().getStart();
+                const auto end = std::max_element (spans.begin(), spans.end(), [] (auto a, auto b) { return a.getEnd() < b.getEnd(); })->getEnd();
+
+                for (int y = top; y < bottom; ++y)
+                    for (int picture = 0; picture < numPictures; ++picture)
+                    {
+                        const auto made = makeRow (picture, y - shift.y, first - shift.x, end - shift.x, row.data()) + shift.x;
+                        for (const auto& span : spans)
+                            if (const auto part = span.getIntersectionWith (made); ! part.isEmpty())
+                                blendLitRuns (reinterpret_cast<juce::uint32*> (target.getPixelPointer (part.getStart() - landing.getX(), y - landing.getY())),
+                                              row.data() + (part.getStart() - first), part.getLength(), found->keptBits);
+                    }
+            }
+            return;
+        }
+    }
+
+    // Anything else: the part the clip can show of each picture made into an image, drawn through
+    // the Graphics.
+    const auto shown = ((g.getClipBounds().toFloat() - topLeft) * scale).getSmallestIntegerContainer().expanded (1)
+                       + region.getPosition();
+    const auto part = region.getIntersection (shown);
+    if (part.isEmpty())
+        return;
+    for (int picture = 0; picture < numPictures; ++picture)
+    {
+        juce::Image image (juce::Image::ARGB, part.getWidth(), part.getHeight(), true, juce::SoftwareImageType());
+        {
+            juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < part.getHeight(); ++y)
+            {
+                auto* line = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y));
+                const auto made = makeRow (picture, part.getY() + y, part.getX(), part.getRight(), line) - part.getX();
+                std::fill (line, line + made.getStart(), 0u);
+                std::fill (line + juce::jmax (made.getStart(), made.getEnd()), line + part.getWidth(), 0u);
+            }
+        }
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.setOpacity (1.0f);
+        g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale)
+                                           .translated (topLeft + (part.getPosition() - region.getPosition()).toFloat() / scale));
+    }
 }
 
 bool landsOnWholePixels (juce::Graphics& g, juce::Point<float> topLeft, float scale)

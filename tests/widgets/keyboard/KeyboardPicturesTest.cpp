@@ -1,4 +1,5 @@
 #include "tests/canvas/kit/DesktopHost.h"
+#include "tests/canvas/kit/PlainRenderer.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/keyboard/KeyboardWidget.h"
@@ -381,4 +382,72 @@ TEST (KeyboardPictures, WriteLabelsOnTheKeysInRainbowColours)
         harness.notes (notes, notes);
         return pictureOnCanvas (harness);
     });
+}
+
+TEST (KeyboardPictures, KeysLitAfterOtherChordsShowWhatPaintingWithoutKeptPicturesShows)
+{
+    // The kept pictures of the keys with nothing lit, the key sprites and the glows' kept masks
+    // leave nothing of the chords before: each row's last chord looks as painting a fresh keyboard
+    // through JUCE's own calls shows it, within the two steps by which a key body kept as a
+    // picture rounds its soft parts otherwise.
+    struct Row
+    {
+        const char* what;
+        std::vector<juce::Array<int>> chords;
+        Look look;
+        const char* style;
+        bool labelsOnKeys;
+    };
+    const Row rows[] = {
+        { "a chord after another", { { 48, 52, 55 }, { 60, 64, 67, 71 } }, {}, "Console Light", false },
+        { "white keys after black keys", { { 61, 63, 66, 68, 70 }, { 60, 62, 64, 65 } }, {}, "Console Light", false },
+        { "black keys after white keys, labelled", { { 60, 64, 67 }, { 61, 66, 70 } }, {}, "Classic Ivory", true },
+        { "nothing lit after a chord", { { 60, 64, 67, 71 }, {} }, {}, "Graphite", false },
+        { "a chord after another, glow off", { { 48, 52, 55 }, { 61, 64, 68 } }, { .glow = false }, "Flat Mono", false },
+        { "a chord after another, light theme", { { 36, 40, 43 }, { 38, 41, 45, 48 } }, { .light = true }, "Console Light", false },
+    };
+    const auto play = [] (WidgetHarness& harness, const juce::Array<int>& notes)
+    {
+        harness.services.keyboardState.allNotesOff (0);
+        for (const auto note : notes)
+            harness.services.keyboardState.noteOn (1, note, 0.8f);
+        harness.notes (notes, notes);
+        harness.as<KeyboardWidget>().getKeyboard().refreshLitKeys();
+    };
+    const auto keyboard = [] (const Row& row)
+    {
+        auto harness = std::make_unique<WidgetHarness> ("keyboard", row.look);
+        harness->setSize (1100, 160);
+        auto& widget = harness->as<KeyboardWidget>();
+        widget.setStyle (row.style);
+        if (row.labelsOnKeys)
+            widget.setLabelPlacement (1);
+        return harness;
+    };
+
+    for (const auto& row : rows)
+    {
+        auto used = keyboard (row);
+        for (const auto& chord : row.chords)
+        {
+            play (*used, chord);
+            used->paint (juce::Colours::black);
+        }
+        const auto actual = used->paint (juce::Colours::black);
+
+        auto plain = keyboard (row);
+        play (*plain, row.chords.back());
+        auto expected = canvastest::blankImage (actual.getWidth(), actual.getHeight(), juce::Colours::black);
+        {
+            canvastest::PlainRenderer renderer (expected);
+            juce::Graphics g (renderer);
+            plain->paintInto (g);
+        }
+
+        int apart = 0;
+        for (int y = 0; y < expected.getHeight(); ++y)
+            for (int x = 0; x < expected.getWidth(); ++x)
+                apart += canvastest::coloursNear (actual.getPixelAt (x, y), expected.getPixelAt (x, y), 2) ? 0 : 1;
+        EXPECT_EQ (apart, 0) << row.what;
+    }
 }

@@ -1,4 +1,5 @@
 #include "canvas/kit/layers/ComponentPicture.h"
+#include "canvas/kit/layers/IdleLayer.h"
 #include "canvas/kit/layers/LayerBlit.h"
 #include "canvas/kit/layers/PictureTiles.h"
 #include "canvas/kit/layers/ScrollingPicture.h"
@@ -96,6 +97,23 @@ TEST (LayerBlit, BlendsWhatDrawImageTransformedBlendsAtWholePixels)
             }
             EXPECT_EQ (pixelsApart (actual, expected, 0), 0) << row.what << (tilesToUse != nullptr ? ", with tiles" : "");
         }
+
+        // the same picture made a row at a time as it is drawn
+        auto byRows = background (size, size);
+        {
+            juce::Graphics g (byRows);
+            g.addTransform (juce::AffineTransform::scale (row.scale));
+            if (! row.clip.isEmpty())
+                g.reduceClipRegion (row.clip);
+            const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+            LayerBlit::drawRows (g, picture.getBounds(), row.topLeft, row.scale, 1, [&] (int, int y, int first, int end, juce::uint32* out)
+                                 {
+                                     EXPECT_TRUE (picture.getBounds().contains (juce::Rectangle<int> (first, y, end - first, 1))) << row.what;
+                                     std::memcpy (out, pixels.getPixelPointer (first, y), (size_t) (end - first) * sizeof (juce::uint32));
+                                     return juce::Range<int> (first, end);
+                                 });
+        }
+        EXPECT_EQ (pixelsApart (byRows, expected, 0), 0) << row.what << ", made a row at a time";
     }
 }
 
@@ -210,6 +228,55 @@ TEST (SpriteCache, DrawsWhatThePaintDrawsAtAnyOffsetFromWholePixels)
         EXPECT_LE (pixelsApart (actual, expected, 2), 4 * (int) std::size (places) * (int) (scale * scale)) << "at most four corner pixels a place, scale " << scale;
     }
     EXPECT_EQ (sprites.getNumPictures(), 2) << "one picture per scale";
+}
+
+TEST (IdleLayer, ShowsWhatItsPainterPaintsWhereAskedAndPaintsAgainOnlyForANewStampScaleOrArea)
+{
+    // Table: each step prepares the layer and draws it within a region; the pixels there must be
+    // the painter's (an opaque layer, so exactly), those outside untouched, and the painter runs
+    // only when something it depends on changed. Off whole pixels the layer refuses.
+    int paints = 0;
+    const auto painter = [&paints] (juce::Graphics& g)
+    {
+        ++paints;
+        g.fillAll (juce::Colour (0xFF204060));
+        g.setColour (juce::Colour (0xC0FF8040));
+        g.fillEllipse (10.5f, 8.25f, 60.0f, 30.0f);
+    };
+    struct Step { const char* what; float scale; juce::Point<float> shift; juce::Rectangle<int> area; juce::uint64 stamp; bool prepared; int paintsAfter; };
+    const Step steps[] = {
+        { "first", 1.0f, {}, { 5, 5, 80, 50 }, 1, true, 1 },
+        { "again", 1.0f, {}, { 5, 5, 80, 50 }, 1, true, 1 },
+        { "another stamp", 1.0f, {}, { 5, 5, 80, 50 }, 2, true, 2 },
+        { "another area", 1.0f, {}, { 9, 5, 80, 50 }, 2, true, 3 },
+        { "at scale 2", 2.0f, {}, { 9, 5, 80, 50 }, 2, true, 4 },
+        { "off whole pixels", 1.0f, { 0.5f, 0.0f }, { 9, 5, 80, 50 }, 2, false, 4 },
+    };
+    IdleLayer layer;
+    for (const auto& step : steps)
+    {
+        const auto size = juce::roundToInt (100 * step.scale);
+        auto actual = background (size, size), expected = background (size, size);
+        const juce::RectangleList<int> region (step.area.withTrimmedLeft (20).withTrimmedBottom (10));
+        bool prepared = false;
+        {
+            juce::Graphics g (actual);
+            g.addTransform (juce::AffineTransform::translation (step.shift).scaled (step.scale));
+            prepared = layer.prepare (g, step.area, step.stamp, painter);
+            if (prepared)
+                layer.draw (g, region);
+        }
+        {
+            juce::Graphics g (expected);
+            g.addTransform (juce::AffineTransform::translation (step.shift).scaled (step.scale));
+            g.reduceClipRegion (region);
+            painter (g);
+            --paints;
+        }
+        EXPECT_EQ (prepared, step.prepared) << step.what;
+        EXPECT_EQ (paints, step.paintsAfter) << step.what;
+        EXPECT_EQ (pixelsApart (actual, expected, 0), prepared ? 0 : pixelsApart (background (size, size), expected, 0)) << step.what;
+    }
 }
 
 TEST (ScrollingPicture, RowsScrolledAndDrawnAnewShowWhatAFreshPictureShows)
