@@ -128,6 +128,7 @@ void AudioPluginAudioProcessorEditor::connectParts()
 void AudioPluginAudioProcessorEditor::connectOptionsToTakes()
 {
     options.showSavedRecording = [this] (const juce::Array<juce::File>& files, int kind) { recording.showSavedRecording (files, kind); };
+    videoTake.onVideoRecordingChanged = [this] (bool running) { options.panel.setVideoRecording (running); };
     videoTake.onVideoStatus = [this] (const juce::String& text, bool highlighted) { options.panel.setVideoStatusText (text, highlighted); };
     videoTake.onVideoSaved = [this] (const juce::File& file) { recording.showSavedFile (file, RecordingBinding::videoKind); };
     recording.onAudioRecordingChanged = [this] (bool running) { options.panel.setAudioRecording (running); };

@@ -194,8 +194,4 @@ void OptionsBinding::followTakes()
     const auto running = audioProcessor.takes.isAnyTakeRunning();
     if (std::exchange (takeWasRunning, running) != running)
         refreshAudioSources();
-
-    const bool videoRunning = audioProcessor.takes.videoRingActive;
-    if (std::exchange (videoTakeWasRunning, videoRunning) != videoRunning)
-        panel.setVideoRecording (videoRunning);
 }

@@ -29,8 +29,7 @@ public:
     /** The three bridge sources and the routed tracks into the panel. */
     void refreshAudioSources();
 
-    /** Heartbeat step: as a take starts or stops, the source rows lock or unlock and the video
-        take's state shows. */
+    /** Heartbeat step: as a take starts or stops, the source rows lock or unlock. */
     void followTakes();
 
     //==============================================================================
@@ -68,7 +67,7 @@ private:
     AudioPluginAudioProcessorEditor& editor;
     std::unique_ptr<OptionsWindow> optionsWindow;
     std::unique_ptr<juce::FileChooser> folderChooser;
-    bool takeWasRunning = false, videoTakeWasRunning = false;
+    bool takeWasRunning = false;
 
     JUCE_DECLARE_NON_COPYABLE (OptionsBinding)
 };
