@@ -29,6 +29,11 @@ void useTemporaryHome()
     setenv ("XDG_CONFIG_HOME", (home + "/.config").toRawUTF8(), 1);
     setenv ("XDG_MUSIC_DIR", (home + "/Music").toRawUTF8(), 1);
     setenv ("XDG_VIDEOS_DIR", (home + "/Videos").toRawUTF8(), 1);
+
+    // Tests running side by side would otherwise pick the same "unused" names in one /tmp.
+    const auto temporary = home + "/tmp";
+    juce::File (temporary).createDirectory();
+    setenv ("TMPDIR", temporary.toRawUTF8(), 1);
 }
 
 juce::File outputFolder()

@@ -8,7 +8,7 @@
 // Helpers shared by the test programs of every layer.
 namespace testsupport
 {
-/** Points HOME and the XDG folders at a fresh temporary folder (reused by re-executed children). */
+/** Points HOME, the XDG folders and TMPDIR at a fresh temporary folder (reused by re-executed children). */
 void useTemporaryHome();
 
 /** The folder where tests leave screenshots and images for a person to look at. */
