@@ -284,8 +284,16 @@ TEST_F (RecorderTest, ABusyMessageThreadGetsTheLastPictureRepeatedFiveTimesASeco
         if (times[i - 1] + offset > heldFrom + 100 && times[i] + offset < heldTo - 100)
             gaps.add (times[i] - times[i - 1]);
     ASSERT_GE (gaps.size(), 5);
+    // Each read is stamped late by however long the reader took to be scheduled: single gaps
+    // jitter by that, their mean does not.
+    double sum = 0.0;
     for (auto gap : gaps)
-        EXPECT_TRUE (gap >= 195.0 && gap <= 280.0) << gap << " ms";
+    {
+        EXPECT_TRUE (gap >= 170.0 && gap <= 280.0) << gap << " ms";
+        sum += gap;
+    }
+    const auto mean = sum / gaps.size();
+    EXPECT_TRUE (mean >= 195.0 && mean <= 260.0) << mean << " ms";
 }
 
 TEST_F (RecorderTest, AnAudioPipeOpenedLateFirstGetsTheTwoSecondsHeldForIt)
