@@ -7,20 +7,28 @@
 // Helpers shared by the benchmark programs.
 namespace benchsupport
 {
-/** Keeps what the program writes (log, layouts) out of the real home folder. */
-struct TemporaryHome
+/** A fresh folder in /tmp of this benchmark's own, deleted afterwards. */
+struct TemporaryFolder
 {
-    TemporaryHome()
+    TemporaryFolder()
     {
         char pattern[] = "/tmp/sonolume-bench-XXXXXX";
         folder = juce::File (juce::String (mkdtemp (pattern)));
+    }
+
+    ~TemporaryFolder() { folder.deleteRecursively(); }
+
+    juce::File folder;
+};
+
+/** Keeps what the program writes (log, layouts) out of the real home folder. */
+struct TemporaryHome : TemporaryFolder
+{
+    TemporaryHome()
+    {
         setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
         setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
     }
-
-    ~TemporaryHome() { folder.deleteRecursively(); }
-
-    juce::File folder;
 };
 
 /** Chords of four notes from that note up, each set of four pitch classes once (495 of them), so

@@ -1,4 +1,6 @@
 #pragma once
+#include "tests/SpawnArguments.h"
+
 #include <juce_core/juce_core.h>
 
 #include <fcntl.h>
@@ -33,10 +35,7 @@ inline StartedXvfb startXvfb (const std::vector<std::string>& extraArguments)
 
     std::vector<std::string> arguments { "Xvfb", "-displayfd", std::to_string (displayFd), "-nolisten", "tcp", "-noreset" };
     arguments.insert (arguments.end(), extraArguments.begin(), extraArguments.end());
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back (argument.data());
-    argv.push_back (nullptr);
+    const SpawnArguments spawned (std::move (arguments));
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
@@ -44,7 +43,7 @@ inline StartedXvfb startXvfb (const std::vector<std::string>& extraArguments)
     posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2 (&actions, fds[1], displayFd);
-    if (posix_spawnp (&started.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawnp (&started.pid, spawned.program(), &actions, nullptr, spawned.argv(), environ) != 0)
         started.pid = -1;
     posix_spawn_file_actions_destroy (&actions);
     close (fds[1]);

@@ -1,3 +1,4 @@
+#include "bench/BenchSupport.h"
 #include "instruments/sampled/SampledInstrument.h"
 #include "instruments/synth/OndelaSynth.h"
 
@@ -19,20 +20,6 @@ constexpr int blockSize = 512;
 constexpr int voices = 10;
 /** Blocks between two strikes of the notes, fewer than a sample lasts. */
 constexpr int restrikeBlocks = 300;
-
-/** A fresh folder in the temporary folder, deleted afterwards. */
-struct TemporaryFolder
-{
-    TemporaryFolder()
-    {
-        char pattern[] = "/tmp/sonolume-bench-XXXXXX";
-        folder = juce::File (juce::String (mkdtemp (pattern)));
-    }
-
-    ~TemporaryFolder() { folder.deleteRecursively(); }
-
-    juce::File folder;
-};
 
 /** An instrument of ten mono sine samples at 44.1 kHz, one per key from c4. */
 juce::File writeInstrument (const juce::File& folder)
@@ -106,7 +93,7 @@ void renderSynth (benchmark::State& state, bool withNotes)
 
 void renderSampled (benchmark::State& state, bool withNotes)
 {
-    const TemporaryFolder temporary;
+    const benchsupport::TemporaryFolder temporary;
     const juce::ScopedJuceInitialiser_GUI juce;
     SampledInstrument instrument;
     instrument.setPlayConfig (rate, blockSize);

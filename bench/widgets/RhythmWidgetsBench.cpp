@@ -1,6 +1,5 @@
-#include "bench/BenchSupport.h"
+#include "bench/widgets/WidgetBenchSupport.h"
 #include "engine/dsp/Metronome.h"
-#include "tests/widgets/WidgetHarness.h"
 #include "widgets/beatBar/BeatBarWidget.h"
 #include "widgets/metronome/MetronomeStripWidget.h"
 #include "widgets/padGrid/PadGridWidget.h"
@@ -16,17 +15,15 @@ namespace
 const juce::Array<int> cMajorSeventh { 60, 64, 67, 71 };
 const juce::Array<int> dMinorSeventh { 62, 65, 69, 72 };
 
-struct RhythmBench
+struct RhythmBench : widgetbench::WidgetBench
 {
-    RhythmBench (const char* kind, int width, int height, bool glow) : harness (kind, { .glow = glow })
+    RhythmBench (const char* kind, int width, int height, bool glow) : WidgetBench (kind, width, height, { .glow = glow })
     {
-        harness.setSize (width, height);
         auto& metronome = harness.services.metronome;
         metronome.setTimeSignature (4, 4);
         metronome.subdivision = 2;
         metronome.setRunning (true);
         metronome.beat = 1;
-        image = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     }
 
     /** The beat moves on as the audio thread would move it between two heartbeats. */
@@ -38,11 +35,19 @@ struct RhythmBench
         metronome.fraction = (float) (frame % 30) / 30.0f;
     }
 
-    const benchsupport::TemporaryHome home;
-    const juce::ScopedJuceInitialiser_GUI juce;
-    widgettest::WidgetHarness harness;
-    juce::Image image;
     int frame = 0;
+};
+
+/** The pad grid, 8 x 8 with note names from C3. */
+struct PadsBench : RhythmBench
+{
+    PadsBench (int width, int height, bool glow) : RhythmBench ("padGrid", width, height, glow)
+    {
+        auto& pads = harness.as<PadGridWidget>();
+        pads.setGridSize (8, 8);
+        pads.setBaseNote (48);
+        pads.setLabels (2);
+    }
 };
 
 /** A frame of a running metronome: the beat moved, the heartbeat's tick, then the paint. */
@@ -58,18 +63,12 @@ void paintRunning (benchmark::State& state, const char* kind, int width, int hei
     }
 }
 
-/** The pad grid, 8 x 8 with note names, while C major 7 sounds. */
+/** The pad grid while C major 7 sounds. */
 void paintPads (benchmark::State& state, int width, int height, bool glow)
 {
-    RhythmBench bench ("padGrid", width, height, glow);
-    auto& pads = bench.harness.as<PadGridWidget>();
-    pads.setGridSize (8, 8);
-    pads.setBaseNote (48);
-    pads.setLabels (2);
+    PadsBench bench (width, height, glow);
     bench.harness.notes (cMajorSeventh, cMajorSeventh);
-    juce::Graphics g (bench.image);
-    for (auto _ : state)
-        bench.harness.paintInto (g);
+    widgetbench::timePaints (state, bench.harness, bench.image);
 }
 
 /** A repaint with nothing changed (a hover elsewhere, a window uncovered): the beat stands still. */
@@ -87,45 +86,29 @@ void paintStill (benchmark::State& state, const char* kind, int width, int heigh
 /** The pad grid as the chord changes between C major 7 and D minor 7 before each paint. */
 void paintPadsNewChord (benchmark::State& state, int width, int height)
 {
-    RhythmBench bench ("padGrid", width, height, true);
-    auto& pads = bench.harness.as<PadGridWidget>();
-    pads.setGridSize (8, 8);
-    pads.setBaseNote (48);
-    pads.setLabels (2);
-    juce::Graphics g (bench.image);
+    PadsBench bench (width, height, true);
     bool other = false;
-    for (auto _ : state)
+    widgetbench::timePaintsAfter (state, bench.harness, bench.image, [&]
     {
-        state.PauseTiming();
         const auto& chord = (other = ! other) ? dMinorSeventh : cMajorSeventh;
         bench.harness.notes (chord, chord);
-        state.ResumeTiming();
-        bench.harness.paintInto (g);
-    }
+    });
 }
 
 // A paint after a chord not shown lately: nothing kept for its glow.
 void paintPadsUnseenChord (benchmark::State& state, int width, int height)
 {
-    RhythmBench bench ("padGrid", width, height, true);
-    auto& pads = bench.harness.as<PadGridWidget>();
-    pads.setGridSize (8, 8);
-    pads.setBaseNote (48);
-    pads.setLabels (2);
-    juce::Graphics g (bench.image);
+    PadsBench bench (width, height, true);
     const auto chords = benchsupport::chordsNeverSeenLately (48);
     size_t next = 0;
-    for (auto _ : state)
+    widgetbench::timePaintsAfter (state, bench.harness, bench.image, [&]
     {
-        state.PauseTiming();
         const auto index = next++;
         juce::Array<int> chord;
         for (const auto note : chords[index % chords.size()])
             chord.add (note + 12 * (int) (index % 5));
         bench.harness.notes (chord, chord);
-        state.ResumeTiming();
-        bench.harness.paintInto (g);
-    }
+    });
 }
 
 void tickRunning (benchmark::State& state, const char* kind)

@@ -1,5 +1,4 @@
-#include "bench/BenchSupport.h"
-#include "tests/widgets/WidgetHarness.h"
+#include "bench/widgets/WidgetBenchSupport.h"
 #include "widgets/common/NoteColours.h"
 #include "widgets/musicStaff/MusicStaffWidget.h"
 #include "widgets/pianoRoll/PianoRollWidget.h"
@@ -14,11 +13,10 @@ namespace
 {
 constexpr double now = 1000.0;
 
-struct RollBench
+struct RollBench : widgetbench::WidgetBench
 {
-    RollBench (int width, int height, int colourMode, bool glow = true) : harness ("pianoRoll", { .glow = glow })
+    RollBench (int width, int height, int colourMode, bool glow = true) : WidgetBench ("pianoRoll", width, height, { .glow = glow })
     {
-        harness.setSize (width, height);
         auto& roll = harness.as<PianoRollWidget>();
         roll.setColourMode (colourMode);
         roll.clock = [this] { return time; };
@@ -37,22 +35,15 @@ struct RollBench
             roll.onNotes (NoteSnapshot::fromNotes (sounding, sounding));
         }
         time = now;
-        image = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     }
 
-    const benchsupport::TemporaryHome home;
-    const juce::ScopedJuceInitialiser_GUI juce;
     double time = now;
-    widgettest::WidgetHarness harness;
-    juce::Image image;
 };
 
 void paintRoll (benchmark::State& state, int width, int height, int colourMode, bool glow = true)
 {
     RollBench bench (width, height, colourMode, glow);
-    juce::Graphics g (bench.image);
-    for (auto _ : state)
-        bench.harness.paintInto (g);
+    widgetbench::timePaints (state, bench.harness, bench.image);
     state.counters["bars"] = (double) bench.harness.as<PianoRollWidget>().getHistory().size();
 }
 
@@ -89,45 +80,32 @@ void BM_RollTick (benchmark::State& state)
         bench.harness.tick();
 }
 
-struct StaffBench
+struct StaffBench : widgetbench::WidgetBench
 {
-    StaffBench (int width, int height) : harness ("musicStaff", { .keyIndex = 4 })
+    StaffBench (int width, int height) : WidgetBench ("musicStaff", width, height, { .keyIndex = 4 })
     {
-        harness.setSize (width, height);
         harness.notes ({ 60, 64, 67, 71 }, { 60, 64, 67, 71 });
-        image = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     }
-
-    const benchsupport::TemporaryHome home;
-    const juce::ScopedJuceInitialiser_GUI juce;
-    widgettest::WidgetHarness harness;
-    juce::Image image;
 };
 
 void paintStaff (benchmark::State& state, int width, int height)
 {
     StaffBench bench (width, height);
-    juce::Graphics g (bench.image);
-    for (auto _ : state)
-        bench.harness.paintInto (g);
+    widgetbench::timePaints (state, bench.harness, bench.image);
 }
 
 // The staff as the chord changes between C major 7 and D minor 7 before each paint.
 void paintStaffNewChord (benchmark::State& state, int width, int height)
 {
     StaffBench bench (width, height);
-    juce::Graphics g (bench.image);
     bool other = false;
-    for (auto _ : state)
+    widgetbench::timePaintsAfter (state, bench.harness, bench.image, [&]
     {
-        state.PauseTiming();
         if ((other = ! other))
             bench.harness.notes ({ 62, 65, 69, 72 }, { 62, 65, 69, 72 });
         else
             bench.harness.notes ({ 60, 64, 67, 71 }, { 60, 64, 67, 71 });
-        state.ResumeTiming();
-        bench.harness.paintInto (g);
-    }
+    });
 }
 
 void BM_StaffPaintNewChord550x323 (benchmark::State& state) { paintStaffNewChord (state, 550, 323); }

@@ -1,21 +1,17 @@
 #include "engine/dsp/FftAnalyser.h"
+#include "engine/dsp/FftSetUp.h"
 
 void FftAnalyser::setOrder (int newOrder)
 {
-    newOrder = juce::jlimit (minOrder, maxOrder, newOrder);
-    if (newOrder == order && fft != nullptr)
+    if (! fftsetup::changeOrder (newOrder, order, size, fft))
         return;
-
-    order = newOrder;
-    size = 1 << order;
-    fft = std::make_unique<juce::dsp::FFT> (order);
 
     // A symmetric Hann window scaled to a mean of 1, so that a full-scale sine reads 0 dB.
     window.resize ((size_t) size);
     double sum = 0.0;
     for (int i = 0; i < size; ++i)
     {
-        window[(size_t) i] = (float) (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * i / (size - 1)));
+        window[(size_t) i] = (float) fftsetup::hannAt (i, size - 1);
         sum += window[(size_t) i];
     }
     for (auto& w : window)

@@ -1,12 +1,14 @@
 #pragma once
+#include "engine/dsp/FftSetUp.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 // The spectrum widget's FFT: size, window, work buffer and per-bin levels in dB. Owned by the
 // spectrum widget and used in its tick on the message thread.
 struct FftAnalyser
 {
-    static constexpr int minOrder = 10;
-    static constexpr int maxOrder = 14;
+    static constexpr int minOrder = fftsetup::minOrder;
+    static constexpr int maxOrder = fftsetup::maxOrder;
     static constexpr float floorDb = -100.0f;
 
     /** Sets the FFT size to 2^order (order clamped to 10..14); rebuilds the engine, the window and

@@ -1,4 +1,5 @@
 #include "engine/dsp/SpectrogramAnalyser.h"
+#include "engine/dsp/FftSetUp.h"
 
 #include <complex>
 #include <numbers>
@@ -44,18 +45,13 @@ double SpectrogramAnalyser::Axis::frequencyOf (double row) const
 //==============================================================================
 void SpectrogramAnalyser::setOrder (int newOrder)
 {
-    newOrder = juce::jlimit (minOrder, maxOrder, newOrder);
-    if (newOrder == order && fft != nullptr)
+    if (! fftsetup::changeOrder (newOrder, order, size, fft))
         return;
-
-    order = newOrder;
-    size = 1 << order;
-    fft = std::make_unique<juce::dsp::FFT> (order);
 
     const auto n = (size_t) size;
     hann.resize (n);
     for (size_t j = 0; j < n; ++j)
-        hann[j] = (float) (0.5 - 0.5 * std::cos (2.0 * std::numbers::pi * (double) j / (double) size));
+        hann[j] = (float) fftsetup::hannAt ((int) j, size);
 
     // Sine tapers scaled to the Hann window's energy, 3N/8, with their derivatives and their
     // time-ramped forms about the frame's centre.

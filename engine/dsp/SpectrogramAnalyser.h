@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/dsp/FftSetUp.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -13,8 +15,8 @@
 class SpectrogramAnalyser
 {
 public:
-    static constexpr int minOrder = 10;
-    static constexpr int maxOrder = 14;
+    static constexpr int minOrder = fftsetup::minOrder;
+    static constexpr int maxOrder = fftsetup::maxOrder;
 
     /** Where the rows run: rows, the top frequency and the rate. */
     struct Axis

@@ -2,6 +2,7 @@
 #include "tests/processor/MakeProcessor.h"
 #include "tests/processor/StateTestSupport.h"
 #include "tests/instruments/hosting/HostingTestSupport.h"
+#include "tests/RepeatingThread.h"
 
 #include <gtest/gtest.h>
 
@@ -70,15 +71,13 @@ TEST (HostedThreads, SwappingStereoAndMonoWhileBlocksRenderNeverGivesAnInstanceA
     instrument.prepareToPlay (48000.0, 256);
 
     std::atomic<int> wrongWidth { 0 }, rendered { 0 };
-    std::atomic<bool> stop { false };
-    std::thread audio ([&]
-                       {
-                           juce::AudioBuffer<float> buffer (2, 256);
-                           juce::MidiBuffer midi;
-                           while (! stop)
-                               if (instrument.processBlock (buffer, midi))
-                                   ++rendered;
-                       });
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    testsupport::RepeatingThread audio ([&]
+                                        {
+                                            if (instrument.processBlock (buffer, midi))
+                                                ++rendered;
+                                        });
 
     for (int swap = 0; swap < 400; ++swap)
     {
@@ -89,8 +88,7 @@ TEST (HostedThreads, SwappingStereoAndMonoWhileBlocksRenderNeverGivesAnInstanceA
         if (swap % 50 == 0)
             runUntil ([&, seen = rendered.load()] { return rendered > seen; });
     }
-    stop = true;
-    audio.join();
+    audio.stop();
 
     EXPECT_GT (rendered.load(), 0);
     EXPECT_EQ (wrongWidth.load(), 0);

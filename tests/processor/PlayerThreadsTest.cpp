@@ -1,9 +1,11 @@
 #include "processor/Processor.h"
 #include "tests/processor/MakeProcessor.h"
+#include "tests/RepeatingThread.h"
 #include "tests/TestSupport.h"
 #include "tests/instruments/player/MidiFileFixtures.h"
 
 #include <gtest/gtest.h>
+
 #include <thread>
 
 using namespace midifixtures;
@@ -36,26 +38,22 @@ TEST (PlayerThreads, SettingsRequestsAndSwapsMeetTheAudioThreadWithoutARace)
     auto& player = processor->filePlayback.midiFilePlayer;
     player.setPlaying (true);
 
-    std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };
-    std::thread audio ([&]
-                       {
-                           juce::AudioBuffer<float> buffer (2, 256);
-                           juce::MidiBuffer midi;
-                           while (! stop)
-                           {
-                               {
-                                   const juce::ScopedLock sl (processor->getCallbackLock());
-                                   if (! processor->isSuspended())
-                                   {
-                                       midi.clear();
-                                       processor->processBlock (buffer, midi);
-                                       ++blocks;
-                                   }
-                               }
-                               std::this_thread::yield();
-                           }
-                       });
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    testsupport::RepeatingThread audio ([&]
+                                        {
+                                            {
+                                                const juce::ScopedLock sl (processor->getCallbackLock());
+                                                if (! processor->isSuspended())
+                                                {
+                                                    midi.clear();
+                                                    processor->processBlock (buffer, midi);
+                                                    ++blocks;
+                                                }
+                                            }
+                                            std::this_thread::yield();
+                                        });
 
     juce::Random random (5);
     const auto end = juce::Time::getMillisecondCounter() + 1500;
@@ -86,8 +84,7 @@ TEST (PlayerThreads, SettingsRequestsAndSwapsMeetTheAudioThreadWithoutARace)
         std::this_thread::sleep_for (std::chrono::microseconds (200));
     }
 
-    stop = true;
-    audio.join();
+    audio.stop();
     EXPECT_GT (blocks.load(), 100);
     EXPECT_GT (round, 100);
 }

@@ -1,5 +1,6 @@
 #include "processor/Processor.h"
 #include "tests/processor/MakeProcessor.h"
+#include "tests/RepeatingThread.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,22 +19,20 @@ TEST (TakesRecordersThreads, BlocksRunWhileTheMessageThreadStartsStopsAndGrabs)
     processor->prepareToPlay (48000.0, 128);
     ASSERT_EQ (processor->routing.getRoutedTrackCount(), 4);
 
-    std::atomic<bool> stop { false };
-    std::thread audio ([&]
-                       {
-                           juce::AudioBuffer<float> block (2, 128);
-                           juce::MidiBuffer midi;
-                           midi.ensureSize (1024);
-                           for (int n = 0; ! stop; ++n)
-                           {
-                               block.clear();
-                               midi.clear();
-                               midi.addEvent (juce::MidiMessage::noteOn (1, 40 + n % 40, (juce::uint8) 90), n % 128);
-                               midi.addEvent (juce::MidiMessage::noteOff (1, 40 + (n + 20) % 40), 64);
-                               processor->processBlock (block, midi);
-                               std::this_thread::sleep_for (1ms);
-                           }
-                       });
+    juce::AudioBuffer<float> block (2, 128);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    int n = 0;
+    testsupport::RepeatingThread audio ([&]
+                                        {
+                                            block.clear();
+                                            midi.clear();
+                                            midi.addEvent (juce::MidiMessage::noteOn (1, 40 + n % 40, (juce::uint8) 90), n % 128);
+                                            midi.addEvent (juce::MidiMessage::noteOff (1, 40 + (n + 20) % 40), 64);
+                                            processor->processBlock (block, midi);
+                                            ++n;
+                                            std::this_thread::sleep_for (1ms);
+                                        });
 
     for (int round = 0; round < 8; ++round)
     {
@@ -47,6 +46,5 @@ TEST (TakesRecordersThreads, BlocksRunWhileTheMessageThreadStartsStopsAndGrabs)
         EXPECT_FALSE (processor->takes.isAnyTakeRunning()) << round;
     }
 
-    stop = true;
-    audio.join();
+    audio.stop();
 }

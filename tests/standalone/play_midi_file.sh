@@ -29,28 +29,15 @@ printf '\xcb\x00\x80\x3c\x00\x00\x80\x40\x00\x00\x80\x43\x00\x00\xff\x2f\x00' >>
 
 start_jack
 
-# await_window NAME: the id of the visible window of that exact name, within ten seconds.
-await_window() {
-  local found=
-  for _ in $(seq 1 100); do
-    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+# visible_window NAME: the id of the visible window of that exact name.
+visible_window() { xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
 
 start
 wait_for_log_line "Audio output: system @ 48000 Hz, 512 samples"
 sleep 1
 
-# A click on the canvas gives the editor the keyboard at once, however busy the machine.
-xdotool windowfocus --sync "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
-sleep 0.3
-xdotool key --clearmodifiers ctrl+o
-chooser=$(await_window "Import a MIDI file") || fail "Ctrl+O opened no chooser"
+press ctrl+o
+chooser=$(await_output visible_window "Import a MIDI file") || fail "Ctrl+O opened no chooser"
 sleep 0.5
 import -window root "$output/standalone-import-chooser.png"
 # The name box runs along the chooser's foot, above its buttons.
@@ -74,9 +61,7 @@ title=$(xdotool getwindowname "$window")
 # gives it back to the editor before the key. The picture before is taken once the toast has gone,
 # and the lit one is awaited for up to ten seconds.
 sleep 3.5
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool windowfocus --sync "$window"
-xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+click_canvas
 sleep 0.5
 import -window root "$home/before-play.png"
 xdotool key space

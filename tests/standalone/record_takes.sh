@@ -21,25 +21,8 @@ output=$3
 source "$(dirname "$0")/standalone_session.sh"
 start_jack
 
-# press KEYS: the editor gets the keyboard through a click on the canvas, then the keys.
-press() {
-  xdotool windowfocus --sync "$window"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
-  sleep 0.3
-  xdotool key --clearmodifiers "$@"
-}
-
-# await_file PATTERN: the newest file under the home whose name matches, within ten seconds.
-await_file() {
-  local found=
-  for _ in $(seq 1 100); do
-    found=$(find "$home" -name "$1" -type f -printf '%T@ %p\n' 2>/dev/null | sort -n | tail -n 1 | cut -d' ' -f2- || true)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+# newest_file PATTERN: the newest file under the home whose name matches.
+newest_file() { find "$home" -name "$1" -type f -printf '%T@ %p\n' | sort -n | tail -n 1 | cut -d' ' -f2-; }
 
 start
 wait_for_log_line "Audio output: system @ 48000 Hz, 512 samples"
@@ -50,7 +33,7 @@ press ctrl+r
 wait_for_log_line "key: Ctrl/Cmd-R -> toggleRecording"
 sleep 2
 press ctrl+r
-take=$(await_file "*.wav") || fail "the WAV take left no file"
+take=$(await_output newest_file "*.wav") || fail "the WAV take left no file"
 sleep 0.3
 import -window root "$output/standalone-wav-take-saved.png"
 channels=$(soxi -c "$take")
@@ -67,7 +50,7 @@ echo "$uris" | grep -qxF "$expected" || fail "the clipboard holds \"$uris\", not
 # The bar's Grab, bottom left of the window: a clip of the routed tracks' newest seconds.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --window "$window" 210 $((HEIGHT - 26)) click 1
-clip=$(await_file "Sonolume Clip*.wav") || fail "the bar's Grab left no clip"
+clip=$(await_output newest_file "Sonolume Clip*.wav") || fail "the bar's Grab left no clip"
 sleep 0.5
 [ "$(soxi -c "$clip")" = 2 ] || fail "the clip has $(soxi -c "$clip") channels"
 [ "$(soxi -s "$clip")" -gt 0 ] || fail "the clip holds no audio"
@@ -101,7 +84,7 @@ sleep 0.3
 press space
 sleep 2.5
 press ctrl+r
-midi=$(await_file "Sonolume Performance*.mid") || fail "the MIDI take left no file"
+midi=$(await_output newest_file "Sonolume Performance*.mid") || fail "the MIDI take left no file"
 notes=$(/usr/bin/python3 - "$midi" << 'PY'
 import sys, mido
 song = mido.MidiFile(sys.argv[1])

@@ -32,6 +32,33 @@ start() {
   [ -n "$window" ] || { echo "no Sonolume window"; cat "$home/stdout.txt"; exit 1; }
 }
 
+# await_output COMMAND...: the command's output once it has any, within ten seconds; a command
+# that fails or says nothing is asked again.
+await_output() {
+  local found=
+  for _ in $(seq 1 100); do
+    found=$("$@" 2>/dev/null || true)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# click_canvas: a click in the middle of the window gives the editor the keyboard at once, however
+# busy the machine.
+click_canvas() {
+  xdotool windowfocus --sync "$window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+}
+
+# press KEYS: the keys, after a click on the canvas.
+press() {
+  click_canvas
+  sleep 0.3
+  xdotool key --clearmodifiers "$@"
+}
+
 # wait_for_exit WHAT [STATUS]: the program ends within twenty seconds (a loaded machine tears
 # down slowly), with STATUS (0 by default).
 wait_for_exit() {

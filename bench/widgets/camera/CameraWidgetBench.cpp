@@ -1,7 +1,6 @@
-#include "bench/BenchSupport.h"
+#include "bench/widgets/WidgetBenchSupport.h"
 #include "engine/support/BackEndFactory.h"
 #include "tests/capture/camera/FakeCameraCapture.h"
-#include "tests/widgets/WidgetHarness.h"
 #include "widgets/camera/CameraWidget.h"
 
 #include <benchmark/benchmark.h>
@@ -91,9 +90,7 @@ void BM_TickWithNewFrame (benchmark::State& state)
 void paint (benchmark::State& state, int width, int height)
 {
     CameraBench bench (width, height);
-    juce::Graphics g (bench.image);
-    for (auto _ : state)
-        bench.harness.paintInto (g);
+    widgetbench::timePaints (state, bench.harness, bench.image);
 }
 
 // A frame as the heartbeat brings it: the tick with a new frame, then the repaint it asks for.

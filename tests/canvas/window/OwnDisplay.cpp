@@ -1,4 +1,5 @@
 #include "tests/canvas/window/OwnDisplay.h"
+#include "tests/SpawnArguments.h"
 #include "tests/TestSupport.h"
 #include "tests/XvfbStarter.h"
 
@@ -32,10 +33,7 @@ struct Spawned
 pid_t spawn (const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment,
              const std::string& outputPath = "/dev/null")
 {
-    std::vector<char*> argv;
-    for (const auto& a : arguments)
-        argv.push_back (const_cast<char*> (a.c_str()));
-    argv.push_back (nullptr);
+    const testsupport::SpawnArguments spawned (arguments);
 
     std::vector<std::string> environment (extraEnvironment);
     for (char** e = environ; *e != nullptr; ++e)
@@ -59,7 +57,7 @@ pid_t spawn (const std::vector<std::string>& arguments, const std::vector<std::s
     posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
 
     pid_t pid = -1;
-    if (posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+    if (posix_spawnp (&pid, spawned.program(), &actions, nullptr, spawned.argv(), envp.data()) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy (&actions);
     return pid;

@@ -1,4 +1,6 @@
 #pragma once
+#include "tests/SpawnArguments.h"
+
 #include <juce_core/juce_core.h>
 
 #include <chrono>
@@ -212,16 +214,10 @@ private:
         posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, output.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
 
-        std::vector<std::string> strings { "setpriv", "--pdeathsig", "KILL" };
-        for (const auto& arg : args)
-            strings.push_back (arg.toStdString());
-        std::vector<char*> argv;
-        for (auto& s : strings)
-            argv.push_back (s.data());
-        argv.push_back (nullptr);
+        const testsupport::SpawnArguments arguments ({ "setpriv", "--pdeathsig", "KILL" }, args);
 
         pid_t pid = -1;
-        const auto result = posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        const auto result = posix_spawnp (&pid, arguments.program(), &actions, nullptr, arguments.argv(), environ);
         posix_spawn_file_actions_destroy (&actions);
         if (result == 0)
             return pid;

@@ -106,34 +106,37 @@ std::vector<Case> cases()
         return juce::StringArray { "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-b:v", bitRate };
     };
 
+    // the alpha take's video in, its two tracks in and out and its filter when scaled; the MP4
+    // take's video in
+    const auto alphaVideo = videoInput ("2560x1400", "60", "4");
+    const auto alphaTracks = join ({ audioInput ("f32le", "44100", "/p/a1"), audioInput ("f32le", "44100", "/p/a2") });
+    const juce::StringArray alphaAac { "-c:a", "aac", "-b:a", "128000", "-map", "0:v", "-map", "1:a", "-map", "2:a" };
+    const juce::StringArray unpremultiplyScaled { "-vf", "unpremultiply=inplace=1,scale=1974:1080" };
+    const auto mp4Video = videoInput ("1920x1080", "30", "8");
+
     return {
         { "alpha, scaled, two tracks, a fractional rate", alphaTake(),
-          join ({ head, videoInput ("2560x1400", "60", "4"), audioInput ("f32le", "44100", "/p/a1"), audioInput ("f32le", "44100", "/p/a2"),
-                  { "-vf", "unpremultiply=inplace=1,scale=1974:1080" }, rate ("60"), qtrle,
-                  { "-c:a", "aac", "-b:a", "128000", "-map", "0:v", "-map", "1:a", "-map", "2:a" }, tail ("/videos/take.mov") }) },
+          join ({ head, alphaVideo, alphaTracks, unpremultiplyScaled, rate ("60"), qtrle, alphaAac, tail ("/videos/take.mov") }) },
         { "alpha, no tracks", noTracks,
-          join ({ head, videoInput ("2560x1400", "60", "4"), { "-vf", "unpremultiply=inplace=1,scale=1974:1080" }, rate ("60"), qtrle,
-                  tail ("/videos/take.mov") }) },
+          join ({ head, alphaVideo, unpremultiplyScaled, rate ("60"), qtrle, tail ("/videos/take.mov") }) },
         { "alpha, audio off", audioOff,
-          join ({ head, videoInput ("2560x1400", "60", "4"), { "-vf", "unpremultiply=inplace=1,scale=1974:1080" }, rate ("60"), qtrle,
-                  tail ("/videos/take.mov") }) },
+          join ({ head, alphaVideo, unpremultiplyScaled, rate ("60"), qtrle, tail ("/videos/take.mov") }) },
         { "ProRes 4444, the capture size", prores,
-          join ({ head, videoInput ("2560x1400", "60", "4"), audioInput ("f32le", "44100", "/p/a1"), audioInput ("f32le", "44100", "/p/a2"),
-                  { "-vf", "unpremultiply=inplace=1" }, rate ("60"), { "-c:v", "prores_ks", "-profile:v", "4444", "-pix_fmt", "yuva444p10le" },
-                  { "-c:a", "aac", "-b:a", "128000", "-map", "0:v", "-map", "1:a", "-map", "2:a" }, tail ("/videos/take.mov") }) },
+          join ({ head, alphaVideo, alphaTracks, { "-vf", "unpremultiply=inplace=1" }, rate ("60"),
+                  { "-c:v", "prores_ks", "-profile:v", "4444", "-pix_fmt", "yuva444p10le" }, alphaAac, tail ("/videos/take.mov") }) },
         { "straight alpha, not scaled: no filter", straight,
-          join ({ head, videoInput ("2560x1400", "60", "4"), audioInput ("f32le", "44100", "/p/a1"), rate ("60"), qtrle,
+          join ({ head, alphaVideo, audioInput ("f32le", "44100", "/p/a1"), rate ("60"), qtrle,
                   { "-c:a", "aac", "-b:a", "128000", "-map", "0:v", "-map", "1:a" }, tail ("/videos/take.mov") }) },
         { "MP4, scaled, one track, given rates", mp4Scaled,
-          join ({ head, videoInput ("1920x1080", "30", "8"), audioInput ("s16le", "48000", "/p/a1"), { "-vf", "scale=1280:720" },
+          join ({ head, mp4Video, audioInput ("s16le", "48000", "/p/a1"), { "-vf", "scale=1280:720" },
                   rate ("30"), x264 ("5000000"), { "-c:a", "aac", "-b:a", "160000", "-map", "0:v", "-map", "1:a" }, tail ("/videos/take.mp4") }) },
         { "MP4, four tracks, default rates", mp4FourTracks,
-          join ({ head, videoInput ("1920x1080", "30", "8"), audioInput ("s16le", "48000", "/p/a1"), audioInput ("s16le", "48000", "/p/a2"),
+          join ({ head, mp4Video, audioInput ("s16le", "48000", "/p/a1"), audioInput ("s16le", "48000", "/p/a2"),
                   audioInput ("s16le", "48000", "/p/a3"), audioInput ("s16le", "48000", "/p/a4"), rate ("30"), x264 ("7776000"),
                   { "-c:a", "aac", "-b:a", "192000", "-map", "0:v", "-map", "1:a", "-map", "2:a", "-map", "3:a", "-map", "4:a" },
                   tail ("/videos/take.mp4") }) },
         { "MP4 without audio", mp4Silent,
-          join ({ head, videoInput ("1920x1080", "30", "8"), rate ("30"), x264 ("7776000"), tail ("/videos/take.mp4") }) },
+          join ({ head, mp4Video, rate ("30"), x264 ("7776000"), tail ("/videos/take.mp4") }) },
         { "small pictures: more of them read ahead", small,
           join ({ head, videoInput ("640x360", "30", "72"), rate ("30"), x264 ("864000"), tail ("/videos/take.mp4") }) },
         { "tiny pictures: at most 512 read ahead", tiny,

@@ -10,21 +10,17 @@ const juce::String readsEverything = "cat \"$in1\" > /dev/null &\n"
                                      "wait\n"
                                      "echo written > \"$out\"\n";
 
-std::vector<juce::int16> readShorts (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
-    std::vector<juce::int16> samples (data.getSize() / 2);
-    std::memcpy (samples.data(), data.getData(), samples.size() * 2);
-    return samples;
-}
+// Reads both pipes to their end and writes nothing.
+const juce::String readsBothPipes = "cat \"$in1\" > /dev/null & cat \"$in2\" > /dev/null\n";
 
-std::vector<float> readFloats (const juce::File& file)
+/** The raw samples a fake noted, as the machine's own byte order has them. */
+template <typename Sample>
+std::vector<Sample> readSamples (const juce::File& file)
 {
     juce::MemoryBlock data;
     file.loadFileAsData (data);
-    std::vector<float> samples (data.getSize() / 4);
-    std::memcpy (samples.data(), data.getData(), samples.size() * 4);
+    std::vector<Sample> samples (data.getSize() / sizeof (Sample));
+    std::memcpy (samples.data(), data.getData(), samples.size() * sizeof (Sample));
     return samples;
 }
 
@@ -164,8 +160,7 @@ TEST_F (RecorderTest, DeletingTheRecorderMidTakeClosesTheFileWithoutCallingBack)
 TEST_F (RecorderTest, StopReturnsAtOnceAndTheTakesEndFollowsWhenFfmpegHasEndedTheFile)
 {
     // Reads everything, then takes a second to end its file.
-    const auto script = dir() + "cat \"$in1\" > /dev/null & cat \"$in2\" > /dev/null\n"
-                                "wait; sleep 1; echo written > \"$out\"\n";
+    const auto script = dir() + readsBothPipes + "wait; sleep 1; echo written > \"$out\"\n";
     TakeWindow window (80, 60);
     FfmpegVideoRecorder recorder (fake (script), waitScale);
     AudioFeed audio (1, 48000.0, AudioFeed::sine (0.5f, 440.0, 48000.0));
@@ -193,8 +188,7 @@ TEST_F (RecorderTest, StopReturnsAtOnceAndTheTakesEndFollowsWhenFfmpegHasEndedTh
 TEST_F (RecorderTest, ATakeStartedWhileTheLastOneIsEndingRecordsOnItsOwn)
 {
     // Reads everything, then takes a second to end its file.
-    const auto script = dir() + "cat \"$in1\" > /dev/null & cat \"$in2\" > /dev/null\n"
-                                "wait; sleep 1; echo \"$out\" > \"$out\"\n";
+    const auto script = dir() + readsBothPipes + "wait; sleep 1; echo \"$out\" > \"$out\"\n";
     TakeWindow window (80, 60);
     FfmpegVideoRecorder recorder (fake (script), waitScale);
     AudioFeed audio (1, 48000.0, AudioFeed::sine (0.5f, 440.0, 48000.0));
@@ -219,9 +213,8 @@ TEST_F (RecorderTest, ATakeStartedWhileTheLastOneIsEndingRecordsOnItsOwn)
 TEST_F (RecorderTest, DeletingTheRecorderWhileATakeIsEndingAsksFfmpegToEndTheFileAndCallsNothing)
 {
     // Reads everything, then "encodes" on until asked to end its file.
-    const auto script = dir() + "trap 'echo ended > \"$out\"; exit 255' INT\n"
-                                "cat \"$in1\" > /dev/null & cat \"$in2\" > /dev/null\n"
-                                "wait; while :; do sleep 0.05; done\n";
+    const auto script = dir() + "trap 'echo ended > \"$out\"; exit 255' INT\n" + readsBothPipes
+                      + "wait; while :; do sleep 0.05; done\n";
     TakeWindow window (80, 60);
     auto recorder = std::make_unique<FfmpegVideoRecorder> (fake (script), waitScale);
     AudioFeed audio (1, 48000.0, AudioFeed::sine (0.5f, 440.0, 48000.0));
@@ -315,7 +308,7 @@ TEST_F (RecorderTest, AnAudioPipeOpenedLateFirstGetsTheTwoSecondsHeldForIt)
     ASSERT_TRUE (awaitFinishes (1));
 
     // Left channel: the held frames in order, a gap of what did not fit, then the live audio in order.
-    const auto samples = readFloats (noted ("audio1"));
+    const auto samples = readSamples<float> (noted ("audio1"));
     ASSERT_GT (samples.size(), (size_t) rate * 2 * 2);
     std::vector<std::pair<float, size_t>> runs; // first value, length
     for (size_t i = 0; i < samples.size(); i += 2)
@@ -344,7 +337,7 @@ TEST_F (RecorderTest, Mp4AudioGoesAsSixteenBitsClippedToFullScale)
     recorder.stop();
     ASSERT_TRUE (awaitFinishes (1));
 
-    const auto samples = readShorts (noted ("audio1"));
+    const auto samples = readSamples<juce::int16> (noted ("audio1"));
     ASSERT_GT (samples.size(), (size_t) rate / 2);
     EXPECT_EQ (*std::max_element (samples.begin(), samples.end()), 32767);
     EXPECT_EQ (*std::min_element (samples.begin(), samples.end()), -32767);

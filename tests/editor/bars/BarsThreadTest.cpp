@@ -3,8 +3,10 @@
 #include "tests/canvas/kit/controls/ControlTestSupport.h"
 #include "tests/instruments/player/LoadedFiles.h"
 #include "tests/processor/MakeProcessor.h"
+#include "tests/RepeatingThread.h"
 
 #include <gtest/gtest.h>
+
 #include <thread>
 
 // The bars on the message thread against processBlock on its own thread: run under
@@ -32,21 +34,17 @@ TEST (BarsThreads, TheBarsAndTheAudioThreadShareOnlyAtomics)
     auto& transportBar = *bar.getTransportBar();
     ASSERT_TRUE (metronomeBar.isVisible() && transportBar.isVisible());
 
-    std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };
-    std::thread audio ([&]
-                       {
-                           juce::AudioBuffer<float> buffer (2, 256);
-                           juce::MidiBuffer midi;
-                           while (! stop)
-                           {
-                               buffer.clear();
-                               midi.clear();
-                               processor->processBlock (buffer, midi);
-                               ++blocks;
-                               std::this_thread::yield();
-                           }
-                       });
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    testsupport::RepeatingThread audio ([&]
+                                        {
+                                            buffer.clear();
+                                            midi.clear();
+                                            processor->processBlock (buffer, midi);
+                                            ++blocks;
+                                            std::this_thread::yield();
+                                        });
 
     const auto centreOf = [] (juce::Rectangle<int> area) { return area.getCentre(); };
     juce::Random random (7);
@@ -86,8 +84,7 @@ TEST (BarsThreads, TheBarsAndTheAudioThreadShareOnlyAtomics)
         canvastest::paintComponent (bar);
     }
 
-    stop = true;
-    audio.join();
+    audio.stop();
     EXPECT_GT (blocks.load(), 50);
     EXPECT_GT (round, 10);
 }

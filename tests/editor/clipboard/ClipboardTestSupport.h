@@ -1,5 +1,6 @@
 #pragma once
 #include "editor/clipboard/X11Clipboard.h"
+#include "tests/SpawnArguments.h"
 #include "tests/XvfbStarter.h"
 
 #include <gtest/gtest.h>
@@ -107,13 +108,7 @@ struct Output
     opened. */
 inline Output run (const juce::StringArray& command, bool wantOutput = true, const juce::File& input = juce::File ("/dev/null"))
 {
-    std::vector<std::string> arguments { "timeout", "10" };
-    for (const auto& argument : command)
-        arguments.push_back (argument.toStdString());
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back (argument.data());
-    argv.push_back (nullptr);
+    const testsupport::SpawnArguments arguments ({ "timeout", "10" }, command);
 
     Output output;
     int fds[2];
@@ -129,7 +124,7 @@ inline Output run (const juce::StringArray& command, bool wantOutput = true, con
         posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    const auto started = posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    const auto started = posix_spawnp (&pid, arguments.program(), &actions, nullptr, arguments.argv(), environ) == 0;
     posix_spawn_file_actions_destroy (&actions);
     close (fds[1]);
 

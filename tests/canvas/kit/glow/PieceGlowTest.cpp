@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 class PieceGlowTest : public ::testing::Test
@@ -92,37 +94,66 @@ juce::Image canvasFor (const Drawing& drawing)
     return canvastest::blankImage (juce::roundToInt ((float) width * drawing.scale), juce::roundToInt ((float) height * drawing.scale), canvas);
 }
 
-juce::Image withPieces (PieceGlow& glow, const Drawing& drawing, float radius, const std::vector<PieceGlow::Group>& groups,
-                        const std::optional<juce::PathStrokeType>& stroke)
+/** A canvas at the drawing's scale, under its clip, with what draw paints on it. */
+juce::Image drawn (const Drawing& drawing, const std::function<void (juce::Graphics&)>& draw)
 {
     auto image = canvasFor (drawing);
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (drawing.scale));
     if (drawing.clip.has_value())
         g.reduceClipRegion (*drawing.clip);
-    glow.setArea (drawing.area, drawing.fade);
-    glow.draw (g, radius, groups, stroke);
+    draw (g);
     return image;
+}
+
+juce::Image withPieces (PieceGlow& glow, const Drawing& drawing, float radius, const std::vector<PieceGlow::Group>& groups,
+                        const std::optional<juce::PathStrokeType>& stroke)
+{
+    return drawn (drawing, [&] (juce::Graphics& g)
+    {
+        glow.setArea (drawing.area, drawing.fade);
+        glow.draw (g, radius, groups, stroke);
+    });
 }
 
 /** Each group as a GlowPainter of its own draws its pieces as one path. */
 juce::Image withPainters (const Drawing& drawing, int style, float radius, const std::vector<PieceGlow::Group>& groups,
                           const std::optional<juce::PathStrokeType>& stroke)
 {
-    auto image = canvasFor (drawing);
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (drawing.scale));
-    if (drawing.clip.has_value())
-        g.reduceClipRegion (*drawing.clip);
-    for (const auto& group : groups)
+    return drawn (drawing, [&] (juce::Graphics& g)
     {
-        GlowPainter painter;
-        painter.setStyle (style);
-        painter.setArea (drawing.area, drawing.fade);
-        painter.configure (group.colour, radius, group.strength);
-        painter.draw (g, together (group.pieces), stroke);
-    }
-    return image;
+        for (const auto& group : groups)
+        {
+            GlowPainter painter;
+            painter.setStyle (style);
+            painter.setArea (drawing.area, drawing.fade);
+            painter.configure (group.colour, radius, group.strength);
+            painter.draw (g, together (group.pieces), stroke);
+        }
+    });
+}
+
+/** Groups glowing through PieceGlow against the same groups through GlowPainters. */
+struct AgainstPainters
+{
+    const char* what;
+    std::vector<PieceGlow::Group> groups;
+    std::optional<juce::PathStrokeType> stroke;
+    int style;
+    float radius;
+    Drawing drawing;
+    int tolerance = 0;   // the largest channel difference allowed
+};
+
+void expectGlowAsPainters (const AgainstPainters& row, PieceGlow::Overlaps overlaps)
+{
+    PieceGlow glow;
+    glow.setStyle (row.style);
+    glow.setOverlaps (overlaps);
+    const auto actual = withPieces (glow, row.drawing, row.radius, row.groups, row.stroke);
+    const auto expected = withPainters (row.drawing, row.style, row.radius, row.groups, row.stroke);
+    EXPECT_LE (mostApart (actual, expected), row.tolerance) << row.what;
+    EXPECT_GT (channelsApart (actual, canvasFor (row.drawing), 8), 100) << row.what << ": something glows";
 }
 } // namespace
 
@@ -132,19 +163,9 @@ TEST_F (PieceGlowTest, PiecesGlowAsTheirShapeTogetherDoes)
     // and without an area, narrow blurs and wide (reduced) ones. A piece whose glow meets no other
     // is blurred as the union's blur does it there; overlapping glows are summed from finer masks,
     // within the three steps by which the union's own rounding may stray.
-    struct Row
-    {
-        const char* what;
-        std::vector<PieceGlow::Group> groups;
-        std::optional<juce::PathStrokeType> stroke;
-        int style;
-        float radius;
-        Drawing drawing;
-        int tolerance;
-    };
     const auto accent = juce::Colour (0xFFFF5B5B), blue = juce::Colour (0xFF3DA5FF);
     const Drawing plain { 1.0f, {}, 0, {} };
-    const Row rows[] = {
+    const AgainstPainters rows[] = {
         { "keys apart, each glowing alone", { { accent, 1.0f, { keys[0], farKey } } }, {}, 0, 23.0f, plain, 0 },
         { "keys in one colour", { { accent, 1.0f, keys } }, {}, 0, 23.0f, plain, 3 },
         { "keys in two colours, one dimmed", { { accent, 1.0f, { keys[0], keys[2] } }, { blue, 0.42f, { keys[1], keys[3] } } }, {}, 0, 23.0f, plain, 3 },
@@ -157,14 +178,7 @@ TEST_F (PieceGlowTest, PiecesGlowAsTheirShapeTogetherDoes)
         { "keys under a clip", { { accent, 1.0f, keys } }, {}, 0, 23.0f, { 1.0f, {}, 0, juce::Rectangle<int> (30, 20, 100, 90) }, 3 },
     };
     for (const auto& row : rows)
-    {
-        PieceGlow glow;
-        glow.setStyle (row.style);
-        const auto actual = withPieces (glow, row.drawing, row.radius, row.groups, row.stroke);
-        const auto expected = withPainters (row.drawing, row.style, row.radius, row.groups, row.stroke);
-        EXPECT_LE (mostApart (actual, expected), row.tolerance) << row.what;
-        EXPECT_GT (channelsApart (actual, canvasFor (row.drawing), 8), 100) << row.what << ": something glows";
-    }
+        expectGlowAsPainters (row, PieceGlow::Overlaps::summed);
 }
 
 TEST_F (PieceGlowTest, PiecesBlurredTogetherGlowExactlyAsTheirShapeTogether)
@@ -172,34 +186,16 @@ TEST_F (PieceGlowTest, PiecesBlurredTogetherGlowExactlyAsTheirShapeTogether)
     // Pieces whose glows overlap blurred as one shape, those apart alone: the blur of the union
     // pixel for pixel, narrow and wide (reduced) blurs, filled and stroked (lines meeting at their
     // ends), in an area and not.
-    struct Row
-    {
-        const char* what;
-        std::vector<juce::Path> pieces;
-        std::optional<juce::PathStrokeType> stroke;
-        int style;
-        float radius;
-        Drawing drawing;
-    };
-    const Row rows[] = {
-        { "keys, some touching", { keys[0], keys[1], keys[3], farKey }, {}, 0, 23.0f, { 1.0f, {}, 0, {} } },
-        { "discs in an area", discs, {}, 1, 28.0f, { 1.0f, { 10, 10, 210, 160 }, 18, {} } },
-        { "discs at scale 2", discs, {}, 1, 28.0f, { 2.0f, {}, 0, {} } },
-        { "wide glows of discs, reduced", discs, {}, 3, 120.0f, { 1.0f, { 0, 0, 240, 180 }, 30, {} } },
-        { "lines meeting at their ends", ring, juce::PathStrokeType (2.0f), 1, 11.2f, { 1.0f, { 0, 0, 240, 180 }, 11, {} } },
-    };
     const auto accent = juce::Colour (0xFFFF5B5B);
+    const AgainstPainters rows[] = {
+        { "keys, some touching", { { accent, 1.0f, { keys[0], keys[1], keys[3], farKey } } }, {}, 0, 23.0f, { 1.0f, {}, 0, {} } },
+        { "discs in an area", { { accent, 1.0f, discs } }, {}, 1, 28.0f, { 1.0f, { 10, 10, 210, 160 }, 18, {} } },
+        { "discs at scale 2", { { accent, 1.0f, discs } }, {}, 1, 28.0f, { 2.0f, {}, 0, {} } },
+        { "wide glows of discs, reduced", { { accent, 1.0f, discs } }, {}, 3, 120.0f, { 1.0f, { 0, 0, 240, 180 }, 30, {} } },
+        { "lines meeting at their ends", { { accent, 1.0f, ring } }, juce::PathStrokeType (2.0f), 1, 11.2f, { 1.0f, { 0, 0, 240, 180 }, 11, {} } },
+    };
     for (const auto& row : rows)
-    {
-        PieceGlow glow;
-        glow.setStyle (row.style);
-        glow.setOverlaps (PieceGlow::Overlaps::blurredTogether);
-        const std::vector<PieceGlow::Group> groups { { accent, 1.0f, row.pieces } };
-        const auto actual = withPieces (glow, row.drawing, row.radius, groups, row.stroke);
-        const auto expected = withPainters (row.drawing, row.style, row.radius, groups, row.stroke);
-        EXPECT_EQ (mostApart (actual, expected), 0) << row.what;
-        EXPECT_GT (channelsApart (actual, canvasFor (row.drawing), 8), 100) << row.what << ": something glows";
-    }
+        expectGlowAsPainters (row, PieceGlow::Overlaps::blurredTogether);
 }
 
 TEST_F (PieceGlowTest, AGlowDrawnAgainAfterOthersIsTheSameAsDrawnFresh)
