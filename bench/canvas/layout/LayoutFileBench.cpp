@@ -14,7 +14,7 @@ void BM_LoadTwentyWidgetLayout (benchmark::State& state)
         const auto root = parseLayoutText (text);
         bench.canvas.loadFromXml (*root, false);
     }
-    state.SetBytesProcessed ((int64_t) state.iterations() * text.getNumBytesAsUTF8());
+    state.SetBytesProcessed (static_cast<int64_t> (state.iterations()) * static_cast<int64_t> (text.getNumBytesAsUTF8()));
 }
 
 void BM_SaveTwentyWidgetLayout (benchmark::State& state)
