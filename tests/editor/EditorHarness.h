@@ -19,6 +19,13 @@ inline void useNoLayouts()
     writeTextFile (factorySeedMarkerPath(), "1");
 }
 
+/** Leaves no prefs.xml, so that a new processor starts from the default settings whatever an
+    earlier test of the same process saved. */
+inline void useDefaultPrefs()
+{
+    AudioPluginAudioProcessor::getGlobalPrefsFile().deleteFile();
+}
+
 // An editor whose heartbeat the test drives, tick by tick, on clocks that the test sets.
 struct EditorHarness
 {

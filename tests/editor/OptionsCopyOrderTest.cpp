@@ -151,6 +151,7 @@ public:
         testsupport::prepareDisplayForWindows();
         canvastest::resetLook();
         useNoLayouts();
+        useDefaultPrefs();
         devices.type().inputs = { "Line In", "USB Mic", "Line In" };
         devices.midi.addOutput ("Synth A", "out-a");
         devices.midi.addOutput ("Synth B", "out-b");
