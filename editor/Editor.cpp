@@ -139,7 +139,6 @@ void AudioPluginAudioProcessorEditor::connectOptionsToTakes()
         else
             options.panel.setClipSavedFile (first, others);
     };
-    options.refreshLiveOutputStatus = [this] { liveOutput.refreshLiveOutputStatus(); };
     liveOutput.isOptionsShowing = [this] { return options.isShowing(); };
     liveOutput.onLiveOutputState = [this] (bool on, bool available, int alphaMode, const juce::String& text)
     {

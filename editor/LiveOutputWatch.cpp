@@ -71,11 +71,16 @@ void LiveOutputWatch::stop()
 
 void LiveOutputWatch::refreshLiveOutputStatus()
 {
+    refreshLiveOutputStatus (onLiveOutputState);
+}
+
+void LiveOutputWatch::refreshLiveOutputStatus (const StateReceiver& receiver) const
+{
     JUCE_ASSERT_MESSAGE_THREAD
+    if (! receiver)
+        return;
     const auto& settings = audioProcessor.settings;
     const auto available = isLiveOutputAvailable();
     const auto mode = juce::jlimit (0, 2, settings.syphonAlphaMode);
-    const auto status = describeLiveOutput (available, lastError, audioProcessor.takes.getLiveOutput(), mode);
-    if (onLiveOutputState)
-        onLiveOutputState (settings.syphonEnabled, available, mode, status);
+    receiver (settings.syphonEnabled, available, mode, describeLiveOutput (available, lastError, audioProcessor.takes.getLiveOutput(), mode));
 }

@@ -17,8 +17,12 @@ public:
 
     /** Heartbeat step, once the standalone window is attached (never in the plug-in). */
     void followLiveOutputSetting();
+
+    using StateReceiver = std::function<void (bool on, bool available, int alphaMode, const juce::String& status)>;
     /** Builds the status line and hands the whole state to onLiveOutputState. */
     void refreshLiveOutputStatus();
+    /** The same, handed to that receiver instead. */
+    void refreshLiveOutputStatus (const StateReceiver& receiver) const;
 
     /** Empty after a start that succeeded. */
     const juce::String& getLastError() const noexcept { return lastError; }
@@ -26,7 +30,7 @@ public:
     int getRunningAlphaMode() const noexcept { return runningAlphaMode; }
 
     /** The options page's live output row: switch, availability, alpha mode and status. */
-    std::function<void (bool on, bool available, int alphaMode, const juce::String& status)> onLiveOutputState;
+    StateReceiver onLiveOutputState;
     /** Whether the options page shows, so that a running output's status is kept current. */
     std::function<bool()> isOptionsShowing;
 

@@ -70,11 +70,7 @@ void OptionsBinding::connect()
 void OptionsBinding::showOptions()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    copyLookState();
-    copyDeviceState();
-    copyRecordingState();
-    panel.repaint();
-    panel.setUpdateState (true, editor.updates.isUpdateNoticeShown());
+    copyStateInto (panel);
 
     if (optionsWindow != nullptr)
     {
@@ -96,6 +92,16 @@ void OptionsBinding::showOptions()
     };
 }
 
+void OptionsBinding::copyStateInto (OptionsPanelState& target)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    copyLookState (target);
+    copyDeviceState (target);
+    copyRecordingState (target);
+    target.repaintPanel();
+    target.setUpdateState (true, editor.updates.isUpdateNoticeShown());
+}
+
 void OptionsBinding::closeOptions()
 {
     optionsWindow.reset();
@@ -112,20 +118,19 @@ void OptionsBinding::refreshLook()
 }
 
 // Steps 1 to 15 of the copy: the look, the MIDI output, sustain, fonts, naming, size, gutter.
-void OptionsBinding::copyLookState()
+void OptionsBinding::copyLookState (OptionsPanelState& target)
 {
     const auto& s = audioProcessor.settings;
     const auto standalone = audioProcessor.isStandalone();
-    panel.setSavedAccents (toArgb (s.savedAccents));
-    panel.setTheme (s.themeMode, s.accentColour.getARGB());
-    panel.setBackdropColour (s.canvasBgColour.getARGB());
-    panel.setTransparencyState (s.canvasTransparent, standalone);
-    if (refreshLiveOutputStatus)
-        refreshLiveOutputStatus();
-    panel.setBackdropImage (s.canvasBgImage, s.canvasBgFit, s.canvasBgDim);
-    panel.setGlow (s.glowEnabled, s.glowAmount);
-    panel.setColourMap (s.vizColorMap);
-    panel.setInterfaceFont (s.globalFont.isNotEmpty() ? s.globalFont : embeddedSansFamilyName());
+    target.setSavedAccents (toArgb (s.savedAccents));
+    target.setTheme (s.themeMode, s.accentColour.getARGB());
+    target.setBackdropColour (s.canvasBgColour.getARGB());
+    target.setTransparencyState (s.canvasTransparent, standalone);
+    refreshLiveOutputStatus (target);
+    target.setBackdropImage (s.canvasBgImage, s.canvasBgFit, s.canvasBgDim);
+    target.setGlow (s.glowEnabled, s.glowAmount);
+    target.setColourMap (s.vizColorMap);
+    target.setInterfaceFont (s.globalFont.isNotEmpty() ? s.globalFont : embeddedSansFamilyName());
 
     juce::StringArray names, identifiers;
     for (const auto& output : MidiDevices::get().getOutputs())
@@ -133,46 +138,59 @@ void OptionsBinding::copyLookState()
         names.add (output.name);
         identifiers.add (output.identifier);
     }
-    panel.setMidiOutputs (names, identifiers, audioProcessor.soundSources.hardwareMidiOutId);
-    panel.setSustainPedal (audioProcessor.noteTracker.sustainEnabled);
+    target.setMidiOutputs (names, identifiers, audioProcessor.soundSources.hardwareMidiOutId);
+    target.setSustainPedal (audioProcessor.noteTracker.sustainEnabled);
     const auto& noteFont = editor.layoutSettings.getNoteFont();
-    panel.setNoteFont (noteFont.isNotEmpty() ? noteFont : embeddedMonoFamilyName());
-    panel.setNoteNames (s.noteNames);
-    panel.setUiSize (editor.layoutSettings.getUiSize());
+    target.setNoteFont (noteFont.isNotEmpty() ? noteFont : embeddedMonoFamilyName());
+    target.setNoteNames (s.noteNames);
+    target.setUiSize (editor.layoutSettings.getUiSize());
     auto* canvas = editor.getCanvas();
-    panel.setGutter (canvas != nullptr ? canvas->getGutter() : 0);
+    target.setGutter (canvas != nullptr ? canvas->getGutter() : 0);
 }
 
 // Steps 16 to 22: the output pin, the device manager, video, capture sync and the metronome.
-void OptionsBinding::copyDeviceState()
+void OptionsBinding::copyDeviceState (OptionsPanelState& target)
 {
     const auto& s = audioProcessor.settings;
     const auto standalone = audioProcessor.isStandalone();
-    panel.setOutputDeviceName (s.audioOutputDevicePin);
-    panel.setDeviceManager (findStandaloneDeviceManager());
-    panel.setVideoStandalone (standalone);
-    panel.setAlphaCodecs (s.videoAlpha, s.videoAlphaCodec, getAlphaCodecs());
-    panel.setVideoSettings (s.videoRes, s.videoFps, s.videoFormat, audioProcessor.takes.getVideoFolder().getFullPathName());
-    panel.setVideoLimits (s.videoMaxSizeMB, s.videoTargetSeconds);
-    panel.setVideoRecording (audioProcessor.takes.videoRingActive);
-    panel.setCaptureSync (audioProcessor.routing.captureSyncMs);
-    panel.setMetronome (&audioProcessor.metronome, ! standalone);
+    target.setOutputDeviceName (s.audioOutputDevicePin);
+    target.setDeviceManager (findStandaloneDeviceManager());
+    target.setVideoStandalone (standalone);
+    target.setAlphaCodecs (s.videoAlpha, s.videoAlphaCodec, getAlphaCodecs());
+    target.setVideoSettings (s.videoRes, s.videoFps, s.videoFormat, audioProcessor.takes.getVideoFolder().getFullPathName());
+    target.setVideoLimits (s.videoMaxSizeMB, s.videoTargetSeconds);
+    target.setVideoRecording (audioProcessor.takes.videoRingActive);
+    target.setCaptureSync (audioProcessor.routing.captureSyncMs);
+    target.setMetronome (&audioProcessor.metronome, ! standalone);
 }
 
 // Steps 23 to 27: sources, inputs, the WAV recorder, the clipboard and the status bar.
-void OptionsBinding::copyRecordingState()
+void OptionsBinding::copyRecordingState (OptionsPanelState& target)
 {
     const auto& s = audioProcessor.settings;
-    refreshAudioSources();
-    panel.setInputDevices (findInputDeviceNames (findStandaloneDeviceManager()), audioProcessor.externalSources.inputDevice.get());
+    copyAudioSources (target);
+    target.setInputDevices (findInputDeviceNames (findStandaloneDeviceManager()), audioProcessor.externalSources.inputDevice.get());
     auto& recorder = *audioProcessor.takes.recorder;
-    panel.setAudioRecording (recorder.takeRunning);
-    panel.setAudioRecordSettings ((int) recorder.recClipSeconds, recorder.recBitDepth, recorder.getFolder().getFullPathName());
-    panel.setCopyToClipboard (s.copyRecordingToClipboard);
-    panel.setStatusBarState (s.statusBarVisible, s.statusBarItems);
+    target.setAudioRecording (recorder.takeRunning);
+    target.setAudioRecordSettings ((int) recorder.recClipSeconds, recorder.recBitDepth, recorder.getFolder().getFullPathName());
+    target.setCopyToClipboard (s.copyRecordingToClipboard);
+    target.setStatusBarState (s.statusBarVisible, s.statusBarItems);
+}
+
+void OptionsBinding::refreshLiveOutputStatus (OptionsPanelState& target)
+{
+    editor.liveOutput.refreshLiveOutputStatus ([&target] (bool on, bool available, int alphaMode, const juce::String& status)
+    {
+        target.setLiveOutputState (on, available, alphaMode, status);
+    });
 }
 
 void OptionsBinding::refreshAudioSources()
+{
+    copyAudioSources (panel);
+}
+
+void OptionsBinding::copyAudioSources (OptionsPanelState& target)
 {
     const auto& bridge = audioProcessor.routing.audioBridge;
     const bool locked = audioProcessor.takes.recorder->takeRunning || audioProcessor.takes.videoRingActive;
@@ -185,8 +203,8 @@ void OptionsBinding::refreshAudioSources()
     addRow ("App audio (synth)", appSource, false, false);
     addRow ("Desktop audio", desktopSource, false, false);
     addRow ("Microphone / audio input", inputSource, true, audioProcessor.externalSources.isInputMono());
-    panel.setAudioSources (rows);
-    panel.setRecordTracks (audioProcessor.routing.getRoutedTracks());
+    target.setAudioSources (rows);
+    target.setRecordTracks (audioProcessor.routing.getRoutedTracks());
 }
 
 void OptionsBinding::followTakes()

@@ -20,6 +20,9 @@ public:
 
     /** Copies the state into the panel, then raises the window or makes a new one. */
     void showOptions();
+    /** The copy that showOptions makes: every setting into the panel, or into something that
+        stands in for it, in a fixed order, ending with the repaint and the update state. */
+    void copyStateInto (OptionsPanelState& target);
     void closeOptions();
     bool isShowing() const noexcept { return optionsWindow != nullptr; }
 
@@ -43,8 +46,6 @@ public:
     // What other parts of the editor provide; each may be left empty.
     /** The saved files of a take or clip, announced (files, extra stems). */
     std::function<void (const juce::Array<juce::File>&, int)> showSavedRecording;
-    /** The live output's state into the panel. */
-    std::function<void()> refreshLiveOutputStatus;
     /** Shows a file or folder in the desktop's file browser; tests replace it. */
     std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { file.revealToUser(); };
 
@@ -56,9 +57,11 @@ private:
     void connectSourceHandlers();
     void connectRecordingHandlers();
     void connectVideoHandlers();
-    void copyLookState();
-    void copyDeviceState();
-    void copyRecordingState();
+    void copyLookState (OptionsPanelState& target);
+    void copyDeviceState (OptionsPanelState& target);
+    void copyRecordingState (OptionsPanelState& target);
+    void copyAudioSources (OptionsPanelState& target);
+    void refreshLiveOutputStatus (OptionsPanelState& target);
     void sourceTracksChanged (int source, juce::uint32 mask);
     void launchFolderChooser (const juce::String& title, const juce::File& start, std::function<void (const juce::File&)> done);
     void revealFolder (const juce::File& folder);

@@ -150,14 +150,12 @@ void OptionsBinding::connectDeviceHandlers()
     panel.onLiveOutputToggle = [this] (bool on)
     {
         audioProcessor.settings.syphonEnabled = on;
-        if (refreshLiveOutputStatus)
-            refreshLiveOutputStatus();
+        refreshLiveOutputStatus (panel);
     };
     panel.onLiveOutputAlphaModeChange = [this] (int mode)
     {
         audioProcessor.settings.syphonAlphaMode = juce::jlimit (0, 2, mode);
-        if (refreshLiveOutputStatus)
-            refreshLiveOutputStatus();
+        refreshLiveOutputStatus (panel);
     };
     // A port that does not open now stays chosen: the output's poll opens it once it is listed.
     panel.onMidiOutputChange = [this] (const juce::String& identifier)

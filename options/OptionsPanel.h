@@ -58,7 +58,8 @@ public:
     void applyColours();
 
     /** See OptionsFooter; the panel lays out again. */
-    void setUpdateState (bool supported, bool available);
+    void setUpdateState (bool supported, bool available) override;
+    void repaintPanel() override { repaint(); }
     void resetUpdateButton();
 
     /** Makes the page the one shown at that index. Its controls must already be children of the

@@ -1,5 +1,7 @@
 #include "engine/devices/MidiDevices.h"
 
+#include <utility>
+
 namespace
 {
 class JuceMidiInputPort final : public MidiInputPort
@@ -85,8 +87,8 @@ MidiDevices& MidiDevices::get()
     return *current();
 }
 
-void MidiDevices::install (std::unique_ptr<MidiDevices> devices)
+std::unique_ptr<MidiDevices> MidiDevices::install (std::unique_ptr<MidiDevices> devices)
 {
     jassert (devices != nullptr);
-    current() = std::move (devices);
+    return std::exchange (current(), std::move (devices));
 }

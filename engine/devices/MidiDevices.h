@@ -60,6 +60,7 @@ public:
     /** The devices in use: JUCE's, unless a test installed others. */
     static MidiDevices& get();
 
-    /** Installs other devices (a test's fakes); nothing puts JUCE's back. */
-    static void install (std::unique_ptr<MidiDevices> devices);
+    /** Installs other devices (a test's fakes) and hands back the ones they replace, so that
+        whoever installed them can put those back. */
+    static std::unique_ptr<MidiDevices> install (std::unique_ptr<MidiDevices> devices);
 };

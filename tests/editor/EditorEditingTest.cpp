@@ -432,6 +432,8 @@ TEST (EditorEditingPictures, TheWideLayoutInEditModeWithThePaletteAndTheInspecto
     {
         canvastest::resetLook();
         ensureEmbeddedFontsLoaded();
+        useFirstStartLayouts();
+        useDefaultPrefs();
         EditorHarness harness (plugin);     // a first start opens the default "Wide Layout"
         auto& editor = *harness.editor;
         auto& canvas = *editor.getCanvas();

@@ -19,6 +19,25 @@ inline void useNoLayouts()
     writeTextFile (factorySeedMarkerPath(), "1");
 }
 
+/** Leaves the data folder as a first start finds it (no working layout, no library, nothing
+    seeded), so that a new editor seeds the factory layouts and opens the default one, whatever an
+    earlier test of the same process left. */
+inline void useFirstStartLayouts()
+{
+    widgetLayoutPath().deleteFile();
+    presetsFolder().deleteRecursively();
+    defaultPresetPath().deleteFile();
+    activePresetPath().deleteFile();
+    factorySeedMarkerPath().deleteFile();
+}
+
+/** Leaves no prefs.xml, so that a new processor starts from the default settings whatever an
+    earlier test of the same process saved. */
+inline void useDefaultPrefs()
+{
+    AudioPluginAudioProcessor::getGlobalPrefsFile().deleteFile();
+}
+
 // An editor whose heartbeat the test drives, tick by tick, on clocks that the test sets.
 struct EditorHarness
 {

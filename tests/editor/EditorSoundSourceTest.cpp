@@ -25,10 +25,11 @@ using Items = juce::StringArray;
 
 const auto ellipsis = juce::String::fromUTF8 (" \xe2\x80\xa6");
 
-/** Scans from now look only in ~/.vst3, which holds nothing, with this helper (a missing file:
-    none). */
+/** Scans from now look only in ~/.vst3, emptied of what earlier tests of the process put there,
+    with this helper (a missing file: none). */
 void scanNothingWith (const juce::File& helper)
 {
+    juce::File ("~/.vst3").deleteRecursively();
     auto& environment = ScanEnvironment::current();
     environment = ScanEnvironment::standard();
     environment.helperFile = helper;

@@ -2,7 +2,9 @@
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/editor/EditorHarness.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace
 {
@@ -17,6 +19,15 @@ int shutdownPanelsOnDesktop()
         if (dynamic_cast<ShutdownScreen::Panel*> (desktop.getComponent (i)) != nullptr)
             ++count;
     return count;
+}
+
+/** Takes away the panel an earlier test of this process left: each stays until JUCE shuts down. */
+void removeLeftShutdownPanel()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* panel = dynamic_cast<ShutdownScreen::Panel*> (desktop.getComponent (i)))
+            delete panel;
 }
 
 // A standalone editor in a window on the screen, as JUCE's standalone wrapper shows it.
@@ -75,6 +86,7 @@ TEST (EditorTeardown, LogsItsStepsBeforeTheProcessorGoes)
 TEST (EditorTeardown, ThePluginShowsNoShutdownPanel)
 {
     testsupport::prepareDisplayForWindows();
+    removeLeftShutdownPanel();
     EditorHarness harness (plugin);
     juce::DocumentWindow window ("Host", juce::Colours::black, 0, false);
     window.setContentNonOwned (harness.editor.get(), true);
@@ -90,6 +102,7 @@ TEST (EditorTeardown, ThePluginShowsNoShutdownPanel)
 TEST (EditorTeardown, ShowsOneShutdownPanelOverTheWindowWhileInFront)
 {
     testsupport::prepareDisplayForWindows();
+    removeLeftShutdownPanel();
     WindowedEditor first;
     if (! bringToFront (first.window))
         GTEST_SKIP() << "other programs on the display kept the focus";
@@ -108,16 +121,27 @@ TEST (EditorTeardown, ShowsOneShutdownPanelOverTheWindowWhileInFront)
     EXPECT_EQ (shutdownPanelsOnDesktop(), 1);
 }
 
+// Only a process none of whose windows was ever active is sure to be behind another program:
+// the panel is asked for in a fresh process of this test alone.
 TEST (EditorTeardown, ShowsNoShutdownPanelWhileAnotherProgramIsInFront)
 {
-    testsupport::prepareDisplayForWindows();
-    ASSERT_FALSE (juce::Process::isForegroundProcess()); // no window of this process was ever active
-    showShutdownPanel ({ 100, 100, 400, 300 });
-    EXPECT_EQ (shutdownPanelsOnDesktop(), 0);
+    EXPECT_EXIT ({
+                     testsupport::prepareDisplayForWindows();
+                     if (juce::Process::isForegroundProcess())
+                     {
+                         std::cerr << "this process is in front\n";
+                         std::exit (2);
+                     }
+                     showShutdownPanel ({ 100, 100, 400, 300 });
+                     std::cerr << shutdownPanelsOnDesktop() << " panels\n";
+                     std::exit (shutdownPanelsOnDesktop() == 0 ? 0 : 1);
+                 },
+                 testing::ExitedWithCode (0), "");
 }
 
 TEST (EditorTeardown, ShowsNoShutdownPanelForAnEmptyArea)
 {
+    removeLeftShutdownPanel();
     showShutdownPanel ({});
     EXPECT_EQ (shutdownPanelsOnDesktop(), 0);
 }

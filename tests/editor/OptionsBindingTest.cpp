@@ -1,10 +1,12 @@
 #include "canvas/WidgetCanvas.h"
 #include "canvas/kit/look/Theme.h"
+#include "engine/theory/NoteNaming.h"
 #include "tests/AwaitMessages.h"
 #include "tests/SavePicture.h"
 #include "tests/Xmllint.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,7 @@ public:
         testsupport::prepareDisplayForWindows();
         canvastest::resetLook();
         useNoLayouts();
+        useDefaultPrefs();
         midi.install();
         harness = std::make_unique<EditorHarness> (standalone);
         editor().options.revealInFileBrowser = [this] (const juce::File& file) { revealed.add (file); };
@@ -140,11 +143,57 @@ TEST_F (OptionsBindingTest, GutterMarksTheLayoutModifiedWithoutAnAutosaveDeadlin
     EXPECT_FALSE (editor().layouts.isLayoutSavePending());
 }
 
-TEST_F (OptionsBindingTest, NamingIsStoredAsReceivedAndReachesPrefs)
+// Every kind that names notes, on the canvas with a C major chord sounding, and the status bar's
+// key readout: each paints its names again in the new scheme.
+TEST_F (OptionsBindingTest, NamingTwoReachesEveryWidgetThatNamesNotesTheStatusBarAndPrefs)
 {
+    auto& canvas = *editor().getCanvas();
+    canvas.clear();
+    const char* kinds[] = { "keyboard", "chordName", "circleOfFifths", "notePills",
+                            "chromaticStrip", "keyBadge", "padGrid", "musicStaff" };
+    const auto cellWidth = (float) canvas.getCols() / 4.0f, cellHeight = (float) canvas.getRows() / 2.0f;
+    std::vector<VizWidget*> widgets;
+    for (int i = 0; i < 8; ++i)
+    {
+        widgets.push_back (canvas.addWidget (kinds[i], cellWidth * (float) (i % 4), cellHeight * (float) (i / 4), cellWidth, cellHeight, {}));
+        ASSERT_NE (widgets.back(), nullptr) << kinds[i];
+    }
+    // the pads name their notes only when asked to
+    juce::XmlElement padLabels ("Widget");
+    padLabels.setAttribute ("padLabels", 2);
+    widgets[6]->loadAttributes (padLabels);
+    canvas.layoutFrames();
+    canvas.pushNotes (NoteSnapshot::fromNotes ({ 60, 64, 67 }, {}));
+    auto& statusBar = editor().getStatusBar();
+    const auto paintKeyReadout = [&] { return statusBar.createComponentSnapshot (statusBar.getKeyArea(), false, 1.0f); };
+
+    std::vector<juce::Image> before;
+    for (auto* widget : widgets)
+        before.push_back (canvastest::paintComponent (*widget, theme().canvasBackground));
+    const auto keyBefore = paintKeyReadout();
+    ASSERT_EQ (statusBar.getKeyName(), keyDisplayName (0, 0));
+
     panel().onNoteNamesChange (2);
+
+    for (size_t i = 0; i < widgets.size(); ++i)
+    {
+        EXPECT_TRUE (widgets[i]->hasNoteNameOption()) << kinds[i];
+        EXPECT_EQ (widgets[i]->getEffectiveNoteNames(), 2) << kinds[i];
+        const auto after = canvastest::paintComponent (*widgets[i], theme().canvasBackground);
+        EXPECT_GT (widgettest::differingPixels (before[i], after, after.getBounds()), 0) << kinds[i] << " paints the same names";
+    }
+    EXPECT_EQ (statusBar.getKeyName(), keyDisplayName (0, 2));
+    EXPECT_GT (widgettest::differingPixels (keyBefore, paintKeyReadout(), keyBefore.getBounds()), 0) << "the key readout paints the same name";
     EXPECT_EQ (processor().settings.noteNames, 2);
     EXPECT_EQ (prefsAttribute ("noteNames"), "2");
+}
+
+TEST_F (OptionsBindingTest, NamingIsStoredAsReceivedAndWhatIsInForceIsLimited)
+{
+    panel().onNoteNamesChange (5);
+    EXPECT_EQ (processor().settings.noteNames, 5);
+    EXPECT_EQ (prefsAttribute ("noteNames"), "5");
+    EXPECT_EQ (getNoteNamingScheme(), 2);
 }
 
 TEST_F (OptionsBindingTest, StatusBarItemOutsideTheSevenIsIgnored)

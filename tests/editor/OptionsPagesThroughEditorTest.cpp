@@ -62,6 +62,7 @@ public:
         testsupport::prepareDisplayForWindows();
         canvastest::resetLook();
         useNoLayouts();
+        useDefaultPrefs();
         midi.install();
         harness = std::make_unique<EditorHarness> (juce::AudioProcessor::wrapperType_Standalone);
     }

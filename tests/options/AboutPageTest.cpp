@@ -3,6 +3,10 @@
 #include "options/pages/DefaultApplication.h"
 #include "tests/options/OptionsTestSupport.h"
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 using namespace optionstest;
 
 namespace
@@ -49,6 +53,32 @@ protected:
     NoticesFolders folders;
     OptionsPanel panel;
     juce::Array<juce::File> opened;
+};
+
+/** PATH is that one folder while it lives; then it is what it was, for the tests that follow in
+    the same process (which start servers and tools from the search path). */
+class SearchPath
+{
+public:
+    explicit SearchPath (const juce::File& folder)
+    {
+        if (const auto* path = std::getenv ("PATH"))
+            saved = path;
+        setenv ("PATH", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~SearchPath()
+    {
+        if (saved.has_value())
+            setenv ("PATH", saved->c_str(), 1);
+        else
+            unsetenv ("PATH");
+    }
+
+private:
+    std::optional<std::string> saved;
+
+    JUCE_DECLARE_NON_COPYABLE (SearchPath)
 };
 } // namespace
 
@@ -146,7 +176,7 @@ TEST (DefaultApplicationTest, XdgOpenGetsThePathAsItsOneArgument)
                             "/bin/mv \"" + written.getFullPathName() + ".part\" \"" + written.getFullPathName() + "\"\n",
                             false, false, "\n");
     script.setExecutePermission (true);
-    setenv ("PATH", bin.getFullPathName().toRawUTF8(), 1);
+    const SearchPath searchPath (bin);
 
     // A name a shell would read as commands, and a file that may be run: neither happens.
     const auto notices = bin.getChildFile ("it's a $(touch ran) & b; c.txt");

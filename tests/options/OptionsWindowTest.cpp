@@ -3,6 +3,9 @@
 #include "options/OptionsWindow.h"
 #include "tests/options/OptionsTestSupport.h"
 
+#include <cstdlib>
+#include <iostream>
+
 using namespace optionstest;
 
 namespace
@@ -160,13 +163,24 @@ TEST_F (OptionsWindowTest, RevealLogShowsTheLogFileOrItsFolderWhenItIsGone)
     EXPECT_TRUE (revealed[1].isDirectory());
 }
 
+// A log, once set up, stays for the whole process, and other tests of the program may have set
+// it up already: the click is tried in a fresh process of this test alone.
 TEST_F (OptionsWindowTest, RevealLogDoesNothingWithoutALog)
 {
-    ASSERT_EQ (getLogFile(), juce::File()) << "this test process never set up its log";
-    int reveals = 0;
-    panel.revealInFileBrowser = [&reveals] (const juce::File&) { ++reveals; };
-    panel.getFooter().revealLog.triggerClick();
-    flushMessages();
-    EXPECT_EQ (reveals, 0);
-    EXPECT_EQ (logRevealTarget ({}), juce::File());
+    EXPECT_EXIT ({
+                     juce::String faults;
+                     if (getLogFile() != juce::File())
+                         faults << "the process has a log\n";
+                     int reveals = 0;
+                     panel.revealInFileBrowser = [&reveals] (const juce::File&) { ++reveals; };
+                     panel.getFooter().revealLog.triggerClick();
+                     flushMessages();
+                     if (reveals != 0)
+                         faults << "the click revealed something\n";
+                     if (logRevealTarget ({}) != juce::File())
+                         faults << "no log gives a target\n";
+                     std::cerr << faults;
+                     std::exit (faults.isEmpty() ? 0 : 1);
+                 },
+                 testing::ExitedWithCode (0), "");
 }

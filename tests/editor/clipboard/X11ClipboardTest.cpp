@@ -415,6 +415,9 @@ TEST_F (Clipboard, AStalledRequestorHoldsNoOneUp)
 
 TEST_F (Clipboard, ShutdownEndsTheOwnerWithinASecond)
 {
+    // What earlier tests of the process left for the shutdown goes first: the count below is the
+    // clipboard's alone.
+    juce::DeletedAtShutdown::deleteAll();
     const auto descriptorsBefore = openDescriptors();
     ASSERT_TRUE (copyFilesToX11Clipboard (makeFiles ({ "take.wav" })));
     ASSERT_EQ (clipboardThreads(), 1);

@@ -7,18 +7,23 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // MIDI devices for tests: inputs and outputs that appear, vanish and refuse to open, input ports
 // that deliver what the test sends, output ports that note what leaves them, and a device
 // manager's enable state and default output.
 // Installed with install(), which hands MidiDevices a forwarder to this object: declare the fake
-// before anything that opens its devices.
+// before anything that opens its devices. Its destructor puts back the devices it replaced, so
+// fakes nest: the last one installed goes first.
 class FakeMidiDevices
 {
 public:
     struct Port;
     class OutputPort;
+
+    FakeMidiDevices() = default;
+    ~FakeMidiDevices();
 
     /** One block handed to an output port: its messages with their sample positions. */
     struct HandedOverBlock
@@ -27,7 +32,7 @@ public:
         double startMilliseconds = 0.0, sampleRate = 0.0;
     };
 
-    /** Makes these fakes the program's MIDI devices until another install. */
+    /** Makes these fakes the program's MIDI devices until another install or this fake goes. */
     void install();
 
     void addInput (const juce::String& name, const juce::String& identifier) { inputs.add ({ name, identifier }); }
@@ -88,12 +93,18 @@ private:
         handedOver[identifier].push_back (std::move (block));
     }
 
+    /** What install replaced; put back by the destructor. */
+    std::unique_ptr<MidiDevices> replaced;
+    bool installed = false;
+
     juce::Array<Port*> openPorts;
     std::map<juce::String, int> openCounts;
 
     mutable std::mutex logMutex;
     std::map<juce::String, std::vector<juce::MidiMessage>> sent;
     std::map<juce::String, std::vector<HandedOverBlock>> handedOver;
+
+    JUCE_DECLARE_NON_COPYABLE (FakeMidiDevices)
 };
 
 struct FakeMidiDevices::Port final : public MidiInputPort
@@ -246,7 +257,16 @@ private:
 
 inline void FakeMidiDevices::install()
 {
-    MidiDevices::install (std::make_unique<Devices> (*this));
+    auto before = MidiDevices::install (std::make_unique<Devices> (*this));
+    // A second install replaces only this fake's own forwarder.
+    if (! std::exchange (installed, true))
+        replaced = std::move (before);
+}
+
+inline FakeMidiDevices::~FakeMidiDevices()
+{
+    if (installed)
+        MidiDevices::install (std::move (replaced));
 }
 
 inline void FakeMidiDevices::removeInput (const juce::String& identifier)

@@ -1,7 +1,9 @@
 #include "canvas/kit/look/Theme.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace
 {
@@ -12,17 +14,29 @@ struct EntryCase
     juce::uint32 expected;
 };
 
+/** One line for each entry of the palette in force that is not as expected. */
+juce::String paletteMismatches (const std::vector<EntryCase>& cases)
+{
+    juce::String mismatches;
+    for (const auto& c : cases)
+        if (theme().*c.entry != juce::Colour (c.expected))
+            mismatches << c.name << " is " << (theme().*c.entry).toDisplayString (true) << ", not "
+                       << juce::Colour (c.expected).toDisplayString (true) << "\n";
+    return mismatches;
+}
+
 void expectPalette (const std::vector<EntryCase>& cases)
 {
-    for (const auto& c : cases)
-        EXPECT_EQ (juce::Colour (theme().*c.entry), juce::Colour (c.expected))
-            << c.name << " is " << (theme().*c.entry).toDisplayString (true);
+    const auto mismatches = paletteMismatches (cases);
+    EXPECT_TRUE (mismatches.isEmpty()) << mismatches;
 }
 } // namespace
 
+// Every applyTheme overwrites the starting palette for good, and other tests of the program may
+// have applied one already: the palette is read in a fresh process of this test alone.
 TEST (ThemePalette, HoldsTheDarkValuesWithARedAccentBeforeTheFirstTheme)
 {
-    expectPalette ({
+    const std::vector<EntryCase> cases {
         { "appBackground", &ThemePalette::appBackground, 0xFF0B0B0D },
         { "accent", &ThemePalette::accent, 0xFFFF5B5B },
         { "keyHover", &ThemePalette::keyHover, 0x33FF5B5B },
@@ -30,8 +44,15 @@ TEST (ThemePalette, HoldsTheDarkValuesWithARedAccentBeforeTheFirstTheme)
         { "textSecondary", &ThemePalette::textSecondary, 0xFF8B8B94 },
         { "textMuted", &ThemePalette::textMuted, 0xFF5C5C66 },
         { "frameBorder", &ThemePalette::frameBorder, 0x17FFFFFF },
-    });
-    EXPECT_FALSE (isLightTheme());
+    };
+    EXPECT_EXIT ({
+                     auto mismatches = paletteMismatches (cases);
+                     if (isLightTheme())
+                         mismatches << "the light theme is in force\n";
+                     std::cerr << mismatches;
+                     std::exit (mismatches.isEmpty() ? 0 : 1);
+                 },
+                 testing::ExitedWithCode (0), "");
 }
 
 TEST (ThemePalette, DarkModeWritesTheDarkColumnAndTheAccentEntries)
