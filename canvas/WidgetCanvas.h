@@ -288,6 +288,7 @@ private:
     int appKeyIndex = 0;
     bool editMode = false;
     bool longPressPending = false;
+    juce::uint32 longPressStartMs = 0;
     bool readingLayout = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WidgetCanvas)

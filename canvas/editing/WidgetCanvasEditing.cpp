@@ -137,6 +137,7 @@ void WidgetCanvas::mouseDown (const juce::MouseEvent& event)
     }
 
     longPressPending = true;
+    longPressStartMs = juce::Time::getMillisecondCounter();
     startTimer (longPressMs);
 }
 
@@ -154,6 +155,14 @@ void WidgetCanvas::mouseUp (const juce::MouseEvent&)
 
 void WidgetCanvas::timerCallback()
 {
+    // JUCE's timer thread counts a new timer from its own last wake, so it may fire early.
+    const auto heldMs = (int) (juce::Time::getMillisecondCounter() - longPressStartMs);
+    if (longPressPending && heldMs < longPressMs)
+    {
+        startTimer (longPressMs - heldMs);
+        return;
+    }
+
     stopTimer();
     if (longPressPending && ! editMode)
     {

@@ -153,7 +153,9 @@ TEST (EditorFocusMode, FullScreenAndFocusModeAreIndependent)
 
         const juce::KeyPress escape (juce::KeyPress::escapeKey);
         if (byEscape)
+        {
             EXPECT_TRUE (editor.keyPressed (escape));
+        }
         else
             editor.window.toggleFullScreen();
         w.harness.tick();
@@ -164,7 +166,9 @@ TEST (EditorFocusMode, FullScreenAndFocusModeAreIndependent)
         EXPECT_EQ (editor.getCanvas()->getBounds(), editor.getLocalBounds()) << byEscape;
 
         if (byEscape)
+        {
             EXPECT_TRUE (editor.keyPressed (escape));
+        }
         else
             editor.window.setFocusMode (false);
         expectTheChromeBack (editor, true);
@@ -192,9 +196,13 @@ TEST (EditorFocusMode, TheWindowButtonsCloseTheTopBarOnTheRight)
             EXPECT_EQ (editor.topBar.windowButtons.optionsButton.isVisible(), wide) << label;
             EXPECT_EQ (editor.topBar.windowButtons.fullScreenButton.isVisible(), fullScreenShown) << label;
             if (wide)
+            {
                 EXPECT_EQ (editor.topBar.windowButtons.optionsButton.getBounds(), juce::Rectangle<int> (width - 40, 9, 28, 28)) << label;
+            }
             if (fullScreenShown)
+            {
                 EXPECT_EQ (editor.topBar.windowButtons.fullScreenButton.getBounds(), juce::Rectangle<int> (width - 74, 9, 28, 28)) << label;
+            }
             // Below 620 the More button takes the options and full-screen buttons' place.
             const auto focusX = fullScreenShown ? width - 108 : width - 74;
             EXPECT_EQ (editor.topBar.windowButtons.focusButton.getBounds(), juce::Rectangle<int> (focusX, 9, 28, 28)) << label;

@@ -159,11 +159,15 @@ TEST_F (RecordingBindingTest, ASavedRecordingShowsItsExistingFilesAndCopiesThem)
 
         EXPECT_EQ (copied.size(), c.copies) << c.name;
         if (! copied.empty())
+        {
             EXPECT_EQ (copied[0].size(), c.existing) << c.name << ": only the files that exist";
+        }
         EXPECT_EQ (toast().isVisible() ? toast().getText() : juce::String(), juce::String (c.toast)) << c.name;
         EXPECT_TRUE (bar().getSavedNotice().endsWith (c.noticeEnd)) << c.name << ": " << bar().getSavedNotice();
         if (c.existing == 0)
+        {
             EXPECT_TRUE (bar().getSavedNotice().isEmpty()) << c.name;
+        }
         EXPECT_EQ (log.count ("Clipboard: failed to copy " + files[c.deleted].getFullPathName()), c.clipboardWorks ? 0 : 1) << c.name;
     }
 }
