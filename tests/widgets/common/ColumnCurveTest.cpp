@@ -37,6 +37,19 @@ Points spikes()
     return points;
 }
 
+/** Two points a pixel with a little noise on them, as an oscilloscope's trace has. */
+Points noisyTrace()
+{
+    Points points;
+    juce::Random random (47);
+    for (int i = 0; i <= 460; ++i)
+    {
+        const auto x = 5.0f + 0.5f * (float) i;
+        points.emplace_back (x, 60.0f + 40.0f * std::sin (x / 20.0f) + 3.0f * (random.nextFloat() - 0.5f));
+    }
+    return points;
+}
+
 /** A curve that runs past the left, top and right edges. */
 Points clipped()
 {
@@ -84,6 +97,8 @@ const Case cases[] = {
     { "spikes, 1 px", spikes, true, 1.0f, 1.0f, 5.0, 45 },
     { "spikes, 1.5 px", spikes, false, 1.5f, 1.0f, 4.0, 35 },
     { "spikes, 4 px, scale 2", spikes, true, 4.0f, 2.0f, 6.0, 100 },
+    { "noisy trace, 1.5 px", noisyTrace, false, 1.5f, 1.0f, 6.0, 60 },
+    { "noisy trace, 2 px, scale 2", noisyTrace, false, 2.0f, 2.0f, 6.0, 60 },
     { "clipped at the edges, 2 px", clipped, true, 2.0f, 1.0f, 5.0, 40 },
     { "clipped at the edges, 1 px, scale 2", clipped, true, 1.0f, 2.0f, 6.5, 45 },
 };
