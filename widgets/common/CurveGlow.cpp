@@ -241,6 +241,52 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
         }
     }
 
+    // the light of each lit pixel, a column at a time: each ring adds its step of light over the
+    // part of each row its span covers (partly at its ends, whole between them)
+    lightStarts.resize ((size_t) width);
+    size_t lighted = 0;
+    for (int x = 0; x < width; ++x)
+    {
+        lightStarts[(size_t) x] = lighted;
+        lighted += (size_t) litRows[(size_t) x].getLength();
+    }
+    light.assign (lighted, 0.0f);
+    for (int x = 0; x < width; ++x)
+    {
+        const auto rows = litRows[(size_t) x];
+        const auto length = rows.getLength();
+        if (length == 0)
+            continue;
+        auto* out = light.data() + lightStarts[(size_t) x];
+        lightSteps.assign ((size_t) length + 1, 0.0f);
+        const auto* span = spans.data() + (size_t) x * count;
+        for (size_t k = 0; k < count; ++k)
+        {
+            const auto step = rings[k].light - (k > 0 ? rings[k - 1].light : 0.0f);
+            const auto a = juce::jlimit (0.0f, (float) length, span[k].top - (float) rows.getStart());
+            const auto b = juce::jlimit (0.0f, (float) length, span[k].bottom - (float) rows.getStart());
+            if (a >= b)
+                continue;
+            const auto first = (int) a, last = (int) b;
+            if (first == last)
+            {
+                out[first] += step * (b - a);
+                continue;
+            }
+            out[first] += step * ((float) (first + 1) - a);
+            lightSteps[(size_t) first + 1] += step;
+            lightSteps[(size_t) last] -= step;
+            if (last < length)
+                out[last] += step * (b - (float) last);
+        }
+        auto whole = 0.0f;
+        for (int i = 0; i < length; ++i)
+        {
+            whole += lightSteps[(size_t) i];
+            out[i] += whole;
+        }
+    }
+
     // the fade at a pixel is the weaker of its column's and its row's, as the fade rises with the
     // distance from the nearest edge
     const auto fadeAt = [fadeWidth] (int edge) { return fadeWidth > 0 && edge < fadeWidth ? smoothstep ((float) edge / (float) fadeWidth) : 1.0f; };
@@ -271,35 +317,11 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
                 const auto rows = litRows[(size_t) x].getIntersectionWith ({ bandTop, bandTop + bandRows });
                 if (rows.isEmpty())
                     continue;
-                const auto* span = spans.data() + (size_t) x * count;
-
-                // the rings touching a row, and those covering it whole, are the outermost ones: as
-                // the rows go down, both counts grow towards the curve and shrink past it
-                size_t touching = 0, covering = 0;
-                const auto touches = [&] (size_t k, float y) { return span[k].top < y + 1.0f && span[k].bottom > y; };
-                const auto covers = [&] (size_t k, float y) { return span[k].top <= y && span[k].bottom >= y + 1.0f; };
+                const auto* columnLight = light.data() + lightStarts[(size_t) x] - litRows[(size_t) x].getStart();
                 for (int y = rows.getStart(); y < rows.getEnd(); ++y)
                 {
-                    const auto row = (float) y;
-                    while (touching < count && touches (touching, row))
-                        ++touching;
-                    while (touching > 0 && ! touches (touching - 1, row))
-                        --touching;
-                    while (covering < count && covers (covering, row))
-                        ++covering;
-                    while (covering > 0 && ! covers (covering - 1, row))
-                        --covering;
-
-                    // the light of the innermost ring that covers the pixel, and of each further
-                    // ring its step over the part of the pixel it covers
-                    auto value = covering > 0 ? rings[covering - 1].light : 0.0f;
-                    for (auto k = covering; k < touching; ++k)
-                    {
-                        const auto cover = juce::jlimit (0.0f, 1.0f, juce::jmin (row + 1.0f, span[k].bottom) - juce::jmax (row, span[k].top));
-                        value += (rings[k].light - (k > 0 ? rings[k - 1].light : 0.0f)) * cover;
-                    }
                     auto pixel = base;
-                    pixel.multiplyAlpha (value * juce::jmin (fadeAcross[(size_t) x], fadeDown[(size_t) y]));
+                    pixel.multiplyAlpha (columnLight[y] * juce::jmin (fadeAcross[(size_t) x], fadeDown[(size_t) y]));
                     *reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y - bandTop)) = pixel;
                 }
             }

@@ -61,5 +61,7 @@ private:
     std::vector<Span> spans;   // each ring's span, per column
     std::vector<float> fadeAcross, fadeDown;        // the edge fade per column and row
     std::vector<juce::Range<int>> litRows;          // the lit rows per column
+    std::vector<float> light, lightSteps;           // the light of the lit rows, column after column
+    std::vector<size_t> lightStarts;                // where each column's rows start in it
     std::vector<std::vector<juce::Range<int>>> lit; // the runs of lit columns per band
 };
