@@ -2,6 +2,7 @@
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/glow/MaskBlur.h"
 #include "canvas/kit/layers/LayerBlit.h"
+#include "canvas/kit/layers/PixelBlend.h"
 
 #include <array>
 #include <numbers>
@@ -297,8 +298,42 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
     for (int y = 0; y < height; ++y)
         fadeDown[(size_t) y] = fadeAt (juce::jmin (y, height - 1 - y));
     const auto base = colour.withAlpha (1.0f).getPixelARGB();
+    const auto pixelAt = [&] (int x, int y, const float* columnLight)
+    {
+        auto pixel = base;
+        pixel.multiplyAlpha (columnLight[y] * juce::jmin (fadeAcross[(size_t) x], fadeDown[(size_t) y]));
+        return pixel;
+    };
 
-    // the lit bands one at a time through a strip of one band's height, each in the runs of
+    // at whole device pixels, the lit pixels blend straight into the renderer's target
+    if (auto landing = LayerBlit::landing (g, { 0, 0, width, height }, {}, 1.0f))
+    {
+        if (landing->clip == nullptr || landing->area.isEmpty())
+            return;
+        juce::Image::BitmapData target (landing->device, landing->area.getX(), landing->area.getY(), landing->area.getWidth(),
+                                        landing->area.getHeight(), juce::Image::BitmapData::readWrite);
+        if (target.pixelStride == 4)
+        {
+            const auto origin = landing->area.getPosition() - landing->shift;   // picture pixel p lies at target's p - origin
+            for (const auto& rectangle : *landing->clip)
+            {
+                const auto part = rectangle.getIntersection (landing->area) - landing->shift;
+                for (int x = part.getX(); x < part.getRight(); ++x)
+                {
+                    const auto rows = litRows[(size_t) x].getIntersectionWith (part.getVerticalRange());
+                    const auto* columnLight = light.data() + lightStarts[(size_t) x] - litRows[(size_t) x].getStart();
+                    for (int y = rows.getStart(); y < rows.getEnd(); ++y)
+                    {
+                        auto* out = reinterpret_cast<juce::uint32*> (target.getPixelPointer (x - origin.x, y - origin.y));
+                        *out = PixelBlend::over (pixelAt (x, y, columnLight).getNativeARGB(), *out, landing->keptBits);
+                    }
+                }
+            }
+            return;
+        }
+    }
+
+    // elsewhere the lit bands one at a time through a strip of one band's height, each in the runs of
     // columns it is lit in: a picture of the whole widget would cost more to make, clear and draw
     // than to fill, and a curve crosses a band here and there
     if (strip.getWidth() != width || strip.getHeight() != bandHeight)
@@ -319,11 +354,7 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
                     continue;
                 const auto* columnLight = light.data() + lightStarts[(size_t) x] - litRows[(size_t) x].getStart();
                 for (int y = rows.getStart(); y < rows.getEnd(); ++y)
-                {
-                    auto pixel = base;
-                    pixel.multiplyAlpha (columnLight[y] * juce::jmin (fadeAcross[(size_t) x], fadeDown[(size_t) y]));
-                    *reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y - bandTop)) = pixel;
-                }
+                    *reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y - bandTop)) = pixelAt (x, y, columnLight);
             }
             LayerBlit::draw (g, strip, { across.getStart(), 0, across.getLength(), bandRows }, { (float) across.getStart(), (float) bandTop }, 1.0f);
         }
