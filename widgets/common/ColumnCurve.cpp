@@ -81,6 +81,7 @@ void ColumnCurve::makeStrip (std::vector<juce::PixelARGB>& strip, const juce::Co
 //==============================================================================
 void ColumnCurve::traceCurve (const std::vector<juce::Point<float>>& points)
 {
+    ++traces;
     polyline.clear();
     if (points.size() < 2)
         return;
@@ -106,6 +107,7 @@ void ColumnCurve::traceCurve (const std::vector<juce::Point<float>>& points)
 
 void ColumnCurve::traceLines (const std::vector<juce::Point<float>>& points)
 {
+    ++traces;
     polyline = points;
     if (polyline.size() < 2)
         polyline.clear();
@@ -123,6 +125,12 @@ void ColumnCurve::addHeight (int slice, float y)
 
 void ColumnCurve::slice (const Target& target)
 {
+    // a fill and a stroke of one curve share its slices
+    const SliceKey key { traces, target.scale, target.columns };
+    if (key == slicedFor)
+        return;
+    slicedFor = key;
+
     // slices over the curve's x range, cut to the columns shown and one more on each side
     const auto toSlices = target.scale * (float) slicesPerPixel;
     const auto from = juce::jmax ((int) std::floor (polyline.front().x * toSlices), (target.columns.getStart() - 1) * slicesPerPixel);

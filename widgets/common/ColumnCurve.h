@@ -65,6 +65,16 @@ private:
     juce::uint32 colourAt (const Paint& paint, int column, int row, float scale) const;
 
     std::vector<juce::Point<float>> polyline;   // the flattened curve, in g's units
+    juce::uint32 traces = 0;                    // how many curves were traced
+
+    // what the slices were made for: the curve, the scale and the columns shown
+    struct SliceKey
+    {
+        juce::uint32 traces = 0;
+        float scale = 0.0f;
+        juce::Range<int> columns;
+        bool operator== (const SliceKey&) const = default;
+    } slicedFor;
 
     // per slice of a physical pixel column, from firstSlice on: the heights the curve has there
     // (top above bottom where it misses the slice), in physical pixels
