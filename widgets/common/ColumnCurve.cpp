@@ -9,6 +9,7 @@ constexpr int blockWidth = 8;       // columns whose fill below the curve is ble
 constexpr float flatness = 0.05f;   // the most a flattened quadratic strays from it, in g's units
 constexpr auto farAway = std::numeric_limits<float>::max();
 constexpr auto noBody = std::numeric_limits<int>::max();
+constexpr float farOff = 1.0e6f;   // heights beyond this (in pixels) are taken as this
 
 juce::uint32 opacityFor (float coverage) noexcept
 {
@@ -41,7 +42,7 @@ struct ColumnCurve::Target
     juce::Point<int> origin;                        // picture pixel p lies at pixels' p - origin
     std::vector<juce::Rectangle<int>>& parts;       // where writing may go, in picture pixels
     juce::uint32 keptBits;
-    juce::Range<int> columns;                       // the parts' columns together
+    juce::Range<int> columns, rows;                 // the parts' columns and rows together
 
     juce::uint32* at (int x, int y) const noexcept
     {
@@ -50,13 +51,13 @@ struct ColumnCurve::Target
 
     /** Blends colour at opacity (0..256) over the rows of column x, clipped to the parts. */
     template <typename ColourOfRow, typename OpacityOfRow>
-    void writeColumn (int x, juce::Range<int> rows, ColourOfRow&& colourOf, OpacityOfRow&& opacityOf) const noexcept
+    void writeColumn (int x, juce::Range<int> written, ColourOfRow&& colourOf, OpacityOfRow&& opacityOf) const noexcept
     {
         for (const auto& part : parts)
         {
             if (! part.getHorizontalRange().contains (x))
                 continue;
-            const auto shown = rows.getIntersectionWith (part.getVerticalRange());
+            const auto shown = written.getIntersectionWith (part.getVerticalRange());
             for (int y = shown.getStart(); y < shown.getEnd(); ++y)
                 if (const auto opacity = opacityOf (y); opacity > 0)
                 {
@@ -94,7 +95,7 @@ void ColumnCurve::traceCurve (const std::vector<juce::Point<float>>& points)
         const auto control = points[i];
         const auto end = (points[i] + points[i + 1]) * 0.5f;
         const auto bend = (start - control * 2.0f + end).getDistanceFromOrigin();
-        const auto pieces = juce::jlimit (1, 64, (int) std::ceil (std::sqrt (bend / (8.0f * flatness))));
+        const auto pieces = std::isfinite (bend) ? juce::jlimit (1, 64, (int) std::ceil (std::sqrt (juce::jmin (bend, 1.0e6f) / (8.0f * flatness)))) : 1;
         for (int piece = 1; piece <= pieces; ++piece)
         {
             const auto t = (float) piece / (float) pieces;
@@ -103,12 +104,23 @@ void ColumnCurve::traceCurve (const std::vector<juce::Point<float>>& points)
         start = end;
     }
     polyline.push_back (points.back());
+    keepFinite();
 }
 
 void ColumnCurve::traceLines (const std::vector<juce::Point<float>>& points)
 {
     ++traces;
     polyline = points;
+    keepFinite();
+}
+
+void ColumnCurve::keepFinite()
+{
+    // a point that is not a number is left out, and one far off brought in
+    polyline.erase (std::remove_if (polyline.begin(), polyline.end(), [] (auto p) { return ! std::isfinite (p.x) || std::isnan (p.y); }),
+                    polyline.end());
+    for (auto& point : polyline)
+        point.y = juce::jlimit (-farOff, farOff, point.y);
     if (polyline.size() < 2)
         polyline.clear();
 }
@@ -188,7 +200,6 @@ void ColumnCurve::drawThrough (juce::Graphics& g, juce::Range<float> rows, Write
     if (region.isEmpty())
         return;
 
-    static thread_local std::vector<juce::Rectangle<int>> parts;
     parts.clear();
     if (auto landing = LayerBlit::landing (g, region, region.getPosition().toFloat() / scale, scale))
     {
@@ -198,16 +209,17 @@ void ColumnCurve::drawThrough (juce::Graphics& g, juce::Range<float> rows, Write
                                         landing->area.getHeight(), juce::Image::BitmapData::readWrite);
         if (pixels.pixelStride == 4)
         {
-            juce::Range<int> columns;
+            juce::Rectangle<int> shown;
             for (const auto& rectangle : *landing->clip)
                 if (const auto part = rectangle.getIntersection (landing->area); ! part.isEmpty())
                 {
                     parts.push_back (part - landing->shift);
-                    columns = columns.isEmpty() ? parts.back().getHorizontalRange() : columns.getUnionWith (parts.back().getHorizontalRange());
+                    shown = shown.isEmpty() ? parts.back() : shown.getUnion (parts.back());
                 }
             if (parts.empty())
                 return;
-            Target target { scale, pixels, landing->area.getPosition() - landing->shift, parts, landing->keptBits, columns };
+            Target target { scale, pixels, landing->area.getPosition() - landing->shift, parts, landing->keptBits,
+                            shown.getHorizontalRange(), shown.getVerticalRange() };
             write (target);
             return;
         }
@@ -218,7 +230,7 @@ void ColumnCurve::drawThrough (juce::Graphics& g, juce::Range<float> rows, Write
     {
         juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
         parts.push_back (region);
-        Target target { scale, pixels, region.getPosition(), parts, 0, region.getHorizontalRange() };
+        Target target { scale, pixels, region.getPosition(), parts, 0, region.getHorizontalRange(), region.getVerticalRange() };
         write (target);
     }
     LayerBlit::draw (g, picture, region.getPosition().toFloat() / scale, scale);
@@ -330,7 +342,7 @@ void ColumnCurve::writeStroke (Target& target, float radius, const Paint& paint)
             continue;
 
         const auto colour = colourAt (paint, x, 0, target.scale);
-        const juce::Range<int> rows ((int) std::floor (outerTop), (int) std::ceil (outerBottom));
+        const auto rows = juce::Range<int> ((int) std::floor (outerTop), (int) std::ceil (outerBottom)).getIntersectionWith (target.rows);
         const auto from = juce::jmax (0, -first), to = juce::jmin (slicesPerPixel, count - first);
         coverRows (columnTops + from, columnBottoms + from, to - from, rows);
         const auto opacityOf = [&] (int y) { return opacityFor (coverage[(size_t) (y - rows.getStart())] / (float) slicesPerPixel); };
@@ -382,7 +394,7 @@ void ColumnCurve::writeFill (Target& target, float bottom, const Paint& paint)
         auto& bodyTop = bodyTops[(size_t) (x - firstColumn)];
         if (present == slicesPerPixel)
             bodyTop = edgeEnd;
-        const juce::Range<int> rows ((int) std::floor (highest), (int) std::ceil (bottom));
+        const auto rows = juce::Range<int> ((int) std::floor (highest), (int) std::ceil (bottom)).getIntersectionWith (target.rows);
         std::array<float, slicesPerPixel> ground;
         ground.fill (bottom);
         coverRows (heights.data(), ground.data(), present, { rows.getStart(), juce::jmax (rows.getStart(), edgeEnd) });

@@ -54,6 +54,7 @@ public:
 private:
     //==============================================================================
     struct Target;
+    void keepFinite();
     void addHeight (int slice, float y);
     void slice (const Target& target);
     /** The rows' coverage by the spans, summed, into coverage. */
@@ -82,6 +83,7 @@ private:
     std::vector<float> tops, bottoms;
     std::vector<float> spanTops, spanBottoms;   // the stroke's span per slice
     std::vector<juce::uint32> columnColours;    // a paint along x, per physical column
+    std::vector<juce::Rectangle<int>> parts;   // where a draw may write, in physical pixels
     std::vector<float> coverage, steps;         // the column being written, per row
     std::vector<int> bodyTops;                  // per physical column, where the fill is whole
     std::vector<int> blockTops;                 // the same per block of columns

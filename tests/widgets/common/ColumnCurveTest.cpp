@@ -288,3 +288,33 @@ TEST (ColumnCurve, TouchesNothingOutsideTheClip)
         EXPECT_GT (inside, shown.getWidth() * 10) << clip.name;
     }
 }
+
+TEST (ColumnCurve, APointFarOffOrNotANumberLeavesTheRestOfTheCurveDrawn)
+{
+    auto points = gentle();
+    points[20].y = std::numeric_limits<float>::quiet_NaN();
+    points[40].y = 1.0e30f;
+    points[60].y = -std::numeric_limits<float>::infinity();
+    auto image = blank (1.0f);
+    {
+        juce::Graphics g (image);
+        ColumnCurve curve;
+        curve.traceCurve (points);
+        curve.fillUnder (g, 110.0f, ColumnCurve::Paint::of (juce::Colours::orange.withAlpha (0.5f)));
+        curve.stroke (g, 1.5f, ColumnCurve::Paint::of (juce::Colours::white));
+    }
+    // the last third of the curve, past the bad points, is drawn as it would be without them
+    auto clean = blank (1.0f);
+    {
+        juce::Graphics g (clean);
+        ColumnCurve curve;
+        curve.traceCurve (gentle());
+        curve.fillUnder (g, 110.0f, ColumnCurve::Paint::of (juce::Colours::orange.withAlpha (0.5f)));
+        curve.stroke (g, 1.5f, ColumnCurve::Paint::of (juce::Colours::white));
+    }
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 200; x < width; ++x)
+            differing += image.getPixelAt (x, y) != clean.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+}
