@@ -2,6 +2,7 @@
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/glow/MaskBlur.h"
 #include "canvas/kit/layers/LayerBlit.h"
+#include "canvas/kit/layers/PixelBlend.h"
 
 #include <array>
 #include <numbers>
@@ -241,6 +242,52 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
         }
     }
 
+    // the light of each lit pixel, a column at a time: each ring adds its step of light over the
+    // part of each row its span covers (partly at its ends, whole between them)
+    lightStarts.resize ((size_t) width);
+    size_t lighted = 0;
+    for (int x = 0; x < width; ++x)
+    {
+        lightStarts[(size_t) x] = lighted;
+        lighted += (size_t) litRows[(size_t) x].getLength();
+    }
+    light.assign (lighted, 0.0f);
+    for (int x = 0; x < width; ++x)
+    {
+        const auto rows = litRows[(size_t) x];
+        const auto length = rows.getLength();
+        if (length == 0)
+            continue;
+        auto* out = light.data() + lightStarts[(size_t) x];
+        lightSteps.assign ((size_t) length + 1, 0.0f);
+        const auto* span = spans.data() + (size_t) x * count;
+        for (size_t k = 0; k < count; ++k)
+        {
+            const auto step = rings[k].light - (k > 0 ? rings[k - 1].light : 0.0f);
+            const auto a = juce::jlimit (0.0f, (float) length, span[k].top - (float) rows.getStart());
+            const auto b = juce::jlimit (0.0f, (float) length, span[k].bottom - (float) rows.getStart());
+            if (a >= b)
+                continue;
+            const auto first = (int) a, last = (int) b;
+            if (first == last)
+            {
+                out[first] += step * (b - a);
+                continue;
+            }
+            out[first] += step * ((float) (first + 1) - a);
+            lightSteps[(size_t) first + 1] += step;
+            lightSteps[(size_t) last] -= step;
+            if (last < length)
+                out[last] += step * (b - (float) last);
+        }
+        auto whole = 0.0f;
+        for (int i = 0; i < length; ++i)
+        {
+            whole += lightSteps[(size_t) i];
+            out[i] += whole;
+        }
+    }
+
     // the fade at a pixel is the weaker of its column's and its row's, as the fade rises with the
     // distance from the nearest edge
     const auto fadeAt = [fadeWidth] (int edge) { return fadeWidth > 0 && edge < fadeWidth ? smoothstep ((float) edge / (float) fadeWidth) : 1.0f; };
@@ -251,8 +298,42 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
     for (int y = 0; y < height; ++y)
         fadeDown[(size_t) y] = fadeAt (juce::jmin (y, height - 1 - y));
     const auto base = colour.withAlpha (1.0f).getPixelARGB();
+    const auto pixelAt = [&] (int x, int y, const float* columnLight)
+    {
+        auto pixel = base;
+        pixel.multiplyAlpha (columnLight[y] * juce::jmin (fadeAcross[(size_t) x], fadeDown[(size_t) y]));
+        return pixel;
+    };
 
-    // the lit bands one at a time through a strip of one band's height, each in the runs of
+    // at whole device pixels, the lit pixels blend straight into the renderer's target
+    if (auto landing = LayerBlit::landing (g, { 0, 0, width, height }, {}, 1.0f))
+    {
+        if (landing->clip == nullptr || landing->area.isEmpty())
+            return;
+        juce::Image::BitmapData target (landing->device, landing->area.getX(), landing->area.getY(), landing->area.getWidth(),
+                                        landing->area.getHeight(), juce::Image::BitmapData::readWrite);
+        if (target.pixelStride == 4)
+        {
+            const auto origin = landing->area.getPosition() - landing->shift;   // picture pixel p lies at target's p - origin
+            for (const auto& rectangle : *landing->clip)
+            {
+                const auto part = rectangle.getIntersection (landing->area) - landing->shift;
+                for (int x = part.getX(); x < part.getRight(); ++x)
+                {
+                    const auto rows = litRows[(size_t) x].getIntersectionWith (part.getVerticalRange());
+                    const auto* columnLight = light.data() + lightStarts[(size_t) x] - litRows[(size_t) x].getStart();
+                    for (int y = rows.getStart(); y < rows.getEnd(); ++y)
+                    {
+                        auto* out = reinterpret_cast<juce::uint32*> (target.getPixelPointer (x - origin.x, y - origin.y));
+                        *out = PixelBlend::over (pixelAt (x, y, columnLight).getNativeARGB(), *out, landing->keptBits);
+                    }
+                }
+            }
+            return;
+        }
+    }
+
+    // elsewhere the lit bands one at a time through a strip of one band's height, each in the runs of
     // columns it is lit in: a picture of the whole widget would cost more to make, clear and draw
     // than to fill, and a curve crosses a band here and there
     if (strip.getWidth() != width || strip.getHeight() != bandHeight)
@@ -271,37 +352,9 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
                 const auto rows = litRows[(size_t) x].getIntersectionWith ({ bandTop, bandTop + bandRows });
                 if (rows.isEmpty())
                     continue;
-                const auto* span = spans.data() + (size_t) x * count;
-
-                // the rings touching a row, and those covering it whole, are the outermost ones: as
-                // the rows go down, both counts grow towards the curve and shrink past it
-                size_t touching = 0, covering = 0;
-                const auto touches = [&] (size_t k, float y) { return span[k].top < y + 1.0f && span[k].bottom > y; };
-                const auto covers = [&] (size_t k, float y) { return span[k].top <= y && span[k].bottom >= y + 1.0f; };
+                const auto* columnLight = light.data() + lightStarts[(size_t) x] - litRows[(size_t) x].getStart();
                 for (int y = rows.getStart(); y < rows.getEnd(); ++y)
-                {
-                    const auto row = (float) y;
-                    while (touching < count && touches (touching, row))
-                        ++touching;
-                    while (touching > 0 && ! touches (touching - 1, row))
-                        --touching;
-                    while (covering < count && covers (covering, row))
-                        ++covering;
-                    while (covering > 0 && ! covers (covering - 1, row))
-                        --covering;
-
-                    // the light of the innermost ring that covers the pixel, and of each further
-                    // ring its step over the part of the pixel it covers
-                    auto value = covering > 0 ? rings[covering - 1].light : 0.0f;
-                    for (auto k = covering; k < touching; ++k)
-                    {
-                        const auto cover = juce::jlimit (0.0f, 1.0f, juce::jmin (row + 1.0f, span[k].bottom) - juce::jmax (row, span[k].top));
-                        value += (rings[k].light - (k > 0 ? rings[k - 1].light : 0.0f)) * cover;
-                    }
-                    auto pixel = base;
-                    pixel.multiplyAlpha (value * juce::jmin (fadeAcross[(size_t) x], fadeDown[(size_t) y]));
-                    *reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y - bandTop)) = pixel;
-                }
+                    *reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y - bandTop)) = pixelAt (x, y, columnLight);
             }
             LayerBlit::draw (g, strip, { across.getStart(), 0, across.getLength(), bandRows }, { (float) across.getStart(), (float) bandTop }, 1.0f);
         }

@@ -6,9 +6,11 @@
 // The glow around a curve that runs left to right (one height for every x), as the spectrum's
 // curve and the oscilloscope's trace do. Its light falls off with the distance from the curve in
 // rings; in each pixel column the pixels within a ring's reach of the curve form one span, so the
-// spans are found column by column once, and only the lit runs of each band are filled and drawn,
-// a band at a time through a strip of one band's height. Rasterised stroke outlines or blurred
-// full-size masks of a jagged curve cost many times more. Message thread.
+// spans are found column by column once and the light of each lit pixel summed from them; the lit
+// pixels blend straight into the renderer's target at whole device pixels, else the lit runs of
+// each band are drawn a band at a time through a strip of one band's height (at the widget's
+// resolution). Rasterised stroke outlines or blurred full-size masks of a jagged curve cost many
+// times more. Message thread.
 class CurveGlow
 {
 public:
@@ -61,5 +63,7 @@ private:
     std::vector<Span> spans;   // each ring's span, per column
     std::vector<float> fadeAcross, fadeDown;        // the edge fade per column and row
     std::vector<juce::Range<int>> litRows;          // the lit rows per column
+    std::vector<float> light, lightSteps;           // the light of the lit rows, column after column
+    std::vector<size_t> lightStarts;                // where each column's rows start in it
     std::vector<std::vector<juce::Range<int>>> lit; // the runs of lit columns per band
 };

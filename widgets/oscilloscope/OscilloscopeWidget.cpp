@@ -146,13 +146,25 @@ void OscilloscopeWidget::paint (juce::Graphics& g)
 
 void OscilloscopeWidget::paintSegments (juce::Graphics& g, int start, int length, int step)
 {
-    // about one segment a pixel, each in the colour of the sample it ends on
+    // about one segment a pixel, each in the colour of the sample it ends on: the columns take
+    // the colour of the segment that crosses their middle
     const auto segment = juce::jmax (step, length / juce::jmax (1, getWidth()));
-    for (int k = segment; k < length; k += segment)
+    tracePoints.clear();
+    for (int k = 0; k < length; k += segment)
+        tracePoints.push_back (pointOf (k, start, length));
+    if (tracePoints.size() < 2)
+        return;
+
+    segmentColours.resize ((size_t) getWidth());
+    size_t ending = 1;
+    for (int x = 0; x < getWidth(); ++x)
     {
-        g.setColour (sampleColours[(size_t) (start + k)].withAlpha (segmentAlpha));
-        g.drawLine ({ pointOf (k - segment, start, length), pointOf (k, start, length) }, strokeWidth);
+        while (ending + 1 < tracePoints.size() && tracePoints[ending].x < (float) x + 0.5f)
+            ++ending;
+        segmentColours[(size_t) x] = sampleColours[(size_t) (start + (int) ending * segment)].withAlpha (segmentAlpha).getPixelARGB();
     }
+    curve.traceLines (tracePoints);
+    curve.stroke (g, strokeWidth, ColumnCurve::Paint::of (segmentColours, ColumnCurve::Paint::Along::x));
 }
 
 void OscilloscopeWidget::paintTrace (juce::Graphics& g, int start, int length, int step)
@@ -160,15 +172,10 @@ void OscilloscopeWidget::paintTrace (juce::Graphics& g, int start, int length, i
     tracePoints.clear();
     for (int k = 0; k < length; k += step)
         tracePoints.push_back (pointOf (k, start, length));
-    trace.clear();
-    trace.startNewSubPath (tracePoints.front());
-    for (size_t i = 1; i < tracePoints.size(); ++i)
-        trace.lineTo (tracePoints[i]);
 
     const auto map = colourMode - 1;
     const auto byMap = colourMode > bandColours;
     const auto accent = theme().accent.withAlpha (1.0f);
-    const juce::PathStrokeType stroke (strokeWidth);
 
     // the glow of the style's blurred layers, faded towards the edges; drawn from the trace's
     // columns, as a full-size blurred mask of a new trace each frame costs far more
@@ -180,19 +187,23 @@ void OscilloscopeWidget::paintTrace (juce::Graphics& g, int start, int length, i
         traceGlow.draw (g, glowColour, CurveGlow::shadowRings (glow.getShadow(), strokeWidth), getHeight(), glowFade);
     }
 
-    if (byMap)
+    curve.traceLines (tracePoints);
+    if (! byMap)
     {
-        // brightest at the top and bottom, darkest on the centre line
-        const auto middle = (float) getWidth() / 2.0f;
-        juce::ColourGradient gradient (colourMapColour (map, 1.0f), middle, 0.0f, colourMapColour (map, 1.0f), middle, (float) getHeight(), false);
-        gradient.addColour (0.5, colourMapColour (map, 0.5f));
-        g.setGradientFill (gradient);
+        curve.stroke (g, strokeWidth, ColumnCurve::Paint::of (accent));
+        return;
     }
-    else
+
+    // brightest at the top and bottom, darkest on the centre line
+    const auto middle = (float) getWidth() / 2.0f;
+    juce::ColourGradient gradient (colourMapColour (map, 1.0f), middle, 0.0f, colourMapColour (map, 1.0f), middle, (float) getHeight(), false);
+    gradient.addColour (0.5, colourMapColour (map, 0.5f));
+    if (gradient != traceGradient || (int) traceStrip.size() != getHeight())
     {
-        g.setColour (accent);
+        traceGradient = gradient;
+        ColumnCurve::makeStrip (traceStrip, gradient, getHeight(), ColumnCurve::Paint::Along::y);
     }
-    g.strokePath (trace, stroke);
+    curve.stroke (g, strokeWidth, ColumnCurve::Paint::of (traceStrip, ColumnCurve::Paint::Along::y));
 }
 
 //==============================================================================

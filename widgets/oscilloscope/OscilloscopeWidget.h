@@ -4,6 +4,7 @@
 #include "canvas/kit/glow/GlowPainter.h"
 #include "engine/realtime/ScopeBuffer.h"
 #include "widgets/common/BandColourFilters.h"
+#include "widgets/common/ColumnCurve.h"
 #include "widgets/common/CurveGlow.h"
 #include "widgets/common/StaticLayer.h"
 
@@ -76,7 +77,10 @@ private:
     GlowPainter glow;   // gives the glow's layers; CurveGlow draws them
     CurveGlow traceGlow;
     std::vector<juce::Point<float>> tracePoints;
-    juce::Path trace;
+    ColumnCurve curve;
+    std::vector<juce::PixelARGB> segmentColours;   // band colours per pixel column
+    juce::ColourGradient traceGradient;            // a colour map's down the trace, and its strip
+    std::vector<juce::PixelARGB> traceStrip;
     StaticLayer staticLayer;   // the backdrop and the centre line
 
     // settings

@@ -2,6 +2,7 @@
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/look/Theme.h"
+#include "widgets/common/ColumnCurve.h"
 #include "widgets/common/ContentSignature.h"
 #include "widgets/common/WidgetBackdrop.h"
 #include "widgets/spectrum/SpectrumAxis.h"
@@ -36,15 +37,6 @@ juce::String guideLabel (int hertz)
     return hertz >= 1000 ? juce::String (hertz / 1000) + "k" : juce::String (hertz);
 }
 
-/** Quadratic segments through the midpoints, each point its control, a straight end. */
-void buildCurve (juce::Path& path, const std::vector<juce::Point<float>>& points)
-{
-    path.clear();
-    path.startNewSubPath (points.front());
-    for (size_t i = 1; i + 1 < points.size(); ++i)
-        path.quadraticTo (points[i], (points[i] + points[i + 1]) * 0.5f);
-    path.lineTo (points.back());
-}
 } // namespace
 
 juce::Rectangle<float> SpectrumWidget::plotArea() const
@@ -114,9 +106,8 @@ void SpectrumWidget::paint (juce::Graphics& g)
 
     if (peakHold)
     {
-        buildCurve (ghost, peakPoints);
-        g.setColour (theme().textSecondary.withAlpha ((juce::uint8) 178));
-        g.strokePath (ghost, juce::PathStrokeType (1.0f));
+        ghost.traceCurve (peakPoints);
+        ghost.stroke (g, 1.0f, ColumnCurve::Paint::of (theme().textSecondary.withAlpha ((juce::uint8) 178)));
     }
 
     if (showNote)
@@ -265,7 +256,7 @@ void SpectrumWidget::paintBars (juce::Graphics& g, juce::Rectangle<float> plot)
 
 void SpectrumWidget::paintCurve (juce::Graphics& g, juce::Rectangle<float> plot)
 {
-    buildCurve (curve, levelPoints);
+    curve.traceCurve (levelPoints);
     const auto colour = baseColour();
 
     if (isGlowEnabled())
@@ -279,17 +270,20 @@ void SpectrumWidget::paintCurve (juce::Graphics& g, juce::Rectangle<float> plot)
 
     if (colourMap == accentColourMap)
     {
-        g.setColour (colour);
+        curve.stroke (g, strokeWidth, ColumnCurve::Paint::of (colour));
+        return;
     }
-    else
+
+    const auto rightEdge = plot.getWidth() + margin;
+    juce::ColourGradient gradient (colourMapColour (colourMap, 0.28f), margin, 0.0f, colourMapColour (colourMap, 1.0f), rightEdge, 0.0f, false);
+    for (int k = 1; k < 8; ++k)
+        gradient.addColour (k / 8.0, colourMapColour (colourMap, 0.28f + 0.72f * (float) k / 8.0f));
+    if (gradient != strokeGradient || (int) strokeStrip.size() != getWidth())
     {
-        const auto rightEdge = plot.getWidth() + margin;
-        juce::ColourGradient gradient (colourMapColour (colourMap, 0.28f), margin, 0.0f, colourMapColour (colourMap, 1.0f), rightEdge, 0.0f, false);
-        for (int k = 1; k < 8; ++k)
-            gradient.addColour (k / 8.0, colourMapColour (colourMap, 0.28f + 0.72f * (float) k / 8.0f));
-        g.setGradientFill (gradient);
+        strokeGradient = gradient;
+        ColumnCurve::makeStrip (strokeStrip, gradient, getWidth(), ColumnCurve::Paint::Along::x);
     }
-    g.strokePath (curve, juce::PathStrokeType (strokeWidth));
+    curve.stroke (g, strokeWidth, ColumnCurve::Paint::of (strokeStrip, ColumnCurve::Paint::Along::x));
 }
 
 float SpectrumWidget::glowFactor() const
@@ -302,40 +296,12 @@ float SpectrumWidget::glowFactor() const
 
 void SpectrumWidget::paintFill (juce::Graphics& g, juce::Rectangle<float> plot)
 {
-    fill = curve;
-    fill.lineTo (levelPoints.back().x, plot.getBottom());
-    fill.lineTo (levelPoints.front().x, plot.getBottom());
-    fill.closeSubPath();
-
     const auto columns = juce::jmax (1, juce::roundToInt (plot.getWidth() + margin) - (int) margin);
-    const auto rows = juce::jmax (1, (int) std::ceil (plot.getHeight()) + 1);
-    if (fillImage.getWidth() != columns || fillImage.getHeight() != rows)
-    {
-        fillImage = juce::Image (juce::Image::ARGB, columns, rows, false, juce::SoftwareImageType());
-        fillKey = {};
-    }
-    updateFillImage (columns, colourMap == accentColourMap ? 0.55f : 0.85f);
-
-    // only the rows from the curve's highest point down are ever read
-    auto highest = plot.getBottom();
-    for (const auto& point : levelPoints)
-        highest = juce::jmin (highest, point.y);
-    const auto firstRow = juce::jlimit (0, rows - 1, (int) std::floor (highest - margin) - 1);
-    if (firstRow < fillRowsFrom)
-    {
-        const juce::Image::BitmapData pixels (fillImage, juce::Image::BitmapData::readWrite);
-        for (int y = firstRow; y < fillRowsFrom; ++y)
-            std::memcpy (pixels.getLinePointer (y), pixels.getLinePointer (rows - 1), (size_t) columns * sizeof (juce::PixelARGB));
-        fillRowsFrom = firstRow;
-    }
-
-    const juce::Graphics::ScopedSaveState state (g);
-    g.reduceClipRegion (fill);
-    g.setOpacity (1.0f);
-    g.drawImageAt (fillImage.getClippedImage ({ 0, firstRow, columns, rows - firstRow }), (int) margin, (int) margin + firstRow);
+    updateFillColours (columns, colourMap == accentColourMap ? 0.55f : 0.85f);
+    curve.fillUnder (g, plot.getBottom(), ColumnCurve::Paint::of (fillColours, ColumnCurve::Paint::Along::x));
 }
 
-void SpectrumWidget::updateFillImage (int columns, float fillAlpha)
+void SpectrumWidget::updateFillColours (int columns, float fillAlpha)
 {
     const auto highlighted = isHighlighting();
     const auto accent = theme().accent, base = theme().plotBackground;
@@ -345,12 +311,11 @@ void SpectrumWidget::updateFillImage (int columns, float fillAlpha)
     fillKey = { columns, colourMap, accent, base, highlighted };
     updateColumnColours (columns);
 
+    // one colour per pixel column from the widget's left edge; the plot's first column's stands
+    // in the margin
     const auto useAccent = colourMap == accentColourMap;
     const auto accentColour = accent.withAlpha (1.0f);
-    // the last row takes the colours; the rows above it follow when they are read
-    const auto row = fillImage.getHeight() - 1;
-    fillRowsFrom = row;
-    const juce::Image::BitmapData pixels (fillImage, juce::Image::BitmapData::writeOnly);
+    fillColours.resize ((size_t) (columns + (int) margin));
     size_t j = 0;
     for (int i = 0; i < columns; ++i)
     {
@@ -363,8 +328,9 @@ void SpectrumWidget::updateFillImage (int columns, float fillAlpha)
         const auto value = pointHighlights[j] + (pointHighlights[j + 1] - pointHighlights[j]) * fraction;
         const auto factor = highlightFactor (value);
         const auto source = useAccent ? accentColour : columnColours.colours[(size_t) i];
-        pixels.setPixelColour (i, row, scaleColourBrightness (source, factor, factor * fillAlpha));
+        fillColours[(size_t) i + (size_t) margin] = scaleColourBrightness (source, factor, factor * fillAlpha).getPixelARGB();
     }
+    std::fill_n (fillColours.begin(), (size_t) margin, fillColours[(size_t) margin]);
 }
 
 void SpectrumWidget::paintReadout (juce::Graphics& g, juce::Rectangle<float> plot) const

@@ -4,6 +4,7 @@
 #include "engine/dsp/ColourMapPosition.h"
 #include "engine/dsp/FftAnalyser.h"
 #include "engine/realtime/ScopeBuffer.h"
+#include "widgets/common/ColumnCurve.h"
 #include "widgets/common/CurveGlow.h"
 #include "widgets/common/StaticLayer.h"
 
@@ -118,8 +119,8 @@ private:
     void updateColumnColours (int columns);
     void paintBars (juce::Graphics& g, juce::Rectangle<float> plot);
     void paintCurve (juce::Graphics& g, juce::Rectangle<float> plot);
-    void updateFillImage (int columns, float fillAlpha);
-    /** Fills under the curve from the fill image's rows, which all repeat its first. */
+    void updateFillColours (int columns, float fillAlpha);
+    /** Fills under the curve in the columns' fill colours. */
     void paintFill (juce::Graphics& g, juce::Rectangle<float> plot);
     /** The glow's strength: its highlight at the loudest point. */
     float glowFactor() const;
@@ -172,7 +173,7 @@ private:
         std::vector<juce::Colour> colours;
     } columnColours;
 
-    // what the fill image's pixels were made from, while they do not follow the highlight
+    // what the fill colours were made from, while they do not follow the highlight
     struct FillKey
     {
         int columns = 0;
@@ -180,15 +181,14 @@ private:
         juce::Colour accent, base;
         bool highlighted = true;
     } fillKey;
-    // one row per pixel row of the plot, all alike: a fill through an image this tall reads a
-    // pixel straight, where a repeated row of one pixel would take a division for every pixel
-    juce::Image fillImage;
-    int fillRowsFrom = 0;   // rows from here on hold the current colours
+    std::vector<juce::PixelARGB> fillColours;   // per pixel column of the widget
+    juce::ColourGradient strokeGradient;        // a colour map's along the curve, and its strip
+    std::vector<juce::PixelARGB> strokeStrip;
     juce::Rectangle<float> preparedPlot;
 
     std::vector<juce::Point<float>> levelPoints, peakPoints;
     std::vector<float> pointHighlights;
-    juce::Path curve, fill, ghost;
+    ColumnCurve curve, ghost;
     CurveGlow glow;
     StaticLayer staticLayer;   // the backdrop and guides
 

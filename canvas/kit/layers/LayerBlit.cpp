@@ -1,5 +1,5 @@
 #include "canvas/kit/layers/LayerBlit.h"
-#include "canvas/kit/layers/VectorClones.h"
+#include "canvas/kit/layers/PixelBlend.h"
 
 #include <algorithm>
 #include <optional>
@@ -17,44 +17,7 @@ struct RendererAccess : Renderer
     static RendererState& state (Renderer& renderer) { return *(renderer.*(&RendererAccess::stack)); }
 };
 
-// PixelARGB::blend for a row, written so that the compiler does several pixels at once (AVX2 where
-// the processor has it). An RGB target keeps its fourth byte.
-VECTOR_CLONES
-void blendRow (juce::uint32* __restrict target, const juce::uint32* __restrict source, int count, juce::uint32 keptBits) noexcept
-{
-    for (int i = 0; i < count; ++i)
-    {
-        const auto s = source[i];
-        const auto d = target[i];
-        const auto alpha = 0x100u - (s >> 24);
-        const auto rb = (s & 0x00ff00ffu) + ((((d & 0x00ff00ffu) * alpha) >> 8) & 0x00ff00ffu);
-        const auto ag = ((s >> 8) & 0x00ff00ffu) + (((((d >> 8) & 0x00ff00ffu) * alpha) >> 8) & 0x00ff00ffu);
-        const auto clampedRb = (rb | (0x01000100u - ((rb >> 8) & 0x00ff00ffu))) & 0x00ff00ffu;
-        const auto clampedAg = (ag | (0x01000100u - ((ag >> 8) & 0x00ff00ffu))) & 0x00ff00ffu;
-        const auto blended = clampedRb | (clampedAg << 8);
-        target[i] = (blended & ~keptBits) | (d & keptBits);
-    }
-}
-
-// blendRow for a row of one colour: the source is not read.
-VECTOR_CLONES
-void blendColourRow (juce::uint32* __restrict target, juce::uint32 colour, int count, juce::uint32 keptBits) noexcept
-{
-    const auto alpha = 0x100u - (colour >> 24);
-    const auto sourceRb = colour & 0x00ff00ffu, sourceAg = (colour >> 8) & 0x00ff00ffu;
-    for (int i = 0; i < count; ++i)
-    {
-        const auto d = target[i];
-        const auto rb = sourceRb + ((((d & 0x00ff00ffu) * alpha) >> 8) & 0x00ff00ffu);
-        const auto ag = sourceAg + (((((d >> 8) & 0x00ff00ffu) * alpha) >> 8) & 0x00ff00ffu);
-        const auto clampedRb = (rb | (0x01000100u - ((rb >> 8) & 0x00ff00ffu))) & 0x00ff00ffu;
-        const auto clampedAg = (ag | (0x01000100u - ((ag >> 8) & 0x00ff00ffu))) & 0x00ff00ffu;
-        const auto blended = clampedRb | (clampedAg << 8);
-        target[i] = (blended & ~keptBits) | (d & keptBits);
-    }
-}
-
-// blendRow for a made row that is mostly transparent: blocks of a cache line that hold nothing
+// PixelBlend::row for a made row that is mostly transparent: blocks of a cache line that hold nothing
 // leave the target unread.
 void blendLitRuns (juce::uint32* target, const juce::uint32* source, int count, juce::uint32 keptBits) noexcept
 {
@@ -77,7 +40,7 @@ void blendLitRuns (juce::uint32* target, const juce::uint32* source, int count, 
         while (end < count && ! isEmpty (end))
             end += block;
         end = juce::jmin (end, count);
-        blendRow (target + first, source + first, end - first, keptBits);
+        PixelBlend::row (target + first, source + first, end - first, keptBits);
         first = end;
     }
 }
@@ -140,28 +103,17 @@ void blendByTiles (const juce::Image::BitmapData& source, juce::Image::BitmapDat
                 if (kind == PictureTiles::Kind::even && (colour >> 24) == 0xffu && keptBits == 0)
                     std::fill (out, out + (right - left), colour);
                 else if (kind == PictureTiles::Kind::even)
-                    blendColourRow (out, colour, right - left, keptBits);
+                    PixelBlend::colourRow (out, colour, right - left, keptBits);
                 else if (kind == PictureTiles::Kind::opaque && keptBits == 0)
                     std::memcpy (out, in, (size_t) (right - left) * sizeof (juce::uint32));
                 else
-                    blendRow (out, in, right - left, keptBits);
+                    PixelBlend::row (out, in, right - left, keptBits);
             }
         }
     }
 }
 
-// Where a picture's region lands on a software renderer's device pixels, one to one, and the clip
-// it lands under; unset where the Graphics cannot take it straight.
-struct Landing
-{
-    juce::Image device;
-    const juce::RectangleList<int>* clip = nullptr;   // none: nothing shows
-    juce::Point<int> shift;                            // from picture pixels to device pixels
-    juce::Rectangle<int> area;                         // the device pixels the region covers
-    juce::uint32 keptBits = 0;                         // an RGB device keeps its fourth byte
-};
-
-std::optional<Landing> landingFor (juce::Graphics& g, juce::Rectangle<int> region, juce::Point<float> topLeft, float scale)
+std::optional<LayerBlit::Landing> landingFor (juce::Graphics& g, juce::Rectangle<int> region, juce::Point<float> topLeft, float scale)
 {
     auto* renderer = dynamic_cast<Renderer*> (&g.getInternalContext());
     if (renderer == nullptr)
@@ -169,7 +121,7 @@ std::optional<Landing> landingFor (juce::Graphics& g, juce::Rectangle<int> regio
 
     auto& state = RendererAccess::state (*renderer);
     if (state.clip == nullptr)
-        return Landing {};   // nothing shows
+        return LayerBlit::Landing {};   // nothing shows
     const auto* clip = dynamic_cast<const RectangleListClip*> (state.clip.get());
     if (clip == nullptr || ! state.image.isValid())
         return {};
@@ -184,7 +136,7 @@ std::optional<Landing> landingFor (juce::Graphics& g, juce::Rectangle<int> regio
 
     // picture pixel (x, y) of the region lands on device pixel (x, y) + shift
     const auto shift = *position - region.getPosition();
-    return Landing { state.image, &clip->clip, shift, (region + shift).getIntersection (state.image.getBounds()),
+    return LayerBlit::Landing { state.image, &clip->clip, shift, (region + shift).getIntersection (state.image.getBounds()),
                      format == juce::Image::RGB ? 0xff000000u : 0u };
 }
 
@@ -219,7 +171,7 @@ bool blendDirectly (juce::Graphics& g, const juce::Image& picture, juce::Rectang
             continue;
         }
         for (int y = part.getY(); y < part.getBottom(); ++y)
-            blendRow (reinterpret_cast<juce::uint32*> (target.getPixelPointer (part.getX() - landing.getX(), y - landing.getY())),
+            PixelBlend::row (reinterpret_cast<juce::uint32*> (target.getPixelPointer (part.getX() - landing.getX(), y - landing.getY())),
                       reinterpret_cast<const juce::uint32*> (source.getPixelPointer (part.getX() - shift.x, y - shift.y)),
                       part.getWidth(), keptBits);
     }
@@ -334,6 +286,11 @@ void drawRows (juce::Graphics& g, juce::Rectangle<int> region, juce::Point<float
         g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale)
                                            .translated (topLeft + (part.getPosition() - region.getPosition()).toFloat() / scale));
     }
+}
+
+std::optional<Landing> landing (juce::Graphics& g, juce::Rectangle<int> region, juce::Point<float> topLeft, float scale)
+{
+    return landingFor (g, region, topLeft, scale);
 }
 
 bool landsOnWholePixels (juce::Graphics& g, juce::Point<float> topLeft, float scale)

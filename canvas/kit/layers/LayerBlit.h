@@ -2,6 +2,7 @@
 #include "canvas/kit/layers/PictureTiles.h"
 
 #include <functional>
+#include <optional>
 
 // Draws a picture of physical pixels (premultiplied ARGB) over a Graphics, as drawImageTransformed
 // would draw it at whole pixels. On JUCE's software renderer, when the picture's pixels land one
@@ -32,6 +33,21 @@ using RowMaker = std::function<juce::Range<int> (int picture, int y, int first, 
     Graphics. */
 void drawRows (juce::Graphics& g, juce::Rectangle<int> region, juce::Point<float> topLeft, float scale, int numPictures,
                const RowMaker& makeRow);
+
+/** Where a picture's region, placed as draw places it, lands one to one on the device pixels of
+    g's software renderer, for code that writes pixels there itself. */
+struct Landing
+{
+    juce::Image device;
+    const juce::RectangleList<int>* clip = nullptr;   // none: nothing shows
+    juce::Point<int> shift;                            // from picture pixels to device pixels
+    juce::Rectangle<int> area;                         // the device pixels the region covers
+    juce::uint32 keptBits = 0;                         // an RGB device keeps its fourth byte
+};
+
+/** The landing of the region, unset where g cannot take pixels straight (another renderer, a
+    transform off whole device pixels, a clip that is not a list of rectangles). */
+std::optional<Landing> landing (juce::Graphics& g, juce::Rectangle<int> region, juce::Point<float> topLeft, float scale);
 
 /** True when a picture with that physical scale whose top-left pixel is placed at topLeft (in g's
     coordinates) lands one to one on whole device pixels of a software renderer, so that it shows
