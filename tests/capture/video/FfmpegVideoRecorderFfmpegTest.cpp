@@ -55,9 +55,10 @@ TEST_F (DebianFfmpegTakes, TakesComeOutAtTheirSizeRateAndTracksWithAlphaKept)
         float peakAbove, peakBelow;
     };
     // ffprobe names the 10-bit ProRes 4444 by its decoder's 12-bit format. MP4 audio goes as
-    // 16-bit, clipped at full scale; alpha takes carry the floats as they come.
+    // 16-bit, clipped at full scale (AAC's coding of the clipped wave overshoots it by up to about
+    // a tenth); alpha takes carry the floats as they come.
     const std::vector<Case> cases {
-        { "MP4, scaled, window enlarged mid-take", false, 0, 60, 120, "h264", "yuv420p", 160, 120, "60/1", 0.9f, 1.1f },
+        { "MP4, scaled, window enlarged mid-take", false, 0, 60, 120, "h264", "yuv420p", 160, 120, "60/1", 0.9f, 1.25f },
         { "QuickTime Animation", true, 2, 30, 0, "qtrle", "argb", 320, 240, "30/1", 1.3f, 2.0f },
         { "ProRes 4444", true, 3, 30, 0, "prores", "yuva444p12le", 320, 240, "30/1", 1.3f, 2.0f },
     };
