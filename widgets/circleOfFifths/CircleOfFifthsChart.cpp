@@ -141,9 +141,11 @@ void CircleOfFifthsChart::rebuildShapes()
         const auto from = shape.nodeCentre (lit[i]), to = shape.nodeCentre (lit[(i + 1) % lit.size()]);
         lines.startNewSubPath (from);
         lines.lineTo (to);
+        // a line's glow piece runs the same way whichever chord lit it, so that its masks are found again
+        const auto [first, last] = std::minmax (lit[i], lit[(i + 1) % lit.size()]);
         auto& segment = lineSegments.emplace_back();
-        segment.startNewSubPath (from);
-        segment.lineTo (to);
+        segment.startNewSubPath (shape.nodeCentre (first));
+        segment.lineTo (shape.nodeCentre (last));
     }
 }
 

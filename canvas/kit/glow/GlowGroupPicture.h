@@ -7,8 +7,9 @@
 #include <vector>
 
 // One colour group's glow composed from its layers' placed masks (premultiplied ARGB, physical
-// pixels), made once and kept while the group shows: at full resolution each distinct row once,
-// with the row every line of the group's region shows (tall shapes blur into many equal lines);
+// pixels), made once and kept while the group shows: at full resolution the lit stretches of each
+// distinct row once, with the row every line of the group's region shows (tall shapes blur into
+// many equal lines, and the rows of pieces far apart are mostly dark between them);
 // when every layer is reduced, a picture at the finest reduction that is scaled up as it is drawn.
 // Message thread only.
 class GlowGroupPicture
@@ -42,16 +43,25 @@ private:
     void compose (const std::vector<Source>& sources);
     void composeReduced (const std::vector<Source>& sources, juce::Point<int> origin, int unit);
 
-    struct Row
+    // A lit stretch of a row, its pixels from start on in spanPixels.
+    struct Span
     {
         juce::Range<int> columns;
-        std::vector<juce::uint32> pixels;
+        size_t start;
+    };
+
+    // A row's spans, spans[first] up to spans[end].
+    struct Row
+    {
+        size_t first, end;
     };
 
     juce::Rectangle<int> region;
     size_t bytes = 0;
 
-    // at full resolution: the distinct rows, and per line of the region its row (-1: none)
+    // at full resolution: the distinct rows' lit spans, and per line of the region its row (-1: none)
+    std::vector<juce::uint32> spanPixels;
+    std::vector<Span> spans;
     std::vector<Row> rows;
     std::vector<int> rowOf;
 

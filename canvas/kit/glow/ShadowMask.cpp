@@ -475,6 +475,16 @@ juce::uint64 ShadowMask::RowBlender::rowKey (int y) const
     return (above << 40) | (below << 16) | (above == below ? 0 : (juce::uint64) sample.weight);
 }
 
+const std::vector<juce::Range<int>>& ShadowMask::RowBlender::litParts (int y)
+{
+    jassert (y >= region.getY() && y < region.getBottom());
+    prepareRows (y);
+    litInUnits.clear();
+    for (const auto& part : lit)
+        litInUnits.push_back (part + region.getX());
+    return litInUnits;
+}
+
 void ShadowMask::RowBlender::blend (int y, juce::uint32* out)
 {
     blend (y, region.getX(), region.getRight(), out);

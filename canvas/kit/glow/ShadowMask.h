@@ -93,6 +93,10 @@ public:
             pixels, the first of them at column first. */
         void blend (int y, int first, int end, juce::uint32* pixels);
 
+        /** The parts of row y of the region (in units, from left to right, apart) that the
+            mask lights: blend changes nothing elsewhere. */
+        const std::vector<juce::Range<int>>& litParts (int y);
+
         /** Equal for two rows of the region that blend the same: the mask rows they read hold
             the same, in the same proportion (rows are told equal once the mask found its equal
             rows). Nothing is widened. */
@@ -116,7 +120,8 @@ public:
         juce::uint32 colour32 = 0;
         std::vector<juce::uint32> columnIndex, columnWeight, padded;
         WideRow upper, lower;
-        std::vector<juce::Range<int>> lit;   // the parts of the current row either mask row lights
+        std::vector<juce::Range<int>> lit;   // the parts of the current row either mask row lights, from the region's left
+        std::vector<juce::Range<int>> litInUnits;
         int upperRow, preparedRow;
         juce::uint32 lowerWeight = 0;
     };
