@@ -76,6 +76,10 @@ void GlowGroupPicture::compose (const std::vector<Source>& sources)
     std::vector<juce::uint64> keys, lastKeys;
     std::vector<juce::Range<int>> lit, parts, lastParts;
     rowOf.assign ((size_t) region.getHeight(), -1);
+    size_t mostPixels = 0;   // what the sources light at most, so that the pixels are not moved as they grow
+    for (const auto& b : blending)
+        mostPixels += (size_t) b.area.getWidth() * (size_t) b.area.getHeight();
+    spanPixels.reserve (juce::jmin (mostPixels, (size_t) region.getWidth() * (size_t) region.getHeight()));
     for (int y = region.getY(); y < region.getBottom(); ++y)
     {
         keys.clear();
@@ -120,7 +124,6 @@ void GlowGroupPicture::compose (const std::vector<Source>& sources)
         std::swap (keys, lastKeys);
         std::swap (parts, lastParts);
     }
-    spanPixels.shrink_to_fit();
     bytes += spanPixels.size() * sizeof (juce::uint32) + spans.size() * sizeof (Span) + rows.size() * sizeof (Row) + rowOf.size() * sizeof (int);
 }
 
