@@ -76,10 +76,6 @@ void GlowGroupPicture::compose (const std::vector<Source>& sources)
     std::vector<juce::uint64> keys, lastKeys;
     std::vector<juce::Range<int>> lit, parts, lastParts;
     rowOf.assign ((size_t) region.getHeight(), -1);
-    size_t mostPixels = 0;   // what the sources light at most, so that the pixels are not moved as they grow
-    for (const auto& b : blending)
-        mostPixels += (size_t) b.area.getWidth() * (size_t) b.area.getHeight();
-    spanPixels.reserve (juce::jmin (mostPixels, (size_t) region.getWidth() * (size_t) region.getHeight()));
     for (int y = region.getY(); y < region.getBottom(); ++y)
     {
         keys.clear();
@@ -104,8 +100,7 @@ void GlowGroupPicture::compose (const std::vector<Source>& sources)
         const Row made { spans.size(), spans.size() + parts.size() };
         for (const auto& part : parts)
         {
-            spans.push_back ({ part, spanPixels.size() });
-            spanPixels.resize (spanPixels.size() + (size_t) part.getLength(), 0u);
+            spans.push_back ({ part, roomFor (part.getLength()) });
         }
         for (auto& b : blending)
         {
@@ -116,7 +111,7 @@ void GlowGroupPicture::compose (const std::vector<Source>& sources)
                 const auto columns = spans[i].columns.getIntersectionWith (b.area.getHorizontalRange());
                 if (! columns.isEmpty())
                     b.blender.blend (y - b.offset.y, columns.getStart() - b.offset.x, columns.getEnd() - b.offset.x,
-                                     spanPixels.data() + spans[i].start + (columns.getStart() - spans[i].columns.getStart()));
+                                     spans[i].pixels + (columns.getStart() - spans[i].columns.getStart()));
             }
         }
         rows.push_back (made);
@@ -124,7 +119,24 @@ void GlowGroupPicture::compose (const std::vector<Source>& sources)
         std::swap (keys, lastKeys);
         std::swap (parts, lastParts);
     }
-    bytes += spanPixels.size() * sizeof (juce::uint32) + spans.size() * sizeof (Span) + rows.size() * sizeof (Row) + rowOf.size() * sizeof (int);
+    bytes += spans.size() * sizeof (Span) + rows.size() * sizeof (Row) + rowOf.size() * sizeof (int);
+}
+
+juce::uint32* GlowGroupPicture::roomFor (int count)
+{
+    // blocks of many rows, so that a picture is made of few allocations and nothing is moved
+    constexpr size_t rowsPerBlock = 64;
+    const auto wanted = (size_t) count;
+    if (blocks.empty() || blockUsed + wanted > blockSize)
+    {
+        blockSize = juce::jmax (wanted, rowsPerBlock * (size_t) region.getWidth());
+        blocks.push_back (std::make_unique<juce::uint32[]> (blockSize));   // cleared
+        blockUsed = 0;
+        bytes += blockSize * sizeof (juce::uint32);
+    }
+    auto* room = blocks.back().get() + blockUsed;
+    blockUsed += wanted;
+    return room;
 }
 
 void GlowGroupPicture::composeReduced (const std::vector<Source>& sources, juce::Point<int> origin, int unitToUse)
@@ -186,7 +198,7 @@ juce::Range<int> GlowGroupPicture::row (int y, int first, int end, juce::uint32*
             continue;
         if (! shown.isEmpty())
             std::fill (out + (shown.getEnd() - first), out + (columns.getStart() - first), 0u);
-        std::memcpy (out + (columns.getStart() - first), spanPixels.data() + span.start + (columns.getStart() - span.columns.getStart()),
+        std::memcpy (out + (columns.getStart() - first), span.pixels + (columns.getStart() - span.columns.getStart()),
                      (size_t) columns.getLength() * sizeof (juce::uint32));
         shown = shown.isEmpty() ? columns : shown.withEnd (columns.getEnd());
     }

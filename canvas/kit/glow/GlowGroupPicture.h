@@ -43,11 +43,11 @@ private:
     void compose (const std::vector<Source>& sources);
     void composeReduced (const std::vector<Source>& sources, juce::Point<int> origin, int unit);
 
-    // A lit stretch of a row, its pixels from start on in spanPixels.
+    // A lit stretch of a row and its pixels.
     struct Span
     {
         juce::Range<int> columns;
-        size_t start;
+        juce::uint32* pixels;
     };
 
     // A row's spans, spans[first] up to spans[end].
@@ -56,11 +56,16 @@ private:
         size_t first, end;
     };
 
+    /** Room for a span's pixels, cleared, where they stay while the picture lives. */
+    juce::uint32* roomFor (int count);
+
     juce::Rectangle<int> region;
     size_t bytes = 0;
 
-    // at full resolution: the distinct rows' lit spans, and per line of the region its row (-1: none)
-    std::vector<juce::uint32> spanPixels;
+    // at full resolution: the distinct rows' lit spans, and per line of the region its row (-1:
+    // none); the spans' pixels in blocks, the last of them filling
+    std::vector<std::unique_ptr<juce::uint32[]>> blocks;
+    size_t blockUsed = 0, blockSize = 0;
     std::vector<Span> spans;
     std::vector<Row> rows;
     std::vector<int> rowOf;
