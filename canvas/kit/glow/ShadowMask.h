@@ -122,7 +122,7 @@ public:
         std::vector<juce::uint32> columnIndex, columnWeight, padded;
         WideRow upper, lower;
         std::vector<juce::Range<int>> lit;   // the parts of the current row either mask row lights, from the region's left
-        std::vector<juce::Range<int>> litInUnits;
+        std::vector<juce::Range<int>> litInUnits;   // the same in the region's units, as litParts gives them
         int upperRow, preparedRow;
         juce::uint32 lowerWeight = 0;
     };
