@@ -141,9 +141,11 @@ void CircleOfFifthsChart::rebuildShapes()
         const auto from = shape.nodeCentre (lit[i]), to = shape.nodeCentre (lit[(i + 1) % lit.size()]);
         lines.startNewSubPath (from);
         lines.lineTo (to);
+        // a line's glow piece runs the same way whichever chord lit it, so that its masks are found again
+        const auto [first, last] = std::minmax (lit[i], lit[(i + 1) % lit.size()]);
         auto& segment = lineSegments.emplace_back();
-        segment.startNewSubPath (from);
-        segment.lineTo (to);
+        segment.startNewSubPath (shape.nodeCentre (first));
+        segment.lineTo (shape.nodeCentre (last));
     }
 }
 
@@ -182,8 +184,21 @@ void CircleOfFifthsChart::paintNode (juce::Graphics& g, int position)
     const auto lit = isLitAt (position);
     const auto strong = isStrongAt (position);
 
+    // a disc looks one of three ways, each drawn once at its place and size
+    const auto kind = (lit ? 1u : 0u) | (strong ? 2u : 0u);
+    nodeDiscs.draw (g, kind, box, [lit, strong] (juce::Graphics& dg, juce::Rectangle<float> area) { paintDisc (dg, area, lit, strong); });
+
+    g.setColour (strong ? juce::Colours::white : lit ? palette.textPrimary : palette.textSecondary);
+    g.setFont (noteFontFor (fontFamily, juce::jlimit (9.0f, 40.0f, 0.95f * radius), 600));
+    g.drawFittedText (labels[(size_t) position], box.toNearestInt(), juce::Justification::centred, 1, leastLabelSqueeze);
+}
+
+void CircleOfFifthsChart::paintDisc (juce::Graphics& g, juce::Rectangle<float> box, bool lit, bool strong)
+{
+    const auto& palette = theme();
+
     // the disc under the node hides the lines that meet at its centre
-    const auto inner = juce::jmax (0.0f, 2.0f * radius - 2.0f);
+    const auto inner = juce::jmax (0.0f, box.getWidth() - 2.0f);
     g.setColour (palette.plotBackground);
     g.fillEllipse (box.getX() + 1.0f, box.getY() + 1.0f, inner, inner);
 
@@ -191,8 +206,4 @@ void CircleOfFifthsChart::paintNode (juce::Graphics& g, int position)
     g.fillEllipse (box);
     g.setColour (lit ? palette.accent : palette.textMuted);
     g.drawEllipse (box, lit ? 2.0f : 1.0f);
-
-    g.setColour (strong ? juce::Colours::white : lit ? palette.textPrimary : palette.textSecondary);
-    g.setFont (noteFontFor (fontFamily, juce::jlimit (9.0f, 40.0f, 0.95f * radius), 600));
-    g.drawFittedText (labels[(size_t) position], box.toNearestInt(), juce::Justification::centred, 1, leastLabelSqueeze);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/kit/glow/PieceGlow.h"
+#include "canvas/kit/layers/SpriteCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -67,6 +68,7 @@ private:
     void rebuildShapes();
     void refreshLabels();
     void paintNode (juce::Graphics& g, int position);
+    static void paintDisc (juce::Graphics& g, juce::Rectangle<float> box, bool lit, bool strong);
 
     std::vector<int> pitchClasses;
     int root = -1;
@@ -75,6 +77,7 @@ private:
     int scheme = 0;
     bool useSharps = false;
     PieceGlow nodeGlow, lineGlow;
+    SpriteCache nodeDiscs;   // a node's disc and ring unlit, lit and strong, by size and place
 
     Geometry shape {};
     juce::Path lines;

@@ -1,4 +1,5 @@
 #include "widgets/keyboard/OndelaKeyboardComponent.h"
+#include "canvas/kit/glow/GlowPainter.h"
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/look/Theme.h"
 #include "engine/theory/KeyTable.h"
@@ -40,13 +41,9 @@ OndelaKeyboardComponent::~OndelaKeyboardComponent() = default;
 void OndelaKeyboardComponent::setSkin (const KeyboardSkin& newSkin)
 {
     skin = newSkin;
-    ++skinChanges;
     setColour (whiteNoteColourId, skin.backgroundColour);
     setColour (textLabelColourId, skin.labelColour);
-    keyBodies.clear();
-    keyFills.clear();
-    whiteKeysGlow.clear();
-    blackKeysGlow.clear();
+    kept.forgetLook();
     repaint();
 }
 
@@ -176,14 +173,14 @@ bool OndelaKeyboardComponent::isKeyDown (int note) const
 
 bool OndelaKeyboardComponent::isKeyDownForDrawing (int note, bool baseDown) const
 {
-    if (paintingIdleKeys)
+    if (kept.paintingIdleKeys)
         return false;
     return showDisplayedNotes ? isInSorted (displayedNotes, note) : baseDown;
 }
 
 bool OndelaKeyboardComponent::isHoveredForDrawing (int note) const
 {
-    return ! paintingIdleKeys && note == hoverNote;
+    return ! kept.paintingIdleKeys && note == hoverNote;
 }
 
 juce::Colour OndelaKeyboardComponent::noteColour (int note) const
@@ -214,7 +211,7 @@ juce::Colour OndelaKeyboardComponent::litColour (int note, juce::Colour colour) 
 
 float OndelaKeyboardComponent::whiteKeyInset (int note) const
 {
-    return isGlowEnabled() && ! paintingIdleKeys && isKeyDown (note) ? 0.0f : skin.whiteInset;
+    return isGlowEnabled() && ! kept.paintingIdleKeys && isKeyDown (note) ? 0.0f : skin.whiteInset;
 }
 
 //==============================================================================
@@ -235,35 +232,17 @@ OndelaKeyboardComponent::LitKeys OndelaKeyboardComponent::litKeys() const
 
 void OndelaKeyboardComponent::refreshLitKeys()
 {
-    collectLitKeys (refreshedLitKeys);
-    if (hoverNote == lastHoverNote && refreshedLitKeys == lastLitKeys)
+    const auto& changed = kept.changedKeys ([this] (LitKeys& into) { collectLitKeys (into); }, hoverNote);
+    if (changed.empty())
         return;
 
-    // the keys that changed, with as much around them as their glow reaches
-    juce::RectangleList<int> changed;
-    const auto addKey = [this, &changed] (int note)
-    {
+    // the keys that changed, each once, with as much around them as their glow reaches
+    juce::RectangleList<int> keys;
+    for (const auto note : changed)
         if (note >= getRangeStart() && note <= getRangeEnd())
-            changed.add (getRectangleForKey (note).getSmallestIntegerContainer().withY (0).withHeight (getHeight()));
-    };
-    std::vector<LitKey> difference;
-    std::set_symmetric_difference (lastLitKeys.begin(), lastLitKeys.end(), refreshedLitKeys.begin(), refreshedLitKeys.end(),
-                                   std::back_inserter (difference),
-                                   [] (const LitKey& a, const LitKey& b)
-                                   {
-                                       return std::make_tuple (a.note, a.sustainedOnly, a.colour.getARGB())
-                                              < std::make_tuple (b.note, b.sustainedOnly, b.colour.getARGB());
-                                   });
-    for (const auto& key : difference)
-        addKey (key.note);
-    if (hoverNote != lastHoverNote)
-        for (const auto note : { hoverNote, lastHoverNote })
-            addKey (note);
-
-    std::swap (lastLitKeys, refreshedLitKeys);
-    lastHoverNote = hoverNote;
+            keys.add (getRectangleForKey (note).getSmallestIntegerContainer().withY (0).withHeight (getHeight()));
     const auto around = isGlowEnabled() ? GlowPainter::reach (0, getKeyWidth()) : 0;
-    for (const auto& area : changed)
+    for (const auto& area : keys)
         repaint (area.expanded (around, 0));
 }
 
@@ -379,9 +358,7 @@ void OndelaKeyboardComponent::mouseUp (const juce::MouseEvent& event)
 
 void OndelaKeyboardComponent::resized()
 {
-    blackKeyShadows.clear();
-    whiteKeysGlow.clear();
-    blackKeysGlow.clear();
+    kept.forgetSize();
     juce::MidiKeyboardComponent::resized();
 }
 

@@ -1,9 +1,5 @@
 #pragma once
-#include "canvas/kit/glow/DropShadow.h"
-#include "canvas/kit/glow/GlowPainter.h"
-#include "canvas/kit/glow/PieceGlow.h"
-#include "canvas/kit/layers/IdleLayer.h"
-#include "canvas/kit/layers/SpriteCache.h"
+#include "widgets/keyboard/KeyboardPaintCache.h"
 #include "widgets/keyboard/KeyboardSkins.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -20,17 +16,9 @@
 class OndelaKeyboardComponent : public juce::MidiKeyboardComponent
 {
 public:
-    /** A key that is down, as the last refresh saw it. */
-    struct LitKey
-    {
-        int note;
-        juce::Colour colour;      // noteColour
-        bool sustainedOnly;       // sounds only through the pedal, and the fade is on
-        bool operator== (const LitKey&) const = default;
-    };
-
-    /** Ascending by note. */
-    using LitKeys = std::vector<LitKey>;
+    /** A key that is down, as the last refresh saw it; ascending by note in a list. */
+    using LitKey = KeyboardPaintCache::LitKey;
+    using LitKeys = KeyboardPaintCache::LitKeys;
 
     /** The part above the neighbouring black keys (white keys only) and the body below. */
     struct KeyShape
@@ -199,16 +187,8 @@ private:
     juce::String labelSizingText;
     juce::String labelFontFamily;
     int hoverNote = -1;
-    PieceGlow whiteKeysGlow, blackKeysGlow;   // style 0
-    LitKeys lastLitKeys, refreshedLitKeys;
-    int lastHoverNote = -1;
     Tick tick;
-    std::map<std::pair<float, float>, DropShadow> blackKeyShadows;   // by key size
-    SpriteCache keyBodies;                                            // unlit bodies, by key size
-    SpriteCache keyFills;                                             // lit and hovered fills, by colour and size
-    IdleLayer keyBeds, idleKeys;     // the base's pass, and both passes, with nothing lit
-    bool paintingIdleKeys = false;   // while either picture is made
-    juce::uint32 skinChanges = 0;
+    KeyboardPaintCache kept;
     static constexpr juce::uint64 whiteBody = 1, blackBody = 2;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OndelaKeyboardComponent)

@@ -87,5 +87,5 @@ void OndelaKeyboardComponent::paintGlow (juce::Graphics& g, const LitKeys& lit, 
 
     const juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (aroundKeys);
-    (blackKeys ? blackKeysGlow : whiteKeysGlow).draw (g, whiteWidth, glows);
+    (blackKeys ? kept.blackKeysGlow : kept.whiteKeysGlow).draw (g, whiteWidth, glows);
 }

@@ -1,5 +1,6 @@
 #include "canvas/VizWidget.h"
 #include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/glow/GlowPainter.h"
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/look/Theme.h"
 #include "widgets/keyboard/OndelaKeyboardComponent.h"
@@ -67,8 +68,8 @@ void OndelaKeyboardComponent::paintWithSkin (juce::Graphics& g, const LitKeys& l
     // the keys that differ, the glow and the black keys' pass are layered as without pictures.
     const auto stamp = idleStamp();
     const auto bounds = getLocalBounds();
-    const auto withPictures = keyBeds.prepare (g, bounds, stamp, [this] (juce::Graphics& kg) { paintIdle (kg, false); })
-                              && idleKeys.prepare (g, bounds, stamp, [this] (juce::Graphics& kg) { paintIdle (kg, true); });
+    const auto withPictures = kept.keyBeds.prepare (g, bounds, stamp, [this] (juce::Graphics& kg) { paintIdle (kg, false); })
+                              && kept.idleKeys.prepare (g, bounds, stamp, [this] (juce::Graphics& kg) { paintIdle (kg, true); });
     if (withPictures)
     {
         const auto differing = keysNotIdle (false);
@@ -79,10 +80,10 @@ void OndelaKeyboardComponent::paintWithSkin (juce::Graphics& g, const LitKeys& l
 
         juce::RectangleList<int> untouched (bounds);
         untouched.subtract (layered);
-        idleKeys.draw (g, untouched);
+        kept.idleKeys.draw (g, untouched);
         auto beds = layered;
         beds.subtract (differing);
-        keyBeds.draw (g, beds);
+        kept.keyBeds.draw (g, beds);
         for (const auto& area : differing)
             paintKeysIn (g, area);
         if (! lit.empty())
@@ -110,7 +111,7 @@ void OndelaKeyboardComponent::paintWithSkin (juce::Graphics& g, const LitKeys& l
 
 void OndelaKeyboardComponent::paintIdle (juce::Graphics& g, bool withBlackKeyPass)
 {
-    const juce::ScopedValueSetter<bool> idle (paintingIdleKeys, true);
+    const juce::ScopedValueSetter<bool> idle (kept.paintingIdleKeys, true);
     juce::KeyboardComponentBase::paint (g);
     if (withBlackKeyPass)
         paintBlackKeyPass (g, true, isGlowEnabled());
@@ -186,7 +187,7 @@ juce::uint64 OndelaKeyboardComponent::idleStamp() const
 {
     juce::uint64 stamp = 14695981039346656037ull;
     const auto mix = [&stamp] (juce::uint64 value) { stamp = (stamp ^ value) * 1099511628211ull; };
-    mix (skinChanges);
+    mix (kept.getLookChanges());
     mix ((juce::uint64) juce::roundToInt (getKeyWidth() * 256.0f));
     mix ((juce::uint64) getRangeStart());
     mix ((juce::uint64) getRangeEnd());
@@ -218,7 +219,7 @@ void OndelaKeyboardComponent::paintBlackKeyPass (juce::Graphics& g, bool withSha
         if (! isBlackKey (note))
             continue;
 
-        const auto down = ! paintingIdleKeys && isKeyDown (note);
+        const auto down = ! kept.paintingIdleKeys && isKeyDown (note);
         const auto over = isHoveredForDrawing (note);
         if (skin.isNeon())
         {
@@ -231,12 +232,7 @@ void OndelaKeyboardComponent::paintBlackKeyPass (juce::Graphics& g, bool withSha
         {
             // Keys of one size share a shadow, whose blurred image then serves them all: drawn at
             // the key's origin, the outline is the same to the last bit for each of them.
-            auto& shadow = blackKeyShadows.try_emplace ({ area.getWidth(), area.getHeight() },
-                                                        DropShadow { { juce::Colour (blackKeyShadowColour), radius, offset, 0 } })
-                               .first->second;
-            shadow.setRadius (0, radius);
-            shadow.setOffset (0, offset);
-            shadow.setColour (0, juce::Colour (blackKeyShadowColour));
+            auto& shadow = kept.blackKeyShadow ({ area.getWidth(), area.getHeight() }, radius, offset, juce::Colour (blackKeyShadowColour));
 
             juce::Path outline;
             addKeyOutline (outline, area.withPosition (0.0f, 0.0f), skin.blackCorner);
@@ -250,7 +246,7 @@ void OndelaKeyboardComponent::paintBlackKeyPass (juce::Graphics& g, bool withSha
 
 void OndelaKeyboardComponent::paintBlackKeyBody (juce::Graphics& g, int note, juce::Rectangle<float> area, bool down, bool over)
 {
-    keyBodies.draw (g, blackBody, area, [this] (juce::Graphics& bg, juce::Rectangle<float> body)
+    kept.keyBodies.draw (g, blackBody, area, [this] (juce::Graphics& bg, juce::Rectangle<float> body)
                     {
                         bg.setGradientFill (verticalGradient (skin.blackTop, body.getY(), skin.blackBottom, body.getBottom()));
                         fillKeyBody (bg, body, skin.blackCorner);
@@ -265,7 +261,7 @@ void OndelaKeyboardComponent::paintKeyFill (juce::Graphics& g, juce::Rectangle<f
     // Drawn alone onto nothing, a fill is its colour times its coverage: its picture blended shows
     // what filling does, and the inside of a key is one even colour that the blit need not read.
     const auto kind = ((juce::uint64) colour.getARGB() << 32) | (juce::uint64) juce::roundToInt (radius * 256.0f);
-    keyFills.draw (g, kind, body, [colour, radius] (juce::Graphics& fg, juce::Rectangle<float> key)
+    kept.keyFills.draw (g, kind, body, [colour, radius] (juce::Graphics& fg, juce::Rectangle<float> key)
                    {
                        fg.setColour (colour);
                        fillKeyBody (fg, key, radius);
@@ -308,7 +304,7 @@ void OndelaKeyboardComponent::drawWhiteNote (int midiNoteNumber, juce::Graphics&
     const juce::Rectangle<float> body { x + inset, y, juce::jmax (w - 2.0f * inset, 0.0f), juce::jmax (h, 0.0f) };
 
     // the body and the shade under the black keys, the same on every key of a size
-    keyBodies.draw (g, whiteBody, body, [this] (juce::Graphics& bg, juce::Rectangle<float> key)
+    kept.keyBodies.draw (g, whiteBody, body, [this] (juce::Graphics& bg, juce::Rectangle<float> key)
                     {
                         const auto top = key.getY(), height = key.getHeight();
                         bg.setGradientFill (verticalGradient (skin.whiteTop, top, skin.whiteBottom, top + height));
@@ -343,7 +339,7 @@ void OndelaKeyboardComponent::drawBlackNote (int midiNoteNumber, juce::Graphics&
 
 void OndelaKeyboardComponent::paintOctaveLabel (juce::Graphics& g, int note, juce::Rectangle<float> area, juce::Colour textColour)
 {
-    if (! showOctaveLabels || (! paintingIdleKeys && keyLabels.count (note) > 0))
+    if (! showOctaveLabels || (! kept.paintingIdleKeys && keyLabels.count (note) > 0))
         return;
     const auto text = getWhiteNoteText (note);
     if (text.isEmpty())

@@ -1,5 +1,6 @@
 #include "canvas/kit/glow/GlowGroupPicture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -15,6 +16,23 @@ juce::Rectangle<int> alignedTo (juce::Rectangle<int> area, int unit)
     const auto left = floorDivide (area.getX(), unit) * unit, top = floorDivide (area.getY(), unit) * unit;
     const auto right = -floorDivide (-area.getRight(), unit) * unit, bottom = -floorDivide (-area.getBottom(), unit) * unit;
     return juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom);
+}
+
+// Lit stretches this close stay one span: a span costs more than clearing a few pixels.
+constexpr int joinedGap = 32;
+
+/** The ranges from the left, those that overlap or lie within joinedGap of each other joined. */
+void joinNear (std::vector<juce::Range<int>>& ranges, std::vector<juce::Range<int>>& into)
+{
+    std::sort (ranges.begin(), ranges.end(), [] (auto a, auto b) { return a.getStart() < b.getStart(); });
+    into.clear();
+    for (const auto& r : ranges)
+    {
+        if (! into.empty() && r.getStart() <= into.back().getEnd() + joinedGap)
+            into.back() = into.back().withEnd (juce::jmax (into.back().getEnd(), r.getEnd()));
+        else
+            into.push_back (r);
+    }
 }
 } // namespace
 
@@ -54,41 +72,71 @@ void GlowGroupPicture::compose (const std::vector<Source>& sources)
     }
 
     // A line that reads the same mask rows as the one before it (the long sides of tall shapes)
-    // shows that line's row.
+    // shows that line's row. A row keeps only the stretches its sources light.
     std::vector<juce::uint64> keys, lastKeys;
-    juce::Range<int> lastColumns;
+    std::vector<juce::Range<int>> lit, parts, lastParts;
     rowOf.assign ((size_t) region.getHeight(), -1);
     for (int y = region.getY(); y < region.getBottom(); ++y)
     {
         keys.clear();
-        juce::Range<int> columns;
-        for (const auto& b : blending)
+        lit.clear();
+        for (auto& b : blending)
         {
             const auto covers = y >= b.area.getY() && y < b.area.getBottom();
             keys.push_back (covers ? b.blender.rowKey (y - b.offset.y) : ~(juce::uint64) 0);
             if (covers)
-                columns = columns.isEmpty() ? b.area.getHorizontalRange() : columns.getUnionWith (b.area.getHorizontalRange());
+                for (const auto& part : b.blender.litParts (y - b.offset.y))
+                    lit.push_back (part + b.offset.x);
         }
-        if (columns.isEmpty())
+        if (lit.empty())
             continue;
-        if (! rows.empty() && keys == lastKeys && columns == lastColumns)
+        joinNear (lit, parts);
+        if (! rows.empty() && keys == lastKeys && parts == lastParts)
         {
             rowOf[(size_t) (y - region.getY())] = (int) rows.size() - 1;
             continue;
         }
 
-        Row made { columns, std::vector<juce::uint32> ((size_t) columns.getLength(), 0u) };
+        const Row made { spans.size(), spans.size() + parts.size() };
+        for (const auto& part : parts)
+        {
+            spans.push_back ({ part, roomFor (part.getLength()) });
+        }
         for (auto& b : blending)
-            if (y >= b.area.getY() && y < b.area.getBottom())
-                b.blender.blend (y - b.offset.y, b.area.getX() - b.offset.x, b.area.getRight() - b.offset.x,
-                                 made.pixels.data() + (b.area.getX() - columns.getStart()));
-        bytes += made.pixels.size() * sizeof (juce::uint32);
-        rows.push_back (std::move (made));
+        {
+            if (y < b.area.getY() || y >= b.area.getBottom())
+                continue;
+            for (auto i = made.first; i < made.end; ++i)
+            {
+                const auto columns = spans[i].columns.getIntersectionWith (b.area.getHorizontalRange());
+                if (! columns.isEmpty())
+                    b.blender.blend (y - b.offset.y, columns.getStart() - b.offset.x, columns.getEnd() - b.offset.x,
+                                     spans[i].pixels + (columns.getStart() - spans[i].columns.getStart()));
+            }
+        }
+        rows.push_back (made);
         rowOf[(size_t) (y - region.getY())] = (int) rows.size() - 1;
         std::swap (keys, lastKeys);
-        lastColumns = columns;
+        std::swap (parts, lastParts);
     }
-    bytes += rowOf.size() * sizeof (int);
+    bytes += spans.size() * sizeof (Span) + rows.size() * sizeof (Row) + rowOf.size() * sizeof (int);
+}
+
+juce::uint32* GlowGroupPicture::roomFor (int count)
+{
+    // blocks of many rows, so that a picture is made of few allocations and nothing is moved
+    constexpr size_t rowsPerBlock = 64;
+    const auto wanted = (size_t) count;
+    if (blocks.empty() || blockUsed + wanted > blockSize)
+    {
+        blockSize = juce::jmax (wanted, rowsPerBlock * (size_t) region.getWidth());
+        blocks.push_back (std::make_unique<juce::uint32[]> (blockSize));   // cleared
+        blockUsed = 0;
+        bytes += blockSize * sizeof (juce::uint32);
+    }
+    auto* room = blocks.back().get() + blockUsed;
+    blockUsed += wanted;
+    return room;
 }
 
 void GlowGroupPicture::composeReduced (const std::vector<Source>& sources, juce::Point<int> origin, int unitToUse)
@@ -138,10 +186,21 @@ juce::Range<int> GlowGroupPicture::row (int y, int first, int end, juce::uint32*
     const auto index = rowOf[(size_t) (y - region.getY())];
     if (index < 0)
         return {};
+    // the spans within first .. end - 1, the gaps between them transparent
     const auto& made = rows[(size_t) index];
-    const auto columns = made.columns.getIntersectionWith ({ first, end });
-    if (! columns.isEmpty())
-        std::memcpy (out + (columns.getStart() - first), made.pixels.data() + (columns.getStart() - made.columns.getStart()),
+    const auto wanted = juce::Range<int> (first, end);
+    juce::Range<int> shown;
+    for (auto i = made.first; i < made.end; ++i)
+    {
+        const auto& span = spans[i];
+        const auto columns = span.columns.getIntersectionWith (wanted);
+        if (columns.isEmpty())
+            continue;
+        if (! shown.isEmpty())
+            std::fill (out + (shown.getEnd() - first), out + (columns.getStart() - first), 0u);
+        std::memcpy (out + (columns.getStart() - first), span.pixels + (columns.getStart() - span.columns.getStart()),
                      (size_t) columns.getLength() * sizeof (juce::uint32));
-    return columns;
+        shown = shown.isEmpty() ? columns : shown.withEnd (columns.getEnd());
+    }
+    return shown;
 }

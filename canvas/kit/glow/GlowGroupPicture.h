@@ -7,8 +7,9 @@
 #include <vector>
 
 // One colour group's glow composed from its layers' placed masks (premultiplied ARGB, physical
-// pixels), made once and kept while the group shows: at full resolution each distinct row once,
-// with the row every line of the group's region shows (tall shapes blur into many equal lines);
+// pixels), made once and kept while the group shows: at full resolution the lit stretches of each
+// distinct row once, with the row every line of the group's region shows (tall shapes blur into
+// many equal lines, and the rows of pieces far apart are mostly dark between them);
 // when every layer is reduced, a picture at the finest reduction that is scaled up as it is drawn.
 // Message thread only.
 class GlowGroupPicture
@@ -42,16 +43,30 @@ private:
     void compose (const std::vector<Source>& sources);
     void composeReduced (const std::vector<Source>& sources, juce::Point<int> origin, int unit);
 
-    struct Row
+    // A lit stretch of a row and its pixels.
+    struct Span
     {
         juce::Range<int> columns;
-        std::vector<juce::uint32> pixels;
+        juce::uint32* pixels;
     };
+
+    // A row's spans, spans[first] up to spans[end].
+    struct Row
+    {
+        size_t first, end;
+    };
+
+    /** Room for a span's pixels, cleared, where they stay while the picture lives. */
+    juce::uint32* roomFor (int count);
 
     juce::Rectangle<int> region;
     size_t bytes = 0;
 
-    // at full resolution: the distinct rows, and per line of the region its row (-1: none)
+    // at full resolution: the distinct rows' lit spans, and per line of the region its row (-1:
+    // none); the spans' pixels in blocks, the last of them filling
+    std::vector<std::unique_ptr<juce::uint32[]>> blocks;
+    size_t blockUsed = 0, blockSize = 0;
+    std::vector<Span> spans;
     std::vector<Row> rows;
     std::vector<int> rowOf;
 

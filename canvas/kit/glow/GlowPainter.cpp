@@ -217,15 +217,6 @@ void drawGlowFill (GlowPainter& painter, juce::Graphics& g, const juce::Path& pa
     painter.draw (g, path);
 }
 
-void drawGlowStroke (GlowPainter& painter, juce::Graphics& g, const juce::Path& path, juce::Colour colour, float radius,
-                     const juce::PathStrokeType& stroke)
-{
-    if (! isGlowEnabled() || path.isEmpty() || radius <= 0.0f)
-        return;
-    painter.configure (colour, radius, 1.0f);
-    painter.draw (g, path, stroke);
-}
-
 void strokeGlowPasses (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float width, float strength)
 {
     if (! isGlowEnabled() || path.isEmpty() || strength <= 0.0f)

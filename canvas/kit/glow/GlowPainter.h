@@ -76,10 +76,5 @@ private:
     strength are positive. */
 void drawGlowFill (GlowPainter& painter, juce::Graphics& g, const juce::Path& path, juce::Colour colour, float radius, float strength);
 
-/** Configures (strength 1) and draws a stroked glow when glow is on, the path is not empty and the
-    radius is positive. */
-void drawGlowStroke (GlowPainter& painter, juce::Graphics& g, const juce::Path& path, juce::Colour colour, float radius,
-                     const juce::PathStrokeType& stroke);
-
 /** The cheaper glow: five translucent strokes of the path, widest first, 6 to 1.7 times width. */
 void strokeGlowPasses (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float width, float strength);

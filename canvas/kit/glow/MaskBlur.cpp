@@ -3,6 +3,10 @@
 
 #include <array>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
 using Radii = std::array<int, 3>;
@@ -26,14 +30,71 @@ Radii boxRadii (float radius)
 
 // The pixels of a width x height image into a height x width one, in blocks that stay in cache.
 template <typename Value>
+void transposeScalar (const Value* src, Value* dst, int width, int height, juce::Rectangle<int> part)
+{
+    for (int y = part.getY(); y < part.getBottom(); ++y)
+        for (int x = part.getX(); x < part.getRight(); ++x)
+            dst[(size_t) x * (size_t) height + (size_t) y] = src[(size_t) y * (size_t) width + (size_t) x];
+}
+
+#if defined(__SSE2__)
+// An 8 x 8 block of bytes, or of 16-bit values, turned over in registers.
+inline void transposeBlock (const juce::uint8* src, juce::uint8* dst, size_t srcStride, size_t dstStride)
+{
+    __m128i r[8];
+    for (size_t i = 0; i < 8; ++i)
+        r[i] = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (src + i * srcStride));
+    const auto a0 = _mm_unpacklo_epi8 (r[0], r[1]), a1 = _mm_unpacklo_epi8 (r[2], r[3]);
+    const auto a2 = _mm_unpacklo_epi8 (r[4], r[5]), a3 = _mm_unpacklo_epi8 (r[6], r[7]);
+    const auto b0 = _mm_unpacklo_epi16 (a0, a1), b1 = _mm_unpackhi_epi16 (a0, a1);
+    const auto b2 = _mm_unpacklo_epi16 (a2, a3), b3 = _mm_unpackhi_epi16 (a2, a3);
+    const __m128i c[4] = { _mm_unpacklo_epi32 (b0, b2), _mm_unpackhi_epi32 (b0, b2), _mm_unpacklo_epi32 (b1, b3), _mm_unpackhi_epi32 (b1, b3) };
+    for (size_t i = 0; i < 4; ++i)
+    {
+        _mm_storel_epi64 (reinterpret_cast<__m128i*> (dst + 2 * i * dstStride), c[i]);
+        _mm_storel_epi64 (reinterpret_cast<__m128i*> (dst + (2 * i + 1) * dstStride), _mm_srli_si128 (c[i], 8));
+    }
+}
+
+inline void transposeBlock (const juce::uint16* src, juce::uint16* dst, size_t srcStride, size_t dstStride)
+{
+    __m128i r[8];
+    for (size_t i = 0; i < 8; ++i)
+        r[i] = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (src + i * srcStride));
+    const auto a0 = _mm_unpacklo_epi16 (r[0], r[1]), a1 = _mm_unpackhi_epi16 (r[0], r[1]);
+    const auto a2 = _mm_unpacklo_epi16 (r[2], r[3]), a3 = _mm_unpackhi_epi16 (r[2], r[3]);
+    const auto a4 = _mm_unpacklo_epi16 (r[4], r[5]), a5 = _mm_unpackhi_epi16 (r[4], r[5]);
+    const auto a6 = _mm_unpacklo_epi16 (r[6], r[7]), a7 = _mm_unpackhi_epi16 (r[6], r[7]);
+    const auto b0 = _mm_unpacklo_epi32 (a0, a2), b1 = _mm_unpackhi_epi32 (a0, a2);
+    const auto b2 = _mm_unpacklo_epi32 (a1, a3), b3 = _mm_unpackhi_epi32 (a1, a3);
+    const auto b4 = _mm_unpacklo_epi32 (a4, a6), b5 = _mm_unpackhi_epi32 (a4, a6);
+    const auto b6 = _mm_unpacklo_epi32 (a5, a7), b7 = _mm_unpackhi_epi32 (a5, a7);
+    const __m128i out[8] = { _mm_unpacklo_epi64 (b0, b4), _mm_unpackhi_epi64 (b0, b4), _mm_unpacklo_epi64 (b1, b5), _mm_unpackhi_epi64 (b1, b5),
+                             _mm_unpacklo_epi64 (b2, b6), _mm_unpackhi_epi64 (b2, b6), _mm_unpacklo_epi64 (b3, b7), _mm_unpackhi_epi64 (b3, b7) };
+    for (size_t i = 0; i < 8; ++i)
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (dst + i * dstStride), out[i]);
+}
+#endif
+
+template <typename Value>
 void transpose (const Value* src, Value* dst, int width, int height)
 {
+#if defined(__SSE2__)
+    // whole 8 x 8 blocks in registers, 64 x 64 at a time so that both sides stay in cache; the
+    // ragged edges one value at a time
     constexpr int block = 64;
-    for (int y0 = 0; y0 < height; y0 += block)
-        for (int x0 = 0; x0 < width; x0 += block)
-            for (int y = y0; y < juce::jmin (height, y0 + block); ++y)
-                for (int x = x0; x < juce::jmin (width, x0 + block); ++x)
-                    dst[(size_t) x * (size_t) height + (size_t) y] = src[(size_t) y * (size_t) width + (size_t) x];
+    const auto fullWidth = width / 8 * 8, fullHeight = height / 8 * 8;
+    for (int y0 = 0; y0 < fullHeight; y0 += block)
+        for (int x0 = 0; x0 < fullWidth; x0 += block)
+            for (int y = y0; y < juce::jmin (fullHeight, y0 + block); y += 8)
+                for (int x = x0; x < juce::jmin (fullWidth, x0 + block); x += 8)
+                    transposeBlock (src + (size_t) y * (size_t) width + (size_t) x, dst + (size_t) x * (size_t) height + (size_t) y,
+                                    (size_t) width, (size_t) height);
+    transposeScalar (src, dst, width, height, { fullWidth, 0, width - fullWidth, height });
+    transposeScalar (src, dst, width, height, { 0, fullHeight, fullWidth, height - fullHeight });
+#else
+    transposeScalar (src, dst, width, height, { width, height });
+#endif
 }
 
 // The same pass down every column at once, row by row, so that memory is read in order: each

@@ -130,7 +130,12 @@ int ShadowMask::valueAt (int x, int y) const noexcept
 {
     x -= pixelsOrigin.x;
     y -= pixelsOrigin.y;
-    return juce::isPositiveAndBelow (y, pixels.height) && pixels.kept[(size_t) y].contains (x) ? *pixels.at (y, x) : 0;
+    if (! juce::isPositiveAndBelow (y, pixels.height))
+        return 0;
+    for (auto run = runStarts[(size_t) y]; run < runStarts[(size_t) y + 1]; ++run)
+        if (runs[(size_t) run].contains (x))
+            return *valuesOf (run, x);
+    return 0;
 }
 
 bool ShadowMask::covers (juce::Rectangle<int> region) const
@@ -246,28 +251,28 @@ void ShadowMask::keep (const Value* rows, size_t lineStride, int width, int heig
                 end = x = nextEmpty (x);
             runs.push_back ({ start, end });
         }
-        if (runStarts[(size_t) y] != (int) runs.size())
-            kept += (size_t) (runs.back().getEnd() - runs[(size_t) runStarts[(size_t) y]].getStart());
+        for (auto run = (size_t) runStarts[(size_t) y]; run < runs.size(); ++run)
+            kept += (size_t) runs[run].getLength();
     }
     runStarts.back() = (int) runs.size();
 
-    // each row from its first run to its last (a long thin shape's mask is mostly empty)
+    // the runs' values alone (a long thin shape's mask is mostly empty)
     pixels.width = width;
     pixels.height = height;
     pixels.values.resize (kept);
-    pixels.rowStart.resize ((size_t) height);
-    pixels.kept.resize ((size_t) height);
+    runValues.resize (runs.size());
     size_t start = 0;
     for (int y = 0; y < height; ++y)
     {
-        const auto first = runStarts[(size_t) y], end = runStarts[(size_t) y + 1];
-        const auto columns = first == end ? juce::Range<int>() : juce::Range<int> (runs[(size_t) first].getStart(), runs[(size_t) end - 1].getEnd());
-        pixels.rowStart[(size_t) y] = start;
-        pixels.kept[(size_t) y] = columns;
         const auto* line = rows + (size_t) y * lineStride;
-        std::transform (line + columns.getStart(), line + columns.getEnd(), pixels.values.data() + start,
-                        [] (Value value) { return (juce::uint16) (value << shift); });
-        start += (size_t) columns.getLength();
+        for (auto run = runStarts[(size_t) y]; run < runStarts[(size_t) y + 1]; ++run)
+        {
+            const auto& r = runs[(size_t) run];
+            runValues[(size_t) run] = start;
+            std::transform (line + r.getStart(), line + r.getEnd(), pixels.values.data() + start,
+                            [] (Value value) { return (juce::uint16) (value << shift); });
+            start += (size_t) r.getLength();
+        }
     }
 
     firstEqualRow.clear();
@@ -284,8 +289,9 @@ void ShadowMask::findEqualRows()
                           && std::equal (runs.begin() + (long) first, runs.begin() + (long) end, runs.begin() + (long) (first - count))
                           && std::all_of (runs.begin() + (long) first, runs.begin() + (long) end, [&] (const juce::Range<int>& r)
                                           {
-                                              return std::equal (pixels.at (y, r.getStart()), pixels.at (y, r.getEnd() - 1) + 1,
-                                                                 pixels.at (y - 1, r.getStart()));
+                                              const auto run = (int) (&r - runs.data());
+                                              return std::equal (valuesOf (run, r.getStart()), valuesOf (run, r.getStart()) + r.getLength(),
+                                                                 valuesOf (run - (int) count, r.getStart()));
                                           });
         firstEqualRow.push_back (same ? firstEqualRow.back() : y);
     }
@@ -313,20 +319,67 @@ ShadowMask ShadowMask::sumOf (const std::vector<Placed>& parts)
 
     const juce::Rectangle<int> area { sum.reach.getX() / k, sum.reach.getY() / k, sum.reach.getWidth() / k, sum.reach.getHeight() / k };
     sum.precision = first.precision;
-    std::vector<juce::uint16> dense ((size_t) (area.getWidth() * area.getHeight()), 0);
+    // Row by row, the parts' runs joined as keep joins the runs of their sum (the values are
+    // never negative, so the sum is lit where any part is), each part's values added into them:
+    // nothing is made between the runs.
+    struct Piece
+    {
+        juce::Range<int> columns;   // in the sum's pixels
+        const juce::uint16* values;
+    };
+    std::vector<Piece> pieces;
+    std::vector<juce::Point<int>> origins;   // each part's pixels in the sum's
+    size_t expected = 0;
     for (const auto& part : parts)
     {
-        const auto& mask = *part.mask;
-        const auto origin = mask.pixelsOrigin + part.offset / k - area.getPosition();
-        for (int y = 0; y < mask.pixels.height; ++y)
-            for (auto run = mask.runStarts[(size_t) y]; run < mask.runStarts[(size_t) y + 1]; ++run)
+        origins.push_back (part.mask->pixelsOrigin + part.offset / k - area.getPosition());
+        expected += part.mask->pixels.values.size();
+    }
+    sum.pixels.width = area.getWidth();
+    sum.pixels.height = area.getHeight();
+    sum.pixels.values.reserve (expected);
+    sum.runStarts.assign ((size_t) area.getHeight() + 1, 0);
+    for (int y = 0; y < area.getHeight(); ++y)
+    {
+        sum.runStarts[(size_t) y] = (int) sum.runs.size();
+        pieces.clear();
+        for (size_t i = 0; i < parts.size(); ++i)
+        {
+            const auto& mask = *parts[i].mask;
+            const auto row = y - origins[i].y;
+            if (! juce::isPositiveAndBelow (row, mask.pixels.height))
+                continue;
+            for (auto run = mask.runStarts[(size_t) row]; run < mask.runStarts[(size_t) row + 1]; ++run)
             {
                 const auto& r = mask.runs[(size_t) run];
-                addSaturated (dense.data() + (size_t) ((origin.y + y) * area.getWidth() + origin.x + r.getStart()), mask.pixels.at (y, r.getStart()),
-                              (size_t) r.getLength());
+                pieces.push_back ({ r + origins[i].x, mask.valuesOf (run, r.getStart()) });
             }
+        }
+        std::sort (pieces.begin(), pieces.end(), [] (const Piece& a, const Piece& b) { return a.columns.getStart() < b.columns.getStart(); });
+
+        const auto firstRun = sum.runs.size();
+        for (const auto& piece : pieces)
+        {
+            if (sum.runs.size() > firstRun && piece.columns.getStart() - sum.runs.back().getEnd() <= bridgedGap)
+                sum.runs.back() = sum.runs.back().withEnd (juce::jmax (sum.runs.back().getEnd(), piece.columns.getEnd()));
+            else
+                sum.runs.push_back (piece.columns);
+        }
+        auto run = firstRun;
+        for (auto r = firstRun; r < sum.runs.size(); ++r)
+        {
+            sum.runValues.push_back (sum.pixels.values.size());
+            sum.pixels.values.resize (sum.pixels.values.size() + (size_t) sum.runs[r].getLength(), 0);
+        }
+        for (const auto& piece : pieces)
+        {
+            while (! sum.runs[run].contains (piece.columns.getStart()))
+                ++run;
+            addSaturated (sum.pixels.values.data() + sum.runValues[run] + (size_t) (piece.columns.getStart() - sum.runs[run].getStart()),
+                          piece.values, (size_t) piece.columns.getLength());
+        }
     }
-    sum.keep (dense.data(), (size_t) area.getWidth(), area.getWidth(), area.getHeight());
+    sum.runStarts.back() = (int) sum.runs.size();
     sum.findEqualRows();
     sum.pixelsOrigin = area.getPosition();
     sum.covered = sum.reach;
@@ -393,8 +446,8 @@ void ShadowMask::RowBlender::widen (int maskRow, WideRow& row)
         // the run's samples (padded stays empty beyond the pixels and outside the runs)
         const auto sampleFirst = juce::jmax (0, first - samples.getX()), sampleEnd = juce::jmin (samples.getWidth(), end - samples.getX());
         if (sampleFirst < sampleEnd)
-            std::copy (mask.pixels.at (y, sampleFirst + samples.getX() - mask.pixelsOrigin.x),
-                       mask.pixels.at (y, sampleEnd - 1 + samples.getX() - mask.pixelsOrigin.x) + 1, padded.begin() + sampleFirst);
+            std::copy (mask.valuesOf (run, sampleFirst + samples.getX() - mask.pixelsOrigin.x),
+                       mask.valuesOf (run, sampleEnd - 1 + samples.getX() - mask.pixelsOrigin.x) + 1, padded.begin() + sampleFirst);
 
         if (! row.parts.empty() && columns.getStart() <= row.parts.back().getEnd())
             row.parts.back() = row.parts.back().getUnionWith (columns);
@@ -473,6 +526,16 @@ juce::uint64 ShadowMask::RowBlender::rowKey (int y) const
     const auto above = contentOf (sample.index), below = contentOf (sample.index + 1);
     // between two rows that hold the same, the proportion makes no difference
     return (above << 40) | (below << 16) | (above == below ? 0 : (juce::uint64) sample.weight);
+}
+
+const std::vector<juce::Range<int>>& ShadowMask::RowBlender::litParts (int y)
+{
+    jassert (y >= region.getY() && y < region.getBottom());
+    prepareRows (y);
+    litInUnits.clear();
+    for (const auto& part : lit)
+        litInUnits.push_back (part + region.getX());
+    return litInUnits;
 }
 
 void ShadowMask::RowBlender::blend (int y, juce::uint32* out)

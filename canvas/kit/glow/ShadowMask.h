@@ -71,7 +71,8 @@ public:
     /** The bytes its pixels take. */
     size_t getNumBytes() const noexcept
     {
-        return pixels.values.size() * sizeof (juce::uint16) + (size_t) pixels.height * (sizeof (size_t) + sizeof (juce::Range<int>));
+        return pixels.values.size() * sizeof (juce::uint16) + runs.size() * (sizeof (juce::Range<int>) + sizeof (size_t))
+               + runStarts.size() * sizeof (int);
     }
 
     /** Blends a rendered mask in a colour onto rows of pixels, one row of a region at a time
@@ -92,6 +93,10 @@ public:
         /** Blends columns first .. end - 1 of row y of the region (in units, within it) onto the
             pixels, the first of them at column first. */
         void blend (int y, int first, int end, juce::uint32* pixels);
+
+        /** The parts of row y of the region (in units, from left to right, apart) that the
+            mask lights: blend changes nothing elsewhere. */
+        const std::vector<juce::Range<int>>& litParts (int y);
 
         /** Equal for two rows of the region that blend the same: the mask rows they read hold
             the same, in the same proportion (rows are told equal once the mask found its equal
@@ -116,7 +121,8 @@ public:
         juce::uint32 colour32 = 0;
         std::vector<juce::uint32> columnIndex, columnWeight, padded;
         WideRow upper, lower;
-        std::vector<juce::Range<int>> lit;   // the parts of the current row either mask row lights
+        std::vector<juce::Range<int>> lit;   // the parts of the current row either mask row lights, from the region's left
+        std::vector<juce::Range<int>> litInUnits;   // the same in the region's units, as litParts gives them
         int upperRow, preparedRow;
         juce::uint32 lowerWeight = 0;
     };
@@ -125,21 +131,14 @@ private:
     /** The pixels bilinear sampling reads for the region, in pixels that many times larger. */
     static juce::Rectangle<int> samplesFor (juce::Rectangle<int> region, int factor);
 
-    // Blurred coverage in 256ths of a level, one value per reduction² pixels: of each row the
-    // columns from its first run to its last, row after row.
+    // Blurred coverage in 256ths of a level, one value per reduction² pixels: the values of each
+    // run (see runs), run after run; what lies between runs is empty.
     struct Pixels
     {
         std::vector<juce::uint16> values;
-        std::vector<size_t> rowStart;          // where each row's values start
-        std::vector<juce::Range<int>> kept;    // the columns each row keeps
         int width = 0, height = 0;
 
         bool isValid() const noexcept { return height > 0; }
-        /** The value at column x of row y, which must be kept. */
-        const juce::uint16* at (int y, int x) const noexcept
-        {
-            return values.data() + rowStart[(size_t) y] + (size_t) (x - kept[(size_t) y].getStart());
-        }
     };
 
     juce::Path outline;
@@ -160,9 +159,17 @@ private:
     juce::Rectangle<int> covered;          // what the pixels serve
 
     // Per row of the pixels, its runs that are not empty (short gaps bridged), in pixels of the
-    // row: row y's are runs[runStarts[y]] up to runs[runStarts[y + 1]].
+    // row: row y's are runs[runStarts[y]] up to runs[runStarts[y + 1]]; run i's values start at
+    // pixels.values[runValues[i]].
     std::vector<juce::Range<int>> runs;
     std::vector<int> runStarts;
+    std::vector<size_t> runValues;
+
+    /** The value at column x (within the run) of that run. */
+    const juce::uint16* valuesOf (int run, int x) const noexcept
+    {
+        return pixels.values.data() + runValues[(size_t) run] + (size_t) (x - runs[(size_t) run].getStart());
+    }
 
     // Per row of the pixels, the first of the rows before it that hold the same (tall shapes
     // blur into many equal rows), once found.

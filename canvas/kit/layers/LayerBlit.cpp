@@ -276,9 +276,16 @@ void drawRows (juce::Graphics& g, juce::Rectangle<int> region, juce::Point<float
             for (int y = 0; y < part.getHeight(); ++y)
             {
                 auto* line = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y));
-                const auto made = makeRow (picture, part.getY() + y, part.getX(), part.getRight(), line) - part.getX();
+                // nothing made may come back as an empty range anywhere
+                const auto made = (makeRow (picture, part.getY() + y, part.getX(), part.getRight(), line) - part.getX())
+                                      .getIntersectionWith ({ 0, part.getWidth() });
+                if (made.isEmpty())
+                {
+                    std::fill (line, line + part.getWidth(), 0u);
+                    continue;
+                }
                 std::fill (line, line + made.getStart(), 0u);
-                std::fill (line + juce::jmax (made.getStart(), made.getEnd()), line + part.getWidth(), 0u);
+                std::fill (line + made.getEnd(), line + part.getWidth(), 0u);
             }
         }
         const juce::Graphics::ScopedSaveState saved (g);

@@ -147,7 +147,8 @@ TEST (CurveGlow, AroundATraceLightsWhatAStylesBlurredShadowOfItWouldLight)
         auto shadow = blank(), glow = blank();
         {
             juce::Graphics g (shadow);
-            drawGlowStroke (painter, g, path, colour, 30.0f, juce::PathStrokeType (1.5f));
+            painter.configure (colour, 30.0f, 1.0f);
+            painter.draw (g, path, juce::PathStrokeType (1.5f));
         }
         CurveGlow curveGlow;
         curveGlow.traceLines (points, width);

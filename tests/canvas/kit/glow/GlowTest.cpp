@@ -279,8 +279,6 @@ TEST_F (Glow, NothingGlowsWhenSwitchedOffOrEmpty)
         auto image = canvastest::blankImage (40, 40);
         juce::Graphics g (image);
         drawGlowFill (painter, g, c.path, juce::Colours::white, c.radius, c.strength);
-        if (c.strength > 0.0f)
-            drawGlowStroke (painter, g, c.path, juce::Colours::white, c.radius, juce::PathStrokeType (2.0f));
         EXPECT_EQ (alphaAt (image, 20, 20), 0) << c.what;
     }
 }
