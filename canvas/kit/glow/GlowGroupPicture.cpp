@@ -141,19 +141,19 @@ juce::uint32* GlowGroupPicture::roomFor (int count)
 
 void GlowGroupPicture::composeReduced (const std::vector<Source>& sources, juce::Point<int> origin, int unitToUse)
 {
-    // blocks on the grid the sources' offsets sit on
+    // the area in whole units, on the grid the sources' offsets sit on
     unit = unitToUse;
-    const auto blocks = alignedTo (region - origin, unit) + origin;
-    const juce::Rectangle<int> units { blocks.getX() / unit, blocks.getY() / unit, blocks.getWidth() / unit, blocks.getHeight() / unit };
+    const auto grid = alignedTo (region - origin, unit) + origin;
+    const juce::Rectangle<int> units { grid.getX() / unit, grid.getY() / unit, grid.getWidth() / unit, grid.getHeight() / unit };
     reduced = juce::Image (juce::Image::ARGB, units.getWidth(), units.getHeight(), true, juce::SoftwareImageType());
-    reducedOrigin = blocks.getPosition();
+    reducedOrigin = grid.getPosition();
     bytes = (size_t) (units.getWidth() * units.getHeight()) * sizeof (juce::uint32);
 
     juce::Image::BitmapData pixels (reduced, juce::Image::BitmapData::readWrite);
     for (const auto& source : sources)
     {
         // in units, from the first block to the mask's origin
-        const auto shift = (source.offset - blocks.getPosition()) / unit;
+        const auto shift = (source.offset - grid.getPosition()) / unit;
         ShadowMask::RowBlender blender (*source.mask, juce::Rectangle<int> (units.getWidth(), units.getHeight()) - shift, source.colour, unit);
         const auto area = blender.getRegion() + shift;
         for (int y = area.getY(); y < area.getBottom(); ++y)
