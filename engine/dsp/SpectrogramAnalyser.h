@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/dsp/ComplexFft.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -52,7 +54,8 @@ private:
 
     int order = -1;
     int size = 0;
-    std::unique_ptr<juce::dsp::FFT> fft;
+    std::unique_ptr<juce::dsp::FFT> fft;              // Classic's real transform
+    std::unique_ptr<ComplexFft> complexFft;           // Sharp's pairs of real signals
     std::vector<float> hann;
     std::array<Taper, 4> tapers;
     std::array<std::vector<float>, 3> work;   // 2 x size floats each: complex bins
