@@ -167,26 +167,10 @@ int WidgetCanvas::findKeyOverride() const
 
 void WidgetCanvas::tickWidgets()
 {
-    // Whether a window shows (is not minimised) is a question to the window system, which each
-    // widget's isShowing would ask again: it is asked once a tick per window, and each widget
-    // only checks that it and its parents up to the window are visible.
-    std::vector<std::pair<const juce::Component*, bool>> windows;
-    const auto shows = [&windows] (const juce::Component& component)
-    {
-        auto* c = &component;
-        for (; c->getParentComponent() != nullptr; c = c->getParentComponent())
-            if (! c->isVisible())
-                return false;
-        for (const auto& [window, showing] : windows)
-            if (window == c)
-                return showing;
-        return windows.emplace_back (c, c->isShowing()).second;
-    };
-
     for (auto* frame : frames)
     {
         auto* widget = frame->getWidget();
-        if (shows (*widget))
+        if (windowShowing.shows (*widget))
         {
             widget->pollMidiInput();
             widget->tick();

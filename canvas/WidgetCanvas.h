@@ -2,6 +2,7 @@
 #include "canvas/CanvasHost.h"
 #include "canvas/WidgetFrame.h"
 #include "canvas/WidgetPopOut.h"
+#include "canvas/WindowShowing.h"
 #include "canvas/editing/DragGuides.h"
 
 // The editor's content area: a grid of cols x rows cells holding the frames, each placed in cells
@@ -115,7 +116,8 @@ public:
     void setKeyIndex (int keyIndex);
     /** The first key a widget pins, else -1. */
     int findKeyOverride() const;
-    /** Every showing widget polls its own MIDI input, then ticks. */
+    /** Every showing widget polls its own MIDI input, then ticks. Whether its window is minimised
+        is known a quarter of a second late at most. */
     void tickWidgets();
     /** The editor's notes, for every widget without a MIDI input of its own. */
     void pushNotes (const NoteSnapshot& snapshot);
@@ -274,6 +276,7 @@ private:
     //==============================================================================
     juce::OwnedArray<WidgetFrame> frames;
     juce::OwnedArray<WidgetPopOut> popOuts;
+    WindowShowing windowShowing;   // whether a widget's window shows, asked seldom
     juce::Array<WidgetFrame*> selection;
     juce::StringArray undoStack, redoStack;
     juce::String gestureBaseline;

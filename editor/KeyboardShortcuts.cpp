@@ -131,19 +131,22 @@ bool KeyboardShortcuts::keyPressed (const juce::KeyPress& key)
 //==============================================================================
 // When the system gives the window the focus back, JUCE puts it on the window itself, where no
 // shortcut reaches the editor: that counts as nobody holding it. An open prompt takes it rather
-// than the editor, so that typing reaches its field.
+// than the editor, so that typing reaches its field. This runs every tick: the questions to the
+// window system (whether the window is minimised, whether it has the focus) come last, so that
+// while a component holds the focus it asks none. A minimised window has no focus.
 void KeyboardShortcuts::takeFocusForShortcuts (juce::Component& editor)
 {
-    if (! editor.isShowing() || ! isThisProcessInFront())
-        return;
-
     auto* topLevel = editor.getTopLevelComponent();
     const auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused != nullptr && focused != topLevel)
         return;
 
+    for (const auto* c = &editor; c != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return;
+
     const auto* peer = topLevel->getPeer();
-    if (peer == nullptr || ! peer->isFocused())
+    if (peer == nullptr || ! isThisProcessInFront() || ! peer->isFocused())
         return;
 
     if (! promptDialog.isVisible())

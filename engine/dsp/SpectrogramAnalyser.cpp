@@ -27,7 +27,8 @@ std::complex<float> binOf (const std::vector<float>& data, int bin)
 std::pair<std::complex<float>, std::complex<float>> binsOfPair (const std::vector<float>& data, int n, int bin)
 {
     const auto z = binOf (data, bin), mirror = std::conj (binOf (data, (n - bin) % n));
-    return { 0.5f * (z + mirror), std::complex<float> (0.0f, -0.5f) * (z - mirror) };
+    const auto sum = 0.5f * (z + mirror), difference = 0.5f * (z - mirror);
+    return { sum, { difference.imag(), -difference.real() } };   // -i x difference
 }
 } // namespace
 
@@ -47,6 +48,8 @@ void SpectrogramAnalyser::setOrder (int newOrder)
 {
     if (! fftsetup::changeOrder (newOrder, order, size, fft))
         return;
+
+    complexFft = std::make_unique<ComplexFft> (order);
 
     const auto n = (size_t) size;
     hann.resize (n);
@@ -120,37 +123,45 @@ void SpectrogramAnalyser::measureClassic (const float* samples, const Axis& axis
 
 void SpectrogramAnalyser::measureSharp (const float* samples, const Axis& axis, std::vector<float>& powers)
 {
+    // The per-bin work runs in float: a row is a few hundred pixels and a level a third of a dB
+    // per colour step, far above float's rounding, and it halves the cost of exp and log.
     const auto n = size;
     const auto bins = n / 2;
-    const auto spread = std::max (0.05 * n, axis.sampleRate / 60.0);   // in samples
-    const auto floor = std::pow (std::pow (10.0, -3.9) / (2.0 / n), 2.0);   // about -78 dB
-    const auto hertzPerRadian = axis.sampleRate / (2.0 * std::numbers::pi);
+    const auto spread = (float) std::max (0.05 * n, axis.sampleRate / 60.0);   // in samples
+    const auto floor = (float) std::pow (std::pow (10.0, -3.9) / (2.0 / n), 2.0);   // about -78 dB
+    const auto hertzPerBin = (float) (axis.sampleRate / n);
+    const auto hertzPerRadian = (float) (axis.sampleRate / (2.0 * std::numbers::pi));
+    const auto lowest = (float) lowestFrequency, top = (float) axis.topFrequency;
     const auto last = (double) std::max (axis.rows - 1, 1);
-    const auto rowsPerLog = last / std::log (axis.topFrequency / lowestFrequency);
+    const auto rowsPerLog = (float) (last / std::log (axis.topFrequency / lowestFrequency));
+    const auto rowOfTop = std::log (top) * rowsPerLog;
+    const auto timeWeight = -1.0f / (2.0f * spread * spread);
 
     // A bin of one taper's spectrum (h), of its derivative's (d) and of its time-ramped form's
     // (t): the bin's energy moves to its instantaneous frequency, weighted by how far from the
     // frame's centre it lies in time.
     const auto addReassigned = [&] (int b, std::complex<float> h, std::complex<float> d, std::complex<float> t)
     {
-        const auto power = (double) std::norm (h);
+        const auto power = h.real() * h.real() + h.imag() * h.imag();
         if (power < floor)
             return;
 
-        const auto conjugate = std::conj (h);
-        const auto frequency = b * axis.sampleRate / n - hertzPerRadian * (double) (d * conjugate).imag() / power;
-        const auto time = (double) (t * conjugate).real() / power;
-        if (frequency < lowestFrequency || frequency > axis.topFrequency)
+        // Im (d conj h) and Re (t conj h), written out so that no complex product checks for NaN
+        const auto inverse = 1.0f / power;
+        const auto turn = (d.imag() * h.real() - d.real() * h.imag()) * inverse;
+        const auto frequency = (float) b * hertzPerBin - hertzPerRadian * turn;
+        if (! (frequency >= lowest && frequency <= top))
             return;
-        const auto energy = std::exp (-time * time / (2.0 * spread * spread)) * power;
+        const auto time = (t.real() * h.real() + t.imag() * h.imag()) * inverse;
+        const auto energy = std::exp (time * time * timeWeight) * power;
 
-        const auto row = std::log (axis.topFrequency / frequency) * rowsPerLog;
+        const auto row = rowOfTop - std::log (frequency) * rowsPerLog;
         const auto j = (int) std::floor (row);
-        const auto u = row - j;
+        const auto u = row - (float) j;
         if (juce::isPositiveAndBelow (j, axis.rows))
-            powers[(size_t) j] += (float) ((1.0 - u) * energy);
+            powers[(size_t) j] += (1.0f - u) * energy;
         if (juce::isPositiveAndBelow (j + 1, axis.rows))
-            powers[(size_t) j + 1] += (float) (u * energy);
+            powers[(size_t) j + 1] += u * energy;
     };
 
     // Two tapers at a time in three complex transforms, each of two real signals (a real
@@ -160,7 +171,7 @@ void SpectrogramAnalyser::measureSharp (const float* samples, const Axis& axis, 
     {
         for (size_t j = 0; j < (size_t) n; ++j)
             pair[j] = { samples[j] * real[j], samples[j] * imaginary[j] };
-        fft->perform (pair.data(), reinterpret_cast<std::complex<float>*> (spectrum.data()), false);
+        complexFft->perform (pair.data(), reinterpret_cast<std::complex<float>*> (spectrum.data()));
     };
     static_assert (std::tuple_size_v<decltype (tapers)> % 2 == 0);
     for (size_t k = 0; k < tapers.size(); k += 2)

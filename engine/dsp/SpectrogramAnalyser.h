@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/dsp/ComplexFft.h"
 #include "engine/dsp/FftSetUp.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -54,7 +55,8 @@ private:
 
     int order = -1;
     int size = 0;
-    std::unique_ptr<juce::dsp::FFT> fft;
+    std::unique_ptr<juce::dsp::FFT> fft;              // Classic's real transform
+    std::unique_ptr<ComplexFft> complexFft;           // Sharp's pairs of real signals
     std::vector<float> hann;
     std::array<Taper, 4> tapers;
     std::array<std::vector<float>, 3> work;   // 2 x size floats each: complex bins

@@ -1,6 +1,7 @@
 #pragma once
 #include "canvas/VizWidget.h"
 #include "capture/camera/CameraCapture.h"
+#include "canvas/kit/layers/PictureTiles.h"
 #include "widgets/camera/CoveringPicture.h"
 
 // The canvas widget of kind "camera": the live picture of one camera, scaled to cover the widget,
@@ -80,6 +81,7 @@ private:
     juce::Image frame;
     mutable juce::Image mirroredFrame;   // made when asked for
     CoveringPicture covering;
+    PictureTiles pictureTiles;           // all opaque: the covering picture is
     float paintScale = 1.0f;
     juce::int64 lastFrameCount = -1;
     juce::String status;

@@ -1,3 +1,4 @@
+#include "canvas/kit/layers/LayerBlit.h"
 #include "canvas/kit/look/Theme.h"
 #include "widgets/camera/CameraWidget.h"
 
@@ -119,15 +120,22 @@ void CameraWidget::paint (juce::Graphics& g)
         const auto& picture = covering.pictureFor (paintedSize());
         if (picture.getBounds() != juce::Rectangle<int> (paintedSize().x, paintedSize().y))
             g.fillPath (outline);
+        // the picture is opaque throughout: the blit copies its rows where they land on whole
+        // pixels, and only the corners go through the outline
+        pictureTiles.reset (picture.getWidth(), picture.getHeight(), PictureTiles::Kind::opaque);
         const auto toWidget = juce::AffineTransform::scale (1.0f / paintScale);
         const auto drawPart = [&] (juce::Rectangle<int> part, bool clipped)
         {
             const auto pixels = (part.toFloat() * paintScale).getSmallestIntegerContainer().getIntersection (picture.getBounds());
             if (pixels.isEmpty())
                 return;
+            if (! clipped)
+            {
+                LayerBlit::draw (g, picture, pixels, pixels.getPosition().toFloat() / paintScale, paintScale, &pictureTiles);
+                return;
+            }
             const juce::Graphics::ScopedSaveState state (g);
-            if (clipped)
-                g.reduceClipRegion (outline);
+            g.reduceClipRegion (outline);
             g.drawImageTransformed (picture.getClippedImage (pixels), juce::AffineTransform::translation (pixels.getPosition().toFloat()).followedBy (toWidget));
         };
 

@@ -49,7 +49,7 @@ void CoverScaler::scale (const juce::Image& source, juce::Image& destination, co
 {
     if (source.isNull() || destination.isNull())
         return;
-    jassert (destination.getFormat() == juce::Image::RGB && sizeof (juce::PixelRGB) == 3);
+    jassert (destination.getFormat() == juce::Image::ARGB);
     const auto argb = source.getFormat() == juce::Image::ARGB ? source : source.convertedToFormat (juce::Image::ARGB);
 
     fillTaps (columns, destination.getWidth(), argb.getWidth(), sourceToDestination.mat00, sourceToDestination.mat02, mirrored);
@@ -64,14 +64,8 @@ void CoverScaler::scale (const juce::Image& source, juce::Image& destination, co
         const auto& row = rows[(size_t) y];
         const auto* upper = scaledAcross (from, row.first, row.second);
         const auto* lower = scaledAcross (from, row.second, row.first);
-        auto* out = to.getLinePointer (y);
+        auto* out = reinterpret_cast<juce::uint32*> (to.getLinePointer (y));
         for (int x = 0; x < width; ++x)
-        {
-            const auto pixel = lerp (upper[x], lower[x], row.weight);
-            out[juce::PixelRGB::indexR] = (juce::uint8) (pixel >> 16);
-            out[juce::PixelRGB::indexG] = (juce::uint8) (pixel >> 8);
-            out[juce::PixelRGB::indexB] = (juce::uint8) pixel;
-            out += 3;
-        }
+            out[x] = 0xff000000u | lerp (upper[x], lower[x], row.weight);
     }
 }

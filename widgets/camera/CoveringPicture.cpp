@@ -20,7 +20,7 @@ CoveringPicture::~CoveringPicture()
 
 juce::Image CoveringPicture::make (const Job& job, CoverScaler& scaler)
 {
-    juce::Image made (juce::Image::RGB, job.size.x, job.size.y, false, juce::SoftwareImageType());
+    juce::Image made (juce::Image::ARGB, job.size.x, job.size.y, false, juce::SoftwareImageType());
     scaler.scale (job.frame, made, CameraWidget::coverTransform (job.frame.getBounds(), (float) job.size.x, (float) job.size.y), job.mirrored);
     return made;
 }

@@ -13,8 +13,6 @@ constexpr int glowStyle = 5;
 // corners is made exactly. Wider, the rounding changes the light by less than half a step.
 constexpr float exactCornersBelow = 10.0f;
 
-constexpr int bandRows = 16;   // made and blended at a time
-
 int floorDivide (int numerator, int denominator)
 {
     return numerator >= 0 ? numerator / denominator : -((denominator - 1 - numerator) / denominator);
@@ -249,70 +247,57 @@ void BarGlow::draw (juce::Graphics& g, juce::Rectangle<int> widgetBounds, juce::
     if (shown.isEmpty())
         return;
 
-    // Off whole device pixels the glow is resampled, as one picture so that no seams show.
-    // On whole pixels it is made and blended a band of rows at a time, through a strip that stays
-    // in the cache: a picture of the whole widget would cost more to write and read again.
+    // The glow is made a row at a time as the layer blit blends it, never as a picture of the
+    // widget: on whole device pixels each part that shows, off them the part around all of them,
+    // resampled as one picture so that no seams show.
     const auto origin = widgetBounds.getPosition().toFloat();
+    lastRow.clear();
+    const auto drawArea = [&] (juce::Rectangle<int> area)
+    {
+        LayerBlit::drawRows (g, area, origin + area.getPosition().toFloat() / scale, scale, 1,
+                             [this] (int, int y, int first, int end, juce::uint32* row)
+                             {
+                                 makeRow (first, y, end - first, row);
+                                 return juce::Range<int> (first, end);
+                             });
+    };
     if (! wholeScale)
     {
-        if (whole.getWidth() != placement.width || whole.getHeight() != placement.height)
-            whole = juce::Image (juce::Image::ARGB, placement.width, placement.height, false, juce::SoftwareImageType());
-        const auto area = shown.getBounds();
-        fillRows (whole, area, {});
-        LayerBlit::draw (g, whole, area, origin + area.getPosition().toFloat() / scale, scale);
+        drawArea (shown.getBounds());
         return;
     }
-
-    if (strip.getWidth() != placement.width || strip.getHeight() != bandRows)
-        strip = juce::Image (juce::Image::ARGB, placement.width, bandRows, false, juce::SoftwareImageType());
     for (const auto& area : shown)
-        for (auto top = area.getY(); top < area.getBottom(); top += bandRows)
-        {
-            const auto band = area.withTop (top).withHeight (juce::jmin (bandRows, area.getBottom() - top));
-            fillRows (strip, band, { 0, top });
-            LayerBlit::draw (g, strip, band.withY (0), origin + band.getPosition().toFloat() / scale, scale);
-        }
+        drawArea (area);
 }
 
-void BarGlow::fillRows (juce::Image& target, juce::Rectangle<int> area, juce::Point<int> targetOrigin)
+void BarGlow::makeRow (int x0, int y, int count, juce::uint32* out)
 {
-    const juce::Image::BitmapData pixels (target, juce::Image::BitmapData::readWrite);
-    const auto x0 = area.getX(), count = area.getWidth();
-    for (auto& masks : rowMasks)
-        masks.resize ((size_t) count);
+    const std::array<float, numLayers + 1> key { down[0].values[(size_t) y], down[1].values[(size_t) y],
+                                                 down[2].values[(size_t) y], (float) fadeDown[(size_t) y] };
+    bool patched = false;
+    for (const auto& layerPatches : patches)
+        for (const auto& patch : layerPatches)
+            patched = patched || (y >= patch.area.getY() && y < patch.area.getBottom()
+                                  && patch.area.getHorizontalRange().intersects ({ x0, x0 + count }));
 
-    std::array<float, numLayers + 1> previousRow {};
-    bool hasPrevious = false;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
+    // the rows beside the bar all come out alike
+    const bool alike = ! patched && lastRowKey == key && lastRowStart == x0 && (int) lastRow.size() == count;
+    if (! alike)
     {
-        auto* out = reinterpret_cast<juce::uint32*> (pixels.getPixelPointer (x0 - targetOrigin.x, y - targetOrigin.y));
-        const std::array<float, numLayers + 1> row { down[0].values[(size_t) y], down[1].values[(size_t) y],
-                                                     down[2].values[(size_t) y], (float) fadeDown[(size_t) y] };
-        bool patched = false;
-        for (const auto& layerPatches : patches)
-            for (const auto& patch : layerPatches)
-                patched = patched || (y >= patch.area.getY() && y < patch.area.getBottom() && patch.area.getHorizontalRange().intersects (area.getHorizontalRange()));
-
-        // the rows beside the bar all come out alike
-        if (hasPrevious && ! patched && row == previousRow)
-        {
-            std::memcpy (out, pixels.getPixelPointer (x0 - targetOrigin.x, y - 1 - targetOrigin.y), (size_t) count * sizeof (juce::uint32));
-            continue;
-        }
-        previousRow = row;
-        hasPrevious = ! patched;
+        for (auto& masks : rowMasks)
+            masks.resize ((size_t) count);
 
         // each layer's mask: the product of its profiles, rounded as a mask pixel is
         for (int l = 0; l < numLayers; ++l)
         {
             const auto* alongRow = across[(size_t) l].values.data() + x0;
             auto* masks = rowMasks[(size_t) l].data();
-            const auto q = row[(size_t) l] / 255.0f;
+            const auto q = key[(size_t) l] / 255.0f;
             for (int i = 0; i < count; ++i)
                 masks[i] = (juce::uint16) (alongRow[i] * q + 0.5f);
             for (const auto& patch : patches[(size_t) l])
             {
-                const auto columns = patch.area.getHorizontalRange().getIntersectionWith (area.getHorizontalRange());
+                const auto columns = patch.area.getHorizontalRange().getIntersectionWith ({ x0, x0 + count });
                 if (y < patch.area.getY() || y >= patch.area.getBottom() || columns.isEmpty())
                     continue;
                 const auto* exact = patch.values.data() + (y - patch.area.getY()) * patch.area.getWidth() - patch.area.getX();
@@ -320,8 +305,13 @@ void BarGlow::fillRows (juce::Image& target, juce::Rectangle<int> area, juce::Po
                     masks[x - x0] = exact[x];
             }
         }
-        composeRow (out, count, fadeAcross.data() + x0, fadeDown[(size_t) y]);
+        lastRow.resize ((size_t) count);
+        composeRow (lastRow.data(), count, fadeAcross.data() + x0, fadeDown[(size_t) y]);
+        // a patched row is not the one its neighbours share
+        lastRowKey = patched ? std::array<float, numLayers + 1> { -1.0f, -1.0f, -1.0f, -1.0f } : key;
+        lastRowStart = x0;
     }
+    std::memcpy (out, lastRow.data(), (size_t) count * sizeof (juce::uint32));
 }
 
 void BarGlow::composeRow (juce::uint32* out, int count, const juce::uint16* columnFades, juce::uint16 rowFade) const

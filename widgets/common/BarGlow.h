@@ -11,8 +11,8 @@
 // every pixel a few multiplications, instead of a mask of the whole widget blurred on every frame;
 // only around rounded corners that a narrow layer shows is the mask made in two dimensions. Rows
 // that come out alike are copied, and the profiles across the bar are kept while it keeps its
-// place across. The glow is made and blended a band of rows at a time, never as a picture of the
-// whole widget. Message thread, while painting.
+// place across. The layer blit asks for the glow a row at a time as it blends it: no picture of
+// the widget is kept. Message thread, while painting.
 class BarGlow
 {
 public:
@@ -52,9 +52,8 @@ private:
 
     struct Placement;
     void makePatches (int layer, const Placement& placement, float blurRadius);
-    /** Makes the glow's pixels in the area (physical pixels of the widget) into the target, whose
-        top-left pixel shows the widget's pixel targetOrigin. */
-    void fillRows (juce::Image& target, juce::Rectangle<int> area, juce::Point<int> targetOrigin);
+    /** Makes count pixels of the glow's row y from column x0 (physical pixels of the widget). */
+    void makeRow (int x0, int y, int count, juce::uint32* out);
     void composeRow (juce::uint32* out, int count, const juce::uint16* columnFades, juce::uint16 rowFade) const;
 
     GlowPainter styleLayers;                             // the style's layer colours and radii
@@ -63,6 +62,7 @@ private:
     std::array<std::vector<Patch>, numLayers> patches;
     std::vector<juce::uint16> fadeAcross, fadeDown;      // the painter's fade factors, 1..256
     std::array<std::vector<juce::uint16>, numLayers> rowMasks;
-    juce::Image strip;                                   // a band of the glow's rows, physical pixels
-    juce::Image whole;                                   // the widget's glow, off whole device pixels only
+    std::vector<juce::uint32> lastRow;                   // the row made last, which alike rows copy
+    std::array<float, numLayers + 1> lastRowKey {};      // its profiles' values down and its fade
+    int lastRowStart = 0;
 };

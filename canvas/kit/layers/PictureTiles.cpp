@@ -1,10 +1,10 @@
 #include "canvas/kit/layers/PictureTiles.h"
 
-void PictureTiles::reset (int pictureWidth, int pictureHeight)
+void PictureTiles::reset (int pictureWidth, int pictureHeight, Kind kind)
 {
     columns = (juce::jmax (0, pictureWidth) + width - 1) / width;
     rows = (juce::jmax (0, pictureHeight) + height - 1) / height;
-    kinds.assign ((size_t) (columns * rows), Kind::mixed);
+    kinds.assign ((size_t) (columns * rows), kind);
     colours.assign (kinds.size(), 0);
 }
 

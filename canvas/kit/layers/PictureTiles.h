@@ -25,8 +25,9 @@ public:
         mixed
     };
 
-    /** Tiles for a picture of that size, every one mixed until it is classified. */
-    void reset (int pictureWidth, int pictureHeight);
+    /** Tiles for a picture of that size, every one of that kind (mixed until classified; opaque
+        for a picture whose maker writes only opaque pixels, which then needs no look). */
+    void reset (int pictureWidth, int pictureHeight, Kind kind = Kind::mixed);
 
     /** Looks again at the pixels of every tile the area touches. */
     void classify (const juce::Image& picture, juce::Rectangle<int> area);

@@ -1,4 +1,5 @@
 #include "tests/widgets/WidgetTestSupport.h"
+#include "tests/widgets/camera/CameraRig.h"
 #include "widgets/camera/CameraWidget.h"
 #include "widgets/camera/CoverScaler.h"
 
@@ -38,12 +39,45 @@ TEST (CoverScaler, MirroringInThePassEqualsScalingTheMirrorImage)
     {
         const auto source = pattern (c.sourceWidth, c.sourceHeight);
         const auto transform = CameraWidget::coverTransform (source.getBounds(), (float) c.width, (float) c.height);
-        juce::Image inPass (juce::Image::RGB, c.width, c.height, true, juce::SoftwareImageType());
-        juce::Image ofMirror (juce::Image::RGB, c.width, c.height, true, juce::SoftwareImageType());
+        juce::Image inPass (juce::Image::ARGB, c.width, c.height, true, juce::SoftwareImageType());
+        juce::Image ofMirror (juce::Image::ARGB, c.width, c.height, true, juce::SoftwareImageType());
         CoverScaler scaler;
         scaler.scale (source, inPass, transform, true);
         scaler.scale (mirrored (source), ofMirror, transform, false);
         EXPECT_EQ (widgettest::differingPixels (inPass, ofMirror, inPass.getBounds()), 0)
             << c.sourceWidth << " x " << c.sourceHeight << " into " << c.width << " x " << c.height;
+    }
+}
+
+TEST (CoverScaler, APaintedFrameIsTheCoveringPictureCopiedPixelForPixel)
+{
+    // Between the rounded corners the widget copies the scaled picture's rows straight to the
+    // target: every pixel there is the scaler's own, opaque, at the default size and full screen.
+    struct Case
+    {
+        int width, height;
+    };
+    for (const auto c : { Case { 367, 242 }, Case { 1920, 1080 }, Case { 301, 517 } })
+    {
+        CameraRig rig ({}, c.width, c.height);
+        rig.open();
+        rig.stallFeed();
+        rig.tick();   // the last frame published
+
+        const auto frame = rig.widget().getCapture()->latestFrame();
+        juce::Image expected (juce::Image::ARGB, c.width, c.height, false, juce::SoftwareImageType());
+        CoverScaler().scale (frame, expected, CameraWidget::coverTransform (frame.getBounds(), (float) c.width, (float) c.height),
+                             rig.widget().getMirror());
+
+        // a large picture comes from the scaling thread, which a later tick collects
+        const auto inside = juce::Rectangle<int> (c.width, c.height).reduced (0, 40);
+        auto painted = rig.h().paint();
+        for (int attempt = 0; attempt < 200 && widgettest::differingPixels (painted, expected, inside) != 0; ++attempt)
+        {
+            juce::Thread::sleep (10);
+            rig.tick();
+            painted = rig.h().paint();
+        }
+        EXPECT_EQ (widgettest::differingPixels (painted, expected, inside), 0) << c.width << " x " << c.height;
     }
 }

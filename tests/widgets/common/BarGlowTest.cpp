@@ -85,3 +85,62 @@ TEST (BarGlow, LeavesOutWhatIsCoveredAndDrawsNothingWithoutGlowOrBar)
     EXPECT_EQ (widgettest::countPixels (off, off.getBounds(), [] (juce::Colour p) { return p.getAlpha() > 0; }), 0) << "glow off";
     appGlowSetting() = {};
 }
+
+TEST (BarGlow, UnderAClipOfSeveralPartsLightsEachPixelAsItWouldUnclipped)
+{
+    // The glow is made row by row as the blit blends it: under a clip of parts with a hole (bands
+    // of rows that different parts cross), each shown pixel is the unclipped glow's, and nothing
+    // lands outside the clip; off whole pixels as well.
+    appGlowSetting() = { true, 1.0f };
+    const Bar c { 183, 323, { 5.0f, 133.3f, 82.5f, 181.7f }, 1.0f, 82.5f, 1.0f, 1.0f, juce::Colours::red, juce::Colours::transparentBlack };
+    juce::RectangleList<int> clip;
+    clip.add ({ 0, 0, 183, 100 });
+    clip.add ({ 0, 100, 60, 150 });
+    clip.add ({ 120, 100, 63, 150 });
+    clip.add ({ 30, 250, 100, 73 });
+
+    const auto inClip = [&clip] (float x, float y)
+    {
+        for (const auto& part : clip)
+            if (part.toFloat().contains (x, y))
+                return true;
+        return false;
+    };
+
+    for (const auto scale : { 1.0f, 2.0f, 1.5f })
+    {
+        auto bar = c;
+        bar.scale = scale;
+        BarGlow whole, clipped;
+        const auto unclipped = painted (bar, [&] (juce::Graphics& g) { whole.draw (g, { c.width, c.height }, c.bar, c.corner, c.colour, c.radius); });
+        const auto underClip = painted (bar, [&] (juce::Graphics& g)
+        {
+            g.reduceClipRegion (clip);
+            clipped.draw (g, { c.width, c.height }, c.bar, c.corner, c.colour, c.radius);
+        });
+
+        int shownAlike = 0, shownOther = 0, outside = 0;
+        for (int y = 0; y < underClip.getHeight(); ++y)
+            for (int x = 0; x < underClip.getWidth(); ++x)
+            {
+                const auto inside = inClip (((float) x + 0.5f) / scale, ((float) y + 0.5f) / scale);
+                const auto a = unclipped.getPixelAt (x, y), b = underClip.getPixelAt (x, y);
+                // pixels the clip's edges cut off whole pixels are left out of the count
+                const auto onEdge = ! juce::approximatelyEqual (scale, std::round (scale))
+                                    && inClip (((float) x - 0.5f) / scale, ((float) y - 0.5f) / scale)
+                                           != inClip (((float) x + 1.5f) / scale, ((float) y + 1.5f) / scale);
+                if (onEdge)
+                    continue;
+                if (! inside)
+                    outside += b.getAlpha() > 0 ? 1 : 0;
+                else if (a == b)
+                    ++shownAlike;
+                else
+                    ++shownOther;
+            }
+        EXPECT_EQ (outside, 0) << "at scale " << scale;
+        EXPECT_EQ (shownOther, 0) << "at scale " << scale;
+        EXPECT_GT (shownAlike, 1000) << "at scale " << scale;
+    }
+    appGlowSetting() = {};
+}
