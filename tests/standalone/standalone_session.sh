@@ -112,8 +112,11 @@ check_log() {
 }
 
 # start_jack: JACK's dummy back end on a server of its own, since tests and other JACK users may
-# run at the same time, and a saved wrapper setup that chooses JACK without naming a device.
+# run at the same time, and a saved wrapper setup that chooses JACK without naming a device. The
+# server waits its turn behind the test programs' own (the lock they share), held until the end.
 start_jack() {
+  exec {jack_lock}> /tmp/sonolume-jack-dummy.lock
+  flock "$jack_lock"
   export JACK_DEFAULT_SERVER=sonolume-test-$$
   jackd --no-realtime -d dummy -r 48000 -p 512 > "$home/jackd.txt" 2>&1 &
   jack=$!
