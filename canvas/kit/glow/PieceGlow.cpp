@@ -150,14 +150,15 @@ std::vector<GlowGroupPicture::Source> PieceGlow::sourcesFor (const Group& group,
                 sources.push_back ({ masks.get (together, scale, blur), offset, layer.colour });
                 continue;
             }
+            // Summed from the group's origin, where every offset sits on the reduction's grid.
             std::vector<std::shared_ptr<const ShadowMask>> held;
             std::vector<ShadowMask::Placed> summed;
             for (const auto i : members)
             {
                 held.push_back (masks.get (*placedOutlines[i], scale, blur, ShadowMask::Precision::fine));
-                summed.push_back ({ held.back().get(), offsets[i] });
+                summed.push_back ({ held.back().get(), offsets[i] - origin });
             }
-            sources.push_back ({ std::make_shared<const ShadowMask> (ShadowMask::sumOf (summed)), {}, layer.colour });
+            sources.push_back ({ std::make_shared<const ShadowMask> (ShadowMask::sumOf (summed)), origin, layer.colour });
         }
     }
     return sources;
