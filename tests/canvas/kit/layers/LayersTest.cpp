@@ -2,11 +2,14 @@
 #include "canvas/kit/layers/IdleLayer.h"
 #include "canvas/kit/layers/LayerBlit.h"
 #include "canvas/kit/layers/PictureTiles.h"
+#include "canvas/kit/layers/PixelBlend.h"
 #include "canvas/kit/layers/ScrollingPicture.h"
 #include "canvas/kit/layers/SpriteCache.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace
 {
@@ -114,6 +117,41 @@ TEST (LayerBlit, BlendsWhatDrawImageTransformedBlendsAtWholePixels)
                                  });
         }
         EXPECT_EQ (pixelsApart (byRows, expected, 0), 0) << row.what << ", made a row at a time";
+    }
+}
+
+TEST (PixelBlend, RowsBlendEveryPixelAsOnePixelOverDoesAtAnyLengthAndKeptBits)
+{
+    // premultiplied pixels and a few that are not (their sums saturate), at lengths around a step
+    std::mt19937 random (47);
+    const auto pixel = [&random]
+    {
+        const auto alpha = random() % 4 == 0 ? (random() % 2) * 255u : random() % 256u;
+        const auto channel = [&] { return random() % 8 == 0 ? random() % 256u : (alpha == 0 ? 0u : random() % (alpha + 1u)); };
+        return (alpha << 24) | (channel() << 16) | (channel() << 8) | channel();
+    };
+    struct Case
+    {
+        int count;
+        juce::uint32 keptBits;
+    };
+    for (const auto& c : { Case { 1, 0 }, Case { 7, 0 }, Case { 8, 0 }, Case { 9, 0 }, Case { 31, 0xff000000u }, Case { 64, 0 },
+                           Case { 203, 0xff000000u } })
+    {
+        std::vector<juce::uint32> source ((size_t) c.count), target ((size_t) c.count);
+        std::generate (source.begin(), source.end(), pixel);
+        std::generate (target.begin(), target.end(), pixel);
+        const auto colour = pixel();
+
+        auto rowBlended = target, colourBlended = target;
+        PixelBlend::row (rowBlended.data(), source.data(), c.count, c.keptBits);
+        PixelBlend::colourRow (colourBlended.data(), colour, c.count, c.keptBits);
+        for (size_t i = 0; i < target.size(); ++i)
+        {
+            SCOPED_TRACE ("count " + std::to_string (c.count) + " kept " + std::to_string (c.keptBits) + " pixel " + std::to_string (i));
+            EXPECT_EQ (rowBlended[i], PixelBlend::over (source[i], target[i], c.keptBits));
+            EXPECT_EQ (colourBlended[i], PixelBlend::over (colour, target[i], c.keptBits));
+        }
     }
 }
 
