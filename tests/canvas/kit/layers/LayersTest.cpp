@@ -73,9 +73,12 @@ TEST (LayerBlit, BlendsWhatDrawImageTransformedBlendsAtWholePixels)
         { "off whole pixels (drawn by JUCE)", 1.0f, { 2.5f, 1.25f }, {} },
     };
     const auto picture = testPicture (96, 70);
-    PictureTiles tiles;
-    tiles.reset (picture.getWidth(), picture.getHeight());
-    tiles.classify (picture, picture.getBounds());
+    PictureTiles tiles, smallTiles { 8, 8 };
+    for (auto* t : { &tiles, &smallTiles })
+    {
+        t->reset (picture.getWidth(), picture.getHeight());
+        t->classify (picture, picture.getBounds());
+    }
 
     for (const auto& row : rows)
     {
@@ -88,7 +91,7 @@ TEST (LayerBlit, BlendsWhatDrawImageTransformedBlendsAtWholePixels)
                 g.reduceClipRegion (row.clip);
             g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / row.scale).translated (row.topLeft));
         }
-        for (const PictureTiles* tilesToUse : std::initializer_list<const PictureTiles*> { nullptr, &tiles })
+        for (const PictureTiles* tilesToUse : std::initializer_list<const PictureTiles*> { nullptr, &tiles, &smallTiles })
         {
             auto actual = background (size, size);
             {
@@ -98,7 +101,8 @@ TEST (LayerBlit, BlendsWhatDrawImageTransformedBlendsAtWholePixels)
                     g.reduceClipRegion (row.clip);
                 LayerBlit::draw (g, picture, row.topLeft, row.scale, tilesToUse);
             }
-            EXPECT_EQ (pixelsApart (actual, expected, 0), 0) << row.what << (tilesToUse != nullptr ? ", with tiles" : "");
+            EXPECT_EQ (pixelsApart (actual, expected, 0), 0)
+                << row.what << (tilesToUse == nullptr ? "" : tilesToUse == &tiles ? ", with tiles" : ", with 8 x 8 tiles");
         }
 
         // the same picture made a row at a time as it is drawn
