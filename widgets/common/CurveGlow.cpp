@@ -341,16 +341,18 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
                     continue;
                 const auto bandTop = band * bandHeight, bandRows = juce::jmin (bandHeight, height - bandTop);
                 for (const auto& across : runs)
+                {
+                    for (int row = 0; row < bandRows; ++row)
+                        std::fill_n (bandLight.begin() + row * width + across.getStart(), across.getLength(), 0.0f);
                     for (int x = across.getStart(); x < across.getEnd(); ++x)
                     {
                         const auto rows = litRows[(size_t) x];
+                        const auto shown = rows.getIntersectionWith ({ bandTop, bandTop + bandRows });
                         const auto* columnLight = light.data() + lightStarts[(size_t) x];
-                        for (int row = 0; row < bandRows; ++row)
-                        {
-                            const auto y = bandTop + row;
-                            bandLight[(size_t) (row * width + x)] = rows.contains (y) ? columnLight[y - rows.getStart()] : 0.0f;
-                        }
+                        for (int y = shown.getStart(); y < shown.getEnd(); ++y)
+                            bandLight[(size_t) ((y - bandTop) * width + x)] = columnLight[y - rows.getStart()];
                     }
+                }
 
                 for (const auto& rectangle : *landing->clip)
                 {
