@@ -23,9 +23,9 @@ struct FftAnalyser
     int size = 0;
     float fallRate = 2.4f;       // dB per sixtieth of a second
     float peakFallRate = 1.008f; // the owner keeps it at 0.42 x fallRate
-    std::unique_ptr<juce::dsp::FFT> fft;
+    std::unique_ptr<juce::dsp::FFT> fft;   // of size / 2 points: the real frame goes in packed as complex points
     std::vector<float> window;  // size entries, mean 1
-    std::vector<float> fftData; // 2 x size entries
+    std::vector<juce::dsp::Complex<float>> packed, halves, twiddles;   // size / 2 entries each
     std::vector<float> level, fallingLevel, peakLevel; // size / 2 bins each, dB
     std::vector<float> holdTime;                       // size / 2 bins, seconds of peak hold left
 };

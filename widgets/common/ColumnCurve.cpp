@@ -5,7 +5,7 @@
 namespace
 {
 constexpr int slicesPerPixel = 8;
-constexpr int blockWidth = 8;       // columns whose fill below the curve is blended a row at a time
+constexpr int blockWidth = 8;       // columns a row of the fill's bodies skips at once where none has begun
 constexpr float flatness = 0.05f;   // the most a flattened quadratic strays from it, in g's units
 constexpr auto farAway = std::numeric_limits<float>::max();
 constexpr auto noBody = std::numeric_limits<int>::max();
@@ -25,6 +25,19 @@ void widen (float* __restrict spanTops, float* __restrict spanBottoms, const flo
     {
         spanTops[i] = std::min (spanTops[i], tops[i] - half);
         spanBottoms[i] = std::max (spanBottoms[i], bottoms[i] + half);
+    }
+}
+
+/** Blends each column's colour over row y where the column's body has begun. */
+VECTOR_CLONES
+void blendBelow (juce::uint32* __restrict row, const juce::uint32* __restrict colours, const int* __restrict bodyTops, int count, int y,
+                 juce::uint32 keptBits) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto old = row[i];
+        const auto blended = PixelBlend::over (colours[i], old, keptBits);
+        row[i] = y >= bodyTops[i] ? blended : old;
     }
 }
 
@@ -368,8 +381,8 @@ void ColumnCurve::writeFill (Target& target, float bottom, const Paint& paint)
         columnColours[(size_t) (x - firstColumn)] = colourAt (paint, x, 0, target.scale);
     bodyTops.assign ((size_t) columns, noBody);
 
-    // the whole rows under the curve of columns the curve crosses whole are blended a row at a
-    // time further down, from the lowest of their block's tops; the rest a column at a time
+    // the whole rows under the curve of columns the curve crosses whole (their bodies) are blended
+    // a row at a time further down; the rest a column at a time
     const auto wholeRows = (int) std::floor (bottom);
     std::array<float, slicesPerPixel> heights {};
     for (int x = firstColumn; x < endColumn; ++x)
@@ -416,32 +429,20 @@ void ColumnCurve::writeFill (Target& target, float bottom, const Paint& paint)
         }
     }
 
-    // blocks of columns: each column's rows down to its block's lowest body top one by one, the
-    // rest a row at a time across runs of blocks
-    const auto wholeColumn = [&] (int c, juce::Range<int> rows)
-    {
-        const auto x = firstColumn + c;
-        const auto colour = columnColours[(size_t) c];
-        target.writeColumn (x, rows, [&] (int y) { return paint.along == Paint::Along::y ? colourAt (paint, x, y, target.scale) : colour; },
-                            [] (int) -> juce::uint32 { return 256; });
-    };
+    // the bodies a row at a time, across runs of blocks of columns whose highest body reaches the
+    // row (along the rows, where a column at a time each pixel is a line of memory of its own)
     const auto blocks = (columns + blockWidth - 1) / blockWidth;
-    blockTops.assign ((size_t) blocks, noBody);
+    blockTops.resize ((size_t) blocks);
     for (int block = 0; block < blocks; ++block)
-    {
-        const auto begin = block * blockWidth, end = juce::jmin (columns, begin + blockWidth);
-        const auto blockTop = *std::max_element (bodyTops.begin() + begin, bodyTops.begin() + end);
-        for (int c = begin; c < end; ++c)
-            if (const auto bodyTop = bodyTops[(size_t) c]; bodyTop != noBody)
-                wholeColumn (c, { bodyTop, juce::jmin (blockTop, wholeRows) });
-        blockTops[(size_t) block] = blockTop;
-    }
+        blockTops[(size_t) block] = *std::min_element (bodyTops.begin() + block * blockWidth,
+                                                       bodyTops.begin() + juce::jmin (columns, (block + 1) * blockWidth));
 
     for (const auto& part : target.parts)
     {
         for (int y = part.getY(); y < juce::jmin (part.getBottom(), wholeRows); ++y)
         {
-            const auto rowColour = colourAt (paint, firstColumn, y, target.scale);
+            if (paint.along == Paint::Along::y)
+                std::fill (columnColours.begin(), columnColours.end(), colourAt (paint, firstColumn, y, target.scale));
             for (int block = 0; block < blocks;)
             {
                 if (blockTops[(size_t) block] > y)
@@ -457,10 +458,9 @@ void ColumnCurve::writeFill (Target& target, float bottom, const Paint& paint)
                 block = end;
                 if (across.isEmpty())
                     continue;
-                if (paint.along == Paint::Along::x)
-                    PixelBlend::row (target.at (across.getStart(), y), columnColours.data() + (across.getStart() - firstColumn), across.getLength(), target.keptBits);
-                else
-                    PixelBlend::colourRow (target.at (across.getStart(), y), rowColour, across.getLength(), target.keptBits);
+                const auto first = across.getStart() - firstColumn;
+                blendBelow (target.at (across.getStart(), y), columnColours.data() + first, bodyTops.data() + first, across.getLength(), y,
+                            target.keptBits);
             }
         }
     }

@@ -86,5 +86,5 @@ private:
     std::vector<juce::Rectangle<int>> parts;   // where a draw may write, in physical pixels
     std::vector<float> coverage, steps;         // the column being written, per row
     std::vector<int> bodyTops;                  // per physical column, where the fill is whole
-    std::vector<int> blockTops;                 // the same per block of columns
+    std::vector<int> blockTops;                 // the highest of them per block of columns
 };

@@ -27,6 +27,21 @@ constexpr float sampleStep = 0.25f;
 constexpr float lightStep = 2.0f / 255.0f;
 constexpr float widestRing = 2.0f;
 
+/** Row pixels lit by the light (0..1) times the weaker fade, in the colour (premultiplied), as
+    PixelARGB::multiplyAlpha scales it; a light of 0 leaves its pixel as it is. */
+VECTOR_CLONES
+void blendLightRow (juce::uint32* __restrict out, const float* __restrict light, const float* __restrict fadeAcross, float fadeDown,
+                    juce::uint32 colour, int count, juce::uint32 keptBits) noexcept
+{
+    const auto odd = (colour >> 8) & 0x00ff00ffu, even = colour & 0x00ff00ffu;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto multiplier = (juce::uint32) ((int) (light[i] * std::min (fadeAcross[i], fadeDown) * 255.0f) + 1);
+        const auto pixel = ((multiplier * odd) & 0xff00ff00u) | (((multiplier * even) >> 8) & 0x00ff00ffu);
+        out[i] = PixelBlend::over (pixel, out[i], keptBits);
+    }
+}
+
 float smoothstep (float t)
 {
     t = juce::jlimit (0.0f, 1.0f, t);
@@ -314,18 +329,44 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
                                         landing->area.getHeight(), juce::Image::BitmapData::readWrite);
         if (target.pixelStride == 4)
         {
+            // a band at a time, its light laid out a row at a time first, so that the target is
+            // walked along its rows (a column at a time, each pixel is a line of memory of its own)
             const auto origin = landing->area.getPosition() - landing->shift;   // picture pixel p lies at target's p - origin
-            for (const auto& rectangle : *landing->clip)
+            const auto premultiplied = base.getNativeARGB();
+            bandLight.resize ((size_t) (width * bandHeight));
+            for (int band = 0; band < bands; ++band)
             {
-                const auto part = rectangle.getIntersection (landing->area) - landing->shift;
-                for (int x = part.getX(); x < part.getRight(); ++x)
+                const auto& runs = lit[(size_t) band];
+                if (runs.empty())
+                    continue;
+                const auto bandTop = band * bandHeight, bandRows = juce::jmin (bandHeight, height - bandTop);
+                for (const auto& across : runs)
                 {
-                    const auto rows = litRows[(size_t) x].getIntersectionWith (part.getVerticalRange());
-                    const auto* columnLight = light.data() + lightStarts[(size_t) x] - litRows[(size_t) x].getStart();
-                    for (int y = rows.getStart(); y < rows.getEnd(); ++y)
+                    for (int row = 0; row < bandRows; ++row)
+                        std::fill_n (bandLight.begin() + row * width + across.getStart(), across.getLength(), 0.0f);
+                    for (int x = across.getStart(); x < across.getEnd(); ++x)
                     {
-                        auto* out = reinterpret_cast<juce::uint32*> (target.getPixelPointer (x - origin.x, y - origin.y));
-                        *out = PixelBlend::over (pixelAt (x, y, columnLight).getNativeARGB(), *out, landing->keptBits);
+                        const auto rows = litRows[(size_t) x];
+                        const auto shown = rows.getIntersectionWith ({ bandTop, bandTop + bandRows });
+                        const auto* columnLight = light.data() + lightStarts[(size_t) x];
+                        for (int y = shown.getStart(); y < shown.getEnd(); ++y)
+                            bandLight[(size_t) ((y - bandTop) * width + x)] = columnLight[y - rows.getStart()];
+                    }
+                }
+
+                for (const auto& rectangle : *landing->clip)
+                {
+                    const auto part = rectangle.getIntersection (landing->area) - landing->shift;
+                    const auto partRows = part.getVerticalRange().getIntersectionWith ({ bandTop, bandTop + bandRows });
+                    for (const auto& across : runs)
+                    {
+                        const auto columns = across.getIntersectionWith (part.getHorizontalRange());
+                        if (columns.isEmpty())
+                            continue;
+                        for (int y = partRows.getStart(); y < partRows.getEnd(); ++y)
+                            blendLightRow (reinterpret_cast<juce::uint32*> (target.getPixelPointer (columns.getStart() - origin.x, y - origin.y)),
+                                           bandLight.data() + (y - bandTop) * width + columns.getStart(), fadeAcross.data() + columns.getStart(),
+                                           fadeDown[(size_t) y], premultiplied, columns.getLength(), landing->keptBits);
                     }
                 }
             }

@@ -7,9 +7,9 @@
 // curve and the oscilloscope's trace do. Its light falls off with the distance from the curve in
 // rings; in each pixel column the pixels within a ring's reach of the curve form one span, so the
 // spans are found column by column once and the light of each lit pixel summed from them; the lit
-// pixels blend straight into the renderer's target at whole device pixels, else the lit runs of
-// each band are drawn a band at a time through a strip of one band's height (at the widget's
-// resolution). Rasterised stroke outlines or blurred full-size masks of a jagged curve cost many
+// pixels blend straight into the renderer's target at whole device pixels (a band of rows at a
+// time, along the rows), else the lit runs of each band are drawn a band at a time through a strip
+// of one band's height (at the widget's resolution). Rasterised stroke outlines or blurred full-size masks of a jagged curve cost many
 // times more. Message thread.
 class CurveGlow
 {
@@ -65,5 +65,6 @@ private:
     std::vector<juce::Range<int>> litRows;          // the lit rows per column
     std::vector<float> light, lightSteps;           // the light of the lit rows, column after column
     std::vector<size_t> lightStarts;                // where each column's rows start in it
+    std::vector<float> bandLight;                   // one band's light, a row after another
     std::vector<std::vector<juce::Range<int>>> lit; // the runs of lit columns per band
 };

@@ -27,7 +27,7 @@ public:
 
 private:
     juce::Image picture;
-    PictureTiles tiles;
+    PictureTiles tiles { 8, 8 };   // small: a thin guide or scale line leaves the tiles beside it plain
     juce::Rectangle<float> madeArea;
     juce::Rectangle<int> pixels;   // the picture's place among the widget's physical pixels
     float scale = 0.0f;

@@ -230,6 +230,7 @@ void SpectrumWidget::paintBars (juce::Graphics& g, juce::Rectangle<float> plot)
     const auto accentColour = theme().accent.withAlpha (1.0f);
     const auto barBottom = (int) std::ceil (bottom);
 
+    bars.clear();
     for (size_t i = 0; i < levelPoints.size(); ++i)
     {
         const auto y = levelPoints[i].y;
@@ -238,7 +239,6 @@ void SpectrumWidget::paintBars (juce::Graphics& g, juce::Rectangle<float> plot)
 
         const auto x0 = juce::roundToInt (levelPoints[i].x);
         const auto x1 = i + 1 < levelPoints.size() ? juce::roundToInt (levelPoints[i + 1].x) : juce::roundToInt (levelPoints[i].x + 1.0f);
-        const auto width = juce::jmax (1, x1 - x0);
         const auto top = (int) std::floor (y);
         const auto barHeight = barBottom - top;
 
@@ -246,12 +246,11 @@ void SpectrumWidget::paintBars (juce::Graphics& g, juce::Rectangle<float> plot)
         const auto t = juce::jlimit (0.0f, 1.0f, (bottom - y) / juce::jmax (plot.getHeight(), 1.0f));
         const auto factor = highlightFactor (pointHighlights[i]);
         const auto brightness = (0.85f + 0.15f * t) * factor;
-
-        g.setColour (scaleColourBrightness (source, brightness, 1.0f));
-        g.fillRect (x0, top, width, barHeight);
-        g.setColour (scaleColourBrightness (source, 1.45f * brightness, 1.0f));
-        g.fillRect (x0, top, width, juce::jlimit (1, juce::jmax (1, barHeight), juce::roundToInt (2.0f + 3.0f * juce::jmax (factor - 1.0f, 0.0f))));
+        bars.push_back ({ x0, juce::jmax (1, x1 - x0), top,
+                          juce::jlimit (1, juce::jmax (1, barHeight), juce::roundToInt (2.0f + 3.0f * juce::jmax (factor - 1.0f, 0.0f))),
+                          scaleColourBrightness (source, brightness, 1.0f), scaleColourBrightness (source, 1.45f * brightness, 1.0f) });
     }
+    barWriter.draw (g, barBottom, bars);
 }
 
 void SpectrumWidget::paintCurve (juce::Graphics& g, juce::Rectangle<float> plot)

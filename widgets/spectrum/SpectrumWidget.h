@@ -4,6 +4,7 @@
 #include "engine/dsp/ColourMapPosition.h"
 #include "engine/dsp/FftAnalyser.h"
 #include "engine/realtime/ScopeBuffer.h"
+#include "widgets/common/ColumnBars.h"
 #include "widgets/common/ColumnCurve.h"
 #include "widgets/common/CurveGlow.h"
 #include "widgets/common/StaticLayer.h"
@@ -188,6 +189,8 @@ private:
 
     std::vector<juce::Point<float>> levelPoints, peakPoints;
     std::vector<float> pointHighlights;
+    std::vector<ColumnBars::Bar> bars;   // this paint's, kept for their storage
+    ColumnBars barWriter;
     ColumnCurve curve, ghost;
     CurveGlow glow;
     StaticLayer staticLayer;   // the backdrop and guides

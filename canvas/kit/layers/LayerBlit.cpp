@@ -78,7 +78,7 @@ void blendByTiles (const juce::Image::BitmapData& source, juce::Image::BitmapDat
                    juce::Point<int> shift, juce::Point<int> targetOrigin, const PictureTiles& tiles, juce::uint32 keptBits)
 {
     const auto tileWidth = tiles.getTileWidth();
-    constexpr int tileHeight = PictureTiles::height;
+    const auto tileHeight = tiles.getTileHeight();
     const auto inPicture = part - shift;
     for (int row = inPicture.getY() / tileHeight; row * tileHeight < inPicture.getBottom(); ++row)
     {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-// What each tile (32 x 32, or narrower for small pictures) of a picture holds: nothing, one colour throughout, only opaque pixels,
+// What each tile (32 x 32, or smaller for small pictures and thin lines) of a picture holds: nothing, one colour throughout, only opaque pixels,
 // or a mix. A blit of the picture then skips the empty tiles, fills or blends one colour over the
 // even ones without reading them, and copies the opaque ones, which at full-HD sizes is most of
 // its cost: memory, not arithmetic. Kept up to date by whoever draws into the picture. Any thread,
@@ -11,11 +11,11 @@
 class PictureTiles
 {
 public:
-    /** Tiles that wide; 32 rows high. */
-    explicit PictureTiles (int tileWidth = 32) : width (tileWidth) {}
+    /** Tiles that wide and high. */
+    explicit PictureTiles (int tileWidth = 32, int tileHeight = 32) : width (tileWidth), height (tileHeight) {}
 
-    static constexpr int height = 32;
     int getTileWidth() const noexcept { return width; }
+    int getTileHeight() const noexcept { return height; }
 
     enum class Kind : juce::uint8
     {
@@ -42,7 +42,7 @@ public:
     int getNumRows() const noexcept { return rows; }
 
 private:
-    int width;
+    int width, height;
     int columns = 0, rows = 0;
     std::vector<Kind> kinds;
     std::vector<juce::uint32> colours;

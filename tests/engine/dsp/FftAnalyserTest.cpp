@@ -19,9 +19,9 @@ TEST (FftAnalyser, ClampsTheOrderAndResetsEveryBin)
         EXPECT_EQ (analyser.order, row.order);
         EXPECT_EQ (analyser.size, row.size);
         ASSERT_NE (analyser.fft, nullptr);
-        EXPECT_EQ (analyser.fft->getSize(), row.size);
+        EXPECT_EQ (analyser.fft->getSize(), row.size / 2);
         EXPECT_EQ (analyser.window.size(), (size_t) row.size);
-        EXPECT_EQ (analyser.fftData, std::vector<float> (2 * (size_t) row.size, 0.0f));
+        EXPECT_EQ (analyser.packed.size(), (size_t) row.size / 2);
         EXPECT_EQ (analyser.level, std::vector<float> ((size_t) row.size / 2, -100.0f));
         EXPECT_EQ (analyser.fallingLevel, analyser.level);
         EXPECT_EQ (analyser.peakLevel, analyser.level);
@@ -110,4 +110,34 @@ TEST (FftAnalyser, SilenceReadsTheFloor)
     analyser.level[3] = 0.0f;
     analyser.measure (silence.data());
     EXPECT_EQ (analyser.level, std::vector<float> (512, -100.0f));
+}
+
+TEST (FftAnalyser, EveryBinReadsWhatAFullSizeTransformOfTheRealFrameReads)
+{
+    for (const auto order : { 10, 13, 14 })
+    {
+        FftAnalyser analyser;
+        analyser.setOrder (order);
+        const auto size = analyser.size;
+
+        // two sines, one between bins, over noise, and an offset
+        juce::Random random (order);
+        std::vector<float> samples ((size_t) size);
+        for (int i = 0; i < size; ++i)
+            samples[(size_t) i] = 0.1f + 0.5f * std::sin (0.31f * (float) i) + 0.01f * std::sin (2.9f * (float) i)
+                                  + 0.001f * (random.nextFloat() - 0.5f);
+        analyser.measure (samples.data());
+
+        juce::dsp::FFT full (order);
+        std::vector<float> data (2 * (size_t) size, 0.0f);
+        for (int i = 0; i < size; ++i)
+            data[(size_t) i] = samples[(size_t) i] * analyser.window[(size_t) i];
+        full.performFrequencyOnlyForwardTransform (data.data(), true);
+        for (int k = 0; k < size / 2; ++k)
+        {
+            const auto amplitude = 2.0f * data[(size_t) k] / (float) size;
+            const auto expected = amplitude > 0.0f ? juce::jmax (FftAnalyser::floorDb, 20.0f * std::log10 (amplitude)) : FftAnalyser::floorDb;
+            ASSERT_NEAR (analyser.level[(size_t) k], expected, expected > -80.0f ? 0.01f : 0.5f) << "order " << order << ", bin " << k;
+        }
+    }
 }

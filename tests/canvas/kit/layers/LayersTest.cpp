@@ -2,11 +2,14 @@
 #include "canvas/kit/layers/IdleLayer.h"
 #include "canvas/kit/layers/LayerBlit.h"
 #include "canvas/kit/layers/PictureTiles.h"
+#include "canvas/kit/layers/PixelBlend.h"
 #include "canvas/kit/layers/ScrollingPicture.h"
 #include "canvas/kit/layers/SpriteCache.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace
 {
@@ -70,9 +73,12 @@ TEST (LayerBlit, BlendsWhatDrawImageTransformedBlendsAtWholePixels)
         { "off whole pixels (drawn by JUCE)", 1.0f, { 2.5f, 1.25f }, {} },
     };
     const auto picture = testPicture (96, 70);
-    PictureTiles tiles;
-    tiles.reset (picture.getWidth(), picture.getHeight());
-    tiles.classify (picture, picture.getBounds());
+    PictureTiles tiles, smallTiles { 8, 8 };
+    for (auto* t : { &tiles, &smallTiles })
+    {
+        t->reset (picture.getWidth(), picture.getHeight());
+        t->classify (picture, picture.getBounds());
+    }
 
     for (const auto& row : rows)
     {
@@ -85,7 +91,7 @@ TEST (LayerBlit, BlendsWhatDrawImageTransformedBlendsAtWholePixels)
                 g.reduceClipRegion (row.clip);
             g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / row.scale).translated (row.topLeft));
         }
-        for (const PictureTiles* tilesToUse : std::initializer_list<const PictureTiles*> { nullptr, &tiles })
+        for (const PictureTiles* tilesToUse : std::initializer_list<const PictureTiles*> { nullptr, &tiles, &smallTiles })
         {
             auto actual = background (size, size);
             {
@@ -95,7 +101,8 @@ TEST (LayerBlit, BlendsWhatDrawImageTransformedBlendsAtWholePixels)
                     g.reduceClipRegion (row.clip);
                 LayerBlit::draw (g, picture, row.topLeft, row.scale, tilesToUse);
             }
-            EXPECT_EQ (pixelsApart (actual, expected, 0), 0) << row.what << (tilesToUse != nullptr ? ", with tiles" : "");
+            EXPECT_EQ (pixelsApart (actual, expected, 0), 0)
+                << row.what << (tilesToUse == nullptr ? "" : tilesToUse == &tiles ? ", with tiles" : ", with 8 x 8 tiles");
         }
 
         // the same picture made a row at a time as it is drawn
@@ -114,6 +121,41 @@ TEST (LayerBlit, BlendsWhatDrawImageTransformedBlendsAtWholePixels)
                                  });
         }
         EXPECT_EQ (pixelsApart (byRows, expected, 0), 0) << row.what << ", made a row at a time";
+    }
+}
+
+TEST (PixelBlend, RowsBlendEveryPixelAsOnePixelOverDoesAtAnyLengthAndKeptBits)
+{
+    // premultiplied pixels and a few that are not (their sums saturate), at lengths around a step
+    std::mt19937 random (47);
+    const auto pixel = [&random]
+    {
+        const auto alpha = random() % 4 == 0 ? (random() % 2) * 255u : random() % 256u;
+        const auto channel = [&] { return random() % 8 == 0 ? random() % 256u : (alpha == 0 ? 0u : random() % (alpha + 1u)); };
+        return (alpha << 24) | (channel() << 16) | (channel() << 8) | channel();
+    };
+    struct Case
+    {
+        int count;
+        juce::uint32 keptBits;
+    };
+    for (const auto& c : { Case { 1, 0 }, Case { 7, 0 }, Case { 8, 0 }, Case { 9, 0 }, Case { 31, 0xff000000u }, Case { 64, 0 },
+                           Case { 203, 0xff000000u } })
+    {
+        std::vector<juce::uint32> source ((size_t) c.count), target ((size_t) c.count);
+        std::generate (source.begin(), source.end(), pixel);
+        std::generate (target.begin(), target.end(), pixel);
+        const auto colour = pixel();
+
+        auto rowBlended = target, colourBlended = target;
+        PixelBlend::row (rowBlended.data(), source.data(), c.count, c.keptBits);
+        PixelBlend::colourRow (colourBlended.data(), colour, c.count, c.keptBits);
+        for (size_t i = 0; i < target.size(); ++i)
+        {
+            SCOPED_TRACE ("count " + std::to_string (c.count) + " kept " + std::to_string (c.keptBits) + " pixel " + std::to_string (i));
+            EXPECT_EQ (rowBlended[i], PixelBlend::over (source[i], target[i], c.keptBits));
+            EXPECT_EQ (colourBlended[i], PixelBlend::over (colour, target[i], c.keptBits));
+        }
     }
 }
 
