@@ -56,15 +56,18 @@ void StereometerWidget::paint (juce::Graphics& g)
     ContentSignature under;
     under.addWord ((juce::uint64) backdrop.showBg).addWord ((juce::uint64) backdrop.showGuides).addWord ((juce::uint64) mode);
     under.addWord ((juce::uint64) stereoUnipolar).addWord ((juce::uint64) stereoCorrBar);
-    staticLayer.draw (g, getLocalBounds().toFloat(), under.get(), [this, &layout] (juce::Graphics& lg, bool onClear)
+    // the backdrop's plain middle, most of a large widget, is the layer's to fill
+    const auto bounds = getLocalBounds().toFloat();
+    const auto plain = backdrop.showBg ? widgetBackdropPlain (bounds) : std::nullopt;
+    staticLayer.draw (g, bounds, under.get(), [this, &layout, bounds] (juce::Graphics& lg, bool)
     {
         if (backdrop.showBg)
-            fillWidgetBackdrop (lg, getLocalBounds().toFloat(), onClear);
+            fillWidgetBackdropEnds (lg, bounds);
         if (hasPlot() && backdrop.showGuides)
             paintGuides (lg, layout);
         if (stereoCorrBar)
             paintCorrelationScale (lg, layout.bar);
-    });
+    }, plain);
 
     if (hasPlot())
     {

@@ -42,10 +42,3 @@ void PictureTiles::classify (const juce::Image& picture, juce::Rectangle<int> ar
         }
     }
 }
-
-PictureTiles::Kind PictureTiles::at (int column, int row) const noexcept
-{
-    if (! juce::isPositiveAndBelow (column, columns) || ! juce::isPositiveAndBelow (row, rows))
-        return Kind::mixed;
-    return kinds[(size_t) (row * columns + column)];
-}

@@ -32,8 +32,22 @@ public:
     /** Looks again at the pixels of every tile the area touches. */
     void classify (const juce::Image& picture, juce::Rectangle<int> area);
 
+    /** Declares the tile at that tile column and row even with that premultiplied colour, for a
+        maker that knows it without a look (and has written nothing there). */
+    void setEven (int column, int row, juce::uint32 colour) noexcept
+    {
+        jassert (juce::isPositiveAndBelow (column, columns) && juce::isPositiveAndBelow (row, rows));
+        kinds[(size_t) (row * columns + column)] = Kind::even;
+        colours[(size_t) (row * columns + column)] = colour;
+    }
+
     /** The tile at that tile column and row; mixed outside the map. */
-    Kind at (int column, int row) const noexcept;
+    Kind at (int column, int row) const noexcept
+    {
+        if (! juce::isPositiveAndBelow (column, columns) || ! juce::isPositiveAndBelow (row, rows))
+            return Kind::mixed;
+        return kinds[(size_t) (row * columns + column)];
+    }
 
     /** The premultiplied colour of an even tile. */
     juce::uint32 colourAt (int column, int row) const noexcept { return colours[(size_t) (row * columns + column)]; }

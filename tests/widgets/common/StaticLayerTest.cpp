@@ -1,4 +1,5 @@
 #include "canvas/kit/look/Theme.h"
+#include "tests/SavePicture.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/common/StaticLayer.h"
 #include "widgets/common/WidgetBackdrop.h"
@@ -11,10 +12,9 @@ namespace
 {
 constexpr int width = 120, height = 80;
 
-/** A backdrop, a translucent guide, a stroked ring and a label: what layers hold. */
-void paintUnder (juce::Graphics& g, bool onClear, juce::Rectangle<float> widget)
+/** A translucent guide, a stroked ring and a label: what layers hold over their backdrop. */
+void paintOverBackdrop (juce::Graphics& g, juce::Rectangle<float> widget)
 {
-    fillWidgetBackdrop (g, widget, onClear);
     g.setColour (theme().outline.withAlpha ((juce::uint8) 128));
     g.fillRect (widget.getX(), widget.getCentreY(), widget.getWidth(), 1.0f);
     g.setColour (theme().accent);
@@ -22,6 +22,13 @@ void paintUnder (juce::Graphics& g, bool onClear, juce::Rectangle<float> widget)
     g.setColour (theme().textMuted);
     g.setFont (11.0f);
     g.drawText ("-20", widget.removeFromTop (14.0f), juce::Justification::centredLeft, false);
+}
+
+/** A backdrop and what goes over it. */
+void paintUnder (juce::Graphics& g, bool onClear, juce::Rectangle<float> widget)
+{
+    fillWidgetBackdrop (g, widget, onClear);
+    paintOverBackdrop (g, widget);
 }
 
 /** The widget's picture on the canvas colour, at that scale and offset. */
@@ -109,4 +116,76 @@ TEST (StaticLayer, PaintsAnewOnlyWhenItsAreaScaleLookOrKeyChanged)
         EXPECT_EQ (layer.getNumRepaints(), step.repaints) << step.change;
         EXPECT_EQ (painted, step.repaints) << step.change;
     }
+}
+
+TEST (StaticLayer, APlainItFillsItselfShowsWhatPaintingStraightShows)
+{
+    struct Case
+    {
+        const char* name;
+        float scale;
+        juce::Point<float> offset;
+        juce::Rectangle<float> area;   // of the widget, that the layer covers
+        std::optional<juce::Rectangle<float>> plain;   // unset: the backdrop's middle
+        juce::uint8 alpha;   // of the plain's colour
+    };
+    const juce::Rectangle<float> whole { 0.0f, 0.0f, (float) width, (float) height };
+    const Case cases[] = {
+        { "backdrop", 1.0f, {}, whole, {}, 0 },
+        { "backdrop at scale 2", 2.0f, { 1.0f, 0.0f }, whole, {}, 0 },
+        { "backdrop off whole pixels", 1.0f, { 0.5f, 0.25f }, whole, {}, 0 },
+        { "backdrop of part of the widget", 1.0f, { 1.0f, 1.0f }, { 10.0f, 5.0f, 60.0f, 40.0f }, {}, 0 },
+        { "opaque plain off the tiles", 1.0f, {}, whole, juce::Rectangle<float> (5.0f, 3.0f, 101.0f, 70.0f), 255 },
+        { "translucent plain between pixels", 2.0f, {}, whole, juce::Rectangle<float> (3.25f, 6.5f, 100.5f, 60.75f), 140 },
+        { "plain past the widget", 1.0f, {}, whole, juce::Rectangle<float> (-4.0f, -4.0f, 200.0f, 100.0f), 200 },
+        { "plain too small for a tile", 1.0f, {}, whole, juce::Rectangle<float> (20.0f, 20.0f, 9.0f, 9.0f), 255 },
+    };
+    for (const bool light : { false, true })
+        for (const auto& c : cases)
+        {
+            canvastest::resetLook();
+            applyTheme (light ? 1 : 0, juce::Colour (0xFFFF5B5B));
+            const auto plain = c.plain ? std::optional<StaticLayer::Plain> ({ *c.plain, theme().accent.withAlpha (c.alpha) }) : widgetBackdropPlain (c.area);
+            ASSERT_TRUE (plain.has_value()) << c.name;
+            const auto straight = onCanvas (c.scale, c.offset, [&] (juce::Graphics& g)
+            {
+                g.reduceClipRegion (c.area.getSmallestIntegerContainer());
+                if (c.plain)
+                {
+                    g.setColour (plain->colour);
+                    g.fillRect (plain->area);
+                    paintOverBackdrop (g, c.area);
+                }
+                else
+                {
+                    paintUnder (g, false, c.area);
+                }
+            });
+            const auto painter = [&c] (juce::Graphics& g, bool)
+            {
+                if (! c.plain)
+                    fillWidgetBackdropEnds (g, c.area);
+                paintOverBackdrop (g, c.area);
+            };
+            // the same layer painting its plain into the picture: a composite's rounding apart, the same pixels
+            StaticLayer layer, paintingThePlain;
+            const auto keptWithThePlain = onCanvas (c.scale, c.offset, [&] (juce::Graphics& g)
+            {
+                paintingThePlain.draw (g, c.area, 0, [&] (juce::Graphics& lg, bool)
+                {
+                    lg.setColour (plain->colour);
+                    lg.fillRect (plain->area);
+                    painter (lg, false);
+                });
+            });
+            for (int frame = 0; frame < 2; ++frame)
+            {
+                const auto kept = onCanvas (c.scale, c.offset, [&] (juce::Graphics& g) { layer.draw (g, c.area, 0, painter, plain); });
+                EXPECT_LE (widgettest::largestDifference (kept, straight), 2) << c.name << (light ? " light" : " dark") << " frame " << frame;
+                EXPECT_LE (widgettest::largestDifference (kept, keptWithThePlain), 1) << c.name << (light ? " light" : " dark") << " frame " << frame;
+                if (frame == 0 && (&c == cases || &c == cases + 5))
+                    testsupport::savePicture (kept, juce::String ("static-layer-plain-") + juce::String (&c == cases ? "backdrop" : "between-pixels")
+                                                        + (light ? "-light.png" : "-dark.png"));
+            }
+        }
 }
