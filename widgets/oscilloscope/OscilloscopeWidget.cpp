@@ -121,16 +121,18 @@ void OscilloscopeWidget::paint (juce::Graphics& g)
 {
     ContentSignature under;
     under.addWord ((juce::uint64) backdrop.showBg).addWord ((juce::uint64) backdrop.showGuides);
-    staticLayer.draw (g, getLocalBounds().toFloat(), under.get(), [this] (juce::Graphics& lg, bool onClear)
+    const auto bounds = getLocalBounds().toFloat();
+    const auto plain = backdrop.showBg ? widgetBackdropPlain (bounds) : std::nullopt;
+    staticLayer.draw (g, bounds, under.get(), [this, bounds] (juce::Graphics& lg, bool)
     {
         if (backdrop.showBg)
-            fillWidgetBackdrop (lg, getLocalBounds().toFloat(), onClear);
+            fillWidgetBackdropEnds (lg, bounds);
         if (backdrop.showGuides)
         {
             lg.setColour (theme().outline);
             lg.fillRect (0, (int) ((float) getHeight() / 2.0f), getWidth(), 1);
         }
-    });
+    }, plain);
 
     if (mid.size() < 2)
         return;
