@@ -63,12 +63,17 @@ void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 
 void AudioPluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // The XML text follows the 8-byte header of copyXmlToBinary.
+    // copyXmlToBinary's header: its magic number, then the text's length; the text follows. The
+    // text read is the one checked, so a length that cuts a character in two is refused.
+    constexpr juce::uint32 binaryXmlMagic = 0x21324356;
     const auto* bytes = static_cast<const char*> (data);
-    if (bytes == nullptr || sizeInBytes <= 8 || ! isSafeToParse (bytes + 8, (size_t) sizeInBytes - 8))
+    if (bytes == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (bytes) != binaryXmlMagic)
+        return;
+    const auto textLength = juce::jmin (sizeInBytes - 8, (int) juce::ByteOrder::littleEndianInt (bytes + 4));
+    if (textLength <= 0)
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = parseXmlText (bytes + 8, (size_t) textLength);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase ("SonolumeState"))
         return;
 

@@ -297,6 +297,15 @@ TEST (ProcessorState, BadInputLeavesTheProcessorRunningWithWhatWasUnderstood)
               static_cast<char*> (block.getData())[block.getSize() - 6] = '\xff';
               return block;
           }(), false, nullptr, {} },
+        { "a length that cuts a character in two", [] {
+              const std::string text = "<SonolumeState metroBpm=\"90\" inputDevice=\"a\xcf\x8a\"/>";
+              auto block = binaryOf (juce::String::fromUTF8 (text.data(), (int) text.size()));
+              const auto cut = (juce::uint32) text.find ('\xcf') + 1;   // the text ends inside the character
+              auto* length = static_cast<juce::uint8*> (block.getData()) + 4;
+              for (int i = 0; i < 4; ++i)
+                  length[i] = (juce::uint8) (cut >> (8 * i));
+              return block;
+          }(), false, nullptr, {} },
         // JUCE's parser would never return from this one
         { "instruction inside the root", binaryOf ("<SonolumeState metroBpm=\"90\"><?x?>text</SonolumeState>"), false,
           nullptr, {} },
