@@ -1,4 +1,5 @@
 #include "bench/BenchSupport.h"
+#include "bench/widgets/WidgetBenchSupport.h"
 #include "tests/widgets/AudioFeed.h"
 #include "tests/widgets/WidgetHarness.h"
 #include "widgets/oscilloscope/OscilloscopeWidget.h"
@@ -83,23 +84,14 @@ constexpr int firstPaints = 30;
 
 void firstPaint (benchmark::State& state, const char* kind, int width, int height, void (*shape) (VizWidget&))
 {
-    const benchsupport::TemporaryHome home;
-    const juce::ScopedJuceInitialiser_GUI juce;
-    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-    for (auto _ : state)
+    widgetbench::timeFirstPaints (state, width, height, [=]
     {
-        state.PauseTiming();
         auto harness = std::make_unique<widgettest::WidgetHarness> (kind, widgettest::Look { .glow = true });
         shape (harness->widget());
         harness->setSize (width, height);
         widgettest::AudioFeed (*harness, widgettest::chordWithNoise()).ticks (60);
-        juce::Graphics g (image);
-        state.ResumeTiming();
-        harness->paintInto (g);
-        state.PauseTiming();
-        harness.reset();
-        state.ResumeTiming();
-    }
+        return harness;
+    });
 }
 
 // The tick alone: reading the scope history and analysing it.

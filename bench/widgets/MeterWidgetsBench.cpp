@@ -1,4 +1,5 @@
 #include "bench/BenchSupport.h"
+#include "bench/widgets/WidgetBenchSupport.h"
 #include "tests/widgets/AudioFeed.h"
 #include "widgets/loudness/LoudnessWidget.h"
 #include "widgets/stereometer/StereometerWidget.h"
@@ -73,24 +74,15 @@ constexpr int firstPaints = 30;
 
 void firstPaint (benchmark::State& state, const MeterSetUp& setUp, bool fullScreen)
 {
-    const benchsupport::TemporaryHome home;
-    const juce::ScopedJuceInitialiser_GUI juce;
     const auto width = fullScreen ? 1920 : setUp.defaultWidth, height = fullScreen ? 1080 : setUp.defaultHeight;
-    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-    for (auto _ : state)
+    widgetbench::timeFirstPaints (state, width, height, [&setUp, width, height]
     {
-        state.PauseTiming();
         auto harness = std::make_unique<widgettest::WidgetHarness> (setUp.kind, widgettest::Look { .glow = true });
         harness->setSize (width, height);
         setUp.apply (harness->widget());
         widgettest::AudioFeed (*harness, widgettest::chordWithNoise (48000.0, 2.0)).ticks (60);
-        juce::Graphics g (image);
-        state.ResumeTiming();
-        harness->paintInto (g);
-        state.PauseTiming();
-        harness.reset();
-        state.ResumeTiming();
-    }
+        return harness;
+    });
 }
 
 // The tick alone, over the newest frames already in the scope history.

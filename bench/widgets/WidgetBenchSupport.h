@@ -44,4 +44,25 @@ void timePaintsAfter (benchmark::State& state, widgettest::WidgetHarness& harnes
         harness.paintInto (g);
     }
 }
+/** Times the first paint of a fresh widget, which makeWidget makes and brings to the state to
+    paint (its size, settings and ticks): what it makes lazily at the size in use on top of a later
+    paint. Nothing but the paint is timed. */
+template <typename MakeWidget>
+void timeFirstPaints (benchmark::State& state, int width, int height, MakeWidget&& makeWidget)
+{
+    const benchsupport::TemporaryHome home;
+    const juce::ScopedJuceInitialiser_GUI juce;
+    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::unique_ptr<widgettest::WidgetHarness> harness = makeWidget();
+        juce::Graphics g (image);
+        state.ResumeTiming();
+        harness->paintInto (g);
+        state.PauseTiming();
+        harness.reset();
+        state.ResumeTiming();
+    }
+}
 } // namespace widgetbench

@@ -6,6 +6,7 @@
 #include "processor/Processor.h"
 #include "tests/processor/MakeProcessor.h"
 #include "tests/TestSupport.h"
+#include "tests/Xmllint.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 
 /** Leaves the data folder with nothing for a new editor to open (no working layout, an empty
@@ -36,6 +37,23 @@ inline void useFirstStartLayouts()
 inline void useDefaultPrefs()
 {
     AudioPluginAudioProcessor::getGlobalPrefsFile().deleteFile();
+}
+
+/** What a new editor of a test finds whatever an earlier test of the same process left: a display
+    for windows, the default look, no layouts and no prefs.xml. */
+inline void startFromScratch()
+{
+    testsupport::prepareDisplayForWindows();
+    canvastest::resetLook();
+    useNoLayouts();
+    useDefaultPrefs();
+}
+
+/** The attribute of the saved prefs.xml, as xmllint reads it; empty when it has none. */
+inline juce::String savedPrefsAttribute (const juce::String& name)
+{
+    return testsupport::runXmllint ({ "--xpath", "string(/SonolumePrefs/@" + name + ")",
+                                      AudioPluginAudioProcessor::getGlobalPrefsFile().getFullPathName() }).trim();
 }
 
 // An editor whose heartbeat the test drives, tick by tick, on clocks that the test sets.

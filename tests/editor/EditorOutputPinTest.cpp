@@ -51,14 +51,6 @@ void perform (const Action& action, AudioPluginAudioProcessorEditor& editor, Fak
     }
 }
 
-juce::String prefsAttribute (const juce::String& name)
-{
-    juce::ChildProcess xmllint;
-    const auto file = AudioPluginAudioProcessor::getGlobalPrefsFile().getFullPathName();
-    if (! xmllint.start (juce::StringArray { "xmllint", "--xpath", "string(/SonolumePrefs/@" + name + ")", file }))
-        return "(xmllint did not start)";
-    return xmllint.readAllProcessOutput().trim();
-}
 } // namespace
 
 TEST (EditorOutputPin, KeepsTheOutputOnThePinnedDeviceAndLogsEachStep)
@@ -172,7 +164,7 @@ TEST (EditorOutputPin, AdoptsTheOpenDeviceWhenThePreferencesHadNoPinAndSavesIt)
     EXPECT_EQ (log.newLinesStartingWith ("Audio output: adopted "), juce::StringArray (adoptedSpeakers));
     EXPECT_EQ (log.newLinesStartingWith ("Audio output: Speakers @"),
                juce::StringArray ("Audio output: Speakers @ 48000 Hz, 512 samples [pinned: Speakers]"));
-    EXPECT_EQ (prefsAttribute ("audioOutputDevicePin"), "Speakers");
+    EXPECT_EQ (savedPrefsAttribute ("audioOutputDevicePin"), "Speakers");
     EXPECT_EQ (devices.audio.manager.getAudioDeviceSetup().outputDeviceName, "Speakers") << "the user was not moved";
 }
 
@@ -184,7 +176,7 @@ TEST (EditorOutputPin, APinChosenBeforeTheAdoptionIsSaved)
     ASSERT_TRUE (harness.processor->settings.adoptOutputPinPending);
 
     harness.editor->setPinnedOutputDevice ("Headphones");
-    EXPECT_EQ (prefsAttribute ("audioOutputDevicePin"), "Headphones");
+    EXPECT_EQ (savedPrefsAttribute ("audioOutputDevicePin"), "Headphones");
     EXPECT_FALSE (harness.processor->settings.adoptOutputPinPending);
     EXPECT_EQ (devices.audio.manager.getAudioDeviceSetup().outputDeviceName, "Headphones");
     EXPECT_EQ (harness.editor->topBar.sources.audioButton.getButtonText(), "Headphones");

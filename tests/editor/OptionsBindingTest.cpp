@@ -17,24 +17,12 @@ namespace
 {
 constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
 
-juce::String prefsAttribute (const juce::String& name)
-{
-    juce::ChildProcess xmllint;
-    const auto file = AudioPluginAudioProcessor::getGlobalPrefsFile().getFullPathName();
-    if (! xmllint.start (juce::StringArray { "xmllint", "--xpath", "string(/SonolumePrefs/@" + name + ")", file }))
-        return "(xmllint did not start)";
-    return xmllint.readAllProcessOutput().trim();
-}
-
 class OptionsBindingTest : public ::testing::Test
 {
 public:
     void SetUp() override
     {
-        testsupport::prepareDisplayForWindows();
-        canvastest::resetLook();
-        useNoLayouts();
-        useDefaultPrefs();
+        startFromScratch();
         midi.install();
         harness = std::make_unique<EditorHarness> (standalone);
         editor().options.revealInFileBrowser = [this] (const juce::File& file) { revealed.add (file); };
@@ -185,14 +173,14 @@ TEST_F (OptionsBindingTest, NamingTwoReachesEveryWidgetThatNamesNotesTheStatusBa
     EXPECT_EQ (statusBar.getKeyName(), keyDisplayName (0, 2));
     EXPECT_GT (widgettest::differingPixels (keyBefore, paintKeyReadout(), keyBefore.getBounds()), 0) << "the key readout paints the same name";
     EXPECT_EQ (processor().settings.noteNames, 2);
-    EXPECT_EQ (prefsAttribute ("noteNames"), "2");
+    EXPECT_EQ (savedPrefsAttribute ("noteNames"), "2");
 }
 
 TEST_F (OptionsBindingTest, NamingIsStoredAsReceivedAndWhatIsInForceIsLimited)
 {
     panel().onNoteNamesChange (5);
     EXPECT_EQ (processor().settings.noteNames, 5);
-    EXPECT_EQ (prefsAttribute ("noteNames"), "5");
+    EXPECT_EQ (savedPrefsAttribute ("noteNames"), "5");
     EXPECT_EQ (getNoteNamingScheme(), 2);
 }
 
@@ -520,7 +508,7 @@ TEST_F (OptionsBindingTest, AnAccentThatIsNoPresetIsSavedOnceAndPushesOutTheOlde
     editor().options.showOptions();
     editor().options.showOptions();
     EXPECT_EQ (s.savedAccents, juce::Array<juce::Colour> (juce::Colour (0xff123456)));
-    EXPECT_EQ (prefsAttribute ("savedAccents"), juce::String (0xff123456u)) << "prefs.xml";
+    EXPECT_EQ (savedPrefsAttribute ("savedAccents"), juce::String (0xff123456u)) << "prefs.xml";
     editor().options.closeOptions();
 
     s.savedAccents.clear();
@@ -537,11 +525,11 @@ TEST_F (OptionsBindingTest, AnAccentThatIsNoPresetIsSavedOnceAndPushesOutTheOlde
 TEST_F (OptionsBindingTest, AnEmptyOutputFollowsTheSystemDefault)
 {
     panel().onOutputDeviceChange ("Headphones");
-    EXPECT_EQ (prefsAttribute ("audioOutputDevicePin"), "Headphones");
+    EXPECT_EQ (savedPrefsAttribute ("audioOutputDevicePin"), "Headphones");
     EXPECT_EQ (mirrors().pinnedOutputName, "Headphones");
     panel().onOutputDeviceChange ("");
     EXPECT_EQ (processor().settings.audioOutputDevicePin, "");
-    EXPECT_EQ (prefsAttribute ("audioOutputDevicePin"), "");
+    EXPECT_EQ (savedPrefsAttribute ("audioOutputDevicePin"), "");
     EXPECT_EQ (mirrors().pinnedOutputName, "");
 }
 

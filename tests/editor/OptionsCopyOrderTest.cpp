@@ -148,10 +148,7 @@ class OptionsCopyOrder : public ::testing::Test
 public:
     void SetUp() override
     {
-        testsupport::prepareDisplayForWindows();
-        canvastest::resetLook();
-        useNoLayouts();
-        useDefaultPrefs();
+        startFromScratch();
         devices.type().inputs = { "Line In", "USB Mic", "Line In" };
         devices.midi.addOutput ("Synth A", "out-a");
         devices.midi.addOutput ("Synth B", "out-b");

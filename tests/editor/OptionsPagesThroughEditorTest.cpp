@@ -59,10 +59,7 @@ class OptionsPagesThroughEditor : public ::testing::Test
 public:
     void SetUp() override
     {
-        testsupport::prepareDisplayForWindows();
-        canvastest::resetLook();
-        useNoLayouts();
-        useDefaultPrefs();
+        startFromScratch();
         midi.install();
         harness = std::make_unique<EditorHarness> (juce::AudioProcessor::wrapperType_Standalone);
     }

@@ -285,9 +285,7 @@ TEST_F (RecordingBindingTest, TheRecordFormatChoiceIsClampedSavedAndIgnoredDurin
         bar().onRecordFormatChanged (c.chosen);
         EXPECT_EQ (processor().settings.recordFormat, c.stored) << c.chosen;
         EXPECT_EQ (bar().getRecordFormat(), c.stored) << c.chosen;
-        const auto saved = testsupport::runXmllint ({ "--xpath", "string(/SonolumePrefs/@recordFormat)",
-                                                      AudioPluginAudioProcessor::getGlobalPrefsFile().getFullPathName() });
-        EXPECT_EQ (saved.trim(), juce::String (c.stored)) << c.chosen << ": saved before the handler returns";
+        EXPECT_EQ (savedPrefsAttribute ("recordFormat"), juce::String (c.stored)) << c.chosen << ": saved before the handler returns";
     }
 
     processor().settings.recordFormat = 2;

@@ -27,7 +27,7 @@ std::vector<juce::uint8> levelsOf (const juce::Image& mask)
 }
 } // namespace
 
-TEST (MaskBlur, AMaskBlursAsItsRowsBlurredOneByOneAndThenItsColumns)
+TEST (MaskBlur, AMaskBlursAsItsRowsBlurredOneByOneAndThenItsColumnsInWholeLevelsAndFine)
 {
     // The blur runs its passes over every row (and then every column) at once, turning the mask
     // over between them; a line at a time it is plain. Sizes on and off the blocks it turns.
@@ -52,6 +52,15 @@ TEST (MaskBlur, AMaskBlursAsItsRowsBlurredOneByOneAndThenItsColumns)
             for (size_t y = 0; y < h; ++y)
                 expected[y * w + x] = column[y];
         }
+
+        // The fine blur turns 16-bit values over: in whole levels it is the same blur.
+        std::vector<juce::uint16> fine;
+        MaskBlur::applyFine (mask, row.radius, fine);
+        ASSERT_EQ (fine.size(), expected.size()) << what;
+        int largest = 0;
+        for (size_t i = 0; i < fine.size(); ++i)
+            largest = juce::jmax (largest, std::abs ((fine[i] + 128) / 256 - (int) expected[i]));
+        EXPECT_LE (largest, 1) << what << ": the fine blur";
 
         MaskBlur::apply (mask, row.radius);
         EXPECT_EQ (levelsOf (mask), expected) << what;
