@@ -386,11 +386,18 @@ TEST (Realtime, TheHardwareOutputsEnqueueNeverAllocates)
     }
     EXPECT_EQ (countedCalls.load(), 0) << "allocations or releases inside processBlock";
 
+    // A full queue drops what comes (by design), and a loaded machine drains it late: the marker
+    // goes again until it is the last message out.
     const auto marker = juce::MidiMessage::controllerEvent (16, 7, 99);
-    midi.clear();
-    midi.addEvent (marker, 0);
-    processor->processBlock (audio, midi);
-    ASSERT_TRUE (hostingtest::runUntil ([&] { return midiouttest::endsWith (fakes.sentTo ("out"), marker); }, 5000));
+    bool markerLast = false;
+    for (int attempt = 0; attempt < 10 && ! markerLast; ++attempt)
+    {
+        midi.clear();
+        midi.addEvent (marker, 0);
+        processor->processBlock (audio, midi);
+        markerLast = hostingtest::runUntil ([&] { return midiouttest::endsWith (fakes.sentTo ("out"), marker); }, 1000);
+    }
+    ASSERT_TRUE (markerLast);
 
     const auto sent = fakes.sentTo ("out");
     EXPECT_GE (std::count_if (sent.begin(), sent.end(), [] (const auto& m) { return m.isNoteOn(); }), 64) << "the notes left";
