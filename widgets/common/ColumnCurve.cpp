@@ -28,19 +28,6 @@ void widen (float* __restrict spanTops, float* __restrict spanBottoms, const flo
     }
 }
 
-/** Blends each column's colour over row y where the column's body has begun. */
-VECTOR_CLONES
-void blendBelow (juce::uint32* __restrict row, const juce::uint32* __restrict colours, const int* __restrict bodyTops, int count, int y,
-                 juce::uint32 keptBits) noexcept
-{
-    for (int i = 0; i < count; ++i)
-    {
-        const auto old = row[i];
-        const auto blended = PixelBlend::over (colours[i], old, keptBits);
-        row[i] = y >= bodyTops[i] ? blended : old;
-    }
-}
-
 int floorDiv (int value, int divisor) noexcept
 {
     return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
@@ -459,8 +446,8 @@ void ColumnCurve::writeFill (Target& target, float bottom, const Paint& paint)
                 if (across.isEmpty())
                     continue;
                 const auto first = across.getStart() - firstColumn;
-                blendBelow (target.at (across.getStart(), y), columnColours.data() + first, bodyTops.data() + first, across.getLength(), y,
-                            target.keptBits);
+                PixelBlend::rowFromTops (target.at (across.getStart(), y), columnColours.data() + first, bodyTops.data() + first, y,
+                                         across.getLength(), target.keptBits);
             }
         }
     }

@@ -27,19 +27,14 @@ constexpr float sampleStep = 0.25f;
 constexpr float lightStep = 2.0f / 255.0f;
 constexpr float widestRing = 2.0f;
 
-/** Row pixels lit by the light (0..1) times the weaker fade, in the colour (premultiplied), as
-    PixelARGB::multiplyAlpha scales it; a light of 0 leaves its pixel as it is. */
+/** Each pixel's opacity (0..256): its light (0..1) times the weaker fade, as
+    PixelARGB::multiplyAlpha takes it; a light of 0 leaves its pixel as it is. */
 VECTOR_CLONES
-void blendLightRow (juce::uint32* __restrict out, const float* __restrict light, const float* __restrict fadeAcross, float fadeDown,
-                    juce::uint32 colour, int count, juce::uint32 keptBits) noexcept
+void lightOpacities (juce::uint32* __restrict out, const float* __restrict light, const float* __restrict fadeAcross, float fadeDown,
+                     int count) noexcept
 {
-    const auto odd = (colour >> 8) & 0x00ff00ffu, even = colour & 0x00ff00ffu;
     for (int i = 0; i < count; ++i)
-    {
-        const auto multiplier = (juce::uint32) ((int) (light[i] * std::min (fadeAcross[i], fadeDown) * 255.0f) + 1);
-        const auto pixel = ((multiplier * odd) & 0xff00ff00u) | (((multiplier * even) >> 8) & 0x00ff00ffu);
-        out[i] = PixelBlend::over (pixel, out[i], keptBits);
-    }
+        out[i] = (juce::uint32) ((int) (light[i] * std::min (fadeAcross[i], fadeDown) * 255.0f) + 1);
 }
 
 float smoothstep (float t)
@@ -334,6 +329,7 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
             const auto origin = landing->area.getPosition() - landing->shift;   // picture pixel p lies at target's p - origin
             const auto premultiplied = base.getNativeARGB();
             bandLight.resize ((size_t) (width * bandHeight));
+            opacities.resize ((size_t) width);
             for (int band = 0; band < bands; ++band)
             {
                 const auto& runs = lit[(size_t) band];
@@ -364,9 +360,12 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
                         if (columns.isEmpty())
                             continue;
                         for (int y = partRows.getStart(); y < partRows.getEnd(); ++y)
-                            blendLightRow (reinterpret_cast<juce::uint32*> (target.getPixelPointer (columns.getStart() - origin.x, y - origin.y)),
-                                           bandLight.data() + (y - bandTop) * width + columns.getStart(), fadeAcross.data() + columns.getStart(),
-                                           fadeDown[(size_t) y], premultiplied, columns.getLength(), landing->keptBits);
+                        {
+                            lightOpacities (opacities.data(), bandLight.data() + (y - bandTop) * width + columns.getStart(),
+                                            fadeAcross.data() + columns.getStart(), fadeDown[(size_t) y], columns.getLength());
+                            PixelBlend::colourRowAt (reinterpret_cast<juce::uint32*> (target.getPixelPointer (columns.getStart() - origin.x, y - origin.y)),
+                                                     premultiplied, opacities.data(), columns.getLength(), landing->keptBits);
+                        }
                     }
                 }
             }

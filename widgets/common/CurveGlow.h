@@ -66,5 +66,6 @@ private:
     std::vector<float> light, lightSteps;           // the light of the lit rows, column after column
     std::vector<size_t> lightStarts;                // where each column's rows start in it
     std::vector<float> bandLight;                   // one band's light, a row after another
+    std::vector<juce::uint32> opacities;            // a row's, as it is blended
     std::vector<std::vector<juce::Range<int>>> lit; // the runs of lit columns per band
 };

@@ -4,8 +4,8 @@
 #include <juce_core/juce_core.h>
 
 // Premultiplied ARGB "over" in plain integers (PixelARGB::blend's sums, saturated), for loops
-// that write straight into a software renderer's target: one pixel, a row over a row, or one
-// colour over a row. An RGB target keeps its fourth byte (keptBits 0xff000000). Any thread.
+// that write straight into a software renderer's target: one pixel, a row over a row, one colour
+// over a row. An RGB target keeps its fourth byte (keptBits 0xff000000). Any thread.
 namespace PixelBlend
 {
 /** Source over target, both premultiplied. */
@@ -31,4 +31,14 @@ void row (juce::uint32* __restrict target, const juce::uint32* __restrict source
 
 /** Blends one colour over count pixels of target, several at a time. */
 void colourRow (juce::uint32* __restrict target, juce::uint32 colour, int count, juce::uint32 keptBits) noexcept;
+
+/** Blends source over the pixels of target (row y of a picture) whose top, tops[i], the row has
+    reached; the others stay as they are. The source is premultiplied: no channel above its alpha. */
+void rowFromTops (juce::uint32* __restrict target, const juce::uint32* __restrict source, const int* __restrict tops, int y, int count,
+                  juce::uint32 keptBits) noexcept;
+
+/** Blends one colour, scaled by each pixel's opacity of 0..256 as scaled() scales it, over count
+    pixels of target. */
+void colourRowAt (juce::uint32* __restrict target, juce::uint32 colour, const juce::uint32* __restrict opacities, int count,
+                  juce::uint32 keptBits) noexcept;
 } // namespace PixelBlend

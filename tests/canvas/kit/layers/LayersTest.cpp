@@ -128,12 +128,14 @@ TEST (PixelBlend, RowsBlendEveryPixelAsOnePixelOverDoesAtAnyLengthAndKeptBits)
 {
     // premultiplied pixels and a few that are not (their sums saturate), at lengths around a step
     std::mt19937 random (47);
-    const auto pixel = [&random]
+    const auto pixelOf = [&random] (bool premultiplied)
     {
         const auto alpha = random() % 4 == 0 ? (random() % 2) * 255u : random() % 256u;
-        const auto channel = [&] { return random() % 8 == 0 ? random() % 256u : (alpha == 0 ? 0u : random() % (alpha + 1u)); };
+        const auto channel = [&]
+        { return ! premultiplied && random() % 8 == 0 ? random() % 256u : (alpha == 0 ? 0u : random() % (alpha + 1u)); };
         return (alpha << 24) | (channel() << 16) | (channel() << 8) | channel();
     };
+    const auto pixel = [&] { return pixelOf (false); };
     struct Case
     {
         int count;
@@ -142,19 +144,33 @@ TEST (PixelBlend, RowsBlendEveryPixelAsOnePixelOverDoesAtAnyLengthAndKeptBits)
     for (const auto& c : { Case { 1, 0 }, Case { 7, 0 }, Case { 8, 0 }, Case { 9, 0 }, Case { 31, 0xff000000u }, Case { 64, 0 },
                            Case { 203, 0xff000000u } })
     {
-        std::vector<juce::uint32> source ((size_t) c.count), target ((size_t) c.count);
+        std::vector<juce::uint32> source ((size_t) c.count), target ((size_t) c.count), premultiplied ((size_t) c.count);
+        std::vector<juce::uint32> opacities ((size_t) c.count);
+        std::vector<int> tops ((size_t) c.count);
         std::generate (source.begin(), source.end(), pixel);
         std::generate (target.begin(), target.end(), pixel);
-        const auto colour = pixel();
+        std::generate (premultiplied.begin(), premultiplied.end(), [&] { return pixelOf (true); });
+        std::generate (opacities.begin(), opacities.end(), [&] { return random() % 4 == 0 ? (random() % 2) * 256u : random() % 257u; });
+        constexpr int row = 20;
+        std::generate (tops.begin(), tops.end(), [&] { return row - 1 + (int) (random() % 3); });
 
-        auto rowBlended = target, colourBlended = target;
-        PixelBlend::row (rowBlended.data(), source.data(), c.count, c.keptBits);
-        PixelBlend::colourRow (colourBlended.data(), colour, c.count, c.keptBits);
-        for (size_t i = 0; i < target.size(); ++i)
+        // a colour that is premultiplied and one that may not be: each has a way of its own
+        for (const auto colour : { pixelOf (true), pixel() })
         {
-            SCOPED_TRACE ("count " + std::to_string (c.count) + " kept " + std::to_string (c.keptBits) + " pixel " + std::to_string (i));
-            EXPECT_EQ (rowBlended[i], PixelBlend::over (source[i], target[i], c.keptBits));
-            EXPECT_EQ (colourBlended[i], PixelBlend::over (colour, target[i], c.keptBits));
+            auto rowBlended = target, colourBlended = target, fromTops = target, colourAt = target;
+            PixelBlend::row (rowBlended.data(), source.data(), c.count, c.keptBits);
+            PixelBlend::colourRow (colourBlended.data(), colour, c.count, c.keptBits);
+            PixelBlend::rowFromTops (fromTops.data(), premultiplied.data(), tops.data(), row, c.count, c.keptBits);
+            PixelBlend::colourRowAt (colourAt.data(), colour, opacities.data(), c.count, c.keptBits);
+            for (size_t i = 0; i < target.size(); ++i)
+            {
+                SCOPED_TRACE ("count " + std::to_string (c.count) + " kept " + std::to_string (c.keptBits) + " colour "
+                              + juce::String::toHexString ((int) colour).toStdString() + " pixel " + std::to_string (i));
+                EXPECT_EQ (rowBlended[i], PixelBlend::over (source[i], target[i], c.keptBits));
+                EXPECT_EQ (colourBlended[i], PixelBlend::over (colour, target[i], c.keptBits));
+                EXPECT_EQ (fromTops[i], tops[i] <= row ? PixelBlend::over (premultiplied[i], target[i], c.keptBits) : target[i]);
+                EXPECT_EQ (colourAt[i], PixelBlend::over (PixelBlend::scaled (colour, opacities[i]), target[i], c.keptBits));
+            }
         }
     }
 }
