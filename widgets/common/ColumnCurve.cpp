@@ -6,6 +6,7 @@ namespace
 {
 constexpr int slicesPerPixel = 8;
 constexpr int blockWidth = 8;       // columns a row of the fill's bodies skips at once where none has begun
+constexpr int groupWidth = 8;       // columns written together, as one step of the pixel blends
 constexpr float flatness = 0.05f;   // the most a flattened quadratic strays from it, in g's units
 constexpr auto farAway = std::numeric_limits<float>::max();
 constexpr auto noBody = std::numeric_limits<int>::max();
@@ -35,6 +36,9 @@ int floorDiv (int value, int divisor) noexcept
 } // namespace
 
 // Where the pixels go: straight into the renderer's target, or into a picture that is then drawn.
+// Columns are written eight at a time (a group): each column's pixels are laid out in a block of
+// the group's rows first, then the block is blended a row at a time. A column at a time, every
+// pixel is a line of memory of its own.
 struct ColumnCurve::Target
 {
     float scale;
@@ -43,28 +47,72 @@ struct ColumnCurve::Target
     std::vector<juce::Rectangle<int>>& parts;       // where writing may go, in picture pixels
     juce::uint32 keptBits;
     juce::Range<int> columns, rows;                 // the parts' columns and rows together
+    Group& group;
 
     juce::uint32* at (int x, int y) const noexcept
     {
         return reinterpret_cast<juce::uint32*> (pixels.getPixelPointer (x - origin.x, y - origin.y));
     }
 
-    /** Blends colour at opacity (0..256) over the rows of column x, clipped to the parts. */
+    /** Blends colour at opacity (0..256) over the rows of column x, clipped to the parts; each
+        pixel once. Columns come left to right. */
     template <typename ColourOfRow, typename OpacityOfRow>
-    void writeColumn (int x, juce::Range<int> written, ColourOfRow&& colourOf, OpacityOfRow&& opacityOf) const noexcept
+    void writeColumn (int x, juce::Range<int> written, ColourOfRow&& colourOf, OpacityOfRow&& opacityOf) noexcept
     {
+        const auto left = x - (((x % groupWidth) + groupWidth) % groupWidth);
+        if (left != group.left)
+        {
+            flush();
+            group.left = left;
+        }
+        const auto shown = written.getIntersectionWith (rows);
+        const auto size = (size_t) (rows.getLength() * groupWidth);
+        if (group.opacities.size() < size)
+        {
+            group.opacities.resize (size, 0);
+            group.colours.resize (size);
+        }
+        for (int y = shown.getStart(); y < shown.getEnd(); ++y)
+            if (const auto opacity = opacityOf (y); opacity > 0)
+            {
+                const auto i = (size_t) ((y - rows.getStart()) * groupWidth + (x - left));
+                group.opacities[i] = opacity;
+                group.colours[i] = colourOf (y);
+                group.rows = group.rows.isEmpty() ? juce::Range<int> (y, y + 1) : group.rows.getUnionWith ({ y, y + 1 });
+            }
+    }
+
+    /** Blends the group's columns written so far, within the parts, and clears it. */
+    void flush() noexcept
+    {
+        if (group.rows.isEmpty())
+            return;
+        const auto stride = pixels.lineStride / (int) sizeof (juce::uint32);
+        const juce::Range<int> groupColumns (group.left, group.left + groupWidth);
         for (const auto& part : parts)
         {
-            if (! part.getHorizontalRange().contains (x))
+            const auto across = groupColumns.getIntersectionWith (part.getHorizontalRange());
+            const auto down = group.rows.getIntersectionWith (part.getVerticalRange());
+            if (across.isEmpty() || down.isEmpty())
                 continue;
-            const auto shown = written.getIntersectionWith (part.getVerticalRange());
-            for (int y = shown.getStart(); y < shown.getEnd(); ++y)
-                if (const auto opacity = opacityOf (y); opacity > 0)
-                {
-                    auto* pixel = at (x, y);
-                    *pixel = PixelBlend::over (PixelBlend::scaled (colourOf (y), opacity), *pixel, keptBits);
-                }
+            const auto first = (size_t) ((down.getStart() - rows.getStart()) * groupWidth);
+            if (across == groupColumns)
+            {
+                PixelBlend::eightColumns (at (group.left, down.getStart()), stride, group.colours.data() + first,
+                                          group.opacities.data() + first, down.getLength(), keptBits);
+                continue;
+            }
+            for (int y = down.getStart(); y < down.getEnd(); ++y)
+                for (int x = across.getStart(); x < across.getEnd(); ++x)
+                    if (const auto i = (size_t) ((y - rows.getStart()) * groupWidth + (x - group.left)); group.opacities[i] > 0)
+                    {
+                        auto* pixel = at (x, y);
+                        *pixel = PixelBlend::over (PixelBlend::scaled (group.colours[i], group.opacities[i]), *pixel, keptBits);
+                    }
         }
+        std::fill (group.opacities.begin() + (group.rows.getStart() - rows.getStart()) * groupWidth,
+                   group.opacities.begin() + (group.rows.getEnd() - rows.getStart()) * groupWidth, 0u);
+        group.rows = {};
     }
 };
 
@@ -219,8 +267,9 @@ void ColumnCurve::drawThrough (juce::Graphics& g, juce::Range<float> rows, Write
             if (parts.empty())
                 return;
             Target target { scale, pixels, landing->area.getPosition() - landing->shift, parts, landing->keptBits,
-                            shown.getHorizontalRange(), shown.getVerticalRange() };
+                            shown.getHorizontalRange(), shown.getVerticalRange(), group };
             write (target);
+            target.flush();
             return;
         }
     }
@@ -230,8 +279,9 @@ void ColumnCurve::drawThrough (juce::Graphics& g, juce::Range<float> rows, Write
     {
         juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
         parts.push_back (region);
-        Target target { scale, pixels, region.getPosition(), parts, 0, region.getHorizontalRange(), region.getVerticalRange() };
+        Target target { scale, pixels, region.getPosition(), parts, 0, region.getHorizontalRange(), region.getVerticalRange(), group };
         write (target);
+        target.flush();
     }
     LayerBlit::draw (g, picture, region.getPosition().toFloat() / scale, scale);
 }

@@ -54,6 +54,13 @@ public:
 private:
     //==============================================================================
     struct Target;
+    // the columns being written together, as a block of rows
+    struct Group
+    {
+        int left = 0;
+        juce::Range<int> rows;                                // those written so far
+        std::vector<juce::uint32> opacities, colours;         // per row of the target's, eight apiece
+    };
     void keepFinite();
     void addHeight (int slice, float y);
     void slice (const Target& target);
@@ -84,6 +91,7 @@ private:
     std::vector<float> spanTops, spanBottoms;   // the stroke's span per slice
     std::vector<juce::uint32> columnColours;    // a paint along x, per physical column
     std::vector<juce::Rectangle<int>> parts;   // where a draw may write, in physical pixels
+    Group group;
     std::vector<float> coverage, steps;         // the column being written, per row
     std::vector<int> bodyTops;                  // per physical column, where the fill is whole
     std::vector<int> blockTops;                 // the highest of them per block of columns

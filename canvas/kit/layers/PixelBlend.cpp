@@ -146,4 +146,29 @@ void colourRowAt (juce::uint32* __restrict target, juce::uint32 colour, const ju
     for (; i < count; ++i)
         target[i] = over (scaled (colour, opacities[i]), target[i], keptBits);
 }
+
+VECTOR_CLONES
+void eightColumns (juce::uint32* target, int stride, const juce::uint32* colours, const juce::uint32* opacities, int rows,
+                   juce::uint32 keptBits) noexcept
+{
+    const auto kept = Pixels {} + keptBits;
+    for (int r = 0; r < rows; ++r, target += stride, colours += pixelsPerStep, opacities += pixelsPerStep)
+    {
+        Pixels opacity;
+        std::memcpy (&opacity, opacities, sizeof (opacity));
+        juce::uint32 any = 0;
+        for (int i = 0; i < pixelsPerStep; ++i)
+            any |= opacity[i];
+        if (any == 0)
+            continue;
+        Pixels colour;
+        std::memcpy (&colour, colours, sizeof (colour));
+        const auto times = (Halves) (opacity | (opacity << 16));
+        const auto channels = (Halves) colour;
+        const auto s = (Pixels) ((((channels & 0xff) * times) >> 8) | ((((channels >> 8) * times) >> 8) << 8));
+        Halves alpha;
+        alphaOf (s, alpha);
+        premultipliedOverStep (target, s, alpha, kept);
+    }
+}
 } // namespace PixelBlend

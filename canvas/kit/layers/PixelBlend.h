@@ -41,4 +41,10 @@ void rowFromTops (juce::uint32* __restrict target, const juce::uint32* __restric
     pixels of target. */
 void colourRowAt (juce::uint32* __restrict target, juce::uint32 colour, const juce::uint32* __restrict opacities, int count,
                   juce::uint32 keptBits) noexcept;
+
+/** Blends eight columns of pixels, rows of them stride pixels apart from target on: pixel i of row
+    r gets colours[r * 8 + i], scaled by opacities[r * 8 + i] of 0..256 as scaled() scales it, over
+    it. Rows whose opacities are all 0 are not touched. The colours are premultiplied. */
+void eightColumns (juce::uint32* target, int stride, const juce::uint32* colours, const juce::uint32* opacities, int rows,
+                   juce::uint32 keptBits) noexcept;
 } // namespace PixelBlend
