@@ -1,6 +1,7 @@
 #include "widgets/common/ColumnCurve.h"
 #include "canvas/kit/layers/LayerBlit.h"
 #include "canvas/kit/layers/PixelBlend.h"
+#include "widgets/common/SpanWidening.h"
 
 namespace
 {
@@ -15,18 +16,6 @@ constexpr float farOff = 1.0e6f;   // heights beyond this (in pixels) are taken 
 juce::uint32 opacityFor (float coverage) noexcept
 {
     return (juce::uint32) juce::jlimit (0, 256, (int) (coverage * 256.0f + 0.5f));
-}
-
-/** Widens each span to take in the heights of a slice a distance away, reached half as far down. */
-VECTOR_CLONES
-void widen (float* __restrict spanTops, float* __restrict spanBottoms, const float* __restrict tops, const float* __restrict bottoms, int count,
-            float half) noexcept
-{
-    for (int i = 0; i < count; ++i)
-    {
-        spanTops[i] = std::min (spanTops[i], tops[i] - half);
-        spanBottoms[i] = std::max (spanBottoms[i], bottoms[i] + half);
-    }
 }
 
 int floorDiv (int value, int divisor) noexcept
@@ -363,7 +352,7 @@ void ColumnCurve::writeStroke (Target& target, float radius, const Paint& paint)
     {
         const auto half = halves[(size_t) std::abs (d)];
         const auto begin = juce::jmax (0, -d), end = juce::jmin (count, count - d);
-        widen (spanTops.data() + begin, spanBottoms.data() + begin, tops.data() + begin + d, bottoms.data() + begin + d, end - begin, half);
+        SpanWidening::widen (spanTops.data() + begin, spanBottoms.data() + begin, tops.data() + begin + d, bottoms.data() + begin + d, end - begin, half);
     }
     for (int i = 0; i < count; ++i)
         if (tops[(size_t) i] > bottoms[(size_t) i])

@@ -3,6 +3,7 @@
 #include "canvas/kit/glow/MaskBlur.h"
 #include "canvas/kit/layers/LayerBlit.h"
 #include "canvas/kit/layers/PixelBlend.h"
+#include "widgets/common/SpanWidening.h"
 
 #include <array>
 #include <numbers>
@@ -200,45 +201,29 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
     lit.resize ((size_t) bands);
     for (auto& runs : lit)
         runs.clear();
-    spans.resize ((size_t) width * count);
     litRows.assign ((size_t) width, {});
-    spanTops.resize (count);
-    spanBottoms.resize (count);
 
     // each ring's span in each column, once a frame: the curve in the columns it reaches, widened
-    // by the ring's reach at that distance
+    // by the ring's reach at that distance (a pass per distance and ring, along all the columns)
+    const auto ringLength = (size_t) width;
+    ringTops.assign (count * ringLength, farAway);
+    ringBottoms.assign (count * ringLength, -farAway);
+    for (int d = -widest; d <= widest; ++d)
+    {
+        const auto dx = (size_t) std::abs (d);
+        const auto begin = juce::jmax (0, -d), end = juce::jmin (width, width - d);
+        for (size_t k = 0; k < reaching[dx]; ++k)
+            SpanWidening::widen (ringTops.data() + k * ringLength + (size_t) begin, ringBottoms.data() + k * ringLength + (size_t) begin,
+                                 tops.data() + begin + d, bottoms.data() + begin + d, end - begin, halves[dx * count + k]);
+    }
+
+    // the rows the widest ring lights, and the runs of lit columns per band
     for (int x = 0; x < width; ++x)
     {
-        auto* top = spanTops.data();
-        auto* bottom = spanBottoms.data();
-        std::fill_n (top, count, farAway);
-        std::fill_n (bottom, count, -farAway);
-        // a column whose curve lies no higher (or no lower) than this column's own moves no ring's
-        // top (or bottom) here, as no ring reaches further across than down
-        const auto ownTop = tops[(size_t) x], ownBottom = bottoms[(size_t) x];
-        const auto crossed = ownTop <= ownBottom;
-        for (int other = juce::jmax (0, x - widest); other <= juce::jmin (width - 1, x + widest); ++other)
-        {
-            const auto curveTop = tops[(size_t) other], curveBottom = bottoms[(size_t) other];
-            if (curveTop > curveBottom)
-                continue;
-            const auto dx = (size_t) std::abs (other - x);
-            const auto* half = halves.data() + dx * count;
-            const auto reached = reaching[dx];
-            if (! crossed || other == x || curveTop < ownTop)
-                for (size_t k = 0; k < reached; ++k)
-                    top[k] = juce::jmin (top[k], curveTop - half[k]);
-            if (! crossed || other == x || curveBottom > ownBottom)
-                for (size_t k = 0; k < reached; ++k)
-                    bottom[k] = juce::jmax (bottom[k], curveBottom + half[k]);
-        }
-        auto* span = spans.data() + (size_t) x * count;
-        for (size_t k = 0; k < count; ++k)
-            span[k] = { top[k], bottom[k] };
-        if (span[0].top > span[0].bottom)
+        const auto top = ringTops[(size_t) x], bottom = ringBottoms[(size_t) x];
+        if (top > bottom)
             continue;
-
-        const auto first = juce::jmax (0, (int) std::floor (span[0].top)), last = juce::jmin (height, (int) std::ceil (span[0].bottom));
+        const auto first = juce::jmax (0, (int) std::floor (top)), last = juce::jmin (height, (int) std::ceil (bottom));
         if (first >= last)
             continue;
         litRows[(size_t) x] = { first, last };
@@ -270,12 +255,11 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
             continue;
         auto* out = light.data() + lightStarts[(size_t) x];
         lightSteps.assign ((size_t) length + 1, 0.0f);
-        const auto* span = spans.data() + (size_t) x * count;
         for (size_t k = 0; k < count; ++k)
         {
             const auto step = rings[k].light - (k > 0 ? rings[k - 1].light : 0.0f);
-            const auto a = juce::jlimit (0.0f, (float) length, span[k].top - (float) rows.getStart());
-            const auto b = juce::jlimit (0.0f, (float) length, span[k].bottom - (float) rows.getStart());
+            const auto a = juce::jlimit (0.0f, (float) length, ringTops[k * ringLength + (size_t) x] - (float) rows.getStart());
+            const auto b = juce::jlimit (0.0f, (float) length, ringBottoms[k * ringLength + (size_t) x] - (float) rows.getStart());
             if (a >= b)
                 continue;
             const auto first = (int) a, last = (int) b;

@@ -6,11 +6,11 @@
 // The glow around a curve that runs left to right (one height for every x), as the spectrum's
 // curve and the oscilloscope's trace do. Its light falls off with the distance from the curve in
 // rings; in each pixel column the pixels within a ring's reach of the curve form one span, so the
-// spans are found column by column once and the light of each lit pixel summed from them; the lit
-// pixels blend straight into the renderer's target at whole device pixels (a band of rows at a
-// time, along the rows), else the lit runs of each band are drawn a band at a time through a strip
-// of one band's height (at the widget's resolution). Rasterised stroke outlines or blurred full-size masks of a jagged curve cost many
-// times more. Message thread.
+// spans are found once (a pass per ring and distance across all columns) and the light of each lit
+// pixel summed from them; the lit pixels blend straight into the renderer's target at whole device
+// pixels (a band of rows at a time, along the rows), else the lit runs of each band are drawn a
+// band at a time through a strip of one band's height (at the widget's resolution). Rasterised
+// stroke outlines or blurred full-size masks of a jagged curve cost many times more. Message thread.
 class CurveGlow
 {
 public:
@@ -55,12 +55,7 @@ private:
     // kept between draws so that drawing allocates nothing once sized
     std::vector<float> halves;                      // per distance across, each ring's reach down
     std::vector<size_t> reaching;                   // per distance across, the rings that reach it
-    std::vector<float> spanTops, spanBottoms;       // the column being worked on, ring by ring
-    struct Span
-    {
-        float top, bottom;
-    };
-    std::vector<Span> spans;   // each ring's span, per column
+    std::vector<float> ringTops, ringBottoms;       // each ring's span per column, a ring after another
     std::vector<float> fadeAcross, fadeDown;        // the edge fade per column and row
     std::vector<juce::Range<int>> litRows;          // the lit rows per column
     std::vector<float> light, lightSteps;           // the light of the lit rows, column after column
