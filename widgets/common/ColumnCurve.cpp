@@ -18,6 +18,25 @@ juce::uint32 opacityFor (float coverage) noexcept
     return (juce::uint32) juce::jlimit (0, 256, (int) (coverage * 256.0f + 0.5f));
 }
 
+/** The opacities (0..256) of rows first to first + count - 1 of eight columns, eight a row: each
+    column's mean cover of the row by its slices' spans (slice s of column i from tops[s * 8 + i]
+    to bottoms[s * 8 + i]). */
+VECTOR_CLONES
+void coverEightColumns (juce::uint32* __restrict opacities, const float* __restrict tops, const float* __restrict bottoms, int first,
+                        int count) noexcept
+{
+    for (int row = 0; row < count; ++row, opacities += 8)
+    {
+        const auto y = (float) (first + row);
+        float cover[8] = {};
+        for (int s = 0; s < 8; ++s)
+            for (int i = 0; i < 8; ++i)
+                cover[i] += std::max (0.0f, std::min (bottoms[s * 8 + i], y + 1.0f) - std::max (tops[s * 8 + i], y));
+        for (int i = 0; i < 8; ++i)
+            opacities[i] = (juce::uint32) std::clamp ((int) (cover[i] * (256.0f / 8.0f) + 0.5f), 0, 256);
+    }
+}
+
 int floorDiv (int value, int divisor) noexcept
 {
     return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
@@ -55,12 +74,7 @@ struct ColumnCurve::Target
             group.left = left;
         }
         const auto shown = written.getIntersectionWith (rows);
-        const auto size = (size_t) (rows.getLength() * groupWidth);
-        if (group.opacities.size() < size)
-        {
-            group.opacities.resize (size, 0);
-            group.colours.resize (size);
-        }
+        makeRoom();
         for (int y = shown.getStart(); y < shown.getEnd(); ++y)
             if (const auto opacity = opacityOf (y); opacity > 0)
             {
@@ -69,6 +83,28 @@ struct ColumnCurve::Target
                 group.colours[i] = colourOf (y);
                 group.rows = group.rows.isEmpty() ? juce::Range<int> (y, y + 1) : group.rows.getUnionWith ({ y, y + 1 });
             }
+    }
+
+    /** The block of the group of columns from left on (a multiple of eight) for the rows written
+        (within the target's rows): the opacities and colours of its first row, eight a row, to
+        be filled. Any group before is blended first. */
+    std::pair<juce::uint32*, juce::uint32*> openGroup (int left, juce::Range<int> written) noexcept
+    {
+        flush();
+        makeRoom();
+        group.left = left;
+        group.rows = written;
+        const auto first = (size_t) ((written.getStart() - rows.getStart()) * groupWidth);
+        return { group.opacities.data() + first, group.colours.data() + first };
+    }
+
+    void makeRoom()
+    {
+        if (const auto size = (size_t) (rows.getLength() * groupWidth); group.opacities.size() < size)
+        {
+            group.opacities.resize (size, 0);
+            group.colours.resize (size);
+        }
     }
 
     /** Blends the group's columns written so far, within the parts, and clears it. */
@@ -361,34 +397,45 @@ void ColumnCurve::writeStroke (Target& target, float radius, const Paint& paint)
             spanBottoms[(size_t) i] = -farAway;
         }
 
-    // each column: the mean of its slices' overlap with each row
+    // eight columns at a time, a row at a time: each column's mean of its slices' overlap with the row
+    static_assert (slicesPerPixel == 8 && groupWidth == 8);
     const auto firstColumn = juce::jmax (target.columns.getStart(), floorDiv (firstSlice, slicesPerPixel));
     const auto endColumn = juce::jmin (target.columns.getEnd(), floorDiv (firstSlice + count + slicesPerPixel - 1, slicesPerPixel));
-    for (int x = firstColumn; x < endColumn; ++x)
+    for (int left = floorDiv (firstColumn, groupWidth) * groupWidth; left < endColumn; left += groupWidth)
     {
-        const auto* columnTops = spanTops.data() + (x * slicesPerPixel - firstSlice);
-        const auto* columnBottoms = spanBottoms.data() + (x * slicesPerPixel - firstSlice);
-        const auto first = x * slicesPerPixel - firstSlice;
+        // the group's slices turned to slice by column, empty outside the curve and the columns shown
         auto outerTop = farAway, outerBottom = -farAway;
-        for (int s = 0; s < slicesPerPixel; ++s)
-        {
-            const auto inside = first + s >= 0 && first + s < count;
-            const auto a = inside ? columnTops[s] : farAway, b = inside ? columnBottoms[s] : -farAway;
-            outerTop = juce::jmin (outerTop, a);
-            outerBottom = juce::jmax (outerBottom, b);
-        }
+        for (int i = 0; i < groupWidth; ++i)
+            for (int s = 0; s < slicesPerPixel; ++s)
+            {
+                const auto x = left + i, slice = x * slicesPerPixel + s - firstSlice;
+                const auto inside = x >= firstColumn && x < endColumn && slice >= 0 && slice < count;
+                const auto top = inside ? spanTops[(size_t) slice] : farAway, bottom = inside ? spanBottoms[(size_t) slice] : -farAway;
+                groupTops[(size_t) (s * groupWidth + i)] = top;
+                groupBottoms[(size_t) (s * groupWidth + i)] = bottom;
+                if (top <= bottom)
+                {
+                    outerTop = juce::jmin (outerTop, top);
+                    outerBottom = juce::jmax (outerBottom, bottom);
+                }
+            }
         if (outerTop > outerBottom)
             continue;
-
-        const auto colour = colourAt (paint, x, 0, target.scale);
         const auto rows = juce::Range<int> ((int) std::floor (outerTop), (int) std::ceil (outerBottom)).getIntersectionWith (target.rows);
-        const auto from = juce::jmax (0, -first), to = juce::jmin (slicesPerPixel, count - first);
-        coverRows (columnTops + from, columnBottoms + from, to - from, rows);
-        const auto opacityOf = [&] (int y) { return opacityFor (coverage[(size_t) (y - rows.getStart())] / (float) slicesPerPixel); };
-        if (paint.along == Paint::Along::y)
-            target.writeColumn (x, rows, [&] (int y) { return colourAt (paint, x, y, target.scale); }, opacityOf);
-        else
-            target.writeColumn (x, rows, [colour] (int) { return colour; }, opacityOf);
+        if (rows.isEmpty())
+            continue;
+
+        auto [opacities, colours] = target.openGroup (left, rows);
+        coverEightColumns (opacities, groupTops.data(), groupBottoms.data(), rows.getStart(), rows.getLength());
+        std::array<juce::uint32, groupWidth> columnPaint;
+        for (int i = 0; i < groupWidth; ++i)
+            columnPaint[(size_t) i] = colourAt (paint, left + i, rows.getStart(), target.scale);
+        for (int y = rows.getStart(); y < rows.getEnd(); ++y, colours += groupWidth)
+        {
+            if (paint.along == Paint::Along::y)
+                columnPaint.fill (colourAt (paint, left, y, target.scale));
+            std::copy (columnPaint.begin(), columnPaint.end(), colours);
+        }
     }
 }
 

@@ -89,6 +89,7 @@ private:
     int firstSlice = 0;
     std::vector<float> tops, bottoms;
     std::vector<float> spanTops, spanBottoms;   // the stroke's span per slice
+    std::array<float, 64> groupTops {}, groupBottoms {};   // eight columns' spans, slice by column
     std::vector<juce::uint32> columnColours;    // a paint along x, per physical column
     std::vector<juce::Rectangle<int>> parts;   // where a draw may write, in physical pixels
     Group group;
