@@ -51,7 +51,7 @@ Points noisyTrace()
 }
 
 /** A curve that runs past the left, top and right edges. */
-Points clipped()
+Points clippedCurve()
 {
     Points points;
     for (int x = -20; x <= 260; x += 4)
@@ -99,8 +99,8 @@ const Case cases[] = {
     { "spikes, 4 px, scale 2", spikes, true, 4.0f, 2.0f, 6.0, 100 },
     { "noisy trace, 1.5 px", noisyTrace, false, 1.5f, 1.0f, 6.0, 60 },
     { "noisy trace, 2 px, scale 2", noisyTrace, false, 2.0f, 2.0f, 6.0, 60 },
-    { "clipped at the edges, 2 px", clipped, true, 2.0f, 1.0f, 5.0, 40 },
-    { "clipped at the edges, 1 px, scale 2", clipped, true, 1.0f, 2.0f, 6.5, 45 },
+    { "clipped at the edges, 2 px", clippedCurve, true, 2.0f, 1.0f, 5.0, 40 },
+    { "clipped at the edges, 1 px, scale 2", clippedCurve, true, 1.0f, 2.0f, 6.5, 45 },
 };
 
 juce::Image blank (float scale)
@@ -246,7 +246,7 @@ TEST (ColumnCurve, FillsWhatJuceFillsUnderTheCurve)
     EXPECT_TRUE (testsupport::savePicture (stack (rows), "column-curve-fill-vs-path.png"));
 }
 
-TEST (ColumnCurve, TouchesNothingOutsideTheClip)
+TEST (ColumnCurve, TouchesNothingOutsideTheClipAndInsideItWritesWhatItWouldUnclipped)
 {
     struct Clip
     {
@@ -257,24 +257,30 @@ TEST (ColumnCurve, TouchesNothingOutsideTheClip)
     for (const auto& clip : { Clip { "scale 1", 1.0f, {} }, Clip { "scale 2", 2.0f, {} }, Clip { "off whole pixels", 1.0f, { 0.5f, 0.25f } } })
     {
         const auto ground = juce::Colour (0xff203040);
-        auto image = blank (clip.scale);
-        image.clear (image.getBounds(), ground);
-        const juce::Rectangle<int> hole (60, 20, 80, 60), band (0, 30, width, 50);
+        // a list of rectangles: a band across with a hole in it, whose edges cut groups of columns
+        const juce::Rectangle<int> hole (61, 20, 79, 60), band (0, 30, width, 50);
+        const auto draw = [&] (bool clipped)
         {
+            auto image = blank (clip.scale);
+            image.clear (image.getBounds(), ground);
             juce::Graphics g (image);
             g.addTransform (juce::AffineTransform::scale (clip.scale));
-            // a list of rectangles: a band across with a hole in it
-            g.reduceClipRegion (band);
-            g.excludeClipRegion (hole);
+            if (clipped)
+            {
+                g.reduceClipRegion (band);
+                g.excludeClipRegion (hole);
+            }
             g.addTransform (juce::AffineTransform::translation (clip.offset));
             ColumnCurve curve;
-            curve.traceCurve (clipped());
+            curve.traceCurve (clippedCurve());
             curve.fillUnder (g, 115.0f, ColumnCurve::Paint::of (juce::Colours::orange.withAlpha (0.5f)));
             curve.stroke (g, 3.0f, ColumnCurve::Paint::of (juce::Colours::white));
-        }
+            return image;
+        };
+        const auto image = draw (true), unclipped = draw (false);
         const auto shown = (band.toFloat() * clip.scale).getSmallestIntegerContainer();
         const auto hidden = (hole.toFloat() * clip.scale).getSmallestIntegerContainer();
-        int outside = 0, inside = 0;
+        int outside = 0, inside = 0, unlike = 0;
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); ++x)
             {
@@ -282,10 +288,14 @@ TEST (ColumnCurve, TouchesNothingOutsideTheClip)
                 if (! shown.contains (x, y) || hidden.contains (x, y))
                     outside += changed ? 1 : 0;
                 else
+                {
                     inside += changed ? 1 : 0;
+                    unlike += image.getPixelAt (x, y) != unclipped.getPixelAt (x, y) ? 1 : 0;
+                }
             }
         EXPECT_EQ (outside, 0) << clip.name;
         EXPECT_GT (inside, shown.getWidth() * 10) << clip.name;
+        EXPECT_EQ (unlike, 0) << clip.name;
     }
 }
 
