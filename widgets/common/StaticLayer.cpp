@@ -2,9 +2,11 @@
 #include "canvas/kit/layers/LayerBlit.h"
 #include "canvas/kit/layers/PixelBlend.h"
 
+#include <algorithm>
 #include <span>
 
-void StaticLayer::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::uint64 key, const Painter& paint, std::optional<Plain> plain)
+void StaticLayer::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::uint64 key, const Painter& paint, std::optional<Plain> plain,
+                        const Reach& reach)
 {
     const auto newScale = juce::jmax (0.01f, g.getInternalContext().getPhysicalPixelScaleFactor());
     if (area.isEmpty() || ! LayerBlit::landsOnWholePixels (g, {}, newScale))
@@ -28,24 +30,66 @@ void StaticLayer::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::ui
         madeFor = key;
         madePlain = plain;
         ++repaints;
-        paintPicture (paint);
+        paintPicture (paint, reach);
     }
-    LayerBlit::draw (g, picture, pixels.getPosition().toFloat() / scale, scale, &tiles);
+    const auto topLeft = pixels.getPosition().toFloat() / scale;
+    if (! blitsByTiles (g, topLeft))
+        writeEvenTiles();   // the blit reads every pixel there
+    LayerBlit::draw (g, picture, topLeft, scale, &tiles);
 }
 
-void StaticLayer::paintPicture (const Painter& paint)
+bool StaticLayer::blitsByTiles (juce::Graphics& g, juce::Point<float> topLeft) const
+{
+    const auto found = LayerBlit::landing (g, picture.getBounds(), topLeft, scale);
+    return found.has_value()
+           && (found->clip == nullptr || found->area.isEmpty()
+               || juce::Image::BitmapData (found->device, juce::Image::BitmapData::readOnly).pixelStride == 4);
+}
+
+void StaticLayer::writeEvenTiles()
+{
+    const juce::Image::BitmapData data (picture, juce::Image::BitmapData::writeOnly);
+    for (int row = 0; row < tiles.getNumRows(); ++row)
+    {
+        for (int column = 0; column < tiles.getNumColumns(); ++column)
+        {
+            const auto index = (size_t) (row * tiles.getNumColumns() + column);
+            if (written[index])
+                continue;
+            const auto tile = tileArea (column, row);
+            for (int y = tile.getY(); y < tile.getBottom(); ++y)
+                std::fill_n (reinterpret_cast<juce::uint32*> (data.getPixelPointer (tile.getX(), y)), tile.getWidth(), tiles.colourAt (column, row));
+            written[index] = true;
+        }
+    }
+}
+
+juce::Rectangle<int> StaticLayer::tileArea (int column, int row) const
+{
+    return juce::Rectangle<int> (column * tiles.getTileWidth(), row * tiles.getTileHeight(), tiles.getTileWidth(), tiles.getTileHeight())
+        .getIntersection (picture.getBounds());
+}
+
+void StaticLayer::paintPicture (const Painter& paint, const Reach& reach)
 {
     pixels = (madeArea * scale).getSmallestIntegerContainer();
     const auto width = juce::jmax (1, pixels.getWidth()), height = juce::jmax (1, pixels.getHeight());
-    if (picture.getWidth() == width && picture.getHeight() == height)
-        picture.clear (picture.getBounds());
-    else
-        picture = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    // Made uncleared: only the tiles the painting may draw on are cleared, and the others, the
+    // plain's, are never touched (of a fresh full-HD picture, most pages are then never faulted in).
+    if (picture.getWidth() != width || picture.getHeight() != height)
+        picture = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
     tiles.reset (width, height);
 
     // The plain is written only where it reaches into tiles it does not wholly cover; the tiles
     // it covers get its colour afterwards, under whatever the painter drew on them.
     const auto plainTiles = wholePlainTiles();
+    written = openTiles (plainTiles, reach);
+    {
+        const juce::Image::BitmapData data (picture, juce::Image::BitmapData::writeOnly);
+        for (const auto& run : openRuns (written))
+            for (int y = run.getY(); y < run.getBottom(); ++y)
+                std::fill_n (reinterpret_cast<juce::uint32*> (data.getPixelPointer (run.getX(), y)), run.getWidth(), 0u);
+    }
     const auto bounds = picture.getBounds();
     const auto under = juce::Rectangle<int> (plainTiles.getX() * tiles.getTileWidth(), plainTiles.getY() * tiles.getTileHeight(),
                                              plainTiles.getWidth() * tiles.getTileWidth(), plainTiles.getHeight() * tiles.getTileHeight())
@@ -90,26 +134,79 @@ juce::Rectangle<int> StaticLayer::wholePlainTiles() const
     return { left, top, right - left, bottom - top };
 }
 
+std::vector<bool> StaticLayer::openTiles (juce::Rectangle<int> plainTiles, const Reach& reach) const
+{
+    const auto columns = tiles.getNumColumns();
+    std::vector<bool> open ((size_t) (columns * tiles.getNumRows()), true);
+    if (plainTiles.isEmpty() || ! reach)
+        return open;
+    for (int row = plainTiles.getY(); row < plainTiles.getBottom(); ++row)
+        for (int column = plainTiles.getX(); column < plainTiles.getRight(); ++column)
+            open[(size_t) (row * columns + column)] = false;
+
+    const auto tileWidth = tiles.getTileWidth(), tileHeight = tiles.getTileHeight();
+    for (const auto& area : reach())
+    {
+        // every picture pixel the painting can touch there
+        const auto touched = (area * scale - pixels.getPosition().toFloat()).getSmallestIntegerContainer().getIntersection (picture.getBounds());
+        if (touched.isEmpty())
+            continue;
+        for (int row = touched.getY() / tileHeight; row <= (touched.getBottom() - 1) / tileHeight; ++row)
+            for (int column = touched.getX() / tileWidth; column <= (touched.getRight() - 1) / tileWidth; ++column)
+                open[(size_t) (row * columns + column)] = true;
+    }
+    return open;
+}
+
+std::vector<juce::Rectangle<int>> StaticLayer::openRuns (const std::vector<bool>& open) const
+{
+    std::vector<juce::Rectangle<int>> runs;
+    const auto columns = tiles.getNumColumns(), tileWidth = tiles.getTileWidth(), tileHeight = tiles.getTileHeight();
+    for (int row = 0; row < tiles.getNumRows(); ++row)
+    {
+        for (int column = 0; column < columns; ++column)
+        {
+            if (! open[(size_t) (row * columns + column)])
+                continue;
+            const auto first = column;
+            while (column + 1 < columns && open[(size_t) (row * columns + column + 1)])
+                ++column;
+            runs.push_back (juce::Rectangle<int> (first * tileWidth, row * tileHeight, (column + 1 - first) * tileWidth, tileHeight)
+                                .getIntersection (picture.getBounds()));
+        }
+    }
+    return runs;
+}
+
 void StaticLayer::fillUnder (juce::Rectangle<int> plainTiles)
 {
     if (plainTiles.isEmpty())
         return;
     const auto colour = madePlain->colour.getPixelARGB().getNativeARGB();
-    const auto tileWidth = tiles.getTileWidth(), tileHeight = tiles.getTileHeight();
     const juce::Image::BitmapData data (picture, juce::Image::BitmapData::readWrite);
     for (int row = plainTiles.getY(); row < plainTiles.getBottom(); ++row)
     {
         for (int column = plainTiles.getX(); column < plainTiles.getRight(); ++column)
         {
-            const auto tile = juce::Rectangle<int> (column * tileWidth, row * tileHeight, tileWidth, tileHeight).getIntersection (picture.getBounds());
+            const auto index = (size_t) (row * tiles.getNumColumns() + column);
+            if (! written[index])
+            {
+                tiles.setEven (column, row, colour);   // out of the painting's reach
+                continue;
+            }
+            const auto tile = tileArea (column, row);
             const auto lineOf = [&] (int y) { return reinterpret_cast<juce::uint32*> (data.getPixelPointer (tile.getX(), y)); };
-            juce::uint32 drawn = 0;
+            const auto first = *lineOf (tile.getY());
+            juce::uint32 others = 0;
             for (int y = tile.getY(); y < tile.getBottom(); ++y)
                 for (const auto* line = lineOf (y); const auto pixel : std::span (line, (size_t) tile.getWidth()))
-                    drawn |= pixel;
-            if (drawn == 0)
+                    others |= pixel ^ first;
+            if (others == 0)
             {
-                tiles.setEven (column, row, colour);
+                // left alone, or drawn on in one colour throughout (inside a large fill): one
+                // colour over the plain, known without writing it
+                tiles.setEven (column, row, PixelBlend::over (first, colour, 0));
+                written[index] = false;
                 continue;
             }
             // drawn on: the plain goes under the drawing, as if it had been filled first
