@@ -3,7 +3,33 @@
 #include "canvas/kit/layers/PixelBlend.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
+
+namespace
+{
+/** The OR of every pixel of the tile xor'd with the pattern: 0 where each pixel is the pattern.
+    Kept in lanes across the rows, a tile's short rows cost no reduction each. */
+juce::uint32 differenceFrom (const juce::Image::BitmapData& data, juce::Rectangle<int> tile, juce::uint32 pattern)
+{
+    constexpr int lanes = 8;
+    std::array<juce::uint32, lanes> lane {};
+    juce::uint32 rest = 0;
+    const auto whole = tile.getWidth() / lanes * lanes;
+    for (int y = tile.getY(); y < tile.getBottom(); ++y)
+    {
+        const auto* line = reinterpret_cast<const juce::uint32*> (data.getPixelPointer (tile.getX(), y));
+        for (int x = 0; x < whole; x += lanes)
+            for (int i = 0; i < lanes; ++i)
+                lane[(size_t) i] |= line[x + i] ^ pattern;
+        for (int x = whole; x < tile.getWidth(); ++x)
+            rest |= line[x] ^ pattern;
+    }
+    for (const auto bits : lane)
+        rest |= bits;
+    return rest;
+}
+} // namespace
 
 void StaticLayer::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::uint64 key, const Painter& paint, std::optional<Plain> plain,
                         const Reach& reach)
@@ -64,6 +90,11 @@ void StaticLayer::writeEvenTiles()
     }
 }
 
+juce::Rectangle<int> StaticLayer::pictureBounds() const noexcept
+{
+    return { juce::jmax (1, pixels.getWidth()), juce::jmax (1, pixels.getHeight()) };
+}
+
 juce::Rectangle<int> StaticLayer::tileArea (int column, int row) const
 {
     return juce::Rectangle<int> (column * tiles.getTileWidth(), row * tiles.getTileHeight(), tiles.getTileWidth(), tiles.getTileHeight())
@@ -73,17 +104,22 @@ juce::Rectangle<int> StaticLayer::tileArea (int column, int row) const
 void StaticLayer::paintPicture (const Painter& paint, const Reach& reach)
 {
     pixels = (madeArea * scale).getSmallestIntegerContainer();
-    const auto width = juce::jmax (1, pixels.getWidth()), height = juce::jmax (1, pixels.getHeight());
-    // Made uncleared: only the tiles the painting may draw on are cleared, and the others, the
-    // plain's, are never touched (of a fresh full-HD picture, most pages are then never faulted in).
-    if (picture.getWidth() != width || picture.getHeight() != height)
-        picture = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+    const auto width = pictureBounds().getWidth(), height = pictureBounds().getHeight();
     tiles.reset (width, height);
 
     // The plain is written only where it reaches into tiles it does not wholly cover; the tiles
     // it covers get its colour afterwards, under whatever the painter drew on them.
     const auto plainTiles = wholePlainTiles();
     written = openTiles (plainTiles, reach);
+
+    // Only the tiles the painting may draw on are cleared: the others, the plain's, are never
+    // touched (of a fresh full-HD picture, most pages are then never faulted in). A fresh picture
+    // painted all over comes clear from the allocator, whose fresh pages already are.
+    const auto fresh = picture.getWidth() != width || picture.getHeight() != height;
+    const auto allOpen = plainTiles.isEmpty() || ! reach;
+    if (fresh)
+        picture = juce::Image (juce::Image::ARGB, width, height, allOpen, juce::SoftwareImageType());
+    if (! fresh || ! allOpen)
     {
         const juce::Image::BitmapData data (picture, juce::Image::BitmapData::writeOnly);
         for (const auto& run : openRuns (written))
@@ -124,20 +160,20 @@ juce::Rectangle<int> StaticLayer::wholePlainTiles() const
     const auto area = madePlain->area * scale - pixels.getPosition().toFloat();
     const auto covered = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (area.getX()), (int) std::ceil (area.getY()),
                                                                    (int) std::floor (area.getRight()), (int) std::floor (area.getBottom()))
-                             .getIntersection (picture.getBounds());
+                             .getIntersection (pictureBounds());
     const auto tileWidth = tiles.getTileWidth(), tileHeight = tiles.getTileHeight();
     const auto left = (covered.getX() + tileWidth - 1) / tileWidth, top = (covered.getY() + tileHeight - 1) / tileHeight;
-    const auto right = covered.getRight() == picture.getWidth() ? tiles.getNumColumns() : covered.getRight() / tileWidth;
-    const auto bottom = covered.getBottom() == picture.getHeight() ? tiles.getNumRows() : covered.getBottom() / tileHeight;
+    const auto right = covered.getRight() == pictureBounds().getWidth() ? tiles.getNumColumns() : covered.getRight() / tileWidth;
+    const auto bottom = covered.getBottom() == pictureBounds().getHeight() ? tiles.getNumRows() : covered.getBottom() / tileHeight;
     if (covered.isEmpty() || right <= left || bottom <= top)
         return {};
     return { left, top, right - left, bottom - top };
 }
 
-std::vector<bool> StaticLayer::openTiles (juce::Rectangle<int> plainTiles, const Reach& reach) const
+std::vector<juce::uint8> StaticLayer::openTiles (juce::Rectangle<int> plainTiles, const Reach& reach) const
 {
     const auto columns = tiles.getNumColumns();
-    std::vector<bool> open ((size_t) (columns * tiles.getNumRows()), true);
+    std::vector<juce::uint8> open ((size_t) (columns * tiles.getNumRows()), true);
     if (plainTiles.isEmpty() || ! reach)
         return open;
     for (int row = plainTiles.getY(); row < plainTiles.getBottom(); ++row)
@@ -148,7 +184,7 @@ std::vector<bool> StaticLayer::openTiles (juce::Rectangle<int> plainTiles, const
     for (const auto& area : reach())
     {
         // every picture pixel the painting can touch there
-        const auto touched = (area * scale - pixels.getPosition().toFloat()).getSmallestIntegerContainer().getIntersection (picture.getBounds());
+        const auto touched = (area * scale - pixels.getPosition().toFloat()).getSmallestIntegerContainer().getIntersection (pictureBounds());
         if (touched.isEmpty())
             continue;
         for (int row = touched.getY() / tileHeight; row <= (touched.getBottom() - 1) / tileHeight; ++row)
@@ -158,7 +194,7 @@ std::vector<bool> StaticLayer::openTiles (juce::Rectangle<int> plainTiles, const
     return open;
 }
 
-std::vector<juce::Rectangle<int>> StaticLayer::openRuns (const std::vector<bool>& open) const
+std::vector<juce::Rectangle<int>> StaticLayer::openRuns (const std::vector<juce::uint8>& open) const
 {
     std::vector<juce::Rectangle<int>> runs;
     const auto columns = tiles.getNumColumns(), tileWidth = tiles.getTileWidth(), tileHeight = tiles.getTileHeight();
@@ -172,7 +208,7 @@ std::vector<juce::Rectangle<int>> StaticLayer::openRuns (const std::vector<bool>
             while (column + 1 < columns && open[(size_t) (row * columns + column + 1)])
                 ++column;
             runs.push_back (juce::Rectangle<int> (first * tileWidth, row * tileHeight, (column + 1 - first) * tileWidth, tileHeight)
-                                .getIntersection (picture.getBounds()));
+                                .getIntersection (pictureBounds()));
         }
     }
     return runs;
@@ -197,11 +233,7 @@ void StaticLayer::fillUnder (juce::Rectangle<int> plainTiles)
             const auto tile = tileArea (column, row);
             const auto lineOf = [&] (int y) { return reinterpret_cast<juce::uint32*> (data.getPixelPointer (tile.getX(), y)); };
             const auto first = *lineOf (tile.getY());
-            juce::uint32 others = 0;
-            for (int y = tile.getY(); y < tile.getBottom(); ++y)
-                for (const auto* line = lineOf (y); const auto pixel : std::span (line, (size_t) tile.getWidth()))
-                    others |= pixel ^ first;
-            if (others == 0)
+            if (differenceFrom (data, tile, first) == 0)
             {
                 // left alone, or drawn on in one colour throughout (inside a large fill): one
                 // colour over the plain, known without writing it

@@ -52,19 +52,21 @@ private:
     juce::Rectangle<int> wholePlainTiles() const;
     /** Per tile, whether the painting may draw on it: all tiles but those of plainTiles the
         reach misses. */
-    std::vector<bool> openTiles (juce::Rectangle<int> plainTiles, const Reach& reach) const;
+    std::vector<juce::uint8> openTiles (juce::Rectangle<int> plainTiles, const Reach& reach) const;
     /** The open tiles, a run of them a rectangle, in picture pixels. */
-    std::vector<juce::Rectangle<int>> openRuns (const std::vector<bool>& open) const;
+    std::vector<juce::Rectangle<int>> openRuns (const std::vector<juce::uint8>& open) const;
     void fillUnder (juce::Rectangle<int> plainTiles);
     /** Whether the blit will go by the tiles rather than read the whole picture. */
     bool blitsByTiles (juce::Graphics& g, juce::Point<float> topLeft) const;
     /** Writes the even tiles known by their colour alone. */
     void writeEvenTiles();
+    /** The picture's size for the area in use, before the picture is made at it. */
+    juce::Rectangle<int> pictureBounds() const noexcept;
     juce::Rectangle<int> tileArea (int column, int row) const;
 
     juce::Image picture;
     PictureTiles tiles { 8, 8 };   // small: a thin guide or scale line leaves the tiles beside it plain
-    std::vector<bool> written;     // per tile, whether its pixels are what it shows (else it is even, known by colour)
+    std::vector<juce::uint8> written;   // per tile, whether its pixels are what it shows (else it is even, known by colour)
     juce::Rectangle<float> madeArea;
     juce::Rectangle<int> pixels;   // the picture's place among the widget's physical pixels
     float scale = 0.0f;
