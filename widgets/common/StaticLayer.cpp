@@ -108,28 +108,25 @@ void StaticLayer::paintPicture (const Painter& paint, const Reach& reach)
     tiles.reset (width, height);
 
     // The plain is written only where it reaches into tiles it does not wholly cover; the tiles
-    // it covers get its colour afterwards, under whatever the painter drew on them.
+    // it covers get its colour, under the painting, where the painting may draw on them. With a
+    // reach those are few and get it first, the painting drawing over it as over the plain
+    // itself; without one, they get it afterwards, under whatever the painting drew on them.
     const auto plainTiles = wholePlainTiles();
     written = openTiles (plainTiles, reach);
+    const auto plainFirst = reach && ! plainTiles.isEmpty();
 
-    // Only the tiles the painting may draw on are cleared: the others, the plain's, are never
-    // touched (of a fresh full-HD picture, most pages are then never faulted in). A fresh picture
-    // painted all over comes clear from the allocator, whose fresh pages already are.
+    // Only the tiles the painting may draw on are written before it: the others, the plain's,
+    // are never touched (of a fresh full-HD picture, most pages are then never faulted in). A
+    // fresh picture painted all over comes clear from the allocator, whose fresh pages already are.
     const auto fresh = picture.getWidth() != width || picture.getHeight() != height;
-    const auto allOpen = plainTiles.isEmpty() || ! reach;
     if (fresh)
-        picture = juce::Image (juce::Image::ARGB, width, height, allOpen, juce::SoftwareImageType());
-    if (! fresh || ! allOpen)
-    {
-        const juce::Image::BitmapData data (picture, juce::Image::BitmapData::writeOnly);
-        for (const auto& run : openRuns (written))
-            for (int y = run.getY(); y < run.getBottom(); ++y)
-                std::fill_n (reinterpret_cast<juce::uint32*> (data.getPixelPointer (run.getX(), y)), run.getWidth(), 0u);
-    }
+        picture = juce::Image (juce::Image::ARGB, width, height, ! plainFirst, juce::SoftwareImageType());
     const auto bounds = picture.getBounds();
     const auto under = juce::Rectangle<int> (plainTiles.getX() * tiles.getTileWidth(), plainTiles.getY() * tiles.getTileHeight(),
                                              plainTiles.getWidth() * tiles.getTileWidth(), plainTiles.getHeight() * tiles.getTileHeight())
                            .getIntersection (bounds);
+    if (! fresh || plainFirst)
+        prepareOpenTiles (plainFirst ? under : juce::Rectangle<int>());
     {
         juce::Graphics pictureGraphics (picture);
         const auto toPicture = juce::AffineTransform::scale (scale).translated (pixels.getPosition().toFloat() * -1.0f);
@@ -144,11 +141,37 @@ void StaticLayer::paintPicture (const Painter& paint, const Reach& reach)
         pictureGraphics.addTransform (toPicture);
         paint (pictureGraphics, true);
     }
-    // the tiles wholly under the plain are looked at as they get its colour
-    for (const auto& around : { bounds.withBottom (under.getY()), bounds.withTop (under.getBottom()),
-                                under.withX (0).withRight (under.getX()), under.withX (under.getRight()).withRight (bounds.getRight()) })
-        tiles.classify (picture, around);
-    fillUnder (plainTiles);
+    if (plainFirst)
+    {
+        for (const auto& run : openRuns (written))
+            tiles.classify (picture, run);
+    }
+    else
+    {
+        // the tiles wholly under the plain are looked at as they get its colour
+        for (const auto& around : { bounds.withBottom (under.getY()), bounds.withTop (under.getBottom()),
+                                    under.withX (0).withRight (under.getX()), under.withX (under.getRight()).withRight (bounds.getRight()) })
+            tiles.classify (picture, around);
+    }
+    fillUnder (plainTiles, plainFirst);
+}
+
+void StaticLayer::prepareOpenTiles (juce::Rectangle<int> plainFirst)
+{
+    const auto colour = madePlain ? madePlain->colour.getPixelARGB().getNativeARGB() : 0u;
+    const juce::Image::BitmapData data (picture, juce::Image::BitmapData::writeOnly);
+    for (const auto& run : openRuns (written))
+    {
+        // a run lies in one row of tiles, all of it beside the plain's tiles or across them
+        const auto across = run.getIntersection (plainFirst);
+        const auto plain = across.isEmpty() ? juce::Range<int>() : across.getHorizontalRange();
+        for (int y = run.getY(); y < run.getBottom(); ++y)
+        {
+            auto* line = reinterpret_cast<juce::uint32*> (data.getPixelPointer (0, y));
+            std::fill (line + run.getX(), line + run.getRight(), 0u);
+            std::fill (line + plain.getStart(), line + plain.getEnd(), colour);
+        }
+    }
 }
 
 juce::Rectangle<int> StaticLayer::wholePlainTiles() const
@@ -214,7 +237,7 @@ std::vector<juce::Rectangle<int>> StaticLayer::openRuns (const std::vector<juce:
     return runs;
 }
 
-void StaticLayer::fillUnder (juce::Rectangle<int> plainTiles)
+void StaticLayer::fillUnder (juce::Rectangle<int> plainTiles, bool plainFirst)
 {
     if (plainTiles.isEmpty())
         return;
@@ -230,6 +253,8 @@ void StaticLayer::fillUnder (juce::Rectangle<int> plainTiles)
                 tiles.setEven (column, row, colour);   // out of the painting's reach
                 continue;
             }
+            if (plainFirst)
+                continue;   // already looked at
             const auto tile = tileArea (column, row);
             const auto lineOf = [&] (int y) { return reinterpret_cast<juce::uint32*> (data.getPixelPointer (tile.getX(), y)); };
             const auto first = *lineOf (tile.getY());

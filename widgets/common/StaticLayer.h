@@ -55,7 +55,11 @@ private:
     std::vector<juce::uint8> openTiles (juce::Rectangle<int> plainTiles, const Reach& reach) const;
     /** The open tiles, a run of them a rectangle, in picture pixels. */
     std::vector<juce::Rectangle<int>> openRuns (const std::vector<juce::uint8>& open) const;
-    void fillUnder (juce::Rectangle<int> plainTiles);
+    /** Clears the open tiles, but those within plainFirst, which get the plain's colour. */
+    void prepareOpenTiles (juce::Rectangle<int> plainFirst);
+    /** Gives the plain's tiles its colour: by colour alone out of the reach, else (unless it went
+        first) under what the painting drew. */
+    void fillUnder (juce::Rectangle<int> plainTiles, bool plainFirst);
     /** Whether the blit will go by the tiles rather than read the whole picture. */
     bool blitsByTiles (juce::Graphics& g, juce::Point<float> topLeft) const;
     /** Writes the even tiles known by their colour alone. */
