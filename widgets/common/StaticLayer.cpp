@@ -125,8 +125,9 @@ void StaticLayer::paintPicture (const Painter& paint, const Reach& reach)
     const auto under = juce::Rectangle<int> (plainTiles.getX() * tiles.getTileWidth(), plainTiles.getY() * tiles.getTileHeight(),
                                              plainTiles.getWidth() * tiles.getTileWidth(), plainTiles.getHeight() * tiles.getTileHeight())
                            .getIntersection (bounds);
+    const auto runs = openRuns (written);
     if (! fresh || plainFirst)
-        prepareOpenTiles (plainFirst ? under : juce::Rectangle<int>());
+        prepareOpenTiles (runs, plainFirst ? under : juce::Rectangle<int>());
     {
         juce::Graphics pictureGraphics (picture);
         const auto toPicture = juce::AffineTransform::scale (scale).translated (pixels.getPosition().toFloat() * -1.0f);
@@ -143,7 +144,7 @@ void StaticLayer::paintPicture (const Painter& paint, const Reach& reach)
     }
     if (plainFirst)
     {
-        for (const auto& run : openRuns (written))
+        for (const auto& run : runs)
             tiles.classify (picture, run);
     }
     else
@@ -156,20 +157,21 @@ void StaticLayer::paintPicture (const Painter& paint, const Reach& reach)
     fillUnder (plainTiles, plainFirst);
 }
 
-void StaticLayer::prepareOpenTiles (juce::Rectangle<int> plainFirst)
+void StaticLayer::prepareOpenTiles (const std::vector<juce::Rectangle<int>>& runs, juce::Rectangle<int> plainFirst)
 {
     const auto colour = madePlain ? madePlain->colour.getPixelARGB().getNativeARGB() : 0u;
     const juce::Image::BitmapData data (picture, juce::Image::BitmapData::writeOnly);
-    for (const auto& run : openRuns (written))
+    for (const auto& run : runs)
     {
         // a run lies in one row of tiles, all of it beside the plain's tiles or across them
         const auto across = run.getIntersection (plainFirst);
-        const auto plain = across.isEmpty() ? juce::Range<int>() : across.getHorizontalRange();
+        const auto plain = across.isEmpty() ? juce::Range<int>::emptyRange (run.getRight()) : across.getHorizontalRange();
         for (int y = run.getY(); y < run.getBottom(); ++y)
         {
             auto* line = reinterpret_cast<juce::uint32*> (data.getPixelPointer (0, y));
-            std::fill (line + run.getX(), line + run.getRight(), 0u);
+            std::fill (line + run.getX(), line + plain.getStart(), 0u);
             std::fill (line + plain.getStart(), line + plain.getEnd(), colour);
+            std::fill (line + plain.getEnd(), line + run.getRight(), 0u);
         }
     }
 }

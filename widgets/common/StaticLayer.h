@@ -55,8 +55,8 @@ private:
     std::vector<juce::uint8> openTiles (juce::Rectangle<int> plainTiles, const Reach& reach) const;
     /** The open tiles, a run of them a rectangle, in picture pixels. */
     std::vector<juce::Rectangle<int>> openRuns (const std::vector<juce::uint8>& open) const;
-    /** Clears the open tiles, but those within plainFirst, which get the plain's colour. */
-    void prepareOpenTiles (juce::Rectangle<int> plainFirst);
+    /** Clears the open tiles' runs, but within plainFirst, where they get the plain's colour. */
+    void prepareOpenTiles (const std::vector<juce::Rectangle<int>>& runs, juce::Rectangle<int> plainFirst);
     /** Gives the plain's tiles its colour: by colour alone out of the reach, else (unless it went
         first) under what the painting drew. */
     void fillUnder (juce::Rectangle<int> plainTiles, bool plainFirst);

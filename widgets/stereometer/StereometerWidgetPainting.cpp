@@ -24,6 +24,7 @@ constexpr GuideRing guideRings[] = { { 1.0f, 1.4f, false }, { 0.66f, 1.0f, true 
 
 constexpr float reachSlack = 2.0f;   // beyond a stroke's half width: a flattened arc's chords, rounding
 constexpr float reachBand = 4.0f;    // rows of a ring's reach worked out at a time
+constexpr float labelLine = 12.0f;   // a line of the bar's labels' font, and more
 
 /** Covers the rows of the ring about centre between inner and outer: of the centre's distance
     (round) or of |dx| + |dy| (diamond), a band of rows at a time, beside the centre on each side. */
@@ -141,9 +142,10 @@ std::vector<juce::Rectangle<float>> StereometerWidget::staticReach (const Geomet
         reach.push_back ({ centre.x - reachSlack, centre.y - radius - reachSlack, 2.0f * reachSlack, 2.0f * (radius + reachSlack) });
         reach.push_back ({ centre.x - radius - reachSlack, centre.y - reachSlack, 2.0f * (radius + reachSlack), 2.0f * reachSlack });
     }
-    // the labels as high as a line of their font wherever the bar is low
+    // the labels, centred on the bar, reach past a bar lower than a line of their font (and
+    // past its ends where it is narrower than they are)
     if (stereoCorrBar)
-        reach.push_back (layout.bar.expanded (reachSlack, 12.0f));
+        reach.push_back (layout.bar.expanded (labelLine, reachSlack + juce::jmax (0.0f, labelLine - layout.bar.getHeight()) / 2.0f));
     return reach;
 }
 
