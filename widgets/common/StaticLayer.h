@@ -15,7 +15,8 @@
 class StaticLayer
 {
 public:
-    /** Paints the layer; onClear tells that g is a clear picture, not the widget's target. */
+    /** Paints the layer; onClear tells that g is a picture, clear but for a declared plain (which
+        a reach lets go first), not the widget's target. */
     using Painter = std::function<void (juce::Graphics& g, bool onClear)>;
 
     /** A rectangle of one colour (in the widget's coordinates) at the bottom of the layer, such as
@@ -40,7 +41,8 @@ public:
         for the plain. Where the picture would not land on whole device pixels, the plain and
         paint draw straight into g. With a plain, paint draws everything but it; with a reach as
         well, the picture's tiles wholly inside the plain that the reach misses are neither
-        written nor read (a large plain then costs next to nothing to make). */
+        written nor read (a large plain then costs next to nothing to make), and what paint
+        draws beyond the reach on the plain may be lost. */
     void draw (juce::Graphics& g, juce::Rectangle<float> area, juce::uint64 key, const Painter& paint,
                std::optional<Plain> plain = {}, const Reach& reach = {});
 
