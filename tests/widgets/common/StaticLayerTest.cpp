@@ -190,7 +190,7 @@ TEST (StaticLayer, APlainItFillsItselfShowsWhatPaintingStraightShows)
         }
 }
 
-TEST (StaticLayer, APlainWithAReachShowsWhatPaintingStraightShows)
+TEST (StaticLayer, APlainWithOrWithoutAReachShowsWhatPaintingStraightShows)
 {
     struct Case
     {
@@ -198,6 +198,7 @@ TEST (StaticLayer, APlainWithAReachShowsWhatPaintingStraightShows)
         float scale;
         bool pathClip;   // a clip the blit cannot go by tiles through
         juce::Rectangle<float> ring;   // the ring of the painting before the one compared
+        bool withReach = true;
     };
     const juce::Rectangle<float> whole { 0.0f, 0.0f, (float) width, (float) height };
     const Case cases[] = {
@@ -207,10 +208,15 @@ TEST (StaticLayer, APlainWithAReachShowsWhatPaintingStraightShows)
         { "at scale 2 under a round clip", 2.0f, true, {} },
         { "painted anew at the same size", 1.0f, false, whole.reduced (4.0f, 25.0f) },
         { "painted anew under a round clip", 1.0f, true, whole.reduced (4.0f, 25.0f) },
+        { "without a reach", 1.0f, false, {}, false },
+        { "without a reach under a round clip", 1.0f, true, {}, false },
+        { "without a reach painted anew under a round clip", 1.0f, true, whole.reduced (4.0f, 25.0f), false },
     };
-    // the ring, the guide and the label, each within a rectangle
-    const auto reachOf = [] (juce::Rectangle<float> ring)
+    // the ring and the fill inside it, the guide and the label, each within a rectangle
+    const auto reachOf = [] (juce::Rectangle<float> ring, bool withReach) -> StaticLayer::Reach
     {
+        if (! withReach)
+            return {};
         return [ring]
         {
             return std::vector { ring.expanded (2.0f), juce::Rectangle<float> (0.0f, (float) height / 2.0f - 1.0f, (float) width, 3.0f),
@@ -221,6 +227,8 @@ TEST (StaticLayer, APlainWithAReachShowsWhatPaintingStraightShows)
     {
         g.setColour (theme().accent);
         g.drawEllipse (ring, 1.4f);
+        g.setColour (theme().plotBackground);   // whole tiles of one colour over the plain
+        g.fillRect (ring.reduced (8.0f));
         g.setColour (theme().outline.withAlpha ((juce::uint8) 128));
         g.fillRect (0.0f, (float) height / 2.0f, (float) width, 1.0f);
         g.setColour (theme().textMuted);
@@ -255,7 +263,7 @@ TEST (StaticLayer, APlainWithAReachShowsWhatPaintingStraightShows)
                 onCanvas (c.scale, {}, [&] (juce::Graphics& g)
                 {
                     layer.draw (g, whole, 1, [&] (juce::Graphics& lg, bool) { fillWidgetBackdropEnds (lg, whole); paintRing (lg, c.ring); }, plain,
-                                reachOf (c.ring));
+                                reachOf (c.ring, c.withReach));
                 });
             for (int frame = 0; frame < 2; ++frame)
             {
@@ -263,7 +271,7 @@ TEST (StaticLayer, APlainWithAReachShowsWhatPaintingStraightShows)
                 {
                     clipped (g);
                     layer.draw (g, whole, 0, [&] (juce::Graphics& lg, bool) { fillWidgetBackdropEnds (lg, whole); paintRing (lg, ring); }, plain,
-                                reachOf (ring));
+                                reachOf (ring, c.withReach));
                 });
                 EXPECT_LE (widgettest::largestDifference (kept, straight), 2) << c.name << (light ? " light" : " dark") << " frame " << frame;
             }
