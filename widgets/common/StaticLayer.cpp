@@ -264,7 +264,7 @@ void StaticLayer::fillUnder (juce::Rectangle<int> plainTiles, bool plainFirst)
             {
                 // left alone, or drawn on in one colour throughout (inside a large fill): one
                 // colour over the plain, known without writing it
-                tiles.setEven (column, row, PixelBlend::over (first, colour, 0));
+                tiles.setEven (column, row, first == 0 ? colour : PixelBlend::over (first, colour, 0));
                 written[index] = false;
                 continue;
             }
