@@ -27,14 +27,18 @@ LoudnessWidget::Layout LoudnessWidget::layout() const
 void LoudnessWidget::paint (juce::Graphics& g)
 {
     const auto parts = layout();
-    staticLayer.draw (g, getLocalBounds().toFloat(), backdrop.showBg ? 1 : 0, [this, &parts] (juce::Graphics& lg, bool onClear)
+    // the backdrop's plain middle, most of a large widget, is the layer's to fill: of it, only
+    // the tiles under the bar's track are painted
+    const auto bounds = getLocalBounds().toFloat();
+    const auto plain = backdrop.showBg ? widgetBackdropPlain (bounds) : std::nullopt;
+    staticLayer.draw (g, bounds, backdrop.showBg ? 1 : 0, [this, &parts, bounds] (juce::Graphics& lg, bool)
     {
         if (! backdrop.showBg)
             return;
-        fillWidgetBackdrop (lg, getLocalBounds().toFloat(), onClear);
+        fillWidgetBackdropEnds (lg, bounds);
         lg.setColour (theme().plotBackground);
         lg.fillRoundedRectangle (parts.bar, barCorner);
-    });
+    }, plain, [&parts] { return std::vector { parts.bar.expanded (1.0f) }; });
 
     g.setColour (theme().textPrimary);
     g.setFont (getFont (juce::jmin (0.8f * parts.value.getHeight(), 46.0f), 700));

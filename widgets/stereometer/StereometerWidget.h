@@ -95,6 +95,8 @@ private:
     /** Every how many pairs of a tick one is drawn. */
     static int pointStride (int count);
     void paintGuides (juce::Graphics& g, const Geometry& geometry) const;
+    /** Where on the backdrop's plain middle the guides and the bar's scale can draw. */
+    std::vector<juce::Rectangle<float>> staticReach (const Geometry& geometry) const;
     void paintPoints (juce::Graphics& g, const Geometry& geometry) const;
     /** The labels and the track of the correlation bar, which stay put. */
     void paintCorrelationScale (juce::Graphics& g, juce::Rectangle<float> bar) const;

@@ -21,6 +21,32 @@ struct GuideRing
     bool faint;   // the grid colour at alpha 128 instead of its own
 };
 constexpr GuideRing guideRings[] = { { 1.0f, 1.4f, false }, { 0.66f, 1.0f, true }, { 0.33f, 1.0f, true } };
+
+constexpr float reachSlack = 2.0f;   // beyond a stroke's half width: a flattened arc's chords, rounding
+constexpr float reachBand = 4.0f;    // rows of a ring's reach worked out at a time
+constexpr float labelLine = 12.0f;   // a line of the bar's labels' font, and more
+
+/** Covers the rows of the ring about centre between inner and outer: of the centre's distance
+    (round) or of |dx| + |dy| (diamond), a band of rows at a time, beside the centre on each side. */
+void addRingReach (std::vector<juce::Rectangle<float>>& reach, juce::Point<float> centre, float inner, float outer, bool round)
+{
+    const auto across = [round] (float radius, float dy) { return round ? std::sqrt (juce::jmax (0.0f, radius * radius - dy * dy)) : juce::jmax (0.0f, radius - dy); };
+    for (auto top = centre.y - outer; top < centre.y + outer; top += reachBand)
+    {
+        const auto bottom = juce::jmin (top + reachBand, centre.y + outer);
+        const auto nearest = top > centre.y ? top - centre.y : bottom < centre.y ? centre.y - bottom : 0.0f;
+        const auto farthest = juce::jmax (std::abs (top - centre.y), std::abs (bottom - centre.y));
+        const auto outerX = across (outer, nearest);
+        const auto innerX = farthest < inner ? across (inner, farthest) : 0.0f;
+        if (innerX <= 0.0f)
+        {
+            reach.push_back ({ centre.x - outerX, top, 2.0f * outerX, bottom - top });
+            continue;
+        }
+        reach.push_back ({ centre.x - outerX, top, outerX - innerX, bottom - top });
+        reach.push_back ({ centre.x + innerX, top, outerX - innerX, bottom - top });
+    }
+}
 } // namespace
 
 int StereometerWidget::pointStride (int count)
@@ -67,7 +93,7 @@ void StereometerWidget::paint (juce::Graphics& g)
             paintGuides (lg, layout);
         if (stereoCorrBar)
             paintCorrelationScale (lg, layout.bar);
-    }, plain);
+    }, plain, [this, &layout] { return staticReach (layout); });
 
     if (hasPlot())
     {
@@ -97,6 +123,30 @@ void StereometerWidget::paintGuides (juce::Graphics& g, const Geometry& layout) 
     g.setColour (grid);
     g.drawLine (centre.x, centre.y - radius, centre.x, centre.y + radius);
     g.drawLine (centre.x - radius, centre.y, centre.x + radius, centre.y);
+}
+
+std::vector<juce::Rectangle<float>> StereometerWidget::staticReach (const Geometry& layout) const
+{
+    std::vector<juce::Rectangle<float>> reach;
+    if (hasPlot() && backdrop.showGuides)
+    {
+        const auto centre = layout.centre;
+        const auto radius = layout.scopeRadius;
+        // a diamond's stroke reaches sqrt 2 as far in |dx| + |dy| as across its sides
+        const auto spread = isPolar() ? 1.0f : std::numbers::sqrt2_v<float>;
+        for (const auto& ring : guideRings)
+        {
+            const auto half = (ring.width / 2.0f + reachSlack) * spread;
+            addRingReach (reach, centre, ring.scale * radius - half, ring.scale * radius + half, isPolar());
+        }
+        reach.push_back ({ centre.x - reachSlack, centre.y - radius - reachSlack, 2.0f * reachSlack, 2.0f * (radius + reachSlack) });
+        reach.push_back ({ centre.x - radius - reachSlack, centre.y - reachSlack, 2.0f * (radius + reachSlack), 2.0f * reachSlack });
+    }
+    // the labels, centred on the bar, reach past a bar lower than a line of their font (and
+    // past its ends where it is narrower than they are)
+    if (stereoCorrBar)
+        reach.push_back (layout.bar.expanded (labelLine, reachSlack + juce::jmax (0.0f, labelLine - layout.bar.getHeight()) / 2.0f));
+    return reach;
 }
 
 void StereometerWidget::paintPoints (juce::Graphics& g, const Geometry& layout) const

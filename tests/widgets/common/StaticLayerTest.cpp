@@ -189,3 +189,91 @@ TEST (StaticLayer, APlainItFillsItselfShowsWhatPaintingStraightShows)
             }
         }
 }
+
+TEST (StaticLayer, APlainWithOrWithoutAReachShowsWhatPaintingStraightShows)
+{
+    struct Case
+    {
+        const char* name;
+        float scale;
+        bool pathClip;   // a clip the blit cannot go by tiles through
+        juce::Rectangle<float> ring;   // the ring of the painting before the one compared
+        bool withReach = true;
+    };
+    const juce::Rectangle<float> whole { 0.0f, 0.0f, (float) width, (float) height };
+    const Case cases[] = {
+        { "first painting", 1.0f, false, {} },
+        { "at scale 2", 2.0f, false, {} },
+        { "under a round clip", 1.0f, true, {} },
+        { "at scale 2 under a round clip", 2.0f, true, {} },
+        { "painted anew at the same size", 1.0f, false, whole.reduced (4.0f, 25.0f) },
+        { "painted anew under a round clip", 1.0f, true, whole.reduced (4.0f, 25.0f) },
+        { "without a reach", 1.0f, false, {}, false },
+        { "without a reach under a round clip", 1.0f, true, {}, false },
+        { "without a reach painted anew under a round clip", 1.0f, true, whole.reduced (4.0f, 25.0f), false },
+    };
+    // the ring and the fill inside it, the guide and the label, each within a rectangle
+    const auto reachOf = [] (juce::Rectangle<float> ring, bool withReach) -> StaticLayer::Reach
+    {
+        if (! withReach)
+            return {};
+        return [ring]
+        {
+            return std::vector { ring.expanded (2.0f), juce::Rectangle<float> (0.0f, (float) height / 2.0f - 1.0f, (float) width, 3.0f),
+                                 juce::Rectangle<float> ((float) width, 14.0f) };
+        };
+    };
+    const auto paintRing = [] (juce::Graphics& g, juce::Rectangle<float> ring)
+    {
+        g.setColour (theme().accent);
+        g.drawEllipse (ring, 1.4f);
+        g.setColour (theme().plotBackground);   // whole tiles of one colour over the plain
+        g.fillRect (ring.reduced (8.0f));
+        g.setColour (theme().outline.withAlpha ((juce::uint8) 128));
+        g.fillRect (0.0f, (float) height / 2.0f, (float) width, 1.0f);
+        g.setColour (theme().textMuted);
+        g.setFont (11.0f);
+        g.drawText ("-20", juce::Rectangle<float> ((float) width, 14.0f), juce::Justification::centredLeft, false);
+    };
+    const auto ring = whole.reduced (40.0f, 20.0f);   // the plain beside it out of the reach
+    for (const bool light : { false, true })
+        for (const auto& c : cases)
+        {
+            canvastest::resetLook();
+            applyTheme (light ? 1 : 0, juce::Colour (0xFFFF5B5B));
+            const auto plain = widgetBackdropPlain (whole);
+            ASSERT_TRUE (plain.has_value());
+            const auto clipped = [&c] (juce::Graphics& g)
+            {
+                if (c.pathClip)
+                {
+                    juce::Path round;
+                    round.addEllipse (0.0f, 0.0f, (float) width, (float) height);
+                    g.reduceClipRegion (round);
+                }
+            };
+            const auto straight = onCanvas (c.scale, {}, [&] (juce::Graphics& g)
+            {
+                clipped (g);
+                fillWidgetBackdrop (g, whole);
+                paintRing (g, ring);
+            });
+            StaticLayer layer;
+            if (! c.ring.isEmpty())
+                onCanvas (c.scale, {}, [&] (juce::Graphics& g)
+                {
+                    layer.draw (g, whole, 1, [&] (juce::Graphics& lg, bool) { fillWidgetBackdropEnds (lg, whole); paintRing (lg, c.ring); }, plain,
+                                reachOf (c.ring, c.withReach));
+                });
+            for (int frame = 0; frame < 2; ++frame)
+            {
+                const auto kept = onCanvas (c.scale, {}, [&] (juce::Graphics& g)
+                {
+                    clipped (g);
+                    layer.draw (g, whole, 0, [&] (juce::Graphics& lg, bool) { fillWidgetBackdropEnds (lg, whole); paintRing (lg, ring); }, plain,
+                                reachOf (ring, c.withReach));
+                });
+                EXPECT_LE (widgettest::largestDifference (kept, straight), 2) << c.name << (light ? " light" : " dark") << " frame " << frame;
+            }
+        }
+}
