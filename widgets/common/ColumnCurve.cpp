@@ -25,15 +25,15 @@ VECTOR_CLONES
 void coverEightColumns (juce::uint32* __restrict opacities, const float* __restrict tops, const float* __restrict bottoms, int first,
                         int count) noexcept
 {
-    for (int row = 0; row < count; ++row, opacities += 8)
+    for (int row = 0; row < count; ++row, opacities += groupWidth)
     {
         const auto y = (float) (first + row);
-        float cover[8] = {};
-        for (int s = 0; s < 8; ++s)
-            for (int i = 0; i < 8; ++i)
-                cover[i] += std::max (0.0f, std::min (bottoms[s * 8 + i], y + 1.0f) - std::max (tops[s * 8 + i], y));
-        for (int i = 0; i < 8; ++i)
-            opacities[i] = (juce::uint32) std::clamp ((int) (cover[i] * (256.0f / 8.0f) + 0.5f), 0, 256);
+        float cover[groupWidth] = {};
+        for (int s = 0; s < slicesPerPixel; ++s)
+            for (int i = 0; i < groupWidth; ++i)
+                cover[i] += std::max (0.0f, std::min (bottoms[s * groupWidth + i], y + 1.0f) - std::max (tops[s * groupWidth + i], y));
+        for (int i = 0; i < groupWidth; ++i)
+            opacities[i] = opacityFor (cover[i] / (float) slicesPerPixel);
     }
 }
 
@@ -65,9 +65,9 @@ struct ColumnCurve::Target
     /** Blends colour at opacity (0..256) over the rows of column x, clipped to the parts; each
         pixel once. Columns come left to right. */
     template <typename ColourOfRow, typename OpacityOfRow>
-    void writeColumn (int x, juce::Range<int> written, ColourOfRow&& colourOf, OpacityOfRow&& opacityOf) noexcept
+    void writeColumn (int x, juce::Range<int> written, ColourOfRow&& colourOf, OpacityOfRow&& opacityOf)
     {
-        const auto left = x - (((x % groupWidth) + groupWidth) % groupWidth);
+        const auto left = floorDiv (x, groupWidth) * groupWidth;
         if (left != group.left)
         {
             flush();
@@ -88,7 +88,7 @@ struct ColumnCurve::Target
     /** The block of the group of columns from left on (a multiple of eight) for the rows written
         (within the target's rows): the opacities and colours of its first row, eight a row, to
         be filled. Any group before is blended first. */
-    std::pair<juce::uint32*, juce::uint32*> openGroup (int left, juce::Range<int> written) noexcept
+    std::pair<juce::uint32*, juce::uint32*> openGroup (int left, juce::Range<int> written)
     {
         flush();
         makeRoom();

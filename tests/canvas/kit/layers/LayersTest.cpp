@@ -175,6 +175,40 @@ TEST (PixelBlend, RowsBlendEveryPixelAsOnePixelOverDoesAtAnyLengthAndKeptBits)
     }
 }
 
+TEST (PixelBlend, EightColumnsBlendEachPixelAsOnePixelOverDoesAndLeaveTheRestOfTheRowsAlone)
+{
+    // four rows of a picture 13 pixels wide, eight columns from the third on; the second row all
+    // opacity 0, the others mixed with 0 and 256 among them
+    constexpr int stride = 13, rows = 4, left = 3;
+    std::mt19937 random (8);
+    const auto premultiplied = [&random]
+    {
+        const auto alpha = random() % 256u;
+        const auto channel = [&] { return alpha == 0 ? 0u : random() % (alpha + 1u); };
+        return (alpha << 24) | (channel() << 16) | (channel() << 8) | channel();
+    };
+    std::vector<juce::uint32> target ((size_t) (stride * rows)), colours ((size_t) (8 * rows)), opacities ((size_t) (8 * rows));
+    std::generate (target.begin(), target.end(), [&] { return (juce::uint32) random(); });
+    std::generate (colours.begin(), colours.end(), premultiplied);
+    for (size_t i = 0; i < opacities.size(); ++i)
+        opacities[i] = i / 8 == 1 ? 0u : (i % 5 == 0 ? (i % 2) * 256u : random() % 257u);
+
+    for (const auto keptBits : { 0u, 0xff000000u })
+    {
+        auto blended = target;
+        PixelBlend::eightColumns (blended.data() + left, stride, colours.data(), opacities.data(), rows, keptBits);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < stride; ++x)
+            {
+                SCOPED_TRACE ("row " + std::to_string (y) + " column " + std::to_string (x) + " kept " + std::to_string (keptBits));
+                const auto at = (size_t) (y * stride + x), in = (size_t) (y * 8 + x - left);
+                const auto inside = x >= left && x < left + 8 && opacities[in] > 0;
+                EXPECT_EQ (blended[at], inside ? PixelBlend::over (PixelBlend::scaled (colours[in], opacities[in]), target[at], keptBits)
+                                               : target[at]);
+            }
+    }
+}
+
 TEST (PictureTiles, TellsEmptyEvenOpaqueAndMixedTilesApart)
 {
     struct Row { const char* what; std::function<void (juce::Graphics&)> paint; PictureTiles::Kind kind; };
