@@ -6,7 +6,7 @@ namespace
 {
 constexpr int margin = 8;
 constexpr float maxDisplayWidth = 0.92f, maxDisplayHeight = 0.85f;
-constexpr int minimumWidth = 200, minimumHeight = 120;
+constexpr int popOutMinimumWidth = 200, popOutMinimumHeight = 120;
 
 juce::Point<int> contentSize (int width, int height)
 {
@@ -17,7 +17,7 @@ juce::Point<int> contentSize (int width, int height)
         size.x = juce::jmin (size.x, juce::roundToInt ((float) area.getWidth() * maxDisplayWidth));
         size.y = juce::jmin (size.y, juce::roundToInt ((float) area.getHeight() * maxDisplayHeight));
     }
-    return { juce::jmax (size.x, minimumWidth), juce::jmax (size.y, minimumHeight) };
+    return { juce::jmax (size.x, popOutMinimumWidth), juce::jmax (size.y, popOutMinimumHeight) };
 }
 } // namespace
 

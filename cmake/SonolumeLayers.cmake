@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/SonolumeBatches.cmake)
+
 # The project's code in layers, bottom to top, each a static library that includes and links only
 # what is below it:
 #
@@ -53,6 +55,24 @@ function(sonolume_compile_as_shared_code target)
         CXX_VISIBILITY_PRESET hidden
         C_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# Precompiled headers that GCC cannot use (made with other flags or definitions) fail the build
+# instead of being parsed again, unseen, in every file.
+set(sonolume_pch_must_hold $<$<CXX_COMPILER_ID:GNU>:-Werror=invalid-pch>)
+
+# What links a layer but is none of the deliverables (a test program, a benchmark, a fuzz target)
+# is compiled as the layers are, so that it can reuse their precompiled headers.
+function(sonolume_compile_like_the_layers target)
+    target_compile_definitions(${target} PRIVATE ${sonolume_shared_code_definitions})
+    target_compile_options(${target} PRIVATE -fPIC ${sonolume_pch_must_hold})
+    set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# TARGET reuses the precompiled headers that LAYER compiles with.
+function(sonolume_reuse_headers_of target layer)
+    get_property(owner GLOBAL PROPERTY sonolume_headers_owner_${layer})
+    target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
 # Makes the include root NAME in the build tree: links to the FOLDERS of the source tree and to
@@ -174,10 +194,20 @@ function(sonolume_add_layer target)
     target_link_libraries(${target} PUBLIC ${LAYER_BELOW} sonolume_plugin_identity ${sonolume_compile_flags})
     sonolume_compile_as_shared_code(${target})
     # GCC 12 warns falsely inside JUCE; the project's own files get the strict set.
-    target_compile_options(${target} PRIVATE -Wall -Wextra)
-    # Most of what a file costs to compile is parsing JUCE's headers: parsed once per layer.
-    sonolume_juce_headers_of(${target} juce_headers)
-    target_precompile_headers(${target} PRIVATE ${juce_headers})
+    target_compile_options(${target} PRIVATE -Wall -Wextra ${sonolume_pch_must_hold})
+    sonolume_compile_in_batches(${target})
+    # Most of what a file costs to compile is parsing JUCE's headers: parsed once for the layer
+    # that adds modules, whose precompiled headers the layers above it without modules of their
+    # own, and the layer's tests, reuse.
+    if(LAYER_MODULES)
+        sonolume_juce_headers_of(${target} juce_headers)
+        target_precompile_headers(${target} PRIVATE ${juce_headers})
+        set_property(GLOBAL PROPERTY sonolume_headers_owner_${target} ${target})
+    else()
+        sonolume_reuse_headers_of(${target} ${LAYER_BELOW})
+        get_property(owner GLOBAL PROPERTY sonolume_headers_owner_${LAYER_BELOW})
+        set_property(GLOBAL PROPERTY sonolume_headers_owner_${target} ${owner})
+    endif()
     sonolume_skip_precompiled_headers_where_defined(${sources})
 
     # Every object of the layer linked with the layers below alone, in the Release tree: a call

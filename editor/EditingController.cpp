@@ -11,7 +11,8 @@
 namespace
 {
 using TopBarMetrics::narrowWidth;
-constexpr int fieldStyle = 3, activeStyle = 0;
+using TopBarMetrics::fieldStyle;
+using TopBarMetrics::activeStyle;
 constexpr int editBarHeight = 44;
 constexpr int wideWidth = 920;        // the edit bar shows its labels and the grid slider from here
 constexpr int panelMargin = 14, paletteWidth = 210;

@@ -26,8 +26,6 @@ constexpr LayoutSource layoutSources[] {
     { "inputOn", "inputGain", "inputTracks" },
 };
 constexpr int numLayoutSources = (int) std::size (layoutSources);
-constexpr int appSource = 0, desktopSource = 1, inputSource = 2;
-constexpr int allTracks = 15;
 constexpr double maximumSourceGain = 1.5;   // what the source controls and the state allow
 
 juce::String colourText (juce::Colour colour)
@@ -120,17 +118,17 @@ void LayoutSettings::applyAudioSettings (const juce::XmlElement& audio)
         p.routing.audioBridge.setGain (slot, (float) juce::jlimit (0.0, maximumSourceGain, readLayoutReal (audio, layoutSources[slot].gain, 1.0)));
     p.soundSources.synth.gain = (float) juce::jlimit (0.0, 1.0, readLayoutReal (audio, "synthVolume", p.soundSources.synth.gain));
     for (int slot = 0; slot < numLayoutSources; ++slot)
-        p.routing.audioBridge.setTrackMask (slot, readLayoutInt (audio, layoutSources[slot].tracks, 1) & allTracks);
+        p.routing.audioBridge.setTrackMask (slot, readLayoutInt (audio, layoutSources[slot].tracks, 1) & AudioBridge::allTracks);
     p.applyRecordTracks();
 
     p.externalSources.setInputMono (readLayoutFlag (audio, "inputMono", true));
-    p.routing.audioBridge.setEnabled (appSource, readLayoutFlag (audio, layoutSources[appSource].on, true));
+    p.routing.audioBridge.setEnabled (AudioBridge::appSlot, readLayoutFlag (audio, layoutSources[AudioBridge::appSlot].on, true));
 
     if (const auto* instrument = findChildIgnoringCase (audio, "ExternalInstrument"))
         p.soundSources.restoreExternalInstrument (*instrument);
 
-    p.externalSources.setDesktopCaptureEnabled (readLayoutFlag (audio, layoutSources[desktopSource].on, false));
-    p.externalSources.openInputDevice (readLayoutFlag (audio, layoutSources[inputSource].on, false));
+    p.externalSources.setDesktopCaptureEnabled (readLayoutFlag (audio, layoutSources[AudioBridge::desktopSlot].on, false));
+    p.externalSources.openInputDevice (readLayoutFlag (audio, layoutSources[AudioBridge::inputSlot].on, false));
 }
 
 void LayoutSettings::setNoteFont (const juce::String& family)

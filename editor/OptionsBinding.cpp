@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr int appSource = 0, desktopSource = 1, inputSource = 2;
 
 std::vector<juce::uint32> toArgb (const juce::Array<juce::Colour>& colours)
 {
@@ -200,9 +199,9 @@ void OptionsBinding::copyAudioSources (OptionsPanelState& target)
         rows.push_back ({ name, source, bridge.isEnabled (source), true, bridge.getGain (source),
                           (juce::uint32) bridge.getTrackMask (source), locked, hasMono, mono });
     };
-    addRow ("App audio (synth)", appSource, false, false);
-    addRow ("Desktop audio", desktopSource, false, false);
-    addRow ("Microphone / audio input", inputSource, true, audioProcessor.externalSources.isInputMono());
+    addRow ("App audio (synth)", AudioBridge::appSlot, false, false);
+    addRow ("Desktop audio", AudioBridge::desktopSlot, false, false);
+    addRow ("Microphone / audio input", AudioBridge::inputSlot, true, audioProcessor.externalSources.isInputMono());
     target.setAudioSources (rows);
     target.setRecordTracks (audioProcessor.routing.getRoutedTracks());
 }

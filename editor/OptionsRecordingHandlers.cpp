@@ -6,8 +6,6 @@
 
 namespace
 {
-constexpr int desktopSource = 1, inputSource = 2;
-constexpr juce::uint32 allTracks = 0xf;
 constexpr int shortestClip = 1, longestClip = 300;
 
 bool isBridgeSlot (int source)
@@ -21,14 +19,14 @@ void OptionsBinding::connectSourceHandlers()
     auto& bridge = audioProcessor.routing.audioBridge;
     panel.onSourceToggle = [this, &bridge] (int source, bool on)
     {
-        if (source == 0)
-            bridge.setEnabled (0, on);
-        else if (source == desktopSource)
+        if (source == AudioBridge::appSlot)
+            bridge.setEnabled (AudioBridge::appSlot, on);
+        else if (source == AudioBridge::desktopSlot)
         {
             audioProcessor.externalSources.setDesktopCaptureEnabled (on);
             refreshAudioSources();
         }
-        else if (source == inputSource)
+        else if (source == AudioBridge::inputSlot)
             audioProcessor.externalSources.openInputDevice (on);
         editor.scheduleLayoutSave();
     };
@@ -41,7 +39,7 @@ void OptionsBinding::connectSourceHandlers()
     panel.onSourceTracksChange = [this] (int source, juce::uint32 mask) { sourceTracksChanged (source, mask); };
     panel.onSourceMonoChange = [this] (int source, bool mono)
     {
-        if (source == inputSource)
+        if (source == AudioBridge::inputSlot)
             audioProcessor.externalSources.setInputMono (mono);
         editor.scheduleLayoutSave();
     };
@@ -55,7 +53,7 @@ void OptionsBinding::sourceTracksChanged (int source, juce::uint32 mask)
 {
     if (isBridgeSlot (source) && ! audioProcessor.takes.isAudioOrVideoTakeRunning())
     {
-        const auto wanted = (int) (mask & allTracks);
+        const auto wanted = (int) (mask & AudioBridge::allTracks);
         if (wanted != audioProcessor.routing.audioBridge.getTrackMask (source))
             audioProcessor.setSourceTracks (source, wanted);
         audioProcessor.applyRecordTracks();

@@ -9,7 +9,8 @@ namespace
 using TopBarMetrics::controlHeight;
 using TopBarMetrics::narrowWidth;
 using TopBarMetrics::compactWidth;
-constexpr int fieldStyle = 3, activeStyle = 0;
+using TopBarMetrics::fieldStyle;
+using TopBarMetrics::activeStyle;
 constexpr int frameIcon = 14, downloadIcon = 18;
 constexpr int buttonGap = 6, editButtonMinimumWidth = 56;
 constexpr int sourceTabsRoom = 97, narrowSourceTabsRoom = 253;    // what the layout button leaves them

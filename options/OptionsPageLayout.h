@@ -37,6 +37,9 @@ struct ToggleArea
 class OptionsPageLayout
 {
 public:
+    /** The usual row of a card, its label's width and height. */
+    static constexpr int rowHeight = 46, rowLabelWidth = 96, rowLabelHeight = 20;
+
     OptionsPageLayout();
 
     /** Forgets the last layout and puts the cursor at (28, 80) over a page of that width. */

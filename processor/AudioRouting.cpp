@@ -39,7 +39,7 @@ bool AudioRouting::setSourceTracks (int source, int mask, bool takeRunning)
     if (takeRunning)
         return false;
 
-    if ((mask & 0xf) != audioBridge.getTrackMask (source))
+    if ((mask & AudioBridge::allTracks) != audioBridge.getTrackMask (source))
     {
         audioBridge.setTrackMask (source, mask);
         applyRecordTracks (takeRunning);

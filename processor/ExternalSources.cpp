@@ -4,9 +4,6 @@
 
 namespace
 {
-constexpr int desktopSource = 1;
-constexpr int inputSource = 2;
-
 /** The name of the standalone wrapper's open output device; empty when there is none. */
 juce::String openOutputDeviceName()
 {
@@ -17,7 +14,7 @@ juce::String openOutputDeviceName()
 } // namespace
 
 ExternalSources::ExternalSources (AudioBridge& bridge, bool isStandalone)
-    : inputMeterTap (makeTimed<InputMeterTap> ("inputMeterTap", bridge, inputSource)),
+    : inputMeterTap (makeTimed<InputMeterTap> ("inputMeterTap", bridge, AudioBridge::inputSlot)),
       audioBridge (bridge),
       standalone (isStandalone)
 {
@@ -27,7 +24,7 @@ void ExternalSources::setDesktopCaptureEnabled (bool shouldBeEnabled)
 {
     if (! shouldBeEnabled)
     {
-        audioBridge.setEnabled (desktopSource, false);
+        audioBridge.setEnabled (AudioBridge::desktopSlot, false);
         if (desktopCapture != nullptr)
             desktopCapture->stop();
         desktopCaptureActive = false;
@@ -50,11 +47,11 @@ void ExternalSources::setDesktopCaptureEnabled (bool shouldBeEnabled)
 
     if (! desktopCapture->isRunning())
     {
-        audioBridge.resetSource (desktopSource);
+        audioBridge.resetSource (AudioBridge::desktopSlot);
         // The capture is destroyed, and its thread joined, before the bridge.
         const auto started = desktopCapture->start (
             [this] (const float* const* channels, int numChannels, int numFrames, double sampleRate)
-            { audioBridge.push (desktopSource, channels, numChannels, numFrames, sampleRate); },
+            { audioBridge.push (AudioBridge::desktopSlot, channels, numChannels, numFrames, sampleRate); },
             [] (double, int) {},
             [this] (const juce::String& message)
             {
@@ -65,7 +62,7 @@ void ExternalSources::setDesktopCaptureEnabled (bool shouldBeEnabled)
         if (! started)
         {
             desktopCaptureActive = false;
-            audioBridge.setEnabled (desktopSource, false);
+            audioBridge.setEnabled (AudioBridge::desktopSlot, false);
             logLine ("Desktop capture: start() refused (permission denied, or no capturable output device).");
             postPermissionNotice (desktopAudioNotice);
             return;
@@ -73,14 +70,14 @@ void ExternalSources::setDesktopCaptureEnabled (bool shouldBeEnabled)
     }
 
     desktopCaptureActive = true;
-    audioBridge.setEnabled (desktopSource, true);
+    audioBridge.setEnabled (AudioBridge::desktopSlot, true);
 }
 
 void ExternalSources::openInputDevice (bool shouldBeOpen)
 {
     if (! shouldBeOpen)
     {
-        audioBridge.setEnabled (inputSource, false);
+        audioBridge.setEnabled (AudioBridge::inputSlot, false);
         inputMeterTap->closeDevice();
         return;
     }
@@ -91,7 +88,7 @@ void ExternalSources::openInputDevice (bool shouldBeOpen)
     const auto deviceName = inputDevice.get();
     if (inputMeterTap->openDevice (deviceName))
     {
-        audioBridge.setEnabled (inputSource, true);
+        audioBridge.setEnabled (AudioBridge::inputSlot, true);
         return;
     }
 

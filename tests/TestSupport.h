@@ -8,6 +8,12 @@
 // Helpers shared by the test programs of every layer.
 namespace testsupport
 {
+/** A string from UTF-8 bytes, for the literals that hold non-ASCII characters. */
+inline juce::String utf8 (const char* text)
+{
+    return juce::String (juce::CharPointer_UTF8 (text));
+}
+
 /** Points HOME, the XDG folders and TMPDIR at a fresh temporary folder (reused by re-executed children). */
 void useTemporaryHome();
 

@@ -5,7 +5,7 @@
 namespace
 {
 constexpr int tileSize = 28;
-constexpr int timerMs = 100;
+constexpr int backdropTimerMs = 100;
 constexpr int ticksPerRestack = 10; // about once a second the stacking order is repaired
 } // namespace
 
@@ -40,7 +40,7 @@ void CanvasBackdrop::setTarget (juce::Component* newTarget)
     setVisible (true);
     stayBehindTarget();
     if (! isTimerRunning())
-        startTimer (timerMs);
+        startTimer (backdropTimerMs);
 }
 
 void CanvasBackdrop::setColour (juce::uint32 argb)

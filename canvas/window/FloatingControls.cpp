@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr int timerMs = 33;
+constexpr int controlsTimerMs = 33;
 constexpr int fieldStyle = 3, ringIcon = 11;
 constexpr int size = 28, insetRight = 40, insetTop = 8;
 } // namespace
@@ -38,7 +38,7 @@ void FloatingControls::showFor (juce::Component* newTarget, juce::Rectangle<int>
     if (! isVisible() && isThisProcessInFront())
         bringToFrontQuietly();
     if (! isTimerRunning())
-        startTimer (timerMs);
+        startTimer (controlsTimerMs);
 }
 
 void FloatingControls::hide()

@@ -11,7 +11,6 @@
 
 namespace
 {
-constexpr int pipeOpenWaitMs = 10000;
 constexpr int stallWaitMs = 10000;
 constexpr int exitWaitMs = 30000;
 constexpr int hurriedExitWaitMs = 2000;

@@ -20,6 +20,9 @@
 class AlphaVideoEncoder
 {
 public:
+    /** How long ffmpeg may take to open a pipe, unscaled; the recorder's picture writer waits as long. */
+    static constexpr int pipeOpenWaitMs = 10000;
+
     /** probe: the ffmpeg to run. waitScale shortens the waits (10 s for a pipe to open or to take
         data, 30 s for ffmpeg to end by itself, 2 s once hurried, 10 s to end its file once asked,
         5 s after killing it) in tests. */

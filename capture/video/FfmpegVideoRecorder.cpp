@@ -8,7 +8,6 @@
 
 namespace
 {
-constexpr int pipeOpenWaitMs = 10000;
 constexpr int alphaAudioBitRate = 128000;
 } // namespace
 
@@ -131,7 +130,7 @@ void FfmpegVideoRecorder::startThreads()
     take.pictures = std::make_unique<VideoPicturePool>();
     take.pictures->allocate (geometry.captureWidth, geometry.captureHeight);
     take.pictureWriter = std::make_unique<VideoPictureWriter> (*take.encoder, *take.pictures, *take.counters, geometry.captureWidth,
-                                                               geometry.captureHeight, prefix(), juce::roundToInt (pipeOpenWaitMs * waitScale));
+                                                               geometry.captureHeight, prefix(), juce::roundToInt (AlphaVideoEncoder::pipeOpenWaitMs * waitScale));
     take.pictureWriter->start();
 
     if (settings.withAudio && pullAudio != nullptr)

@@ -2,7 +2,7 @@
 
 namespace
 {
-constexpr int pollMs = 33;
+constexpr int badgePollMs = 33;
 constexpr int toastMargin = 12, toastHeight = 44, toastMinimumWidth = 120;
 constexpr int badgeX = 16, badgeY = 12, badgeWidth = 96, badgeHeight = 18;
 } // namespace
@@ -69,7 +69,7 @@ void RecordOverlay::showOverlay()
         toFront (false);
     }
     if (! isTimerRunning())
-        startTimer (pollMs);
+        startTimer (badgePollMs);
 }
 
 bool RecordOverlay::isShowingSomething()

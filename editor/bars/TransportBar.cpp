@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int pollMs = 33;
+constexpr int transportPollMs = 33;
 constexpr int loopHeight = 24;
 
 float textWidth (const juce::Font& font, const juce::String& text)
@@ -25,7 +25,7 @@ juce::String formatMinutesSeconds (double seconds)
 TransportBar::TransportBar (MidiFilePlayer& playerToControl)
     : player (playerToControl)
 {
-    startTimer (pollMs);
+    startTimer (transportPollMs);
 }
 
 TransportBar::~TransportBar()

@@ -8,8 +8,8 @@ namespace
 {
 using TopBarMetrics::controlHeight;
 constexpr juce::uint32 loadedDotColour = 0xFF5FD0BD;
-constexpr int fieldStyle = 3;
-constexpr int groupStart = 173;
+using TopBarMetrics::fieldStyle;
+using TopBarMetrics::sourceGroupStart;
 constexpr int fileButtonWidth = 160, compactFileButtonWidth = 44;
 constexpr int ejectWidth = 26, ejectGap = 4, ejectRoom = 30;
 } // namespace
@@ -61,7 +61,7 @@ void MidiFileGroup::layOut (const TopBarRow& row, bool shown)
     if (! shown)
         return;
 
-    const auto x = row.mark + groupStart, y = row.y;
+    const auto x = row.mark + sourceGroupStart, y = row.y;
     const auto width = juce::jmin (row.available, juce::jmax (midiFileButton.getIdealWidth(), compact ? compactFileButtonWidth : fileButtonWidth));
     midiFileButton.setBounds (x, y, width, controlHeight);
     midiFileButton.setVisible (true);

@@ -8,8 +8,9 @@ namespace
 {
 using TopBarMetrics::controlHeight;
 constexpr const char* pluginModes[] = { "INT", "EXT" };
-constexpr int fieldStyle = 3, scanIcon = 12;
-constexpr juce::uint32 sourceDotColour = 0xFF3DDC8A;
+using TopBarMetrics::fieldStyle;
+using TopBarMetrics::sourceDotColour;
+constexpr int scanIcon = 12;
 constexpr auto idleScanTooltip = "Rescan plugin folders";
 
 namespace InstrumentMenuIds
@@ -18,7 +19,7 @@ constexpr int internalSynth = 10, externalPlugin = 11, firstInstrument = 100;
 } // namespace InstrumentMenuIds
 
 // Where the PLUG group goes, from the wordmark's right edge and the top bar's right edge.
-constexpr int groupStart = 173;
+using TopBarMetrics::sourceGroupStart;
 constexpr int selectorWidth = 72, afterSelector = 253, afterSelectorRoom = 261;
 constexpr int selectorRoom = 80, sliderGap = 8;
 constexpr int openOffset = 261, scanOffset = 269;
@@ -268,12 +269,12 @@ void SoundSourceGroup::layOut (const TopBarRow& row)
     const auto buttonWidth = external ? pluginWidth : instrumentWidth;
     if (available < needed + selectorRoom)
     {
-        button.setBounds (mark + groupStart, y, juce::jmin (available, buttonWidth), controlHeight);
+        button.setBounds (mark + sourceGroupStart, y, juce::jmin (available, buttonWidth), controlHeight);
         button.setVisible (true);
         return;
     }
 
-    pluginModeSelector.setBounds (mark + groupStart, y, selectorWidth, controlHeight);
+    pluginModeSelector.setBounds (mark + sourceGroupStart, y, selectorWidth, controlHeight);
     pluginModeSelector.setVisible (true);
     const auto room = juce::jmax (rightEdge - mark - afterSelectorRoom, 24);
     button.setBounds (mark + afterSelector, y, juce::jmin (room, buttonWidth), controlHeight);

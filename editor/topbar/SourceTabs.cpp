@@ -9,9 +9,9 @@
 namespace
 {
 constexpr const char* sourceTabs[] = { "MIDI", "AUD", "PLUG", "FILE" };
-constexpr juce::uint32 sourceDotColour = 0xFF3DDC8A;
-constexpr int fieldStyle = 3;
-constexpr int selectorOffset = 25, selectorWidth = 140, buttonOffset = 173;
+using TopBarMetrics::fieldStyle;
+using TopBarMetrics::sourceDotColour;
+constexpr int selectorOffset = 25, sourceSelectorWidth = 140, buttonOffset = 173;
 
 // The device menus' ids.
 constexpr int hostManagesAudioItem = 1, noMidiInputsItem = 1;
@@ -94,7 +94,7 @@ void SourceTabs::hideButtons()
 
 void SourceTabs::layOut (const TopBarRow& row, bool collapsed)
 {
-    sourceModeSelector.setBounds (row.mark + selectorOffset, row.y, selectorWidth, TopBarMetrics::controlHeight);
+    sourceModeSelector.setBounds (row.mark + selectorOffset, row.y, sourceSelectorWidth, TopBarMetrics::controlHeight);
     sourceModeSelector.setVisible (true);
     for (auto* button : { &midiInButton, &audioButton })
         button->setIconOnly (row.compact);

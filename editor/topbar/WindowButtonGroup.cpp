@@ -8,7 +8,7 @@ namespace
 using TopBarMetrics::controlHeight;
 using TopBarMetrics::narrowWidth;
 using TopBarMetrics::rightMargin;
-constexpr int fieldStyle = 3;
+using TopBarMetrics::fieldStyle;
 constexpr int moreIcon = 16, optionsIcon = 2, fullScreenIcon = 10, focusIcon = 11;
 constexpr int moreButtonInset = 40, edgeLeftOfMoreButton = 46;
 constexpr int windowButtonStep = 34, groupGap = 7;

@@ -11,6 +11,8 @@ class AudioBridge
 {
 public:
     static constexpr int numSlots = 8;
+    static constexpr int appSlot = 0, desktopSlot = 1, inputSlot = 2;
+    static constexpr int allTracks = 0xf;   // a track mask that routes to all four record tracks
 
     struct SourceStats
     {

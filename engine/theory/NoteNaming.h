@@ -19,6 +19,9 @@ juce::String noteNameFromSpelling (int letter, int accidental, int scheme);
 /** A pitch class spelled in a row of the key table, or "?" outside 0..11. */
 juce::String pitchClassNameInKey (int pitchClass, int scheme, int keyIndex);
 
+/** The octave of MIDI 60 in scientific pitch notation (C4), as the keyboard and the pads name it. */
+constexpr int standardMiddleCOctave = 4;
+
 /** Name plus written octave, MIDI 60 being in middleCOctave; empty for a negative note. */
 juce::String noteNameWithOctave (int midiNote, int middleCOctave, int scheme, int keyIndex);
 

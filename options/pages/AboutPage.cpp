@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr int creditsPadding = 12, buttonRowHeight = 38, buttonWidth = 190, buttonHeight = 34;
+constexpr int creditsPadding = 12, buttonRowHeight = 38, aboutButtonWidth = 190, aboutButtonHeight = 34;
 
 // What the build contains is named in the notices file; the fonts are the one credit shown here.
 constexpr const char* creditsText = "Fonts: IBM Plex + Bravura & Petaluma (SIL Open Font License 1.1)";
@@ -40,7 +40,7 @@ void AboutPage::layOut (OptionsPageLayout& layout)
     if (findThirdPartyNotices (moduleFolder) != juce::File())
     {
         const auto row = cursor.takePlainRow (buttonRowHeight);
-        layout.placeControl (noticesButton, row.withWidth (juce::jmin (row.getWidth(), buttonWidth)).withHeight (buttonHeight));
+        layout.placeControl (noticesButton, row.withWidth (juce::jmin (row.getWidth(), aboutButtonWidth)).withHeight (aboutButtonHeight));
     }
     cursor.endSection();
 }

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int rowHeight = 46, recordWidth = 120, clipWidth = 170, buttonHeight = 30, statusGap = 12, statusHeight = 20;
+constexpr int recordWidth = 120, clipWidth = 170, captureButtonHeight = 30, statusGap = 12, statusHeight = 20;
 constexpr int resultHeight = 20, summaryHeight = 18;
 
 const char* const clipboardHint = "Paste into Finder or a chat app. DAWs still need a drag.";
@@ -43,10 +43,10 @@ void AudioCaptureCard::layOut (OptionsPageLayout& layout)
     auto& cursor = layout.cursor;
     cursor.beginSection ("Capture");
 
-    const auto row = cursor.takeRow (rowHeight);
-    const auto buttonY = row.getY() + (row.getHeight() - buttonHeight) / 2;
-    const juce::Rectangle<int> record (row.getX(), buttonY, recordWidth, buttonHeight);
-    const juce::Rectangle<int> clip (row.getRight() - clipWidth, buttonY, clipWidth, buttonHeight);
+    const auto row = cursor.takeRow (OptionsPageLayout::rowHeight);
+    const auto buttonY = row.getY() + (row.getHeight() - captureButtonHeight) / 2;
+    const juce::Rectangle<int> record (row.getX(), buttonY, recordWidth, captureButtonHeight);
+    const juce::Rectangle<int> clip (row.getRight() - clipWidth, buttonY, clipWidth, captureButtonHeight);
     layout.placeControl (recordButton, record);
     layout.placeControl (clipButton, clip);
     layout.placeControl (statusLabel, { record.getRight() + statusGap, row.getY() + (row.getHeight() - statusHeight) / 2,

@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr int rowHeight = 46, labelWidth = 70, boxWidth = 300;
+constexpr int deviceLabelWidth = 70, deviceBoxWidth = 300;
 constexpr int rateLabelWidth = 70, rateBoxWidth = 150, bufferLabelWidth = 60, bufferBoxWidth = 180;
 } // namespace
 
@@ -32,12 +32,12 @@ void AudioDeviceRows::layOut (OptionsPageLayout& layout, juce::AudioDeviceManage
 {
     auto& cursor = layout.cursor;
     cursor.beginSection ("Audio");
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), inputLabel, labelWidth, inputBox, boxWidth);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), inputLabel, deviceLabelWidth, inputBox, deviceBoxWidth);
     if (manager.getAvailableDeviceTypes().size() > 1)
-        layout.placeLabelAndControl (cursor.takeRow (rowHeight), driverLabel, labelWidth, driverBox, boxWidth);
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), outputLabel, labelWidth, outputBox, boxWidth);
+        layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), driverLabel, deviceLabelWidth, driverBox, deviceBoxWidth);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), outputLabel, deviceLabelWidth, outputBox, deviceBoxWidth);
 
-    auto row = cursor.takeRow (rowHeight);
+    auto row = cursor.takeRow (OptionsPageLayout::rowHeight);
     const auto split = splitRateAndBuffer (row.getWidth());
     layout.placeLabelAndControl (row.removeFromLeft (split.rate), rateLabel, rateLabelWidth, rateBox, rateBoxWidth);
     row.removeFromLeft (split.gap);

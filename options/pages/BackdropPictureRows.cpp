@@ -4,8 +4,7 @@
 
 namespace
 {
-constexpr int labelWidth = 96, rowHeight = 46;
-constexpr int chooseWidth = 110, removeWidth = 104, removeOffset = 116, buttonHeight = 20, buttonsRoom = 220;
+constexpr int chooseWidth = 110, removeWidth = 104, removeOffset = 116, backdropButtonHeight = 20, buttonsRoom = 220;
 } // namespace
 
 BackdropPictureRows::BackdropPictureRows (OptionsPageHost pageHost)
@@ -44,21 +43,21 @@ BackdropPictureRows::BackdropPictureRows (OptionsPageHost pageHost)
 void BackdropPictureRows::layOut (OptionsPageLayout& layout)
 {
     auto& cursor = layout.cursor;
-    const auto row = cursor.takeRow (rowHeight);
-    const auto top = row.getY() + (row.getHeight() - buttonHeight) / 2;
-    layout.placeControl (pictureLabel, { row.getX(), top, labelWidth, buttonHeight });
+    const auto row = cursor.takeRow (OptionsPageLayout::rowHeight);
+    const auto top = row.getY() + (row.getHeight() - backdropButtonHeight) / 2;
+    layout.placeControl (pictureLabel, { row.getX(), top, OptionsPageLayout::rowLabelWidth, backdropButtonHeight });
 
     // In a narrow card the buttons move left into the label's room.
-    const auto shortfall = juce::jmax (0, buttonsRoom - (row.getWidth() - labelWidth));
-    const auto chooseX = row.getX() + labelWidth - shortfall / 2;
-    layout.placeControl (chooseButton, { chooseX, top, chooseWidth, buttonHeight });
+    const auto shortfall = juce::jmax (0, buttonsRoom - (row.getWidth() - OptionsPageLayout::rowLabelWidth));
+    const auto chooseX = row.getX() + OptionsPageLayout::rowLabelWidth - shortfall / 2;
+    layout.placeControl (chooseButton, { chooseX, top, chooseWidth, backdropButtonHeight });
 
     if (host.mirrors.backdropImage.isEmpty())
         return;
 
-    layout.placeControl (removeButton, { chooseX + removeOffset, top, removeWidth, buttonHeight });
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), fitLabel, labelWidth, fitControl, 240);
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), dimLabel, labelWidth, dimSlider, 220);
+    layout.placeControl (removeButton, { chooseX + removeOffset, top, removeWidth, backdropButtonHeight });
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), fitLabel, OptionsPageLayout::rowLabelWidth, fitControl, 240);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), dimLabel, OptionsPageLayout::rowLabelWidth, dimSlider, 220);
 }
 
 void BackdropPictureRows::showMirrors (const OptionsMirrors& mirrors)

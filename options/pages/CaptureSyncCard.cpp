@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr int rowHeight = 46, labelWidth = 96, labelHeight = 20, valueWidth = 64, valueHeight = 22, sliderHeight = 20, sliderGap = 10;
+constexpr int syncValueWidth = 64, valueHeight = 22, sliderHeight = 20, sliderGap = 10;
 
 const char* const hintText = "Delays the played synth to line up with mic / desktop capture in the recording. "
                              "Leave near the estimate, or nudge until it lines up.";
@@ -47,9 +47,9 @@ void CaptureSyncCard::layOut (OptionsPageLayout& layout)
 {
     auto& cursor = layout.cursor;
     cursor.beginSection ("Sync");
-    const auto row = cursor.takeRow (rowHeight);
-    const auto value = juce::Rectangle<int> (row.getRight() - valueWidth, row.getY() + (row.getHeight() - valueHeight) / 2, valueWidth, valueHeight);
-    const auto labelBounds = juce::Rectangle<int> (row.getX(), row.getY() + (row.getHeight() - labelHeight) / 2, labelWidth, labelHeight);
+    const auto row = cursor.takeRow (OptionsPageLayout::rowHeight);
+    const auto value = juce::Rectangle<int> (row.getRight() - syncValueWidth, row.getY() + (row.getHeight() - valueHeight) / 2, syncValueWidth, valueHeight);
+    const auto labelBounds = juce::Rectangle<int> (row.getX(), row.getY() + (row.getHeight() - OptionsPageLayout::rowLabelHeight) / 2, OptionsPageLayout::rowLabelWidth, OptionsPageLayout::rowLabelHeight);
     layout.placeControl (syncLabel, labelBounds);
     layout.placeControl (valueLabel, value);
     layout.placeControl (slider, { labelBounds.getRight(), row.getY() + (row.getHeight() - sliderHeight) / 2,

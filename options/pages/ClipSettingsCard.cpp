@@ -3,7 +3,7 @@
 
 namespace
 {
-constexpr int rowHeight = 46, labelWidth = 96, boxWidth = 160;
+constexpr int clipBoxWidth = 160;
 
 constexpr std::array<ComboItem, 4> clipLengthItems { { { 1, "10 s" }, { 2, "15 s" }, { 3, "30 s" }, { 4, "60 s" } } };
 constexpr std::array<ComboItem, 3> formatItems { { { 1, "16-bit" }, { 2, "24-bit" }, { 3, "32-bit float" } } };
@@ -64,8 +64,8 @@ void ClipSettingsCard::layOut (OptionsPageLayout& layout)
 {
     auto& cursor = layout.cursor;
     cursor.beginSection ("Clip settings");
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), clipLengthLabel, labelWidth, clipLengthBox, boxWidth);
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), formatLabel, labelWidth, formatBox, boxWidth);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), clipLengthLabel, OptionsPageLayout::rowLabelWidth, clipLengthBox, clipBoxWidth);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), formatLabel, OptionsPageLayout::rowLabelWidth, formatBox, clipBoxWidth);
     folder.layOut (layout);
     cursor.endSection();
 }

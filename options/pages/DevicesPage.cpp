@@ -4,8 +4,8 @@
 
 namespace
 {
-constexpr int rowHeight = 46, midiLabelWidth = 96, midiBoxWidth = 300, resetButtonWidth = 160;
-constexpr int noteHeight = 22, keyboardRowHeight = 26, sourceRowHeight = 34, hintHeight = 18;
+constexpr int midiLabelWidth = 96, midiBoxWidth = 300, resetButtonWidth = 160;
+constexpr int noteHeight = 22, keyboardRowHeight = 26, sourceRowHeight = 34, devicesHintHeight = 18;
 
 const juce::String sustainHint ("Hold notes lit while the pedal is down.");
 
@@ -75,8 +75,8 @@ void DevicesPage::layOut (OptionsPageLayout& layout)
         audioRows.layOut (layout, *manager);
 
     cursor.beginSection ("MIDI");
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), midiOutLabel, midiLabelWidth, midiOutBox, midiBoxWidth);
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), stuckNotesLabel, midiLabelWidth, resetStuckNotes, resetButtonWidth);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), midiOutLabel, midiLabelWidth, midiOutBox, midiBoxWidth);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), stuckNotesLabel, midiLabelWidth, resetStuckNotes, resetButtonWidth);
     const auto rowWidth = cursor.getArea().getWidth() - 32;
     layout.addToggleRow (cursor.takeRow (OptionsPageLayout::toggleRowHeight (sustainHint, rowWidth)), "Sustain pedal", sustainHint,
                          sustainSwitch);
@@ -92,7 +92,7 @@ void DevicesPage::layOut (OptionsPageLayout& layout)
 
     cursor.beginSection ("Meter sources");
     layout.placeControl (sourceList, cursor.takeRow (listHeight ((int) sourceModel.getRows().size(), 1, 6, sourceRowHeight)));
-    layout.placeControl (sourceHint, cursor.takePlainRow (hintHeight));
+    layout.placeControl (sourceHint, cursor.takePlainRow (devicesHintHeight));
     cursor.endSection();
 }
 

@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr int rowHeight = 46, labelWidth = 96, labelHeight = 20, buttonWidth = 90, buttonHeight = 30;
+constexpr int folderButtonWidth = 90, folderButtonHeight = 30;
 constexpr int buttonGap = 8, folderGap = 12;
 } // namespace
 
@@ -26,15 +26,15 @@ FolderRow::FolderRow (juce::Component& content, std::function<void()> onChange, 
 
 void FolderRow::layOut (OptionsPageLayout& layout)
 {
-    const auto row = layout.cursor.takeRow (rowHeight);
-    const auto buttonY = row.getY() + (row.getHeight() - buttonHeight) / 2;
-    const auto labelY = row.getY() + (row.getHeight() - labelHeight) / 2;
-    const juce::Rectangle<int> change (row.getRight() - buttonWidth, buttonY, buttonWidth, buttonHeight);
-    const auto reveal = change.translated (-(buttonWidth + buttonGap), 0);
-    const auto folderX = row.getX() + labelWidth;
+    const auto row = layout.cursor.takeRow (OptionsPageLayout::rowHeight);
+    const auto buttonY = row.getY() + (row.getHeight() - folderButtonHeight) / 2;
+    const auto labelY = row.getY() + (row.getHeight() - OptionsPageLayout::rowLabelHeight) / 2;
+    const juce::Rectangle<int> change (row.getRight() - folderButtonWidth, buttonY, folderButtonWidth, folderButtonHeight);
+    const auto reveal = change.translated (-(folderButtonWidth + buttonGap), 0);
+    const auto folderX = row.getX() + OptionsPageLayout::rowLabelWidth;
 
-    layout.placeControl (saveToLabel, { row.getX(), labelY, labelWidth, labelHeight });
-    layout.placeControl (folderLabel, { folderX, labelY, juce::jmax (0, reveal.getX() - folderGap - folderX), labelHeight });
+    layout.placeControl (saveToLabel, { row.getX(), labelY, OptionsPageLayout::rowLabelWidth, OptionsPageLayout::rowLabelHeight });
+    layout.placeControl (folderLabel, { folderX, labelY, juce::jmax (0, reveal.getX() - folderGap - folderX), OptionsPageLayout::rowLabelHeight });
     layout.placeControl (revealButton, reveal);
     layout.placeControl (changeButton, change);
 }

@@ -9,7 +9,7 @@ namespace
 {
 constexpr std::array<float, gradientTileBars> barHeights { 0.34f, 0.58f, 0.46f, 0.82f, 0.66f, 0.94f,
                                                            0.72f, 0.50f, 0.88f, 0.62f, 0.40f, 0.76f };
-constexpr float cornerRadius = 8.0f, stripHeight = 24.0f;
+constexpr float tileCornerRadius = 8.0f, stripHeight = 24.0f;
 
 /** The height of the preview above its baseline. */
 float previewHeight (juce::Rectangle<int> bounds)
@@ -49,9 +49,9 @@ void paintGradientTile (juce::Graphics& g, juce::Rectangle<int> bounds, int tile
     const auto area = bounds.toFloat();
     const auto colour = gradientTileColour (tile);
     g.setColour (optionsStyle::inputBackground());
-    g.fillRoundedRectangle (area, cornerRadius);
+    g.fillRoundedRectangle (area, tileCornerRadius);
     g.setColour (optionsStyle::cardBorder());
-    g.drawRoundedRectangle (area.reduced (0.5f), cornerRadius, 1.0f);
+    g.drawRoundedRectangle (area.reduced (0.5f), tileCornerRadius, 1.0f);
 
     if (tile == 0)
     {
@@ -80,5 +80,5 @@ void paintGradientTile (juce::Graphics& g, juce::Rectangle<int> bounds, int tile
                 juce::Justification::centredLeft, true);
 
     if (selected)
-        paintSelectionRing (g, bounds, cornerRadius, colour);
+        paintSelectionRing (g, bounds, tileCornerRadius, colour);
 }

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int labelWidth = 96, rowHeight = 46, hintHeight = 18;
+constexpr int colourHintHeight = 18;
 constexpr int removeFromSaved = 1;
 } // namespace
 
@@ -36,13 +36,13 @@ void InterfaceColourCard::layOut (OptionsPageLayout& layout)
     auto& cursor = layout.cursor;
     const auto& mirrors = host.mirrors;
     cursor.beginSection ("Colour");
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), modeLabel, labelWidth, modeControl, 150);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), modeLabel, OptionsPageLayout::rowLabelWidth, modeControl, 150);
 
     swatches.accentCells = layout.addSwatchRow (accentLabel, (int) accentPresets.size() + 1);
     swatches.savedCells.clear();
     if (! mirrors.savedAccents.empty())
         swatches.savedCells = layout.addSwatchRow (savedLabel, (int) mirrors.savedAccents.size());
-    layout.placeControl (hintLabel, cursor.takePlainRow (hintHeight));
+    layout.placeControl (hintLabel, cursor.takePlainRow (colourHintHeight));
 
     swatches.backdropCells = layout.addSwatchRow (backdropLabel, (int) backdropPresets.size());
     picture.layOut (layout);

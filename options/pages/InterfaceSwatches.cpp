@@ -5,27 +5,27 @@
 
 namespace
 {
-constexpr float cornerRadius = 6.0f;
+constexpr float swatchCornerRadius = 6.0f;
 
 void paintColourSwatch (juce::Graphics& g, juce::Rectangle<int> cell, juce::uint32 argb, bool current)
 {
     const auto colour = juce::Colour (argb);
     g.setColour (colour);
-    g.fillRoundedRectangle (cell.toFloat(), cornerRadius);
+    g.fillRoundedRectangle (cell.toFloat(), swatchCornerRadius);
     if (argb == 0xFFFFFFFF)
     {
         // White would vanish on the light cards.
         g.setColour (optionsStyle::dimText().withMultipliedAlpha (0.45f));
-        g.drawRoundedRectangle (cell.toFloat().reduced (0.5f), cornerRadius, 1.0f);
+        g.drawRoundedRectangle (cell.toFloat().reduced (0.5f), swatchCornerRadius, 1.0f);
     }
     if (current)
-        paintSelectionRing (g, cell, cornerRadius, colour);
+        paintSelectionRing (g, cell, swatchCornerRadius, colour);
 }
 
 void paintPlusCell (juce::Graphics& g, juce::Rectangle<int> cell)
 {
     juce::Path outline;
-    outline.addRoundedRectangle (cell.toFloat().reduced (0.5f), cornerRadius);
+    outline.addRoundedRectangle (cell.toFloat().reduced (0.5f), swatchCornerRadius);
     const float dashes[] { 3.0f, 3.0f };
     juce::Path dashed;
     juce::PathStrokeType (1.0f).createDashedStroke (dashed, outline, dashes, 2);
@@ -43,11 +43,11 @@ void paintBackdropSwatch (juce::Graphics& g, juce::Rectangle<int> cell, juce::ui
     const auto area = cell.toFloat();
     const auto fill = argb == 0 ? optionsStyle::panelBackground() : juce::Colour (argb);
     g.setColour (fill);
-    g.fillRoundedRectangle (area, cornerRadius);
+    g.fillRoundedRectangle (area, swatchCornerRadius);
     g.setColour (optionsStyle::dimText().withAlpha ((juce::uint8) 0x73));
-    g.drawRoundedRectangle (area.reduced (0.5f), cornerRadius, 1.0f);
+    g.drawRoundedRectangle (area.reduced (0.5f), swatchCornerRadius, 1.0f);
     if (selected)
-        paintSelectionRing (g, cell, cornerRadius, fill);
+        paintSelectionRing (g, cell, swatchCornerRadius, fill);
 
     if (argb == 0)
     {

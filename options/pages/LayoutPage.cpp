@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr int rowHeight = 46, controlHeight = 20, labelWidth = 70, valueWidth = 46, valueGap = 10;
+constexpr int controlHeight = 20, layoutLabelWidth = 70, layoutValueWidth = 46, valueGap = 10;
 
 juce::String pixels (int px)
 {
@@ -42,15 +42,15 @@ void LayoutPage::layOut (OptionsPageLayout& layout)
 {
     auto& cursor = layout.cursor;
     cursor.beginSection ("Canvas");
-    const auto row = cursor.takeRow (rowHeight);
+    const auto row = cursor.takeRow (OptionsPageLayout::rowHeight);
     const auto top = row.getY() + (row.getHeight() - controlHeight) / 2;
-    const auto valueX = row.getRight() - valueWidth;
-    const auto sliderX = row.getX() + labelWidth;
-    layout.placeControl (gutterLabel, { row.getX(), top, labelWidth, controlHeight });
-    layout.placeControl (valueLabel, { valueX, top, valueWidth, controlHeight });
+    const auto valueX = row.getRight() - layoutValueWidth;
+    const auto sliderX = row.getX() + layoutLabelWidth;
+    layout.placeControl (gutterLabel, { row.getX(), top, layoutLabelWidth, controlHeight });
+    layout.placeControl (valueLabel, { valueX, top, layoutValueWidth, controlHeight });
     layout.placeControl (gutterSlider, { sliderX, top, juce::jmax (0, valueX - valueGap - sliderX), controlHeight });
 
-    layout.placeControl (hintLabel, cursor.takePlainRow (rowHeight));
+    layout.placeControl (hintLabel, cursor.takePlainRow (OptionsPageLayout::rowHeight));
     cursor.endSection();
 }
 

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int rowHeight = 46, labelWidth = 60, boxWidth = 260, noteExtra = 6;
+constexpr int liveLabelWidth = 60, liveBoxWidth = 260, noteExtra = 6;
 
 constexpr std::array<ComboItem, 3> alphaModeItems { { { 1, "Straight" },
                                                       { 2, "Premultiplied (OBS plugin, TouchDesigner, Resolume)" },
@@ -63,7 +63,7 @@ void LiveOutputCard::layOut (OptionsPageLayout& layout)
 
     if (host.mirrors.liveOutputOn)
     {
-        layout.placeLabelAndControl (cursor.takeRow (rowHeight), alphaLabel, labelWidth, alphaModeBox, boxWidth);
+        layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), alphaLabel, liveLabelWidth, alphaModeBox, liveBoxWidth);
         layout.placeControl (hintLabel, cursor.takePlainRow (fittedLabelHeight (hintLabel, rowWidth, hintRowHeight)));
         layout.placeControl (statusLabel, cursor.takePlainRow (fittedLabelHeight (statusLabel, rowWidth, statusRowHeight)));
         layout.placeControl (receiversLabel, cursor.takePlainRow (fittedLabelHeight (receiversLabel, rowWidth, 0) + noteExtra));

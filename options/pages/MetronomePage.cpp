@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int rowHeight = 46, labelWidth = 120, boxWidth = 160, sliderWidth = 240;
+constexpr int metronomeLabelWidth = 120, metronomeBoxWidth = 160, sliderWidth = 240;
 constexpr int transportHeight = 52, barHeight = 44;
 constexpr float volumeOnDoubleClick = 0.7f;
 
@@ -97,9 +97,9 @@ void MetronomePage::layOut (OptionsPageLayout& layout)
     };
 
     cursor.beginSection ("Click");
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), soundLabel, labelWidth, soundBox, boxWidth);
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), volumeLabel, labelWidth, volumeSlider, sliderWidth);
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), subdivisionLabel, labelWidth, subdivisionBox, boxWidth);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), soundLabel, metronomeLabelWidth, soundBox, metronomeBoxWidth);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), volumeLabel, metronomeLabelWidth, volumeSlider, sliderWidth);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), subdivisionLabel, metronomeLabelWidth, subdivisionBox, metronomeBoxWidth);
     addToggleRow (accentRow, accentSwitch);
     cursor.endSection();
 

@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr int itemRowHeight = 42, switchWidth = 38, switchHeight = 21, labelWidth = 140, labelHeight = 20;
+constexpr int itemRowHeight = 42, switchWidth = 38, switchHeight = 21, itemLabelWidth = 140;
 constexpr int previewGap = 2 + 18, previewHeight = 36, previewBottomGap = 4;
 constexpr float hiddenAlpha = 0.45f;
 
@@ -49,8 +49,8 @@ void StatusBarPage::layOut (OptionsPageLayout& layout)
         auto& toggle = itemSwitches[i];
         const auto row = itemRows[i] = cursor.takeRow (itemRowHeight);
         layout.placeControl (toggle, { row.getRight() - switchWidth, row.getCentreY() - switchHeight / 2, switchWidth, switchHeight });
-        const auto shortfall = juce::jmax (0, switchWidth + labelWidth - row.getWidth());
-        layout.placeControl (label, { row.getX() - shortfall / 2, row.getCentreY() - labelHeight / 2, labelWidth, labelHeight });
+        const auto shortfall = juce::jmax (0, switchWidth + itemLabelWidth - row.getWidth());
+        layout.placeControl (label, { row.getX() - shortfall / 2, row.getCentreY() - OptionsPageLayout::rowLabelHeight / 2, itemLabelWidth, OptionsPageLayout::rowLabelHeight });
     }
     cursor.endSection();
 

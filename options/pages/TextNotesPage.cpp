@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int labelWidth = 140, fontBoxWidth = 300, sizeControlWidth = 150, rowHeight = 46;
+constexpr int textLabelWidth = 140, fontBoxWidth = 300, sizeControlWidth = 150;
 constexpr int tileHeight = 60, gridTop = 6;
 
 juce::StringArray readFamilies()
@@ -49,9 +49,9 @@ void TextNotesPage::layOut (OptionsPageLayout& layout)
 {
     auto& cursor = layout.cursor;
     cursor.beginSection ("Fonts");
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), interfaceFontLabel, labelWidth, interfaceFontBox, fontBoxWidth);
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), noteFontLabel, labelWidth, noteFontBox, fontBoxWidth);
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), uiSizeLabel, labelWidth, uiSizeControl, sizeControlWidth);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), interfaceFontLabel, textLabelWidth, interfaceFontBox, fontBoxWidth);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), noteFontLabel, textLabelWidth, noteFontBox, fontBoxWidth);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), uiSizeLabel, textLabelWidth, uiSizeControl, sizeControlWidth);
     cursor.endSection();
 
     cursor.beginSection ("Note names");

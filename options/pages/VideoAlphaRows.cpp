@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr int rowHeight = 46, labelWidth = 96, boxWidth = 220;
+constexpr int alphaBoxWidth = 220;
 const char* const alphaHintText = "Writes a real alpha channel so the take composites over other footage with no keying. "
                                   "Needs a transparent background.";
 
@@ -58,7 +58,7 @@ void VideoAlphaRows::layOut (OptionsPageLayout& layout)
     if (! mirrors.alphaOn)
         return;
 
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), codecLabel, labelWidth, codecBox, boxWidth);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), codecLabel, OptionsPageLayout::rowLabelWidth, codecBox, alphaBoxWidth);
     layout.placeControl (hintLabel, cursor.takePlainRow (fittedLabelHeight (hintLabel, rowWidth, hintRowHeight)));
 }
 

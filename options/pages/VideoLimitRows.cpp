@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr int rowHeight = 46, labelWidth = 96, boxWidth = 160;
+constexpr int limitBoxWidth = 160;
 constexpr int offId = 1, defaultTarget = 60;
 } // namespace
 
@@ -44,8 +44,8 @@ VideoLimitRows::VideoLimitRows (OptionsPageHost pageHost, std::function<void()> 
 void VideoLimitRows::layOut (OptionsPageLayout& layout)
 {
     auto& cursor = layout.cursor;
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), maxSizeLabel, labelWidth, maxSizeBox, boxWidth);
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), targetLabel, labelWidth, targetBox, boxWidth);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), maxSizeLabel, OptionsPageLayout::rowLabelWidth, maxSizeBox, limitBoxWidth);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), targetLabel, OptionsPageLayout::rowLabelWidth, targetBox, limitBoxWidth);
     const auto rowWidth = cursor.getArea().getWidth() - 32;
     layout.placeControl (hintLabel, cursor.takePlainRow (fittedLabelHeight (hintLabel, rowWidth, hintRowHeight)));
 }

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int rowHeight = 46, labelWidth = 96, recordWidth = 140, buttonHeight = 30, statusGap = 12, statusHeight = 20;
+constexpr int recordWidth = 140, takeButtonHeight = 30, statusGap = 12, statusHeight = 20;
 constexpr int takeNoteHeight = 20;
 
 constexpr std::array<ComboItem, 3> resolutionItems { { { 1, "Window native" }, { 2, "1080p" }, { 3, "720p" } } };
@@ -65,15 +65,15 @@ void VideoTakeCard::layOut (OptionsPageLayout& layout)
     auto& cursor = layout.cursor;
     cursor.beginSection ("Video");
 
-    const auto row = cursor.takeRow (rowHeight);
-    const juce::Rectangle<int> record (row.getX(), row.getY() + (row.getHeight() - buttonHeight) / 2, recordWidth, buttonHeight);
+    const auto row = cursor.takeRow (OptionsPageLayout::rowHeight);
+    const juce::Rectangle<int> record (row.getX(), row.getY() + (row.getHeight() - takeButtonHeight) / 2, recordWidth, takeButtonHeight);
     layout.placeControl (recordButton, record);
     layout.placeControl (statusLabel, { record.getRight() + statusGap, row.getY() + (row.getHeight() - statusHeight) / 2,
                                         juce::jmax (0, row.getRight() - record.getRight() - statusGap), statusHeight });
 
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), resolutionLabel, labelWidth, resolutionBox, 160);
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), frameRateLabel, labelWidth, frameRateBox, 120);
-    layout.placeLabelAndControl (cursor.takeRow (rowHeight), formatLabel, labelWidth, formatBox, 160);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), resolutionLabel, OptionsPageLayout::rowLabelWidth, resolutionBox, 160);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), frameRateLabel, OptionsPageLayout::rowLabelWidth, frameRateBox, 120);
+    layout.placeLabelAndControl (cursor.takeRow (OptionsPageLayout::rowHeight), formatLabel, OptionsPageLayout::rowLabelWidth, formatBox, 160);
 
     alpha.layOut (layout);
     limits.layOut (layout);

@@ -9,8 +9,8 @@
 // more to report than one without: the captures and the reaper thread are not counted.
 namespace
 {
-// Run in a child process by leakReportsAtExit.
-void closeTheEditor (bool withCamera)
+// Run in a child process by cameraLeakReportsAtExit.
+void closeAnEditorMaybeWithCamera (bool withCamera)
 {
     ensureLogging();
     testsupport::prepareDisplayForWindows();
@@ -33,14 +33,14 @@ void closeTheEditor (bool withCamera)
     }
 }
 
-int leakReportsAtExit (bool withCamera)
+int cameraLeakReportsAtExit (bool withCamera)
 {
-    return testsupport::leakReportsAtExit ([withCamera] { closeTheEditor (withCamera); });
+    return testsupport::leakReportsAtExit ([withCamera] { closeAnEditorMaybeWithCamera (withCamera); });
 }
 } // namespace
 
 TEST (CameraWidgetLeaks, AnEditorClosedWithACameraWidgetLeavesNothingMoreForTheLeakDetector)
 {
-    const auto withoutCamera = leakReportsAtExit (false);
-    EXPECT_EQ (leakReportsAtExit (true), withoutCamera);
+    const auto withoutCamera = cameraLeakReportsAtExit (false);
+    EXPECT_EQ (cameraLeakReportsAtExit (true), withoutCamera);
 }

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
+using testsupport::standalone;
 
 /** A pinned output that refuses to open, so that every check that tries it leaves a line. */
 struct FailingPin

@@ -9,10 +9,10 @@
 
 namespace
 {
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+using testsupport::standalone;
+using testsupport::plugin;
 
-using menutext::describe;
+using menutext::linesOf;
 using Items = juce::StringArray;
 } // namespace
 
@@ -34,7 +34,7 @@ TEST (EditorDeviceMenus, TheAudioMenuListsTheDefaultAndEveryOutputWithThePinTick
         harness.processor->settings.audioOutputDevicePin = c.pin;
 
         const auto scansBefore = devices.type().scans;
-        EXPECT_EQ (describe (harness.editor->topBar.sources.createAudioDeviceMenu()), c.expected) << c.name;
+        EXPECT_EQ (linesOf (harness.editor->topBar.sources.createAudioDeviceMenu()), c.expected) << c.name;
         EXPECT_GT (devices.type().scans, scansBefore) << c.name << ": the list is fresh";
     }
 }
@@ -48,11 +48,11 @@ TEST (EditorDeviceMenus, TheAudioMenuWithoutADeviceTypeOrInThePlugIn)
         typeless = &manager;
         standaloneDeviceManagerHook = [] { return typeless; };
         EditorHarness harness (standalone);
-        EXPECT_EQ (describe (harness.editor->topBar.sources.createAudioDeviceMenu()), Items());
+        EXPECT_EQ (linesOf (harness.editor->topBar.sources.createAudioDeviceMenu()), Items());
     }
     {
         EditorHarness harness (plugin);
-        EXPECT_EQ (describe (harness.editor->topBar.sources.createAudioDeviceMenu()), Items ({ "1 Audio device is managed by the host off" }));
+        EXPECT_EQ (linesOf (harness.editor->topBar.sources.createAudioDeviceMenu()), Items ({ "1 Audio device is managed by the host off" }));
     }
 }
 
@@ -99,14 +99,14 @@ TEST (EditorDeviceMenus, TheMidiMenuListsEveryInputTickedWhenEnabled)
     const auto inputs = devices.midi.inputs;
     {
         EditorHarness harness (standalone);
-        EXPECT_EQ (describe (harness.editor->topBar.sources.createMidiInputsMenu (inputs)), Items ({ "100 Keys A ticked", "101 Keys B" }));
-        EXPECT_EQ (describe (harness.editor->topBar.sources.createMidiInputsMenu ({})), Items ({ "1 No MIDI inputs off" }));
+        EXPECT_EQ (linesOf (harness.editor->topBar.sources.createMidiInputsMenu (inputs)), Items ({ "100 Keys A ticked", "101 Keys B" }));
+        EXPECT_EQ (linesOf (harness.editor->topBar.sources.createMidiInputsMenu ({})), Items ({ "1 No MIDI inputs off" }));
     }
 
     standaloneDeviceManagerHook = nullptr;
     EditorHarness harness (plugin);
-    EXPECT_EQ (describe (harness.editor->topBar.sources.createMidiInputsMenu (inputs)), Items ({ "100 Keys A off", "101 Keys B off" }));
-    EXPECT_EQ (describe (harness.editor->topBar.sources.createMidiInputsMenu ({})), Items ({ "1 No MIDI inputs off" }));
+    EXPECT_EQ (linesOf (harness.editor->topBar.sources.createMidiInputsMenu (inputs)), Items ({ "100 Keys A off", "101 Keys B off" }));
+    EXPECT_EQ (linesOf (harness.editor->topBar.sources.createMidiInputsMenu ({})), Items ({ "1 No MIDI inputs off" }));
 }
 
 TEST (EditorDeviceMenus, MidiMenuResultsToggleTheInputListedAtMenuTime)

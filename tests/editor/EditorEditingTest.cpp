@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+using testsupport::plugin;
 
 // The built-in arrangement, in list order.
 constexpr int chordNameFrame = 1, circleFrame = 2, keyboardFrame = 5;

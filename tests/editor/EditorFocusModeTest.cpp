@@ -8,8 +8,8 @@
 
 namespace
 {
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+using testsupport::standalone;
+using testsupport::plugin;
 
 /** The top-bar controls focus mode hides, whichever of them the layout showed. */
 std::vector<juce::Component*> chromeOf (AudioPluginAudioProcessorEditor& editor)

@@ -106,6 +106,20 @@ private:
     int start;
 };
 
+/** The top bar's source tabs, left to right. */
+constexpr int midiTab = 0, audioTab = 1, pluginTab = 2, fileTab = 3;
+
+/** One block of 512 frames through the processor, with that many notes held from middle C up in
+    major thirds. */
+inline void runBlock (AudioPluginAudioProcessor& processor, int heldNotes = 0)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < heldNotes; ++i)
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60 + i * 4, 0.8f), 0);
+    processor.processBlock (buffer, midi);
+}
+
 inline juce::String themeName (int mode)
 {
     return mode == 0 ? "dark" : "light";

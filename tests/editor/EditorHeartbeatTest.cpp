@@ -6,8 +6,8 @@
 
 namespace
 {
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+using testsupport::standalone;
+using testsupport::plugin;
 const juce::String restartLine = "Audio: callback is not advancing -- forcing a device close+reopen (attempt ";
 
 // The wrapper's device manager with an open output that the heartbeat's own checks leave alone;

@@ -16,8 +16,8 @@
 
 namespace
 {
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
+using testsupport::plugin;
+using testsupport::standalone;
 
 // Layouts menu results.
 constexpr int saveChanges = 1, saveAsNew = 2, renameLayout = 3, duplicate = 4, toggleDefault = 5, deleteLayout = 6,
@@ -83,7 +83,7 @@ protected:
         answer (name);
     }
 
-    juce::StringArray menu() { return menutext::describe (editor().layouts.createLayoutsMenu (listPresetNames(), readDefaultPresetName())); }
+    juce::StringArray menu() { return menutext::linesOf (editor().layouts.createLayoutsMenu (listPresetNames(), readDefaultPresetName())); }
 
     static std::map<juce::String, juce::String> dataFiles() { return filefaults::snapshotFiles (getDataFolder(), "Sonolume.log"); }
 

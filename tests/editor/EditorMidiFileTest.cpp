@@ -14,9 +14,8 @@
 
 namespace
 {
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
-constexpr int pluginTab = 2, fileTab = 3;
+using testsupport::standalone;
+using testsupport::plugin;
 const juce::Colour loadedDot (0xFF5FD0BD);
 
 /** In the test's own home, away from tests that run at the same time. */

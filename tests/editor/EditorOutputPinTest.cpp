@@ -6,8 +6,8 @@
 
 namespace
 {
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+using testsupport::standalone;
+using testsupport::plugin;
 
 const juce::String adoptedSpeakers = "Audio output: adopted 'Speakers' as the pin (upgrade from a build with no pin; "
                                      "following the system default here would have moved the user).";

@@ -12,18 +12,9 @@
 
 namespace
 {
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+using testsupport::standalone;
+using testsupport::plugin;
 using Notice = ExternalSources::PermissionNoticeKind;
-
-void runBlock (AudioPluginAudioProcessor& processor, int heldNotes = 0)
-{
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
-    for (int i = 0; i < heldNotes; ++i)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 60 + i * 4, 0.8f), 0);
-    processor.processBlock (buffer, midi);
-}
 
 /** The area between the top bar and the status bar. */
 juce::Rectangle<int> canvasArea (AudioPluginAudioProcessorEditor& editor)

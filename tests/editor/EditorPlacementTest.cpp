@@ -7,8 +7,8 @@
 
 namespace
 {
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+using testsupport::standalone;
+using testsupport::plugin;
 
 // Pixels of the wordmark's box that are close to the primary text colour.
 int wordmarkPixels (const juce::Image& image)

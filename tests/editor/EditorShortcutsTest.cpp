@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+using testsupport::plugin;
 
 using Key = juce::KeyPress;
 using Mods = juce::ModifierKeys;

@@ -18,9 +18,8 @@
 
 namespace
 {
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
-constexpr int pluginTab = 2;
-using menutext::describe;
+using testsupport::plugin;
+using menutext::linesOf;
 using Items = juce::StringArray;
 
 const auto ellipsis = juce::String::fromUTF8 (" \xe2\x80\xa6");
@@ -77,17 +76,17 @@ TEST (EditorSoundSource, TheInstrumentMenuListsTheInstalledInstrumentsAndTheChoi
 
     // Without sample files only the synth, not ticked: cp80 is chosen but missing.
     auto catalogue = listInternalInstruments (internalInstrumentRoots());
-    EXPECT_EQ (describe (editor.topBar.soundSource.createInstrumentMenu (catalogue)), Items ({ "100 Synth" }));
+    EXPECT_EQ (linesOf (editor.topBar.soundSource.createInstrumentMenu (catalogue)), Items ({ "100 Synth" }));
 
     installInstrument ("E-Pianos/CP80/CP80.sfz");
     installInstrument ("E-Pianos/Pianet T/Pianet T.sfz");
     catalogue = listInternalInstruments (internalInstrumentRoots());
-    EXPECT_EQ (describe (editor.topBar.soundSource.createInstrumentMenu (catalogue)), Items ({ "100 Synth", "101 CP80 El. Grand ticked", "102 Pianet T" }));
+    EXPECT_EQ (linesOf (editor.topBar.soundSource.createInstrumentMenu (catalogue)), Items ({ "100 Synth", "101 CP80 El. Grand ticked", "102 Pianet T" }));
 
     // Too narrow for the selector: the menu offers the choice.
     editor.setSize (460, 740);
     ASSERT_FALSE (editor.topBar.soundSource.pluginModeSelector.isVisible());
-    EXPECT_EQ (describe (editor.topBar.soundSource.createInstrumentMenu (catalogue)),
+    EXPECT_EQ (linesOf (editor.topBar.soundSource.createInstrumentMenu (catalogue)),
                Items ({ "10 Internal synth ticked", "11 External plugin", "---", "100 Synth", "101 CP80 El. Grand ticked", "102 Pianet T" }));
 }
 
@@ -182,28 +181,28 @@ TEST (EditorSoundSource, TheSoundSourceMenuShowsTheScanItemsOrTheRunningScan)
     editor.topBar.setPluginMode (1);
     const Items idle { "10 Internal synth", "11 External plugin ticked", "---", "1 No plugins found off", "---",
                        "2 Open plugin editor off", "---", "3 Rescan plugins...", "4 Scan all plugins (thorough)..." };
-    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()), idle);
+    EXPECT_EQ (linesOf (editor.topBar.soundSource.createPluginMenu()), idle);
 
     // Nothing found yet is no news while a scan runs; JUCE joins the two separators.
     hosted.onScanProgress (3, 40, "Strings.vst3");
-    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()),
+    EXPECT_EQ (linesOf (editor.topBar.soundSource.createPluginMenu()),
                Items ({ "10 Internal synth", "11 External plugin ticked", "---", "2 Open plugin editor off", "---",
                         "3 Scanning 3/40... off", "3 Now: Strings.vst3 off" }));
     hosted.onScanProgress (4, 40, {});
-    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()),
+    EXPECT_EQ (linesOf (editor.topBar.soundSource.createPluginMenu()),
                Items ({ "10 Internal synth", "11 External plugin ticked", "---", "2 Open plugin editor off", "---", "3 Scanning 4/40... off" }));
 
     hosted.onScanProgress (40, 40, {});
     EXPECT_EQ (editor.topBar.soundSource.scanProgressDone, 0);
     EXPECT_EQ (editor.topBar.soundSource.scanProgressTotal, 0);
-    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()), idle);
+    EXPECT_EQ (linesOf (editor.topBar.soundSource.createPluginMenu()), idle);
 
     // A loaded plug-in is ticked and its editor may open.
     juce::PluginDescription organ;
     organ.name = "Organ";
     editor.topBar.soundSource.pluginList.add (organ);
     hosted.installInstance (std::make_unique<hostingtest::FakeInstance> ("Organ", hostingtest::FakeBehaviour()));
-    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()),
+    EXPECT_EQ (linesOf (editor.topBar.soundSource.createPluginMenu()),
                Items ({ "10 Internal synth", "11 External plugin ticked", "---", "100 Organ ticked", "---", "2 Open plugin editor", "---",
                         "3 Rescan plugins...", "4 Scan all plugins (thorough)..." }));
 }
@@ -220,12 +219,12 @@ TEST (EditorSoundSource, TheMainMenuOffersTheScanItemsWhenThePlugInControlsDoNot
 
     auto expected = start;
     expected.addArray ({ "31 Rescan plugins...", "32 Scan all plugins (thorough)..." });
-    EXPECT_EQ (describe (editor.topBar.createMainMenu ({})), expected);
+    EXPECT_EQ (linesOf (editor.topBar.createMainMenu ({})), expected);
 
     fixture.hosted().onScanProgress (3, 40, "Strings.vst3");
     expected = start;
     expected.addArray ({ "31 Scanning 3/40... off", "31 Now: Strings.vst3 off" });
-    EXPECT_EQ (describe (editor.topBar.createMainMenu ({})), expected);
+    EXPECT_EQ (linesOf (editor.topBar.createMainMenu ({})), expected);
 }
 
 TEST (EditorSoundSource, ScanResultsStartAFastOrAThoroughScanFromEitherMenu)

@@ -12,9 +12,8 @@
 
 namespace
 {
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
-constexpr int midiTab = 0, audioTab = 1, pluginTab = 2, fileTab = 3;
+using testsupport::standalone;
+using testsupport::plugin;
 
 /** Waits on the message loop for the stuck-note report; empty when none came within the time. */
 juce::String awaitReport (juce::String& report, int milliseconds)
@@ -30,13 +29,6 @@ void holdNotes (AudioPluginAudioProcessor& processor, int count)
     juce::MidiBuffer midi;
     for (int i = 0; i < count; ++i)
         midi.addEvent (juce::MidiMessage::noteOn (1 + i, 60 + i * 4, 0.8f), 0);
-    processor.processBlock (buffer, midi);
-}
-
-void runBlock (AudioPluginAudioProcessor& processor)
-{
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
 }
 } // namespace

@@ -5,8 +5,8 @@
 
 namespace
 {
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+using testsupport::standalone;
+using testsupport::plugin;
 } // namespace
 
 TEST (EditorStatus, TheStatusBarTakesTheBottom48PixelsWhileItIsShown)

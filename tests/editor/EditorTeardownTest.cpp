@@ -8,8 +8,8 @@
 
 namespace
 {
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+using testsupport::standalone;
+using testsupport::plugin;
 
 int shutdownPanelsOnDesktop()
 {
@@ -31,9 +31,9 @@ void removeLeftShutdownPanel()
 }
 
 // A standalone editor in a window on the screen, as JUCE's standalone wrapper shows it.
-struct WindowedEditor
+struct ShownStandaloneEditor
 {
-    WindowedEditor() : harness (standalone), window ("Sonolume", juce::Colours::black, juce::DocumentWindow::closeButton, false)
+    ShownStandaloneEditor() : harness (standalone), window ("Sonolume", juce::Colours::black, juce::DocumentWindow::closeButton, false)
     {
         window.setContentNonOwned (harness.editor.get(), true);
         window.setTopLeftPosition (100, 80);
@@ -103,7 +103,7 @@ TEST (EditorTeardown, ShowsOneShutdownPanelOverTheWindowWhileInFront)
 {
     testsupport::prepareDisplayForWindows();
     removeLeftShutdownPanel();
-    WindowedEditor first;
+    ShownStandaloneEditor first;
     if (! bringToFront (first.window))
         GTEST_SKIP() << "other programs on the display kept the focus";
 
@@ -115,7 +115,7 @@ TEST (EditorTeardown, ShowsOneShutdownPanelOverTheWindowWhileInFront)
     EXPECT_TRUE (panel->isAlwaysOnTop());
     EXPECT_TRUE (panel->isVisible());
 
-    WindowedEditor second;
+    ShownStandaloneEditor second;
     bringToFront (second.window);
     second.closeEditor();
     EXPECT_EQ (shutdownPanelsOnDesktop(), 1);

@@ -12,8 +12,8 @@ using namespace updatestest;
 
 namespace
 {
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+using testsupport::standalone;
+using testsupport::plugin;
 const juce::String notAvailableText = "Update checks are not available in this build.";
 const juce::String foundText = "A new version of Sonolume is available - see Settings";
 

@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+using testsupport::plugin;
 constexpr double sixteenByNine = 16.0 / 9.0;
 
 juce::Rectangle<int> displayArea (const juce::Component& window)

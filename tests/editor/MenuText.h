@@ -6,7 +6,7 @@ namespace menutext
 {
 /** "id text", then " off" when disabled and " ticked" when ticked; "---" for a separator and
     "## text" for a section header. */
-inline juce::StringArray describe (const juce::PopupMenu& menu)
+inline juce::StringArray linesOf (const juce::PopupMenu& menu)
 {
     juce::StringArray items;
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)

@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
+using testsupport::standalone;
 
 class OptionsBindingTest : public ::testing::Test
 {

@@ -12,42 +12,42 @@
 
 namespace
 {
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+using testsupport::standalone;
+using testsupport::plugin;
 
-juce::String describe (bool value) { return value ? "true" : "false"; }
-juce::String describe (int value) { return juce::String (value); }
-juce::String describe (float value) { return juce::String (value); }
-juce::String describe (juce::uint32 argb) { return juce::String::toHexString (argb); }
-juce::String describe (const juce::String& text) { return text.quoted(); }
-juce::String describe (const juce::StringArray& texts) { return "[" + texts.joinIntoString ("|") + "]"; }
-juce::String describe (const void* pointer) { return pointer == nullptr ? "null" : "@" + juce::String::toHexString ((juce::pointer_sized_int) pointer); }
+juce::String describeValue (bool value) { return value ? "true" : "false"; }
+juce::String describeValue (int value) { return juce::String (value); }
+juce::String describeValue (float value) { return juce::String (value); }
+juce::String describeValue (juce::uint32 argb) { return juce::String::toHexString (argb); }
+juce::String describeValue (const juce::String& text) { return text.quoted(); }
+juce::String describeValue (const juce::StringArray& texts) { return "[" + texts.joinIntoString ("|") + "]"; }
+juce::String describeValue (const void* pointer) { return pointer == nullptr ? "null" : "@" + juce::String::toHexString ((juce::pointer_sized_int) pointer); }
 
-juce::String describe (const std::vector<juce::uint32>& colours)
+juce::String describeValue (const std::vector<juce::uint32>& colours)
 {
     juce::StringArray texts;
     for (auto argb : colours)
-        texts.add (describe (argb));
-    return describe (texts);
+        texts.add (describeValue (argb));
+    return describeValue (texts);
 }
 
-juce::String describe (const juce::Array<int>& values)
+juce::String describeValue (const juce::Array<int>& values)
 {
     juce::StringArray texts;
     for (auto value : values)
         texts.add (juce::String (value));
-    return describe (texts);
+    return describeValue (texts);
 }
 
-juce::String describe (const std::vector<AlphaCodecInfo>& codecs)
+juce::String describeValue (const std::vector<AlphaCodecInfo>& codecs)
 {
     juce::StringArray ids;
     for (const auto& codec : codecs)
         ids.add (juce::String (codec.id));
-    return describe (ids);
+    return describeValue (ids);
 }
 
-juce::String describe (const std::array<bool, 7>& items)
+juce::String describeValue (const std::array<bool, 7>& items)
 {
     juce::String bits;
     for (auto item : items)
@@ -56,21 +56,21 @@ juce::String describe (const std::array<bool, 7>& items)
 }
 
 /** name/slot/enabled/available/gain/mask/locked/hasMono/mono for each row. */
-juce::String describe (const std::vector<AudioSourceRow>& rows)
+juce::String describeValue (const std::vector<AudioSourceRow>& rows)
 {
     juce::StringArray texts;
     for (const auto& r : rows)
-        texts.add (r.name + "/" + juce::String (r.source) + "/" + describe (r.enabled) + "/" + describe (r.available) + "/"
-                   + describe (r.gain) + "/" + juce::String (r.trackMask) + "/" + describe (r.locked) + "/"
-                   + describe (r.hasMono) + "/" + describe (r.mono));
-    return describe (texts);
+        texts.add (r.name + "/" + juce::String (r.source) + "/" + describeValue (r.enabled) + "/" + describeValue (r.available) + "/"
+                   + describeValue (r.gain) + "/" + juce::String (r.trackMask) + "/" + describeValue (r.locked) + "/"
+                   + describeValue (r.hasMono) + "/" + describeValue (r.mono));
+    return describeValue (texts);
 }
 
 template <typename... Values>
 juce::String call (const char* name, const Values&... values)
 {
     juce::StringArray arguments;
-    (arguments.add (describe (values)), ...);
+    (arguments.add (describeValue (values)), ...);
     return juce::String (name) + " (" + arguments.joinIntoString (", ") + ")";
 }
 

@@ -30,7 +30,6 @@ struct Bar
 
 TEST (TopBar, ATabChoiceChangesTheLayoutUnlessTheFileTabIsEnteredOrLeft)
 {
-    constexpr int midiTab = 0, audioTab = 1, pluginTab = 2, fileTab = 3;
     struct Step { int tab; bool changes; };
     Bar b;
     for (const auto& step : { Step { fileTab, false }, Step { pluginTab, false }, Step { audioTab, true }, Step { midiTab, true },

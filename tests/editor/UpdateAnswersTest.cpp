@@ -12,7 +12,7 @@ using namespace updatestest;
 
 namespace
 {
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
+using testsupport::standalone;
 } // namespace
 
 TEST (UpdateAnswers, TwoFoundAnswersToastOnce)

@@ -10,8 +10,8 @@ using namespace hostingtest;
 
 namespace
 {
-constexpr auto vst3 = juce::AudioProcessor::wrapperType_VST3;
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
+using testsupport::plugin;
+using testsupport::standalone;
 
 const juce::XmlElement* hostedElementOf (const juce::XmlElement& state)
 {
@@ -22,8 +22,8 @@ const juce::XmlElement* hostedElementOf (const juce::XmlElement& state)
 std::unique_ptr<juce::XmlElement> withoutInfoTime (const juce::XmlElement& element)
 {
     auto copy = std::make_unique<juce::XmlElement> (element);
-    if (auto* plugin = copy->getChildByName ("PLUGIN"))
-        plugin->removeAttribute ("infoUpdateTime");
+    if (auto* description = copy->getChildByName ("PLUGIN"))
+        description->removeAttribute ("infoUpdateTime");
     return copy;
 }
 
@@ -66,7 +66,7 @@ juce::String restoredLine()
 TEST (HostedRestore, AProjectStateBringsThePluginBackWithItsStateOncePrepared)
 {
     const auto description = describe (installFixture (FIXTURE_SYNTH_BUNDLE, "FixtureSynth"));
-    const auto saved = statetest::stateXmlOf (*processorPlayingTheFixture (vst3, description, 0.8f));
+    const auto saved = statetest::stateXmlOf (*processorPlayingTheFixture (plugin, description, 0.8f));
     ASSERT_NE (saved, nullptr);
     const auto* element = hostedElementOf (*saved);
     ASSERT_NE (element, nullptr);
@@ -75,7 +75,7 @@ TEST (HostedRestore, AProjectStateBringsThePluginBackWithItsStateOncePrepared)
     ASSERT_TRUE (stateBytes.fromBase64Encoding (element->getStringAttribute ("pluginState")));
 
     // A project opened before the device runs: nothing happens until prepareToPlay.
-    auto processor = testsupport::makeProcessor (vst3);
+    auto processor = testsupport::makeProcessor (plugin);
     auto& instrument = *processor->soundSources.externalInstrument;
     instrument.knownPlugins.addType (description);
     const auto calls = fixtureCallLog();
@@ -227,10 +227,10 @@ TEST (HostedRestore, AnUnlistedPluginIsRefusedKeptAndRestoredOnceAListNamesIt)
 TEST (HostedRestore, AProjectOpenedBeforeAnyScanLosesNothing)
 {
     const auto description = describe (installFixture (FIXTURE_SYNTH_BUNDLE, "FixtureSynth"));
-    const auto saved = statetest::stateXmlOf (*processorPlayingTheFixture (vst3, description, 0.7f));
+    const auto saved = statetest::stateXmlOf (*processorPlayingTheFixture (plugin, description, 0.7f));
     pluginListFile().deleteFile();
 
-    auto processor = testsupport::makeProcessor (vst3);
+    auto processor = testsupport::makeProcessor (plugin);
     processor->prepareToPlay (48000.0, 512);
     statetest::readState (*processor, saved->toString());
     testsupport::runMessageLoop (50);

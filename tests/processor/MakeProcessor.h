@@ -4,6 +4,10 @@
 // Processors made as JUCE's wrappers make them.
 namespace testsupport
 {
+/** The wrappers the tests make processors as: the standalone program's and the plug-in's. */
+constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
+constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+
 /** Makes the next processor believe it was created by the given JUCE wrapper. */
 inline void setWrapperForNextProcessor (juce::AudioProcessor::WrapperType wrapper)
 {

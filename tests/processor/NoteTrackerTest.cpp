@@ -8,7 +8,7 @@ namespace
 {
 using M = juce::MidiMessage;
 
-juce::Array<int> notes (std::initializer_list<int> list) { return juce::Array<int> (list); }
+juce::Array<int> noteArray (std::initializer_list<int> list) { return juce::Array<int> (list); }
 
 /** The tracker's MIDI steps over one block of the messages, at sample 0. */
 juce::MidiBuffer follow (NoteTracker& tracker, std::initializer_list<M> messages)
@@ -45,11 +45,11 @@ TEST (NoteTracker, FollowsHeldAndSustainedNotesAndShowsBothOnTheKeyboard)
         juce::Array<int> held, sounding;
     };
     const Case cases[] = {
-        { "two keys down", false, { M::noteOn (1, 60, 0.5f), M::noteOn (2, 64, 0.5f) }, notes ({ 60, 64 }), notes ({ 60, 64 }) },
+        { "two keys down", false, { M::noteOn (1, 60, 0.5f), M::noteOn (2, 64, 0.5f) }, noteArray ({ 60, 64 }), noteArray ({ 60, 64 }) },
         { "a key let go", false, { M::noteOn (1, 60, 0.5f), M::noteOff (1, 60) }, {}, {} },
         { "the pedal holds a key let go", true,
           { M::controllerEvent (1, 64, 127), M::noteOn (1, 67, 0.5f), M::noteOff (1, 67), M::noteOn (1, 72, 0.5f) },
-          notes ({ 72 }), notes ({ 67, 72 }) },
+          noteArray ({ 72 }), noteArray ({ 67, 72 }) },
         { "the pedal without sustain holds nothing", false,
           { M::controllerEvent (1, 64, 127), M::noteOn (1, 67, 0.5f), M::noteOff (1, 67) }, {}, {} },
     };
@@ -73,7 +73,7 @@ TEST (NoteTracker, APanicReleasesTheSoundingNotesBeforeTheBlockAndForgetsThem)
     tracker.prepare();
     tracker.sustainEnabled = true;
     follow (tracker, { M::noteOn (1, 60, 0.5f), M::controllerEvent (1, 64, 127), M::noteOn (1, 62, 0.5f), M::noteOff (1, 62) });
-    ASSERT_EQ (tracker.getSoundingNotes(), notes ({ 60, 62 }));
+    ASSERT_EQ (tracker.getSoundingNotes(), noteArray ({ 60, 62 }));
 
     tracker.panicRequested = true;
     const auto midi = follow (tracker, { M::noteOn (1, 48, (juce::uint8) 90) });
@@ -90,6 +90,6 @@ TEST (NoteTracker, APanicReleasesTheSoundingNotesBeforeTheBlockAndForgetsThem)
 
     EXPECT_FALSE (tracker.panicRequested.load());
     EXPECT_EQ (tracker.panicReleasedCount.load(), 2u);
-    EXPECT_EQ (tracker.getSoundingNotes(), notes ({ 48 }));
+    EXPECT_EQ (tracker.getSoundingNotes(), noteArray ({ 48 }));
     EXPECT_EQ (tracker.getNoteVelocity (48), 90);
 }

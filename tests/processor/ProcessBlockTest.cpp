@@ -15,8 +15,8 @@ using Wrapper = juce::AudioProcessor::WrapperType;
 
 namespace
 {
-constexpr auto vst3 = juce::AudioProcessor::wrapperType_VST3;
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
+using testsupport::plugin;
+using testsupport::standalone;
 
 /** "sample:status,data1,data2" for every event, so that a failure shows the whole block. */
 std::vector<std::string> eventsOf (const juce::MidiBuffer& midi)
@@ -49,7 +49,7 @@ juce::Array<int> notes (std::initializer_list<int> list) { return juce::Array<in
 class ProcessBlock : public ::testing::Test
 {
 protected:
-    void prepare (Wrapper wrapper = vst3, double rate = 48000.0, int blockSize = 512)
+    void prepare (Wrapper wrapper = plugin, double rate = 48000.0, int blockSize = 512)
     {
         processor = testsupport::makeProcessor (wrapper);
         processor->prepareToPlay (rate, blockSize);
@@ -194,7 +194,7 @@ TEST_F (ProcessBlock, AlignsTheAppAudioWithTheExternalSources)
     for (const auto& c : { Case { true, true, 0, 1440 }, Case { false, true, 0, 480 }, Case { true, false, 0, 0 },
                            Case { false, true, 5, 720 }, Case { false, true, -50, 0 }, Case { true, true, 1000, 32283 } })
     {
-        prepare (vst3, 48000.0, 480);
+        prepare (plugin, 48000.0, 480);
         processor->externalSources.desktopCaptureActive = c.desktop;
         processor->routing.audioBridge.setEnabled (1, c.external);
         processor->routing.captureSyncMs = c.syncMs;
@@ -206,7 +206,7 @@ TEST_F (ProcessBlock, AnalysedMixIsTheAppAudioDelayedByTheAlignment)
 {
     for (const bool external : { false, true })
     {
-        prepare (vst3, 48000.0, 480);
+        prepare (plugin, 48000.0, 480);
         processor->routing.analysisSource = 1;
         processor->externalSources.desktopCaptureActive = true;
         processor->routing.audioBridge.setEnabled (1, external);
@@ -231,7 +231,7 @@ TEST_F (ProcessBlock, AnalysedMixIsTheAppAudioDelayedByTheAlignment)
 
 TEST_F (ProcessBlock, WritesTheRoutedTracksIntoTheClipHistory)
 {
-    processor = testsupport::makeProcessor (vst3);
+    processor = testsupport::makeProcessor (plugin);
     processor->routing.audioBridge.setTrackMask (0, 0b0100);
     processor->applyRecordTracks(); // the other sources keep track 1: tracks 1 and 3 are routed
     processor->routing.analysisSource = 1;
@@ -266,7 +266,7 @@ protected:
 TEST_F (FilePlayerBlocks, HostHearsEverythingButThePlayerUnlessAsked)
 {
     struct Case { Wrapper wrapper; bool sendToPluginOut; bool playerHeard; };
-    for (const auto& c : { Case { vst3, false, false }, Case { vst3, true, true }, Case { standalone, false, true } })
+    for (const auto& c : { Case { plugin, false, false }, Case { plugin, true, true }, Case { standalone, false, true } })
     {
         prepare (c.wrapper);
         processor->filePlayback.playerSendToPluginOut = c.sendToPluginOut;
@@ -394,7 +394,7 @@ TEST_F (ProcessBlock, SurvivesAnyRateAndBlockSizeWithCleanOutput)
 
     for (const auto rate : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 1234.5678 })
     {
-        prepare (vst3, rate, 512);
+        prepare (plugin, rate, 512);
         processor->routing.passInputToOutput = true;
         processor->routing.analysisSource = 1;
         processor->noteTracker.sustainEnabled = true;

@@ -22,14 +22,6 @@ std::vector<int> routedList (const AudioPluginAudioProcessor& processor)
     const auto* tracks = processor.routing.getRoutedTrackList();
     return { tracks, tracks + processor.routing.getRoutedTrackCount() };
 }
-
-void processBlocks (AudioPluginAudioProcessor& processor, int count)
-{
-    juce::AudioBuffer<float> audio (2, 256);
-    juce::MidiBuffer midi;
-    for (int i = 0; i < count; ++i)
-        processor.processBlock (audio, midi);
-}
 } // namespace
 
 //==============================================================================

@@ -241,6 +241,15 @@ private:
     }
 };
 
+/** That many silent blocks of 256 frames through the processor. */
+inline void processBlocks (AudioPluginAudioProcessor& processor, int count)
+{
+    juce::AudioBuffer<float> audio (2, 256);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < count; ++i)
+        processor.processBlock (audio, midi);
+}
+
 //==============================================================================
 /** A standalone processor prepared at 48 kHz, 256 frames, with the fake back ends installed
     (and destroyed before them). */

@@ -11,14 +11,6 @@ namespace
 using namespace std::chrono_literals;
 using TakeThreads = ProcessorWithFakes;
 
-void processBlocks (AudioPluginAudioProcessor& processor, int count)
-{
-    juce::AudioBuffer<float> audio (2, 256);
-    juce::MidiBuffer midi;
-    for (int i = 0; i < count; ++i)
-        processor.processBlock (audio, midi);
-}
-
 /** Waits up to two seconds for the condition, checking it on this thread. */
 template <typename Condition>
 bool eventually (Condition&& condition)

@@ -34,6 +34,19 @@ struct ScopedCounting
 };
 } // namespace
 
+namespace
+{
+void* allocate (size_t size, size_t alignment = alignof (std::max_align_t))
+{
+    if (auto* block = alignment <= alignof (std::max_align_t) ? std::malloc (size) : aligned_alloc (alignment, size))
+        return block;
+    throw std::bad_alloc();
+}
+} // namespace
+
+// Exported, so that the shared libraries' allocations (libstdc++'s, JUCE's system calls) come
+// here too: the program is compiled with hidden symbols, as the layers are.
+#pragma GCC visibility push (default)
 extern "C"
 {
 void* __libc_malloc (size_t);
@@ -61,16 +74,6 @@ void free (void* block)
 }
 }
 
-namespace
-{
-void* allocate (size_t size, size_t alignment = alignof (std::max_align_t))
-{
-    if (auto* block = alignment <= alignof (std::max_align_t) ? std::malloc (size) : aligned_alloc (alignment, size))
-        return block;
-    throw std::bad_alloc();
-}
-} // namespace
-
 void* operator new (size_t size) { return allocate (size); }
 void* operator new[] (size_t size) { return allocate (size); }
 void* operator new (size_t size, std::align_val_t alignment) { return allocate (size, (size_t) alignment); }
@@ -85,6 +88,7 @@ void operator delete (void* block, std::align_val_t) noexcept { std::free (block
 void operator delete[] (void* block, std::align_val_t) noexcept { std::free (block); }
 void operator delete (void* block, size_t, std::align_val_t) noexcept { std::free (block); }
 void operator delete[] (void* block, size_t, std::align_val_t) noexcept { std::free (block); }
+#pragma GCC visibility pop
 
 namespace
 {
@@ -124,11 +128,12 @@ private:
 TEST (Realtime, ProcessBlockNeverAllocatesAfterPrepare)
 {
     countedCalls = 0;
-    { // the counter works on this thread and only while switched on
+    { // the counter works on this thread and only while switched on (the operators are called
+      // directly: a new-expression whose block is never used may be left out by the compiler)
         const ScopedCounting counting;
-        delete new int (1);
+        ::operator delete (::operator new (sizeof (int)));
     }
-    delete new int (2);
+    ::operator delete (::operator new (sizeof (int)));
     ASSERT_EQ (countedCalls.load(), 2);
 
     auto processor = testsupport::makeProcessor (juce::AudioProcessor::wrapperType_VST3);

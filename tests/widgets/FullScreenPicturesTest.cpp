@@ -15,7 +15,6 @@ namespace
 {
 constexpr int fullWidth = 1920, fullHeight = 1080;
 
-const juce::Array<int> cMajorSeventh { 60, 64, 67, 71 };
 const juce::Array<int> dMinorSeventh { 62, 65, 69, 72 };
 // ten pitch classes in ten colours, white and black keys, as the keyboard bench plays them
 const juce::Array<int> tenNotes { 48, 50, 52, 54, 56, 58, 61, 63, 65, 67 };

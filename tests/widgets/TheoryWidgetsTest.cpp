@@ -39,8 +39,6 @@ const std::vector<TheoryKind>& theoryKinds()
     return kinds;
 }
 
-const juce::Array<int> cMajorSeventh { 60, 64, 67, 71 };
-
 juce::Image paintAt (const juce::String& kind, Look look, int width, int height, const juce::Array<int>& notes)
 {
     WidgetHarness harness (kind, look);

@@ -9,6 +9,9 @@
 // What the widget tests share besides the harness: pictures in both themes and pixel counts.
 namespace widgettest
 {
+/** C E G B from middle C. */
+inline const juce::Array<int> cMajorSeventh { 60, 64, 67, 71 };
+
 /** Paints once per theme and writes <name>-dark.png and <name>-light.png into the test output. */
 inline void savePicturesInBothThemes (const juce::String& name, const std::function<juce::Image (bool light)>& paint)
 {

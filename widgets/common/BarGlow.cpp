@@ -3,6 +3,7 @@
 #include "canvas/kit/glow/MaskBlur.h"
 #include "canvas/kit/glow/ShadowMask.h"
 #include "canvas/kit/layers/LayerBlit.h"
+#include "canvas/kit/layers/PixelGrid.h"
 #include "canvas/kit/layers/VectorClones.h"
 
 namespace
@@ -13,17 +14,12 @@ constexpr int glowStyle = 5;
 // corners is made exactly. Wider, the rounding changes the light by less than half a step.
 constexpr float exactCornersBelow = 10.0f;
 
-int floorDivide (int numerator, int denominator)
-{
-    return numerator >= 0 ? numerator / denominator : -((denominator - 1 - numerator) / denominator);
-}
-
 /** Where a physical pixel's centre falls among the pixels of a mask reduced that many times: the
     mask pixel at or before it and the weight of the one after, as the shadow mask samples. */
 std::pair<int, float> sampleAt (int position, int reduction)
 {
     const auto twice = 2 * position + 1 - reduction;
-    const auto index = floorDivide (twice, 2 * reduction);
+    const auto index = pixelgrid::floorDivide (twice, 2 * reduction);
     const auto rest = twice - index * 2 * reduction;
     return { index, (float) ((rest * 256 + reduction) / (2 * reduction)) / 256.0f };
 }

@@ -1,12 +1,13 @@
 #include "widgets/common/ColumnCurve.h"
 #include "canvas/kit/layers/LayerBlit.h"
 #include "canvas/kit/layers/PixelBlend.h"
+#include "canvas/kit/layers/PixelGrid.h"
 #include "widgets/common/SpanWidening.h"
 
 namespace
 {
 constexpr int slicesPerPixel = 8;
-constexpr int blockWidth = 8;       // columns a row of the fill's bodies skips at once where none has begun
+constexpr int fillBlockWidth = 8;       // columns a row of the fill's bodies skips at once where none has begun
 constexpr int groupWidth = 8;       // columns written together, as one step of the pixel blends
 constexpr float flatness = 0.05f;   // the most a flattened quadratic strays from it, in g's units
 constexpr auto farAway = std::numeric_limits<float>::max();
@@ -36,11 +37,6 @@ void coverEightColumns (juce::uint32* __restrict opacities, const float* __restr
             opacities[i] = opacityFor (cover[i] / (float) slicesPerPixel);
     }
 }
-
-int floorDiv (int value, int divisor) noexcept
-{
-    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
-}
 } // namespace
 
 // Where the pixels go: straight into the renderer's target, or into a picture that is then drawn.
@@ -67,7 +63,7 @@ struct ColumnCurve::Target
     template <typename ColourOfRow, typename OpacityOfRow>
     void writeColumn (int x, juce::Range<int> written, ColourOfRow&& colourOf, OpacityOfRow&& opacityOf)
     {
-        const auto left = floorDiv (x, groupWidth) * groupWidth;
+        const auto left = pixelgrid::floorDivide (x, groupWidth) * groupWidth;
         if (left != group.left)
         {
             flush();
@@ -399,9 +395,9 @@ void ColumnCurve::writeStroke (Target& target, float radius, const Paint& paint)
 
     // eight columns at a time, a row at a time: each column's mean of its slices' overlap with the row
     static_assert (slicesPerPixel == 8 && groupWidth == 8);
-    const auto firstColumn = juce::jmax (target.columns.getStart(), floorDiv (firstSlice, slicesPerPixel));
-    const auto endColumn = juce::jmin (target.columns.getEnd(), floorDiv (firstSlice + count + slicesPerPixel - 1, slicesPerPixel));
-    for (int left = floorDiv (firstColumn, groupWidth) * groupWidth; left < endColumn; left += groupWidth)
+    const auto firstColumn = juce::jmax (target.columns.getStart(), pixelgrid::floorDivide (firstSlice, slicesPerPixel));
+    const auto endColumn = juce::jmin (target.columns.getEnd(), pixelgrid::floorDivide (firstSlice + count + slicesPerPixel - 1, slicesPerPixel));
+    for (int left = pixelgrid::floorDivide (firstColumn, groupWidth) * groupWidth; left < endColumn; left += groupWidth)
     {
         // the group's slices turned to slice by column, empty outside the curve and the columns shown
         auto outerTop = farAway, outerBottom = -farAway;
@@ -443,8 +439,8 @@ void ColumnCurve::writeFill (Target& target, float bottom, const Paint& paint)
 {
     slice (target);
     const auto count = (int) tops.size();
-    const auto firstColumn = juce::jmax (target.columns.getStart(), floorDiv (firstSlice, slicesPerPixel));
-    const auto endColumn = juce::jmin (target.columns.getEnd(), floorDiv (firstSlice + count + slicesPerPixel - 1, slicesPerPixel));
+    const auto firstColumn = juce::jmax (target.columns.getStart(), pixelgrid::floorDivide (firstSlice, slicesPerPixel));
+    const auto endColumn = juce::jmin (target.columns.getEnd(), pixelgrid::floorDivide (firstSlice + count + slicesPerPixel - 1, slicesPerPixel));
     if (firstColumn >= endColumn)
         return;
 
@@ -504,11 +500,11 @@ void ColumnCurve::writeFill (Target& target, float bottom, const Paint& paint)
 
     // the bodies a row at a time, across runs of blocks of columns whose highest body reaches the
     // row (along the rows, where a column at a time each pixel is a line of memory of its own)
-    const auto blocks = (columns + blockWidth - 1) / blockWidth;
+    const auto blocks = (columns + fillBlockWidth - 1) / fillBlockWidth;
     blockTops.resize ((size_t) blocks);
     for (int block = 0; block < blocks; ++block)
-        blockTops[(size_t) block] = *std::min_element (bodyTops.begin() + block * blockWidth,
-                                                       bodyTops.begin() + juce::jmin (columns, (block + 1) * blockWidth));
+        blockTops[(size_t) block] = *std::min_element (bodyTops.begin() + block * fillBlockWidth,
+                                                       bodyTops.begin() + juce::jmin (columns, (block + 1) * fillBlockWidth));
 
     for (const auto& part : target.parts)
     {
@@ -527,7 +523,7 @@ void ColumnCurve::writeFill (Target& target, float bottom, const Paint& paint)
                 while (end < blocks && blockTops[(size_t) end] <= y)
                     ++end;
                 const auto across = part.getHorizontalRange().getIntersectionWith (
-                    { firstColumn + block * blockWidth, firstColumn + juce::jmin (columns, end * blockWidth) });
+                    { firstColumn + block * fillBlockWidth, firstColumn + juce::jmin (columns, end * fillBlockWidth) });
                 block = end;
                 if (across.isEmpty())
                     continue;

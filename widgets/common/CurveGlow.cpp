@@ -21,7 +21,7 @@ constexpr std::array<GlowPass, 5> strokePasses { { { 6.0f, 0.04f }, { 4.6f, 0.06
 
 constexpr int bandHeight = 16;
 constexpr int runGap = 8;   // lit runs of a band closer than this many columns are drawn as one
-constexpr auto farAway = std::numeric_limits<float>::max();
+constexpr auto unreached = std::numeric_limits<float>::max();
 
 // Blurred rings are sampled this finely and kept where the light changes by a step at least.
 constexpr float sampleStep = 0.25f;
@@ -107,8 +107,8 @@ std::vector<CurveGlow::Ring> CurveGlow::shadowRings (const DropShadow& shadow, f
 //==============================================================================
 void CurveGlow::clearColumns (int width)
 {
-    tops.assign ((size_t) juce::jmax (width, 0), farAway);
-    bottoms.assign ((size_t) juce::jmax (width, 0), -farAway);
+    tops.assign ((size_t) juce::jmax (width, 0), unreached);
+    bottoms.assign ((size_t) juce::jmax (width, 0), -unreached);
 }
 
 void CurveGlow::addToColumn (float x, float y)
@@ -206,8 +206,8 @@ void CurveGlow::draw (juce::Graphics& g, juce::Colour colour, const std::vector<
     // each ring's span in each column, once a frame: the curve in the columns it reaches, widened
     // by the ring's reach at that distance (a pass per distance and ring, along all the columns)
     const auto ringLength = (size_t) width;
-    ringTops.assign (count * ringLength, farAway);
-    ringBottoms.assign (count * ringLength, -farAway);
+    ringTops.assign (count * ringLength, unreached);
+    ringBottoms.assign (count * ringLength, -unreached);
     for (int d = -widest; d <= widest; ++d)
     {
         const auto dx = (size_t) std::abs (d);

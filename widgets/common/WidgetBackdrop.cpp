@@ -3,7 +3,7 @@
 
 namespace
 {
-constexpr float corner = 4.0f;
+constexpr float backdropCorner = 4.0f;
 constexpr int cornerRows = 4;
 
 juce::Colour backdropColour()
@@ -40,7 +40,7 @@ void fillWidgetBackdropEnds (juce::Graphics& g, juce::Rectangle<float> area)
     g.setColour (backdropColour());
     if (! widgetBackdropPlain (area))
     {
-        g.fillRoundedRectangle (area, corner);
+        g.fillRoundedRectangle (area, backdropCorner);
         return;
     }
     const auto whole = area.toNearestInt();
@@ -48,6 +48,6 @@ void fillWidgetBackdropEnds (juce::Graphics& g, juce::Rectangle<float> area)
     {
         const juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (end);
-        g.fillRoundedRectangle (area, corner);
+        g.fillRoundedRectangle (area, backdropCorner);
     }
 }

@@ -3,7 +3,6 @@
 
 namespace
 {
-constexpr int middleCOctave = 4;
 
 juce::StringArray presetNames()
 {
@@ -20,7 +19,7 @@ struct StartChoices
         : notes (startNoteChoices (range.high - range.low + 1, range.low))
     {
         for (const auto note : notes)
-            names.add (noteNameWithOctave (note, middleCOctave, juce::jmin (widget.getEffectiveNoteNames(), 2), widget.getKeyIndex()));
+            names.add (noteNameWithOctave (note, standardMiddleCOctave, juce::jmin (widget.getEffectiveNoteNames(), 2), widget.getKeyIndex()));
         selected = (int) std::distance (notes.begin(), std::find (notes.begin(), notes.end(), range.low));
     }
 

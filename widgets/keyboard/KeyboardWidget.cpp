@@ -1,11 +1,11 @@
 #include "widgets/keyboard/KeyboardWidget.h"
 #include "canvas/kit/layers/ComponentPicture.h"
+#include "engine/theory/NoteNaming.h"
 #include "widgets/common/NoteColours.h"
 #include "widgets/common/WidgetAttributes.h"
 
 namespace
 {
-constexpr int middleCOctave = 4;
 constexpr int highestNote = 127;
 
 // The layout keys, in the order they are written.
@@ -31,7 +31,7 @@ KeyboardWidget::KeyboardWidget (juce::MidiKeyboardState& keyboardState, std::fun
 {
     keyboardComponent.setAvailableRange (juce::jlimit (0, highestNote, lowNote), juce::jlimit (0, highestNote, highNote));
     keyboardComponent.setScrollButtonsVisible (false);
-    keyboardComponent.setOctaveForMiddleC (middleCOctave);
+    keyboardComponent.setOctaveForMiddleC (standardMiddleCOctave);
     keyboardComponent.setSkin (findKeyboardSkin (styleName));
     keyboardComponent.setLabelFont (getFontFamily());
     keyboardComponent.setNoteColourMode (keyColourMode);

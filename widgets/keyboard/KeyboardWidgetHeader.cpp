@@ -1,4 +1,5 @@
 #include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/layers/PixelGrid.h"
 #include "canvas/kit/look/Theme.h"
 #include "engine/theory/ChordDegrees.h"
 #include "engine/theory/KeyTable.h"
@@ -12,11 +13,6 @@ namespace
 {
 constexpr int smallestLabelHeader = 24;
 constexpr const char* sustainText = "Sustain";
-
-int roundToEven (float value)
-{
-    return (int) std::nearbyint (value);
-}
 
 struct LabelSpan
 {
@@ -49,7 +45,7 @@ int KeyboardWidget::headerHeight() const
     const auto height = getHeight();
     const auto labelsAbove = showNoteNames && labelPlacement == 0;
     if (! labelsAbove)
-        return showSustain ? juce::jlimit (16, 44, roundToEven (0.16f * (float) height)) : 0;
+        return showSustain ? juce::jlimit (16, 44, pixelgrid::roundToEven (0.16f * (float) height)) : 0;
 
     // tall enough for labels sized by the key width, at most half the widget
     int whiteKeys = 0;
@@ -57,7 +53,7 @@ int KeyboardWidget::headerHeight() const
         whiteKeys += OndelaKeyboardComponent::isBlackKey (note) ? 0 : 1;
     const auto keyWidth = whiteKeys == 0 || getWidth() < 1 ? 12.0f : (float) (getWidth() - 1) / (float) whiteKeys;
     const auto size = juce::jlimit (9.0f, 28.0f, 0.62f * keyWidth);
-    const auto wanted = roundToEven (2.5f * size);
+    const auto wanted = pixelgrid::roundToEven (2.5f * size);
     if (wanted < smallestLabelHeader)
         return smallestLabelHeader;
     return juce::jmin (wanted, juce::jmax (height / 2, smallestLabelHeader));
@@ -175,14 +171,14 @@ void KeyboardWidget::paintSustainButton (juce::Graphics& g, int header)
     }
 
     const auto buttonFont = getFont (fontSize, 500);
-    const auto textLeft = roundToEven (dot) + 12;
-    const auto textWidth = juce::jmax (0, getWidth() - roundToEven (dot) - 18);
+    const auto textLeft = pixelgrid::roundToEven (dot) + 12;
+    const auto textWidth = juce::jmax (0, getWidth() - pixelgrid::roundToEven (dot) - 18);
     g.setFont (buttonFont);
     g.setColour (on ? theme().textPrimary : theme().textSecondary);
     g.drawText (sustainText, textLeft, 0, textWidth, buttonHeight, juce::Justification::centredLeft, false);
 
     const auto glyphWidth = measureTextWidth (buttonFont, sustainText);
-    sustainButtonArea = { 6, 0, juce::jmax (0, roundToEven (dot) + 6 + juce::jmin (textWidth, glyphWidth + 4)), juce::jmin (getHeight(), header) };
+    sustainButtonArea = { 6, 0, juce::jmax (0, pixelgrid::roundToEven (dot) + 6 + juce::jmin (textWidth, glyphWidth + 4)), juce::jmin (getHeight(), header) };
 }
 
 void KeyboardWidget::mouseDown (const juce::MouseEvent& event)

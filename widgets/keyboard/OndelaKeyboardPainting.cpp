@@ -1,7 +1,8 @@
 #include "canvas/VizWidget.h"
-#include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/glow/GlowPainter.h"
 #include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/layers/PixelGrid.h"
+#include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
 #include "widgets/keyboard/OndelaKeyboardComponent.h"
 
@@ -14,11 +15,6 @@ namespace
 {
 constexpr juce::uint8 sideStripAlpha = 0x4C;
 constexpr juce::uint32 blackKeyShadowColour = 0x66000000;
-
-int roundToEven (float value)
-{
-    return (int) std::nearbyint (value);
-}
 
 juce::ColourGradient verticalGradient (juce::Colour top, float y, juce::Colour bottom, float bottomY)
 {
@@ -201,12 +197,12 @@ juce::uint64 OndelaKeyboardComponent::idleStamp() const
 
 int OndelaKeyboardComponent::shadowRadius() const
 {
-    return juce::jmax (2, roundToEven (0.3f * getKeyWidth()));
+    return juce::jmax (2, pixelgrid::roundToEven (0.3f * getKeyWidth()));
 }
 
 juce::Point<int> OndelaKeyboardComponent::shadowOffset() const
 {
-    return { 0, juce::jmax (1, roundToEven (0.08f * getKeyWidth())) };
+    return { 0, juce::jmax (1, pixelgrid::roundToEven (0.08f * getKeyWidth())) };
 }
 
 void OndelaKeyboardComponent::paintBlackKeyPass (juce::Graphics& g, bool withShadows, bool glowOn)
@@ -357,7 +353,7 @@ void OndelaKeyboardComponent::paintKeyEdges (juce::Graphics& g)
 {
     const auto t = edgeThickness();
     const auto& background = skin.backgroundColour;
-    g.setColour (background.withAlpha ((juce::uint8) juce::jmin (255, roundToEven ((float) background.getAlpha() * keyEdge))));
+    g.setColour (background.withAlpha ((juce::uint8) juce::jmin (255, pixelgrid::roundToEven ((float) background.getAlpha() * keyEdge))));
 
     {
         // the white keys' left edges, kept off the black keys and stopped above the round corners
@@ -373,9 +369,9 @@ void OndelaKeyboardComponent::paintKeyEdges (juce::Graphics& g)
             if (isBlackKey (note))
                 continue;
             const auto key = getRectangleForKey (note);
-            const auto top = roundToEven (key.getY());
-            g.fillRect (roundToEven (key.getX()) - t / 2, top, t,
-                        juce::jmax (roundToEven (key.getBottom()) - top - roundToEven (skin.whiteCorner), 0));
+            const auto top = pixelgrid::roundToEven (key.getY());
+            g.fillRect (pixelgrid::roundToEven (key.getX()) - t / 2, top, t,
+                        juce::jmax (pixelgrid::roundToEven (key.getBottom()) - top - pixelgrid::roundToEven (skin.whiteCorner), 0));
         }
     }
 

@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr int middleCOctave = 4;
 constexpr float litOutlineWidth = 1.5f;
 constexpr float noticeHeight = 14.0f;
 
@@ -78,7 +77,7 @@ void PadGridWidget::paint (juce::Graphics& g)
         if (labels != 0)
         {
             const auto text = labels == 1 ? juce::String (i + 1)
-                                          : noteNameWithOctave (baseNote + i, middleCOctave, namingScheme(), getKeyIndex());
+                                          : noteNameWithOctave (baseNote + i, standardMiddleCOctave, namingScheme(), getKeyIndex());
             g.setColour (level > 0.0f ? theme().textPrimary : theme().textSecondary);
             g.setFont (labelFont);
             g.drawText (text, square, juce::Justification::centred, true);

@@ -8,7 +8,6 @@
 
 namespace
 {
-constexpr int middleCOctave = 4;
 constexpr int highestOfferedBase = 96;
 
 juce::StringArray sideChoices()
@@ -23,7 +22,7 @@ juce::StringArray baseNoteChoices (const PadGridWidget& widget)
 {
     juce::StringArray names;
     for (int note = 0; note <= highestOfferedBase; ++note)
-        names.add (noteNameWithOctave (note, middleCOctave, widget.namingScheme(), widget.getKeyIndex()));
+        names.add (noteNameWithOctave (note, standardMiddleCOctave, widget.namingScheme(), widget.getKeyIndex()));
     return names;
 }
 

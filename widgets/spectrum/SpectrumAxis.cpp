@@ -1,11 +1,11 @@
 #include "widgets/spectrum/SpectrumAxis.h"
+#include "widgets/spectrum/SpectrumAxis.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr double lowestFrequency = 20.0;
 constexpr double highestFrequency = 20000.0;
 constexpr int melScale = 1;
 constexpr int linearScale = 2;
@@ -18,21 +18,21 @@ double mel (double frequency)
 
 double spectrumTopFrequency (double sampleRate)
 {
-    return std::max (std::min (highestFrequency, sampleRate / 2.0), lowestFrequency + 1.0);
+    return std::max (std::min (highestFrequency, sampleRate / 2.0), spectrumLowestFrequency + 1.0);
 }
 
 float spectrumAxisPosition (double frequency, double sampleRate, int scale)
 {
     const auto top = spectrumTopFrequency (sampleRate);
-    const auto f = std::clamp (frequency, lowestFrequency, top);
+    const auto f = std::clamp (frequency, spectrumLowestFrequency, top);
 
     double t;
     if (scale == melScale)
-        t = (mel (f) - mel (lowestFrequency)) / (mel (top) - mel (lowestFrequency));
+        t = (mel (f) - mel (spectrumLowestFrequency)) / (mel (top) - mel (spectrumLowestFrequency));
     else if (scale == linearScale)
-        t = (f - lowestFrequency) / (top - lowestFrequency);
+        t = (f - spectrumLowestFrequency) / (top - spectrumLowestFrequency);
     else
-        t = (std::log (f) - std::log (lowestFrequency)) / (std::log (top) - std::log (lowestFrequency));
+        t = (std::log (f) - std::log (spectrumLowestFrequency)) / (std::log (top) - std::log (spectrumLowestFrequency));
     return (float) std::clamp (t, 0.0, 1.0);
 }
 

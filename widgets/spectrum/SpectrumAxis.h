@@ -3,6 +3,9 @@
 // Where the spectrum draws a frequency and how it tilts a bin's level for display. Pure; any
 // thread.
 
+/** The bottom of the axis, in Hz. */
+constexpr double spectrumLowestFrequency = 20.0;
+
 /** The top of the axis at that rate: 20 kHz, or the Nyquist frequency when lower, at least 21 Hz. */
 double spectrumTopFrequency (double sampleRate);
 

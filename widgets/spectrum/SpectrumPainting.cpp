@@ -1,6 +1,6 @@
 #include "canvas/kit/look/ColourMaps.h"
-#include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/glow/GlowSetting.h"
+#include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
 #include "widgets/common/ColumnCurve.h"
 #include "widgets/common/ContentSignature.h"
@@ -17,7 +17,6 @@ namespace
 {
 constexpr float margin = 3.0f;
 constexpr float floorDb = -90.0f;   // the plot shows -90 dB to 0 dB
-constexpr double lowestFrequency = 20.0;
 constexpr int guideFrequencies[] = { 100, 1000, 10000 };
 constexpr float guideLevels[] = { -20.0f, -40.0f, -60.0f, -80.0f };
 constexpr float strokeWidth = 1.5f;
@@ -167,11 +166,11 @@ void SpectrumWidget::collectPoints (juce::Rectangle<float> plot)
     peakPoints.reserve (reserve);
     pointHighlights.reserve (reserve);
 
-    const auto firstBin = (int) std::ceil (lowestFrequency * analyser.size / binCache.sampleRate);
+    const auto firstBin = (int) std::ceil (spectrumLowestFrequency * analyser.size / binCache.sampleRate);
     for (int k = juce::jmax (1, firstBin); k < bins; ++k)
     {
         // a bin whose frequency rounds below 20 Hz stays off the plot
-        if ((float) (binCache.sampleRate * k / analyser.size) < (float) lowestFrequency)
+        if ((float) (binCache.sampleRate * k / analyser.size) < (float) spectrumLowestFrequency)
             continue;
 
         const auto i = (size_t) k;

@@ -1,16 +1,6 @@
 #include "canvas/kit/glow/DropShadow.h"
 #include "canvas/kit/layers/LayerBlit.h"
-
-namespace
-{
-/** The smallest rectangle of whole blocks of that size that holds the area. */
-juce::Rectangle<int> alignedTo (juce::Rectangle<int> area, int unit)
-{
-    const auto down = [unit] (int v) { return v >= 0 ? v / unit * unit : -((unit - 1 - v) / unit) * unit; };
-    const auto up = [&] (int v) { return -down (-v); };
-    return juce::Rectangle<int>::leftTopRightBottom (down (area.getX()), down (area.getY()), up (area.getRight()), up (area.getBottom()));
-}
-} // namespace
+#include "canvas/kit/layers/PixelGrid.h"
 
 DropShadow::DropShadow (std::initializer_list<ShadowLayer> newLayers)
 {
@@ -148,7 +138,7 @@ DropShadow::Picture DropShadow::getPicture (const juce::Path& path, const std::o
 
     // the finest layer's pixels, when every layer is reduced: the reductions are powers of two
     unit = mayReduce ? juce::jmax (1, unit) : 1;
-    wanted = alignedTo (wanted, unit);
+    wanted = pixelgrid::alignedTo (wanted, unit);
     if (! compositeIsCurrent || compositeUnit != unit || ! compositeArea.contains (wanted))
         compose (compositeIsCurrent && compositeUnit == unit ? wanted.getUnion (compositeArea) : wanted, unit);
 

@@ -1,23 +1,11 @@
 #include "canvas/kit/glow/GlowGroupPicture.h"
+#include "canvas/kit/layers/PixelGrid.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
-int floorDivide (int numerator, int denominator)
-{
-    return numerator >= 0 ? numerator / denominator : -((denominator - 1 - numerator) / denominator);
-}
-
-/** The smallest rectangle of whole blocks of that size that holds the area. */
-juce::Rectangle<int> alignedTo (juce::Rectangle<int> area, int unit)
-{
-    const auto left = floorDivide (area.getX(), unit) * unit, top = floorDivide (area.getY(), unit) * unit;
-    const auto right = -floorDivide (-area.getRight(), unit) * unit, bottom = -floorDivide (-area.getBottom(), unit) * unit;
-    return juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom);
-}
-
 // Lit stretches this close stay one span: a span costs more than clearing a few pixels.
 constexpr int joinedGap = 32;
 
@@ -143,7 +131,7 @@ void GlowGroupPicture::composeReduced (const std::vector<Source>& sources, juce:
 {
     // the area in whole units, on the grid the sources' offsets sit on
     unit = unitToUse;
-    const auto grid = alignedTo (region - origin, unit) + origin;
+    const auto grid = pixelgrid::alignedTo (region - origin, unit) + origin;
     const juce::Rectangle<int> units { grid.getX() / unit, grid.getY() / unit, grid.getWidth() / unit, grid.getHeight() / unit };
     reduced = juce::Image (juce::Image::ARGB, units.getWidth(), units.getHeight(), true, juce::SoftwareImageType());
     reducedOrigin = grid.getPosition();

@@ -1,4 +1,5 @@
 #include "canvas/kit/glow/PictureUpscale.h"
+#include "canvas/kit/layers/PixelGrid.h"
 #include "canvas/kit/layers/VectorClones.h"
 
 #include <limits>
@@ -6,11 +7,6 @@
 
 namespace
 {
-int floorDivide (int numerator, int denominator)
-{
-    return numerator >= 0 ? numerator / denominator : -((denominator - 1 - numerator) / denominator);
-}
-
 // Two pixels mixed, the second weighing weight / 256, channel pairs two at a time.
 inline juce::uint32 mix (juce::uint32 a, juce::uint32 b, juce::uint32 weight)
 {
@@ -35,7 +31,7 @@ Sample sampleAt (int position, int factor)
 {
     // the centre, (position + 0.5) / factor - 0.5 reduced pixels, counted in 1 / (2 x factor)
     const auto twice = 2 * position + 1 - factor;
-    const auto index = floorDivide (twice, 2 * factor);
+    const auto index = pixelgrid::floorDivide (twice, 2 * factor);
     const auto rest = twice - index * 2 * factor;
     return { index, (rest * 256 + factor) / (2 * factor) };
 }

@@ -2,17 +2,13 @@
 #include "canvas/kit/glow/EdgeFade.h"
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/layers/LayerBlit.h"
+#include "canvas/kit/layers/PixelGrid.h"
 
 #include <map>
 #include <numeric>
 
 namespace
 {
-int floorDivide (int numerator, int denominator)
-{
-    return numerator >= 0 ? numerator / denominator : -((denominator - 1 - numerator) / denominator);
-}
-
 juce::Point<int> floorPoint (juce::Point<float> p)
 {
     return { (int) std::floor (p.x), (int) std::floor (p.y) };
@@ -98,7 +94,7 @@ std::vector<GlowGroupPicture::Source> PieceGlow::sourcesFor (const Group& group,
             if (piece.isEmpty())
                 continue;
             const auto corner = floorPoint (piece.getBounds().getTopLeft() * scale) - origin;
-            const auto offset = origin + juce::Point<int> (floorDivide (corner.x, reduction), floorDivide (corner.y, reduction)) * reduction;
+            const auto offset = origin + juce::Point<int> (pixelgrid::floorDivide (corner.x, reduction), pixelgrid::floorDivide (corner.y, reduction)) * reduction;
             auto [outline, isNew] = outlines.try_emplace ({ i, reduction });
             if (isNew)
             {

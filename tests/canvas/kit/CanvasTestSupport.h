@@ -29,6 +29,12 @@ inline juce::Image blankImage (int width, int height, juce::Colour fill = juce::
 }
 
 /** The component painted over a background, in an image of its size. */
+/** The alpha of the image's pixel. */
+inline int alphaAt (const juce::Image& image, int x, int y)
+{
+    return image.getPixelAt (x, y).getAlpha();
+}
+
 inline juce::Image paintComponent (juce::Component& component, juce::Colour background = juce::Colours::transparentBlack)
 {
     auto image = blankImage (component.getWidth(), component.getHeight(), background);

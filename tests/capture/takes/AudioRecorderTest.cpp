@@ -308,7 +308,9 @@ TEST_F (AudioRecorderTest, BadInputLeavesNoFileAndEveryControlIdle)
             recorder.stopTake();
         }
         if (c.rate > 0.0)
+        {
             EXPECT_TRUE (recorder.grabClip (5.0, tracks, 3).isEmpty()) << c.name;
+        }
 
         EXPECT_EQ (fileNamesIn (folder), before) << c.name;
         EXPECT_FALSE (file.getChildFile ("Takes").exists()) << c.name;

@@ -14,11 +14,11 @@
 
 namespace
 {
-constexpr auto standalone = juce::AudioProcessor::wrapperType_Standalone;
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+using testsupport::standalone;
+using testsupport::plugin;
 using Editor = AudioPluginAudioProcessorEditor;
 
-using menutext::describe;
+using menutext::linesOf;
 using Items = juce::StringArray;
 
 const Items standaloneStart { "1 Full screen", "2 Settings...", "4 Reset stuck notes" };
@@ -52,23 +52,23 @@ TEST (EditorMainMenu, HoldsFullScreenOnlyInTheStandaloneProgramAndTheResetInBoth
     {
         EditorHarness harness (standalone);
         EXPECT_FALSE (harness.editor->topBar.areSourceControlsCollapsed());
-        EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})), standaloneStart);
+        EXPECT_EQ (linesOf (harness.editor->topBar.createMainMenu ({})), standaloneStart);
     }
     {
         EditorHarness harness (plugin);
-        EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})), Items ({ "2 Settings...", "4 Reset stuck notes" }));
+        EXPECT_EQ (linesOf (harness.editor->topBar.createMainMenu ({})), Items ({ "2 Settings...", "4 Reset stuck notes" }));
     }
 
     WindowedEditor w;
     w.attachAndSettle();
     w.editor().window.toggleFullScreen();
     ASSERT_TRUE (w.editor().window.isFullScreen());
-    EXPECT_EQ (describe (w.editor().topBar.createMainMenu ({})), Items ({ "1 Exit full screen", "2 Settings...", "4 Reset stuck notes" }));
+    EXPECT_EQ (linesOf (w.editor().topBar.createMainMenu ({})), Items ({ "1 Exit full screen", "2 Settings...", "4 Reset stuck notes" }));
 
     // The item leaves full screen.
     w.editor().topBar.mainMenuCallback ({}) (1);
     EXPECT_FALSE (w.editor().window.isFullScreen());
-    EXPECT_EQ (describe (w.editor().topBar.createMainMenu ({})), standaloneStart);
+    EXPECT_EQ (linesOf (w.editor().topBar.createMainMenu ({})), standaloneStart);
 }
 
 TEST (EditorMainMenu, OffersTheMidiInputsWhenTheirButtonDoesNotFit)
@@ -82,16 +82,16 @@ TEST (EditorMainMenu, OffersTheMidiInputsWhenTheirButtonDoesNotFit)
     {
         EditorHarness harness (standalone);
         collapse (*harness.editor, SourceTabs::midiTab);
-        EXPECT_EQ (describe (harness.editor->topBar.createMainMenu (inputs)),
+        EXPECT_EQ (linesOf (harness.editor->topBar.createMainMenu (inputs)),
                    joined (standaloneStart, { "---", "200 Keys A", "201 Keys B ticked", "202 Pads" }));
         // With no inputs the section is empty; JUCE does not draw a separator that ends a menu.
-        EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})), joined (standaloneStart, { "---" }));
+        EXPECT_EQ (linesOf (harness.editor->topBar.createMainMenu ({})), joined (standaloneStart, { "---" }));
 
         // At most a hundred, so that the inputs never reach the outputs' ids.
         juce::Array<juce::MidiDeviceInfo> many;
         for (int i = 0; i < 130; ++i)
             many.add ({ "Port " + juce::String (i), "port-" + juce::String (i) });
-        const auto items = describe (harness.editor->topBar.createMainMenu (many));
+        const auto items = linesOf (harness.editor->topBar.createMainMenu (many));
         EXPECT_EQ (items.size(), standaloneStart.size() + 1 + 100);
         EXPECT_EQ (items[items.size() - 1], "299 Port 99");
     }
@@ -99,7 +99,7 @@ TEST (EditorMainMenu, OffersTheMidiInputsWhenTheirButtonDoesNotFit)
     standaloneDeviceManagerHook = nullptr;
     EditorHarness harness (plugin);
     collapse (*harness.editor, SourceTabs::midiTab);
-    EXPECT_EQ (describe (harness.editor->topBar.createMainMenu (inputs)),
+    EXPECT_EQ (linesOf (harness.editor->topBar.createMainMenu (inputs)),
                Items ({ "2 Settings...", "4 Reset stuck notes", "---", "200 Keys A off", "201 Keys B off", "202 Pads off" }));
 }
 
@@ -118,7 +118,7 @@ TEST (EditorMainMenu, OffersTheOutputsWhenTheAudioButtonDoesNotFit)
         EditorHarness harness (standalone);
         harness.processor->settings.audioOutputDevicePin = c.pin;
         collapse (*harness.editor, SourceTabs::audioTab);
-        EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})), joined (standaloneStart, joined ({ "---" }, c.section))) << c.name;
+        EXPECT_EQ (linesOf (harness.editor->topBar.createMainMenu ({})), joined (standaloneStart, joined ({ "---" }, c.section))) << c.name;
     }
 
     {
@@ -128,14 +128,14 @@ TEST (EditorMainMenu, OffersTheOutputsWhenTheAudioButtonDoesNotFit)
         WrapperDevices devices (outputs);
         EditorHarness harness (standalone);
         collapse (*harness.editor, SourceTabs::audioTab);
-        const auto items = describe (harness.editor->topBar.createMainMenu ({}));
+        const auto items = linesOf (harness.editor->topBar.createMainMenu ({}));
         EXPECT_EQ (items[items.size() - 1], "399 Out 99");
     }
 
     // The plug-in's host manages its devices.
     EditorHarness harness (plugin);
     collapse (*harness.editor, SourceTabs::audioTab);
-    EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})), Items ({ "2 Settings...", "4 Reset stuck notes", "---" }));
+    EXPECT_EQ (linesOf (harness.editor->topBar.createMainMenu ({})), Items ({ "2 Settings...", "4 Reset stuck notes", "---" }));
 }
 
 TEST (EditorMainMenu, OffersTheSoundSourceWhenItsControlsDoNotFit)
@@ -146,7 +146,7 @@ TEST (EditorMainMenu, OffersTheSoundSourceWhenItsControlsDoNotFit)
     collapse (editor, SourceTabs::pluginTab);
 
     editor.topBar.setPluginMode (0);
-    EXPECT_EQ (describe (editor.topBar.createMainMenu ({})), joined (standaloneStart, { "---", "20 Internal synth ticked", "21 External plugin" }));
+    EXPECT_EQ (linesOf (editor.topBar.createMainMenu ({})), joined (standaloneStart, { "---", "20 Internal synth ticked", "21 External plugin" }));
 
     editor.topBar.setPluginMode (1);
     for (int i = 0; i < 150; ++i)
@@ -159,7 +159,7 @@ TEST (EditorMainMenu, OffersTheSoundSourceWhenItsControlsDoNotFit)
     for (int i = 0; i < 150; ++i)
         expected.add (juce::String (10000 + i) + " Synth " + juce::String (i));
     expected.addArray (Items ({ "---", "30 Open plugin editor off", "---", "31 Rescan plugins...", "32 Scan all plugins (thorough)..." }));
-    EXPECT_EQ (describe (editor.topBar.createMainMenu ({})), expected);
+    EXPECT_EQ (linesOf (editor.topBar.createMainMenu ({})), expected);
 }
 
 TEST (EditorMainMenu, OffersThePlayerWhenTheFileButtonDoesNotFit)
@@ -167,16 +167,16 @@ TEST (EditorMainMenu, OffersThePlayerWhenTheFileButtonDoesNotFit)
     useNoLayouts();
     EditorHarness harness (standalone);
     collapse (*harness.editor, SourceTabs::fileTab);
-    EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})), joined (standaloneStart, { "---", "400 Import MIDI file..." }));
+    EXPECT_EQ (linesOf (harness.editor->topBar.createMainMenu ({})), joined (standaloneStart, { "---", "400 Import MIDI file..." }));
 
     loadFile (*harness.processor, true, true);
-    EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})),
+    EXPECT_EQ (linesOf (harness.editor->topBar.createMainMenu ({})),
                joined (standaloneStart, { "---", "400 Import MIDI file...", "---", "401 Pause", "402 Stop", "403 Loop ticked",
                                           "406 Eject Night Song.mid" }));
 
     harness.processor->filePlayback.midiFilePlayer.playing = false;
     harness.processor->filePlayback.midiFilePlayer.looping = false;
-    EXPECT_EQ (describe (harness.editor->topBar.createMainMenu ({})),
+    EXPECT_EQ (linesOf (harness.editor->topBar.createMainMenu ({})),
                joined (standaloneStart, { "---", "400 Import MIDI file...", "---", "401 Play", "402 Stop", "403 Loop",
                                           "406 Eject Night Song.mid" }));
 }

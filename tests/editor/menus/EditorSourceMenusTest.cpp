@@ -10,9 +10,9 @@
 
 namespace
 {
-constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
+using testsupport::plugin;
 
-using menutext::describe;
+using menutext::linesOf;
 using Items = juce::StringArray;
 
 juce::PluginDescription named (const juce::String& name)
@@ -30,21 +30,21 @@ TEST (EditorSourceMenus, TheSoundSourceMenuWithoutPlugIns)
     auto& editor = *harness.editor;
 
     editor.topBar.setPluginMode (0);
-    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()), Items ({ "10 Internal synth ticked", "11 External plugin" }));
+    EXPECT_EQ (linesOf (editor.topBar.soundSource.createPluginMenu()), Items ({ "10 Internal synth ticked", "11 External plugin" }));
 
     editor.topBar.setPluginMode (1);
     const Items withoutPlugIns { "10 Internal synth", "11 External plugin ticked", "---", "1 No plugins found off", "---",
                                  "2 Open plugin editor off", "---", "3 Rescan plugins...", "4 Scan all plugins (thorough)..." };
-    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()), withoutPlugIns);
+    EXPECT_EQ (linesOf (editor.topBar.soundSource.createPluginMenu()), withoutPlugIns);
 
     // Nothing found yet is no news while a scan runs.
     editor.topBar.soundSource.scanProgressDone = 3;
     editor.topBar.soundSource.scanProgressTotal = 40;
-    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()),
+    EXPECT_EQ (linesOf (editor.topBar.soundSource.createPluginMenu()),
                Items ({ "10 Internal synth", "11 External plugin ticked", "---", "2 Open plugin editor off", "---", "3 Scanning 3/40... off" }));
 
     editor.topBar.soundSource.scanProgressDone = 40;
-    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()), withoutPlugIns);
+    EXPECT_EQ (linesOf (editor.topBar.soundSource.createPluginMenu()), withoutPlugIns);
 }
 
 TEST (EditorSourceMenus, TheSoundSourceMenuTicksTheLoadedPlugInAndOpensItsEditor)
@@ -57,7 +57,7 @@ TEST (EditorSourceMenus, TheSoundSourceMenuTicksTheLoadedPlugInAndOpensItsEditor
     editor.topBar.soundSource.pluginList.add (named ("Organ"));
     harness.processor->soundSources.externalInstrument->installInstance (std::make_unique<hostingtest::FakeInstance> ("Organ", hostingtest::FakeBehaviour()));
 
-    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu()),
+    EXPECT_EQ (linesOf (editor.topBar.soundSource.createPluginMenu()),
                Items ({ "10 Internal synth", "11 External plugin ticked", "---", "100 Strings", "101 Organ ticked", "---",
                         "2 Open plugin editor", "---", "3 Rescan plugins...", "4 Scan all plugins (thorough)..." }));
 }
@@ -92,7 +92,7 @@ TEST (EditorSourceMenus, SoundSourceResultsChooseTheSourceAndLoadTheListedPlugIn
 
     choose (100);
     ASSERT_TRUE (hostingtest::runUntil ([&] { return hosted.getPluginName() == synth.name; }));
-    EXPECT_EQ (describe (editor.topBar.soundSource.createPluginMenu())[3], "100 " + synth.name + " ticked");
+    EXPECT_EQ (linesOf (editor.topBar.soundSource.createPluginMenu())[3], "100 " + synth.name + " ticked");
 
     // Its editor opens in a window of its own.
     choose (2);
@@ -106,19 +106,19 @@ TEST (EditorSourceMenus, TheMidiFileMenuWithAndWithoutAFile)
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
     auto& player = harness.processor->filePlayback.midiFilePlayer;
-    EXPECT_EQ (describe (editor.topBar.midiFile.createMidiPlayerMenu()), Items ({ "400 Import MIDI file..." }));
+    EXPECT_EQ (linesOf (editor.topBar.midiFile.createMidiPlayerMenu()), Items ({ "400 Import MIDI file..." }));
 
     testsupport::loadNoteRun (player, 4, 2.0);
     harness.processor->settings.playerFile = juce::File ("~/Music/Night Song.mid").getFullPathName();
     player.muteChannel10 = false;
-    EXPECT_EQ (describe (editor.topBar.midiFile.createMidiPlayerMenu()),
+    EXPECT_EQ (linesOf (editor.topBar.midiFile.createMidiPlayerMenu()),
                Items ({ "400 Import MIDI file...", "---", "401 Play", "402 Stop", "403 Loop", "---", "404 Mute drums (channel 10)", "---",
                         "405 Reveal in Finder", "406 Eject Night Song.mid" }));
 
     player.playing = true;
     player.looping = true;
     player.muteChannel10 = true;
-    EXPECT_EQ (describe (editor.topBar.midiFile.createMidiPlayerMenu()),
+    EXPECT_EQ (linesOf (editor.topBar.midiFile.createMidiPlayerMenu()),
                Items ({ "400 Import MIDI file...", "---", "401 Pause", "402 Stop", "403 Loop ticked", "---",
                         "404 Mute drums (channel 10) ticked", "---", "405 Reveal in Finder", "406 Eject Night Song.mid" }));
 }

@@ -7,8 +7,8 @@
 // At 1000 Hz a millisecond is a sample: attack 100, hold 50, decay 100 to half, release 200.
 namespace
 {
-constexpr double rate = 1000.0;
-const LinearEnvelope::Parameters shape { 0.1f, 0.05f, 0.1f, 0.5f, 0.2f };
+constexpr double envelopeRate = 1000.0;
+const LinearEnvelope::Parameters envelopeShape { 0.1f, 0.05f, 0.1f, 0.5f, 0.2f };
 
 /** The next levels, rendered in blocks of the given size. */
 std::vector<float> levels (LinearEnvelope& envelope, int count, int blockSize)
@@ -23,7 +23,7 @@ std::vector<float> levels (LinearEnvelope& envelope, int count, int blockSize)
 TEST (LinearEnvelope, StagesComeOnTimeAsStraightLines)
 {
     LinearEnvelope envelope;
-    envelope.start (shape, rate);
+    envelope.start (envelopeShape, envelopeRate);
     const auto held = levels (envelope, 400, 400);
     envelope.release();
     const auto released = levels (envelope, 250, 250);
@@ -44,7 +44,7 @@ TEST (LinearEnvelope, StagesComeOnTimeAsStraightLines)
 TEST (LinearEnvelope, HowTheBlocksAreSplitChangesNoLevel)
 {
     LinearEnvelope whole;
-    whole.start (shape, rate);
+    whole.start (envelopeShape, envelopeRate);
     auto expected = levels (whole, 300, 300);
     whole.release();
     const auto wholeRelease = levels (whole, 300, 300);
@@ -53,7 +53,7 @@ TEST (LinearEnvelope, HowTheBlocksAreSplitChangesNoLevel)
     for (const auto blockSize : { 1, 7, 64, 99, 101, 256 })
     {
         LinearEnvelope split;
-        split.start (shape, rate);
+        split.start (envelopeShape, envelopeRate);
         auto got = levels (split, 300, blockSize);
         split.release();
         const auto splitRelease = levels (split, 300, blockSize);
@@ -75,7 +75,7 @@ TEST (LinearEnvelope, ReleaseFromSilenceEndsAtOnceAndStagesOfNoSampleAreSkipped)
     for (const auto& row : cases)
     {
         LinearEnvelope envelope;
-        envelope.start (row.parameters, rate);
+        envelope.start (row.parameters, envelopeRate);
         const auto before = levels (envelope, row.renderFirst, 64);
         if (! before.empty())
         {
@@ -89,7 +89,7 @@ TEST (LinearEnvelope, ReleaseFromSilenceEndsAtOnceAndStagesOfNoSampleAreSkipped)
 TEST (LinearEnvelope, AHeldSilentSustainIsSilent)
 {
     LinearEnvelope envelope;
-    envelope.start ({ 0.002f, 0.0f, 0.1f, 0.0f, 0.2f }, rate);
+    envelope.start ({ 0.002f, 0.0f, 0.1f, 0.0f, 0.2f }, envelopeRate);
     EXPECT_FALSE (envelope.isSilent());
     levels (envelope, 102, 64);
     EXPECT_TRUE (envelope.isSilent());

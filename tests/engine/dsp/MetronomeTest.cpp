@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double metronomeRate = 48000.0;
 constexpr float volume = 0.7f;
 
 enum class Wave
@@ -31,7 +31,7 @@ constexpr ClickShape subdivisionClick { 800.0, 576, 0.40 * 0.45 };
 
 Metronome& startAt120 (Metronome& metronome)
 {
-    metronome.prepare (rate);
+    metronome.prepare (metronomeRate);
     metronome.setRunning (true);
     return metronome;
 }
@@ -93,7 +93,7 @@ testing::AssertionResult clickMatches (const juce::AudioBuffer<float>& buffer, i
     for (int k = 0; k < std::min (shape.length, available); ++k)
     {
         const double envelope = double (shape.length - k) / shape.length;
-        const double expected = waveAt (shape.wave, juce::MathConstants<double>::twoPi * shape.frequency * k / rate)
+        const double expected = waveAt (shape.wave, juce::MathConstants<double>::twoPi * shape.frequency * k / metronomeRate)
                                 * shape.level * envelope * volume;
         for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
         {

@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double limiterRate = 48000.0;
 
 /** One second of a stereo signal, the right channel at a fraction of the left. */
 juce::AudioBuffer<float> signal (const std::function<float (int)>& left, float rightFraction = 1.0f, int frames = 48000)
@@ -46,7 +46,7 @@ TEST (SafetyLimiter, LeavesEverySampleUnderTheKneeAsItIs)
     for (const auto& row : cases)
     {
         SafetyLimiter limiter;
-        limiter.prepare (rate);
+        limiter.prepare (limiterRate);
         const auto input = signal (row.left, 0.5f);
         auto output = input;
         limit (limiter, output);
@@ -70,7 +70,7 @@ TEST (SafetyLimiter, NeverLetsASampleBeyondFullScale)
     for (const auto& row : cases)
     {
         SafetyLimiter limiter;
-        limiter.prepare (rate);
+        limiter.prepare (limiterRate);
         auto output = signal (row.left);
         limit (limiter, output);
         const auto loudest = output.getMagnitude (0, output.getNumSamples());
@@ -82,7 +82,7 @@ TEST (SafetyLimiter, NeverLetsASampleBeyondFullScale)
 TEST (SafetyLimiter, ChannelsShareOneGain)
 {
     SafetyLimiter limiter;
-    limiter.prepare (rate);
+    limiter.prepare (limiterRate);
     auto output = signal ([] (int i) { return sineAt (2.0f, i); }, 0.25f);
     limit (limiter, output);
     for (int i = 0; i < output.getNumSamples(); ++i)
@@ -93,14 +93,14 @@ TEST (SafetyLimiter, GivesBackFullGainAfterALoudPassage)
 {
     // A loud second, then a quiet one: within a few release times the quiet one passes untouched.
     SafetyLimiter limiter;
-    limiter.prepare (rate);
+    limiter.prepare (limiterRate);
     auto loud = signal ([] (int i) { return sineAt (2.0f, i); });
     limit (limiter, loud);
     const auto input = signal ([] (int i) { return sineAt (0.5f, i); });
     auto output = input;
     limit (limiter, output);
 
-    const auto recovered = (int) (2.0 * SafetyLimiter::releaseSeconds * rate);
+    const auto recovered = (int) (2.0 * SafetyLimiter::releaseSeconds * limiterRate);
     EXPECT_LT (std::abs (output.getSample (0, 12)), std::abs (input.getSample (0, 12))) << "still held down at first";
     for (int i = recovered; i < input.getNumSamples(); ++i)
         ASSERT_EQ (output.getSample (0, i), input.getSample (0, i)) << "frame " << i;

@@ -1,10 +1,11 @@
 #include "engine/theory/ChordDegrees.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::String utf8 (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); }
+using testsupport::utf8;
 
 enum PitchClass { C = 0, Db = 1, D = 2, Eb = 3, E = 4, F = 5, Gb = 6, G = 7, Ab = 8, A = 9, Bb = 10, B = 11 };
 } // namespace

@@ -1,11 +1,12 @@
 #include "engine/theory/ChordDetection.h"
 #include "engine/theory/NoteSnapshot.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::String utf8 (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); }
+using testsupport::utf8;
 
 /** "C4 Eb4 G#5" as MIDI notes, middle C being C4. */
 juce::Array<int> notesFromNames (const char* text)

@@ -4,7 +4,10 @@
 
 namespace
 {
-enum Letter { C, D, E, F, G, A, B };
+struct Letter
+{
+    enum { C, D, E, F, G, A, B };
+};
 } // namespace
 
 TEST (KeyTable, HoldsTwelveMajorThenTwelveMinorKeysByTonic)
@@ -58,19 +61,19 @@ TEST (KeyTable, SignaturesSharpenOrFlattenLettersInTheirOrder)
 TEST (KeyTable, SpellsNotesFromTheKeyOrFromTheSharpOrFlatTable)
 {
     const struct { int midiNote; int keyIndex; NoteSpelling expected; } rows[] = {
-        { 66, 7, { F, +1, 4, -2 } },   // F#4 in G major: given by the signature
-        { 65, 7, { F, 0, 4, 0 } },     // F4 in G major: outside the key, natural sign
-        { 71, 12, { B, 0, 4, 0 } },    // B4 in C minor: the raised leading note, from the sharp table
-        { 69, 12, { A, 0, 4, 0 } },    // A4 in C minor: the signature flattens A
-        { 65, 6, { E, +1, 4, -2 } },   // F4 in F# major is E#
-        { 61, 0, { D, -1, 4, -1 } },   // C#4 in C major: the flat table
-        { 63, 2, { D, +1, 4, +1 } },   // D#4 in D major: sharp table for a sharp key
-        { 63, 3, { E, -1, 4, -2 } },   // Eb4 in Eb major
-        { 68, 21, { G, +1, 4, +1 } },  // G#4 in A minor: leading note with no signature
-        { 60, 0, { C, 0, 4, -2 } },
-        { 0, 0, { C, 0, -1, -2 } },
-        { 127, 0, { G, 0, 9, -2 } },
-        { 71, 1, { B, 0, 4, 0 } },     // B4 in Db major: a natural sign against the signature's Bb
+        { 66, 7, { Letter::F, +1, 4, -2 } },   // F#4 in G major: given by the signature
+        { 65, 7, { Letter::F, 0, 4, 0 } },     // F4 in G major: outside the key, natural sign
+        { 71, 12, { Letter::B, 0, 4, 0 } },    // B4 in C minor: the raised leading note, from the sharp table
+        { 69, 12, { Letter::A, 0, 4, 0 } },    // A4 in C minor: the signature flattens A
+        { 65, 6, { Letter::E, +1, 4, -2 } },   // F4 in F# major is E#
+        { 61, 0, { Letter::D, -1, 4, -1 } },   // C#4 in C major: the flat table
+        { 63, 2, { Letter::D, +1, 4, +1 } },   // D#4 in D major: sharp table for a sharp key
+        { 63, 3, { Letter::E, -1, 4, -2 } },   // Eb4 in Eb major
+        { 68, 21, { Letter::G, +1, 4, +1 } },  // G#4 in A minor: leading note with no signature
+        { 60, 0, { Letter::C, 0, 4, -2 } },
+        { 0, 0, { Letter::C, 0, -1, -2 } },
+        { 127, 0, { Letter::G, 0, 9, -2 } },
+        { 71, 1, { Letter::B, 0, 4, 0 } },     // B4 in Db major: a natural sign against the signature's Bb
     };
 
     for (const auto& row : rows)
@@ -89,10 +92,10 @@ TEST (KeyTable, BSharpAndCFlatAreWrittenInTheOctaveOfTheirLetter)
     const KeyInfo sevenSharps { "C#", 1, 0, 7 };
     const KeyInfo sevenFlats { "Cb", 11, 0, -7 };
     const struct { int midiNote; const KeyInfo& key; int letter; int octave; } rows[] = {
-        { 72, sevenSharps, B, 4 },  // sounds as C5
-        { 60, sevenSharps, B, 3 },
-        { 71, sevenFlats, C, 5 },   // sounds as B4
-        { 59, sevenFlats, C, 4 },
+        { 72, sevenSharps, Letter::B, 4 },  // sounds as C5
+        { 60, sevenSharps, Letter::B, 3 },
+        { 71, sevenFlats, Letter::C, 5 },   // sounds as B4
+        { 59, sevenFlats, Letter::C, 4 },
     };
 
     for (const auto& row : rows)

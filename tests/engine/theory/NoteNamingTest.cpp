@@ -1,10 +1,11 @@
 #include "engine/theory/NoteNaming.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::String utf8 (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); }
+using testsupport::utf8;
 
 juce::StringArray words (const char* text) { return juce::StringArray::fromTokens (utf8 (text), " ", ""); }
 } // namespace

@@ -1,4 +1,5 @@
 #include "options/pages/AudioRecordingPage.h"
+#include "tests/TestSupport.h"
 #include "tests/canvas/kit/controls/ControlTestSupport.h"
 #include "tests/options/pages/PagesTestSupport.h"
 
@@ -9,10 +10,7 @@ namespace
 {
 using Rect = juce::Rectangle<int>;
 
-juce::String utf8 (const char* text)
-{
-    return juce::String::fromUTF8 (text);
-}
+using testsupport::utf8;
 
 /** The Audio recording page at a content width of 564, with the settings an editor sends. */
 class AudioRecordingPageTest : public ::testing::Test

@@ -1,6 +1,7 @@
 #include "options/pages/VideoStreamingPage.h"
-#include "tests/processor/TakesTestSupport.h"
+#include "tests/TestSupport.h"
 #include "tests/options/pages/PagesTestSupport.h"
+#include "tests/processor/TakesTestSupport.h"
 
 using namespace optionstest;
 using namespace pagestest;
@@ -9,10 +10,7 @@ namespace
 {
 using Rect = juce::Rectangle<int>;
 
-juce::String utf8 (const char* text)
-{
-    return juce::String::fromUTF8 (text);
-}
+using testsupport::utf8;
 
 const std::vector<AlphaCodecInfo> bothCodecs (alphaCodecTable.begin(), alphaCodecTable.end());
 

@@ -1,3 +1,4 @@
+#include "tests/widgets/camera/CameraPictureChecks.h"
 #include "tests/widgets/camera/CameraRig.h"
 
 // What the camera widget paints: the picture covering its rounded outline, mirrored or not, or a
@@ -9,19 +10,6 @@ namespace
 bool isOpaque (juce::Colour colour)
 {
     return colour.getAlpha() == 255;
-}
-
-// The pattern's bars as painted: bilinear sampling keeps a bar's colour away from its edges.
-bool isNear (juce::Colour painted, juce::Colour expected)
-{
-    return std::abs (painted.getRed() - expected.getRed()) < 8 && std::abs (painted.getGreen() - expected.getGreen()) < 8
-           && std::abs (painted.getBlue() - expected.getBlue()) < 8;
-}
-
-juce::Image paintOnCanvas (WidgetHarness& h)
-{
-    applyLook (h.look);
-    return h.paint (theme().canvasBackground);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "tests/capture/camera/FakeVideoDevices.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"
+#include "tests/widgets/camera/CameraPictureChecks.h"
 #include "widgets/camera/CameraWidget.h"
 
 // The camera widget on the V4L2 back end over fake devices: the picture a camera streams, and
@@ -23,18 +24,6 @@ bool tickUntil (WidgetHarness& h, const std::function<bool()>& condition, int ti
         testsupport::runMessageLoop (2);
     }
     return false;
-}
-
-juce::Image paintOnCanvas (WidgetHarness& h)
-{
-    applyLook (h.look);
-    return h.paint (theme().canvasBackground);
-}
-
-bool isNear (juce::Colour painted, juce::Colour expected)
-{
-    return std::abs (painted.getRed() - expected.getRed()) < 8 && std::abs (painted.getGreen() - expected.getGreen()) < 8
-           && std::abs (painted.getBlue() - expected.getBlue()) < 8;
 }
 } // namespace
 

@@ -9,7 +9,6 @@ using namespace widgettest;
 
 namespace
 {
-const juce::Array<int> cMajorSeventh { 60, 64, 67, 71 };
 const juce::Array<int> bFlatSeventh { 58, 62, 65, 68 };
 
 /** C with an added flat nine over E, as a partial match names it. */

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int width = 200, height = 100, bottom = 96;
+constexpr int barsWidth = 200, barsHeight = 100, bottom = 96;
 
 /** Bars of every width and height a spectrum has: one a column, wider ones, bars that share a
     column with later ones, caps taller than their bar, bars off the picture's sides. */
@@ -26,12 +26,12 @@ std::vector<ColumnBars::Bar> someBars()
 /** The bars as the Graphics draws two rectangles each, or written by ColumnBars. */
 juce::Image paint (float scale, juce::Point<float> offset, bool written)
 {
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (width * scale), juce::roundToInt (height * scale), true, juce::SoftwareImageType());
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (barsWidth * scale), juce::roundToInt (barsHeight * scale), true, juce::SoftwareImageType());
     image.clear (image.getBounds(), juce::Colour (0xff203040));
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (scale));
     // a list of rectangles: a band across with a hole in it
-    g.reduceClipRegion (0, 10, width, 80);
+    g.reduceClipRegion (0, 10, barsWidth, 80);
     g.excludeClipRegion ({ 50, 30, 40, 30 });
     g.addTransform (juce::AffineTransform::translation (offset));
     const auto bars = someBars();

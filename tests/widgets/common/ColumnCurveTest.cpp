@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int width = 240, height = 120;
+constexpr int curveWidth = 240, curveHeight = 120;
 
 using Points = std::vector<juce::Point<float>>;
 
@@ -105,7 +105,7 @@ const Case cases[] = {
 
 juce::Image blank (float scale)
 {
-    return { juce::Image::ARGB, juce::roundToInt (width * scale), juce::roundToInt (height * scale), true, juce::SoftwareImageType() };
+    return { juce::Image::ARGB, juce::roundToInt (curveWidth * scale), juce::roundToInt (curveHeight * scale), true, juce::SoftwareImageType() };
 }
 
 /** How the alpha of two pictures differs over the pixels either lights; the largest difference
@@ -258,7 +258,7 @@ TEST (ColumnCurve, TouchesNothingOutsideTheClipAndInsideItWritesWhatItWouldUncli
     {
         const auto ground = juce::Colour (0xff203040);
         // a list of rectangles: a band across with a hole in it, whose edges cut groups of columns
-        const juce::Rectangle<int> hole (61, 20, 79, 60), band (0, 30, width, 50);
+        const juce::Rectangle<int> hole (61, 20, 79, 60), band (0, 30, curveWidth, 50);
         const auto draw = [&] (bool clipped)
         {
             auto image = blank (clip.scale);
@@ -323,8 +323,8 @@ TEST (ColumnCurve, APointFarOffOrNotANumberLeavesTheRestOfTheCurveDrawn)
         curve.stroke (g, 1.5f, ColumnCurve::Paint::of (juce::Colours::white));
     }
     int differing = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 200; x < width; ++x)
+    for (int y = 0; y < curveHeight; ++y)
+        for (int x = 200; x < curveWidth; ++x)
             differing += image.getPixelAt (x, y) != clean.getPixelAt (x, y) ? 1 : 0;
     EXPECT_EQ (differing, 0);
 }

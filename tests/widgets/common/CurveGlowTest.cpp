@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int width = 320, height = 220;
+constexpr int glowWidth = 320, glowHeight = 220;
 
 /** Sparse points on the left, then one a pixel with a jagged edge, as a spectrum's curve has. */
 std::vector<juce::Point<float>> jaggedCurve()
@@ -21,7 +21,7 @@ std::vector<juce::Point<float>> jaggedCurve()
 }
 
 /** The spectrum's curve: quadratic segments through the midpoints, a straight end. */
-juce::Path pathThrough (const std::vector<juce::Point<float>>& points)
+juce::Path glowPathThrough (const std::vector<juce::Point<float>>& points)
 {
     juce::Path path;
     path.startNewSubPath (points.front());
@@ -33,7 +33,7 @@ juce::Path pathThrough (const std::vector<juce::Point<float>>& points)
 
 juce::Image blank()
 {
-    return { juce::Image::ARGB, width, height, true, juce::SoftwareImageType() };
+    return { juce::Image::ARGB, glowWidth, glowHeight, true, juce::SoftwareImageType() };
 }
 
 /** How the light of a glow compares with that of a reference picture. */
@@ -42,8 +42,8 @@ struct LightComparison
     LightComparison (const juce::Image& reference, const juce::Image& glow)
     {
         double referenceLight = 0.0, glowLight = 0.0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
+        for (int y = 0; y < glowHeight; ++y)
+            for (int x = 0; x < glowWidth; ++x)
             {
                 const auto a = reference.getPixelAt (x, y).getAlpha(), b = glow.getPixelAt (x, y).getAlpha();
                 referenceLight += a;
@@ -77,36 +77,36 @@ TEST (CurveGlow, LightsWhatFiveRoundStrokesOfTheCurveWouldLight)
         for (const auto pass : { Pass { 6.0f, 0.04f }, Pass { 4.6f, 0.06f }, Pass { 3.4f, 0.085f }, Pass { 2.4f, 0.115f }, Pass { 1.7f, 0.15f } })
         {
             g.setColour (colour.withAlpha (pass.alpha * 1.5f * 1.2f));
-            g.strokePath (pathThrough (points), juce::PathStrokeType (pass.thickness * 1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+            g.strokePath (glowPathThrough (points), juce::PathStrokeType (pass.thickness * 1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }
     }
     CurveGlow curveGlow;
-    curveGlow.traceCurve (points, width);
+    curveGlow.traceCurve (points, glowWidth);
     {
         juce::Graphics g (glow);
-        curveGlow.draw (g, colour, CurveGlow::strokeRings (1.5f, 1.2f), height);
+        curveGlow.draw (g, colour, CurveGlow::strokeRings (1.5f, 1.2f), glowHeight);
     }
 
     // the same light in total, and no pixel much brighter or darker: only the edges' smoothing differs
     const LightComparison light (strokes, glow);
     EXPECT_NEAR (light.ratio, 1.0, 0.03);
     EXPECT_LE (light.largest, 48);
-    EXPECT_LT (light.differing, width * height / 100);
-    EXPECT_TRUE (widgettest::differingPixels (strokes, glow, { 0, 0, 5, height }) == 0) << "nothing left of the curve's reach";
+    EXPECT_LT (light.differing, glowWidth * glowHeight / 100);
+    EXPECT_TRUE (widgettest::differingPixels (strokes, glow, { 0, 0, 5, glowHeight }) == 0) << "nothing left of the curve's reach";
 
     // a second draw of another curve leaves nothing of the first
     CurveGlow moved;
-    moved.traceCurve (points, width);
+    moved.traceCurve (points, glowWidth);
     auto twice = blank();
     {
         juce::Graphics g (twice);
-        moved.draw (g, colour, CurveGlow::strokeRings (1.5f, 1.2f), height);
+        moved.draw (g, colour, CurveGlow::strokeRings (1.5f, 1.2f), glowHeight);
         twice.clear (twice.getBounds());
-        moved.traceLines ({ { 0.0f, 10.0f }, { 320.0f, 10.0f } }, width);
-        moved.draw (g, colour, CurveGlow::strokeRings (1.5f, 1.2f), height);
+        moved.traceLines ({ { 0.0f, 10.0f }, { 320.0f, 10.0f } }, glowWidth);
+        moved.draw (g, colour, CurveGlow::strokeRings (1.5f, 1.2f), glowHeight);
     }
-    EXPECT_EQ (widgettest::countPixels (twice, { 0, 30, width, height - 30 }, [] (juce::Colour c) { return c.getAlpha() > 0; }), 0);
-    EXPECT_GT (widgettest::countPixels (twice, { 0, 0, width, 20 }, [] (juce::Colour c) { return c.getAlpha() > 0; }), width * 8);
+    EXPECT_EQ (widgettest::countPixels (twice, { 0, 30, glowWidth, glowHeight - 30 }, [] (juce::Colour c) { return c.getAlpha() > 0; }), 0);
+    EXPECT_GT (widgettest::countPixels (twice, { 0, 0, glowWidth, 20 }, [] (juce::Colour c) { return c.getAlpha() > 0; }), glowWidth * 8);
 }
 
 TEST (CurveGlow, EachColumnHoldsTheHeightsTheCurvePassesThrough)
@@ -122,7 +122,7 @@ TEST (CurveGlow, EachColumnHoldsTheHeightsTheCurvePassesThrough)
     appGlowSetting() = { false, 1.0f };
     auto image = blank();
     juce::Graphics g (image);
-    glow.draw (g, juce::Colours::white, CurveGlow::strokeRings (1.5f, 1.0f), height);
+    glow.draw (g, juce::Colours::white, CurveGlow::strokeRings (1.5f, 1.0f), glowHeight);
     EXPECT_EQ (widgettest::countPixels (image, image.getBounds(), [] (juce::Colour c) { return c.getAlpha() > 0; }), 0) << "glow off";
 }
 
@@ -131,7 +131,7 @@ TEST (CurveGlow, AroundATraceLightsWhatAStylesBlurredShadowOfItWouldLight)
     appGlowSetting() = { true, 1.0f };
     const auto colour = juce::Colour (0xFF5EC962);
     std::vector<juce::Point<float>> points;
-    for (int x = 0; x <= width; x += 2)
+    for (int x = 0; x <= glowWidth; x += 2)
         points.emplace_back ((float) x, 110.0f + 80.0f * std::sin ((float) x / 23.0f) + 12.0f * std::sin ((float) x / 3.1f));
     juce::Path path;
     path.startNewSubPath (points.front());
@@ -143,7 +143,7 @@ TEST (CurveGlow, AroundATraceLightsWhatAStylesBlurredShadowOfItWouldLight)
         appGlowSetting() = { true, amount };
         GlowPainter painter;
         painter.setStyle (5);
-        painter.setArea ({ 0, 0, width, height }, 12);
+        painter.setArea ({ 0, 0, glowWidth, glowHeight }, 12);
         auto shadow = blank(), glow = blank();
         {
             juce::Graphics g (shadow);
@@ -151,10 +151,10 @@ TEST (CurveGlow, AroundATraceLightsWhatAStylesBlurredShadowOfItWouldLight)
             painter.draw (g, path, juce::PathStrokeType (1.5f));
         }
         CurveGlow curveGlow;
-        curveGlow.traceLines (points, width);
+        curveGlow.traceLines (points, glowWidth);
         {
             juce::Graphics g (glow);
-            curveGlow.draw (g, colour, CurveGlow::shadowRings (painter.getShadow(), 1.5f), height, 12);
+            curveGlow.draw (g, colour, CurveGlow::shadowRings (painter.getShadow(), 1.5f), glowHeight, 12);
         }
 
         // as the oscilloscope shows it: the trace over its glow, which hides the glow's core
@@ -168,6 +168,6 @@ TEST (CurveGlow, AroundATraceLightsWhatAStylesBlurredShadowOfItWouldLight)
         // within a few per cent: columns place a steep trace to within half a pixel across
         EXPECT_NEAR (light.ratio, 1.0, 0.08) << amount;
         EXPECT_LE (light.largest, 64) << amount;
-        EXPECT_LT (light.differing, width * height / 100) << amount;
+        EXPECT_LT (light.differing, glowWidth * glowHeight / 100) << amount;
     }
 }

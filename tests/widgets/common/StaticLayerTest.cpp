@@ -10,7 +10,7 @@
 // straight into the target, and when it paints its picture anew.
 namespace
 {
-constexpr int width = 120, height = 80;
+constexpr int layerWidth = 120, layerHeight = 80;
 
 /** A translucent guide, a stroked ring and a label: what layers hold over their backdrop. */
 void paintOverBackdrop (juce::Graphics& g, juce::Rectangle<float> widget)
@@ -35,7 +35,7 @@ void paintUnder (juce::Graphics& g, bool onClear, juce::Rectangle<float> widget)
 juce::Image onCanvas (float scale, juce::Point<float> offset, const std::function<void (juce::Graphics&)>& paint)
 {
     const auto size = juce::roundToInt (scale);
-    auto image = canvastest::blankImage (width * size + 2, height * size + 2, theme().canvasBackground);
+    auto image = canvastest::blankImage (layerWidth * size + 2, layerHeight * size + 2, theme().canvasBackground);
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::translation (offset).scaled (scale));
     paint (g);
@@ -53,9 +53,9 @@ TEST (StaticLayer, ShowsWhatPaintingStraightShows)
         juce::Rectangle<float> area;   // of the widget, that the layer covers
     };
     const Case cases[] = {
-        { "whole widget", 1.0f, {}, { 0.0f, 0.0f, (float) width, (float) height } },
-        { "at scale 2", 2.0f, { 1.0f, 0.0f }, { 0.0f, 0.0f, (float) width, (float) height } },
-        { "off whole pixels", 1.0f, { 0.5f, 0.25f }, { 0.0f, 0.0f, (float) width, (float) height } },
+        { "whole widget", 1.0f, {}, { 0.0f, 0.0f, (float) layerWidth, (float) layerHeight } },
+        { "at scale 2", 2.0f, { 1.0f, 0.0f }, { 0.0f, 0.0f, (float) layerWidth, (float) layerHeight } },
+        { "off whole pixels", 1.0f, { 0.5f, 0.25f }, { 0.0f, 0.0f, (float) layerWidth, (float) layerHeight } },
         { "part of the widget", 1.0f, { 1.0f, 1.0f }, { 10.0f, 5.0f, 60.5f, 40.0f } },
     };
     for (const bool light : { false, true })
@@ -89,7 +89,7 @@ TEST (StaticLayer, PaintsAnewOnlyWhenItsAreaScaleLookOrKeyChanged)
         int theme;
         int repaints;   // after the step
     };
-    const juce::Rectangle<float> whole { 0.0f, 0.0f, (float) width, (float) height };
+    const juce::Rectangle<float> whole { 0.0f, 0.0f, (float) layerWidth, (float) layerHeight };
     const Step steps[] = {
         { "first frame", 1.0f, whole, 7, 0, 1 },
         { "nothing", 1.0f, whole, 7, 0, 1 },
@@ -129,7 +129,7 @@ TEST (StaticLayer, APlainItFillsItselfShowsWhatPaintingStraightShows)
         std::optional<juce::Rectangle<float>> plain;   // unset: the backdrop's middle
         juce::uint8 alpha;   // of the plain's colour
     };
-    const juce::Rectangle<float> whole { 0.0f, 0.0f, (float) width, (float) height };
+    const juce::Rectangle<float> whole { 0.0f, 0.0f, (float) layerWidth, (float) layerHeight };
     const Case cases[] = {
         { "backdrop", 1.0f, {}, whole, {}, 0 },
         { "backdrop at scale 2", 2.0f, { 1.0f, 0.0f }, whole, {}, 0 },
@@ -200,7 +200,7 @@ TEST (StaticLayer, APlainWithOrWithoutAReachShowsWhatPaintingStraightShows)
         juce::Rectangle<float> ring;   // the ring of the painting before the one compared
         bool withReach = true;
     };
-    const juce::Rectangle<float> whole { 0.0f, 0.0f, (float) width, (float) height };
+    const juce::Rectangle<float> whole { 0.0f, 0.0f, (float) layerWidth, (float) layerHeight };
     const Case cases[] = {
         { "first painting", 1.0f, false, {} },
         { "at scale 2", 2.0f, false, {} },
@@ -219,8 +219,8 @@ TEST (StaticLayer, APlainWithOrWithoutAReachShowsWhatPaintingStraightShows)
             return {};
         return [ring]
         {
-            return std::vector { ring.expanded (2.0f), juce::Rectangle<float> (0.0f, (float) height / 2.0f - 1.0f, (float) width, 3.0f),
-                                 juce::Rectangle<float> ((float) width, 14.0f) };
+            return std::vector { ring.expanded (2.0f), juce::Rectangle<float> (0.0f, (float) layerHeight / 2.0f - 1.0f, (float) layerWidth, 3.0f),
+                                 juce::Rectangle<float> ((float) layerWidth, 14.0f) };
         };
     };
     const auto paintRing = [] (juce::Graphics& g, juce::Rectangle<float> ring)
@@ -230,10 +230,10 @@ TEST (StaticLayer, APlainWithOrWithoutAReachShowsWhatPaintingStraightShows)
         g.setColour (theme().plotBackground);   // whole tiles of one colour over the plain
         g.fillRect (ring.reduced (8.0f));
         g.setColour (theme().outline.withAlpha ((juce::uint8) 128));
-        g.fillRect (0.0f, (float) height / 2.0f, (float) width, 1.0f);
+        g.fillRect (0.0f, (float) layerHeight / 2.0f, (float) layerWidth, 1.0f);
         g.setColour (theme().textMuted);
         g.setFont (11.0f);
-        g.drawText ("-20", juce::Rectangle<float> ((float) width, 14.0f), juce::Justification::centredLeft, false);
+        g.drawText ("-20", juce::Rectangle<float> ((float) layerWidth, 14.0f), juce::Justification::centredLeft, false);
     };
     const auto ring = whole.reduced (40.0f, 20.0f);   // the plain beside it out of the reach
     for (const bool light : { false, true })
@@ -248,7 +248,7 @@ TEST (StaticLayer, APlainWithOrWithoutAReachShowsWhatPaintingStraightShows)
                 if (c.pathClip)
                 {
                     juce::Path round;
-                    round.addEllipse (0.0f, 0.0f, (float) width, (float) height);
+                    round.addEllipse (0.0f, 0.0f, (float) layerWidth, (float) layerHeight);
                     g.reduceClipRegion (round);
                 }
             };

@@ -41,7 +41,6 @@ struct LitKeyboard
     WidgetHarness harness;
 };
 
-const juce::Array<int> cMajorSeventh { 60, 64, 67, 71 };
 const juce::Array<int> heldWithoutThirdAndSeventh { 60, 67 };
 } // namespace
 

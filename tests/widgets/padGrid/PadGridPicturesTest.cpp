@@ -9,8 +9,6 @@ using namespace widgettest;
 
 namespace
 {
-const juce::Array<int> cMajorSeventh { 60, 64, 67, 71 };
-
 /** A 4 x 4 grid from C4 at the default size, its labels named, with the notes sounding at 96. */
 struct SoundingPads
 {

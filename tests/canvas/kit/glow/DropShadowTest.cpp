@@ -27,7 +27,7 @@ juce::Image renderShadow (DropShadow& shadow, const juce::Path& path, const juce
     return image;
 }
 
-int alphaAt (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getAlpha(); }
+using canvastest::alphaAt;
 } // namespace
 
 TEST (DropShadow, BlursTheShapeByItsRadius)

@@ -12,7 +12,7 @@ protected:
     void SetUp() override { canvastest::resetLook(); }
 };
 
-juce::uint8 alphaAt (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getAlpha(); }
+using canvastest::alphaAt;
 
 juce::Path square (float x, float y, float side)
 {
