@@ -191,10 +191,11 @@ function(sonolume_add_layer target)
         sonolume_add_juce_library(${target}_juce ${LAYER_MODULES})
         target_link_libraries(${target} PUBLIC ${target}_juce)
     endif()
-    target_link_libraries(${target} PUBLIC ${LAYER_BELOW} sonolume_plugin_identity ${sonolume_compile_flags})
+    target_link_libraries(${target} PUBLIC ${LAYER_BELOW} sonolume_plugin_identity juce::juce_recommended_warning_flags
+                                    PRIVATE juce::juce_recommended_config_flags)
     sonolume_compile_as_shared_code(${target})
     # GCC 12 warns falsely inside JUCE; the project's own files get the strict set.
-    target_compile_options(${target} PRIVATE -Wall -Wextra ${sonolume_pch_must_hold})
+    target_compile_options(${target} PRIVATE -Wall -Wextra ${sonolume_pch_must_hold} ${sonolume_own_code_checks})
     sonolume_compile_in_batches(${target})
     # Most of what a file costs to compile is parsing JUCE's headers: parsed once for the layer
     # that adds modules, whose precompiled headers the layers above it without modules of their
