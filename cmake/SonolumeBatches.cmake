@@ -1,11 +1,13 @@
-# Most of what one of the project's files costs to compile is loading JUCE's headers, so the
-# files of a target are compiled in batches: one per folder, at most SONOLUME_BATCH_SIZE files
-# to a batch. A batch is a file in the build tree that includes its files by their path in the
-# source tree, found through the target's include roots, so that the compiler cache finds it
-# again in another checkout. A file that defines a macro before its first include (to change
-# what a JUCE header declares) or includes X11's headers, whose macros would leak into the next
-# file, is compiled alone.
-set(SONOLUME_BATCH_SIZE 24 CACHE STRING "Most files compiled together in one batch")
+# Most of what one of the project's files costs to compile is loading JUCE's headers (from the
+# layer's precompiled headers, a few hundred megabytes each time), so the files of a target are
+# compiled in batches: those of one top-level folder, in the order of their paths, at most
+# SONOLUME_BATCH_SIZE to a batch. A batch is a file in the build tree that includes its files by
+# their path in the source tree, found through the target's include roots, so that the compiler
+# cache finds it again in another checkout. A file that defines a macro before its first include
+# (to change what a JUCE header declares) or includes X11's headers, whose macros would leak into
+# the next file, is compiled alone. With SONOLUME_BATCH_SIZE 1 every file is compiled alone, which
+# shows a file that compiles only beside the others of its batch.
+set(SONOLUME_BATCH_SIZE 32 CACHE STRING "Most files compiled together in one batch")
 
 # Whether SOURCE must be compiled alone; OUT_VAR gets TRUE or FALSE.
 function(sonolume_compiles_alone source out_var)
@@ -18,7 +20,7 @@ function(sonolume_compiles_alone source out_var)
     endif()
 endfunction()
 
-# Compiles the .cpp files of TARGET in batches by folder.
+# Compiles the .cpp files of TARGET in batches by top-level folder.
 function(sonolume_compile_in_batches target)
     get_target_property(sources ${target} SOURCES)
     get_target_property(target_folder ${target} SOURCE_DIR)
@@ -36,7 +38,7 @@ function(sonolume_compile_in_batches target)
             continue()
         endif()
         file(RELATIVE_PATH path "${CMAKE_SOURCE_DIR}" "${source}")
-        get_filename_component(folder "${path}" DIRECTORY)
+        string(REGEX MATCH "^(tests/)?[^/]+" folder "${path}")
         string(MAKE_C_IDENTIFIER "${folder}" key)
         if(NOT DEFINED count_${key})
             set(count_${key} 0)

@@ -7,7 +7,7 @@ namespace
 {
 constexpr int sectionHeight = 30;
 constexpr int rowHeight = 40;
-constexpr int minimumWidth = 220;
+constexpr int stackMinimumWidth = 220;
 constexpr int linkIndent = 18;
 constexpr int labelWidth = 112;
 constexpr int minimumControlWidth = 80;
@@ -260,7 +260,7 @@ void SettingsStack::updateHeight()
         if (isRowShown (i))
             height += rows[(size_t) i].isSection ? sectionHeight : rowHeight;
 
-    setSize (juce::jmax (getWidth(), minimumWidth), height);
+    setSize (juce::jmax (getWidth(), stackMinimumWidth), height);
 }
 
 void SettingsStack::relayout()

@@ -11,9 +11,9 @@ constexpr int followAppId = 1;
 constexpr int firstListedId = 2;
 constexpr int disconnectedId = 900;
 
-constexpr int headerHeight = 62;
+constexpr int inspectorHeaderHeight = 62;
 constexpr int footerHeight = 104;
-constexpr int minimumHeight = 236;
+constexpr int inspectorMinimumHeight = 236;
 constexpr int closedBlockHeight = 46;
 constexpr int inheritedRowHeight = 26;
 constexpr int inheritedRowStep = 32;
@@ -215,7 +215,7 @@ int WidgetInspector::getContentHeight() const
 
 int WidgetInspector::getIdealHeight (int available) const
 {
-    return juce::jmin (getContentHeight() + headerHeight + footerHeight, juce::jmax (available, minimumHeight));
+    return juce::jmin (getContentHeight() + inspectorHeaderHeight + footerHeight, juce::jmax (available, inspectorMinimumHeight));
 }
 
 //==============================================================================
@@ -310,7 +310,7 @@ void WidgetInspector::resized()
 {
     const int w = getWidth(), h = getHeight();
     closeRect = { w - 32, 15, 18, 18 };
-    const int hh = juce::jmin (h, headerHeight);
+    const int hh = juce::jmin (h, inspectorHeaderHeight);
     titleLabel.setBounds (33, 9, w - 60, 18);
 
     const int fh = juce::jmin (h - hh, footerHeight);
@@ -392,7 +392,7 @@ void WidgetInspector::paint (juce::Graphics& g)
     g.drawRoundedRectangle (card, 11.0f, 1.0f);
 
     g.setColour (palette.accent);
-    g.fillRoundedRectangle (14.0f, juce::jmin (h, (float) headerHeight) / 2 - 4.5f, 9.0f, 9.0f, 2.0f);
+    g.fillRoundedRectangle (14.0f, juce::jmin (h, (float) inspectorHeaderHeight) / 2 - 4.5f, 9.0f, 9.0f, 2.0f);
 
     auto caption = getNoteFont (10.0f, 500);
     caption.setExtraKerningFactor (0.12f);
@@ -408,7 +408,7 @@ void WidgetInspector::paint (juce::Graphics& g)
     if (getWidth() > 3)
     {
         g.setColour (palette.divider);
-        g.fillRect (1.5f, (float) headerHeight, w - 3, 1.0f);
+        g.fillRect (1.5f, (float) inspectorHeaderHeight, w - 3, 1.0f);
         g.fillRect (1.5f, h - (float) footerHeight, w - 3, 1.0f);
     }
 }

@@ -6,7 +6,7 @@
 namespace
 {
 constexpr float noticeTextSize = 12.5f;
-constexpr int leastTextWidth = 100, buttonGap = 8;
+constexpr int leastTextWidth = 100, noticeButtonGap = 8;
 
 juce::Font noticeFont() { return getInterfaceFont (noticeTextSize, 500); }
 } // namespace
@@ -53,11 +53,11 @@ bool SavedNotice::layOut (juce::Rectangle<int> area, int buttonHeight)
     if (area.getWidth() < revealWidth + leastTextWidth)
         return false;
 
-    const auto maximum = juce::jmax (20, area.getWidth() - revealWidth - buttonGap);
+    const auto maximum = juce::jmax (20, area.getWidth() - revealWidth - noticeButtonGap);
     shownNotice = elideFromStart (savedNotice, noticeFont(), maximum);
     const auto textWidth = juce::jmin (maximum, measureTextWidth (noticeFont(), shownNotice));
     textArea = area.withWidth (juce::jmax (0, textWidth));
-    revealButton.setBounds (area.getX() + textWidth + buttonGap, area.getY() + (area.getHeight() - buttonHeight) / 2, revealWidth, buttonHeight);
+    revealButton.setBounds (area.getX() + textWidth + noticeButtonGap, area.getY() + (area.getHeight() - buttonHeight) / 2, revealWidth, buttonHeight);
     revealButton.setVisible (true);
     return true;
 }

@@ -11,9 +11,9 @@ namespace
 {
 constexpr int clipIcon = 17;
 constexpr int sideMargin = 12;
-constexpr int controlHeight = 28;
+constexpr int statusControlHeight = 28;
 const juce::Colour lampGreen { 0xFF3DDC8A };
-const juce::String midiInLabel { "MIDI in" };
+const juce::String midiLampLabel { "MIDI in" };
 
 /** Stores the value; false when it was there already. */
 template <typename Value>
@@ -273,7 +273,7 @@ void StatusBar::resized()
     using Layout = StatusBarLayout;
     Layout::Input input;
     input.content = { sideMargin, top, juce::jmax (0, getWidth() - 2 * sideMargin), h };
-    input.controlHeight = controlHeight;
+    input.controlHeight = statusControlHeight;
     input.metronomeHeight = juce::jmax (0, juce::jmin (getHeight() - 8, 34));
     input.transportHeight = juce::jmax (0, juce::jmin (h - 4, 30));
 
@@ -282,16 +282,16 @@ void StatusBar::resized()
     input.parts[Layout::record] = { itemVisible[recordItem], recordControl.getIdealWidth() };
     input.parts[Layout::grab] = { itemVisible[grabItem], grabButton.getIdealWidth() };
     input.parts[Layout::sustain] = { itemVisible[sustainItem], sustainButton.getIdealWidth() };
-    input.parts[Layout::lamp] = { itemVisible[midiInItem], measureTextWidth (StatusBarFonts::label(), midiInLabel) + 23 };
+    input.parts[Layout::lamp] = { itemVisible[midiInItem], measureTextWidth (StatusBarFonts::label(), midiLampLabel) + 23 };
     input.parts[Layout::metronome] = { wantMetronome, wantMetronome ? metronomeBar->getIdealWidth (input.metronomeHeight) : 0 };
     input.parts[Layout::transport] = { wantTransport, wantTransport ? transportBar->getIdealWidth (input.transportHeight) : 0 };
     input.parts[Layout::key] = { itemVisible[keyItem], keyReadout.getIdealWidth() };
 
     auto layout = Layout::withEveryPart (input);
-    if (! notice.layOut (layout.noticeRoom, controlHeight))
+    if (! notice.layOut (layout.noticeRoom, statusControlHeight))
     {
         layout = Layout::withNoticeFirst (input);
-        notice.layOut (layout.noticeRoom, controlHeight);
+        notice.layOut (layout.noticeRoom, statusControlHeight);
     }
 
     const std::pair<juce::Component*, Layout::Part> components[] {
@@ -359,7 +359,7 @@ void StatusBar::paintLamp (juce::Graphics& g)
 
     g.setColour (theme().textSecondary);
     g.setFont (StatusBarFonts::label());
-    g.drawText (midiInLabel, midiLampArea.withTrimmedLeft (juce::jmin (15, midiLampArea.getWidth())),
+    g.drawText (midiLampLabel, midiLampArea.withTrimmedLeft (juce::jmin (15, midiLampArea.getWidth())),
                 juce::Justification::centredLeft, false);
 }
 

@@ -12,14 +12,14 @@ constexpr std::array<float, gradientTileBars> barHeights { 0.34f, 0.58f, 0.46f, 
 constexpr float tileCornerRadius = 8.0f, stripHeight = 24.0f;
 
 /** The height of the preview above its baseline. */
-float previewHeight (juce::Rectangle<int> bounds)
+float barAreaHeight (juce::Rectangle<int> bounds)
 {
     return (float) juce::jmax (0, bounds.getHeight() - 36);
 }
 
 void paintPerWidgetLine (juce::Graphics& g, juce::Rectangle<float> area)
 {
-    const auto p = previewHeight (area.toNearestInt());
+    const auto p = barAreaHeight (area.toNearestInt());
     g.setColour (optionsStyle::hintText().withMultipliedAlpha (0.6f));
     g.drawLine (area.getX() + 15.0f, area.getY() + p + 4.0f, area.getRight() - 15.0f, area.getY() + 16.0f, 1.4f);
 }
@@ -39,8 +39,8 @@ juce::Rectangle<float> gradientTileBar (juce::Rectangle<int> bounds, int bar)
 {
     const auto area = bounds.toFloat();
     const auto step = (area.getWidth() - 18.0f) / 12.0f;
-    const auto height = previewHeight (bounds) * barHeights[(size_t) bar];
-    const auto baseline = area.getY() + previewHeight (bounds) + 10.0f;
+    const auto height = barAreaHeight (bounds) * barHeights[(size_t) bar];
+    const auto baseline = area.getY() + barAreaHeight (bounds) + 10.0f;
     return { area.getX() + 9.0f + (float) bar * step + 0.5f, baseline - height, juce::jmax (1.5f, step - 1.5f), height };
 }
 

@@ -9,7 +9,7 @@ namespace
 const char* const noteText = "Gradients colour the spectrum, level meters and waveform only. Note and chord colours come from your "
                              "accent, on the Interface page.";
 const char* const perWidgetText = "Per widget -- each widget keeps its own palette. Pick one to apply it to all of them.";
-constexpr int tileHeight = 78, gridTop = 6;
+constexpr int gradientTileHeight = 78, gradientGridTop = 6;
 
 bool isPerWidget (const OptionsMirrors& mirrors)
 {
@@ -29,7 +29,7 @@ void MeterGradientPage::layOut (OptionsPageLayout& layout)
 
     cursor.beginSection ("Gradient");
     const auto inner = cursor.getArea().reduced (16, 0);
-    tiles = tileGrid (tileCount, inner.withTrimmedTop (gridTop), tileHeight);
+    tiles = tileGrid (tileCount, inner.withTrimmedTop (gradientGridTop), gradientTileHeight);
     cursor.takePlainRow (tiles.back().getBottom() - inner.getY());
     cursor.endSection();
 

@@ -8,7 +8,7 @@
 namespace
 {
 constexpr int textLabelWidth = 140, fontBoxWidth = 300, sizeControlWidth = 150;
-constexpr int tileHeight = 60, gridTop = 6;
+constexpr int namingTileHeight = 60, namingGridTop = 6;
 
 juce::StringArray readFamilies()
 {
@@ -56,7 +56,7 @@ void TextNotesPage::layOut (OptionsPageLayout& layout)
 
     cursor.beginSection ("Note names");
     const auto inner = cursor.getArea().reduced (16, 0);
-    namingTiles = tileGrid (namingSchemeCount, inner.withTrimmedTop (gridTop), tileHeight);
+    namingTiles = tileGrid (namingSchemeCount, inner.withTrimmedTop (namingGridTop), namingTileHeight);
     cursor.takePlainRow (namingTiles.back().getBottom() - inner.getY());
     cursor.endSection();
 }

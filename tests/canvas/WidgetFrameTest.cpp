@@ -21,8 +21,8 @@ struct GlowProbe : public VizWidget
 };
 
 using Mods = juce::ModifierKeys;
-const Mods left (Mods::leftButtonModifier);
-const Mods right (Mods::rightButtonModifier);
+const Mods leftClick (Mods::leftButtonModifier);
+const Mods rightClick (Mods::rightButtonModifier);
 
 /** A mouse event on a component at a point, with the press at another. */
 juce::MouseEvent mouseAt (juce::Component& component, juce::Point<int> position, Mods mods,
@@ -65,9 +65,9 @@ protected:
     }
 
     /** A press at a point, then drag steps by the given offsets from the press, then a release. */
-    void pressDragRelease (juce::Point<int> at, std::initializer_list<juce::Point<int>> offsets, Mods dragMods = left)
+    void pressDragRelease (juce::Point<int> at, std::initializer_list<juce::Point<int>> offsets, Mods dragMods = leftClick)
     {
-        frame->mouseDown (mouseAt (*frame, at, left));
+        frame->mouseDown (mouseAt (*frame, at, leftClick));
         const auto pressOnScreen = at + frame->getPosition();   // the frame moves under the mouse
         for (auto offset : offsets)
         {
@@ -189,15 +189,15 @@ TEST_F (Frame, ResizingStopsAtTwentyByTwentyPixelsFromEveryEdge)
 TEST_F (Frame, DraggingTheBodyMovesTheFrameWithTheMouseAndRecordsCtrl)
 {
     frame->setEditMode (true);
-    frame->mouseDown (mouseAt (*frame, { 100, 50 }, left));
+    frame->mouseDown (mouseAt (*frame, { 100, 50 }, leftClick));
     EXPECT_EQ (frame->getResizeZone(), 0);
 
-    frame->mouseDrag (mouseAt (*frame, { 130, 60 }, left.withFlags (Mods::ctrlModifier), { 100, 50 }, 1, true));
+    frame->mouseDrag (mouseAt (*frame, { 130, 60 }, leftClick.withFlags (Mods::ctrlModifier), { 100, 50 }, 1, true));
     EXPECT_EQ (frame->getPosition(), juce::Point<int> (130, 110));
     EXPECT_TRUE (frame->ctrlHeld);
 
     // the next step, in the moved frame's coordinates: 40, 10 from the press in all
-    frame->mouseDrag (mouseAt (*frame, { 110, 50 }, left, { 70, 40 }, 1, true));
+    frame->mouseDrag (mouseAt (*frame, { 110, 50 }, leftClick, { 70, 40 }, 1, true));
     EXPECT_EQ (frame->getPosition(), juce::Point<int> (140, 110));
     EXPECT_EQ (frame->getWidth(), 200);
     EXPECT_FALSE (frame->ctrlHeld);
@@ -206,7 +206,7 @@ TEST_F (Frame, DraggingTheBodyMovesTheFrameWithTheMouseAndRecordsCtrl)
 TEST_F (Frame, AReleaseWithoutADragIsAClickAndThePressCarriesItsModifiers)
 {
     frame->setEditMode (true);
-    frame->mouseDown (mouseAt (*frame, { 50, 50 }, left.withFlags (Mods::shiftModifier)));
+    frame->mouseDown (mouseAt (*frame, { 50, 50 }, leftClick.withFlags (Mods::shiftModifier)));
     frame->mouseUp (mouseAt (*frame, { 50, 50 }));
     EXPECT_EQ (calls, juce::StringArray ({ "press", "click" }));
     EXPECT_TRUE (pressMods.isShiftDown());
@@ -214,26 +214,26 @@ TEST_F (Frame, AReleaseWithoutADragIsAClickAndThePressCarriesItsModifiers)
 
 TEST_F (Frame, OutsideEditModeOnlyTheMenuClickCounts)
 {
-    frame->mouseDown (mouseAt (*frame, { 50, 40 }, left));
-    frame->mouseDrag (mouseAt (*frame, { 80, 40 }, left, { 50, 40 }, 1, true));
+    frame->mouseDown (mouseAt (*frame, { 50, 40 }, leftClick));
+    frame->mouseDrag (mouseAt (*frame, { 80, 40 }, leftClick, { 50, 40 }, 1, true));
     frame->mouseUp (mouseAt (*frame, { 80, 40 }, {}, { 50, 40 }, 1, true));
-    frame->mouseDoubleClick (mouseAt (*frame, { 50, 40 }, left, { 50, 40 }, 2));
+    frame->mouseDoubleClick (mouseAt (*frame, { 50, 40 }, leftClick, { 50, 40 }, 2));
     EXPECT_TRUE (calls.isEmpty());
     EXPECT_EQ (frame->getPosition(), juce::Point<int> (100, 100));
 
-    frame->mouseDown (mouseAt (*frame, { 50, 40 }, right));
+    frame->mouseDown (mouseAt (*frame, { 50, 40 }, rightClick));
     EXPECT_EQ (calls, juce::StringArray ({ "menu" }));
     EXPECT_EQ (menuPoint, juce::Point<int> (150, 140)) << "in the canvas's pixels";
 
     // a menu click on the widget reaches the frame as its mouse listener
-    frame->mouseDown (mouseAt (*probe, { 10, 20 }, right));
+    frame->mouseDown (mouseAt (*probe, { 10, 20 }, rightClick));
     EXPECT_EQ (menuPoint, juce::Point<int> (110, 120));
 }
 
 TEST_F (Frame, DoubleClickOpensOptionsInEditModeAndBringsBackWhenPoppedOut)
 {
     frame->setEditMode (true);
-    frame->mouseDoubleClick (mouseAt (*frame, { 50, 50 }, left, { 50, 50 }, 2));
+    frame->mouseDoubleClick (mouseAt (*frame, { 50, 50 }, leftClick, { 50, 50 }, 2));
     EXPECT_EQ (calls, juce::StringArray ({ "options" }));
 
     popOut();
@@ -241,7 +241,7 @@ TEST_F (Frame, DoubleClickOpensOptionsInEditModeAndBringsBackWhenPoppedOut)
     {
         calls.clear();
         frame->setEditMode (editMode);
-        frame->mouseDoubleClick (mouseAt (*frame, { 50, 50 }, left, { 50, 50 }, 2));
+        frame->mouseDoubleClick (mouseAt (*frame, { 50, 50 }, leftClick, { 50, 50 }, 2));
         EXPECT_EQ (calls, juce::StringArray ({ "bringBack" })) << "edit mode " << editMode;
     }
 }
@@ -256,10 +256,10 @@ TEST_F (Frame, APoppedOutFrameTakesPartInNoGestureButItsMenu)
     EXPECT_EQ (frame->getBounds(), juce::Rectangle<int> (100, 100, 200, 100));
 
     // the widget, now in its own window, is no longer the frame's: its double-clicks stay there
-    frame->mouseDoubleClick (mouseAt (*probe, { 5, 5 }, left, { 5, 5 }, 2));
+    frame->mouseDoubleClick (mouseAt (*probe, { 5, 5 }, leftClick, { 5, 5 }, 2));
     EXPECT_TRUE (calls.isEmpty());
 
-    frame->mouseDown (mouseAt (*frame, { 5, 5 }, right));
+    frame->mouseDown (mouseAt (*frame, { 5, 5 }, rightClick));
     EXPECT_EQ (calls, juce::StringArray ({ "menu" }));
 }
 

@@ -118,7 +118,9 @@ start_jack() {
   exec {jack_lock}> /tmp/sonolume-jack-dummy.lock
   flock "$jack_lock"
   export JACK_DEFAULT_SERVER=sonolume-test-$$
-  jackd --no-realtime -d dummy -r 48000 -p 512 > "$home/jackd.txt" 2>&1 &
+  # the lock stays with this script: a server left behind by a test that was killed must not
+  # keep every later test waiting
+  jackd --no-realtime -d dummy -r 48000 -p 512 > "$home/jackd.txt" 2>&1 {jack_lock}>&- &
   jack=$!
   jack_wait --wait --timeout 20 > /dev/null 2>&1 || { cat "$home/jackd.txt"; fail "jackd did not start"; }
 

@@ -9,6 +9,9 @@
 // What the widget tests share besides the harness: pictures in both themes and pixel counts.
 namespace widgettest
 {
+/** The canvas behind the widgets in the dark and the light theme. */
+inline const juce::Colour canvasColour (0xFF0C0C0F), lightCanvasColour (0xFFF7F7F9);
+
 /** C E G B from middle C. */
 inline const juce::Array<int> cMajorSeventh { 60, 64, 67, 71 };
 

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr int glowStyle = 5;
+constexpr int beatGlowStyle = 5;
 constexpr int maxBeats = 16;
 constexpr float dimmingThroughTheBeat = 0.35f;
 
@@ -29,7 +29,7 @@ juce::String bpmText (double bpm)
 BeatBarWidget::BeatBarWidget (const Metronome& metronomeToShow)
     : metronome (metronomeToShow)
 {
-    glow.setStyle (glowStyle);
+    glow.setStyle (beatGlowStyle);
     ComponentPicture::attach (*this);
 }
 

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr const char* labelModeKey = "chordLabelMode";
+constexpr const char* chordLabelModeKey = "chordLabelMode";
 constexpr const char* noChordText = "--";
 constexpr int sideMargins = 12;
 constexpr float bothSplit = 0.58f;
@@ -53,12 +53,12 @@ void ChordNameWidget::refreshTexts()
 //==============================================================================
 void ChordNameWidget::saveAttributes (juce::XmlElement& element) const
 {
-    element.setAttribute (labelModeKey, labelMode);
+    element.setAttribute (chordLabelModeKey, labelMode);
 }
 
 void ChordNameWidget::loadAttributes (const juce::XmlElement& element)
 {
-    setLabelMode (readIntAttribute (element, labelModeKey, labelMode, 0, 2));
+    setLabelMode (readIntAttribute (element, chordLabelModeKey, labelMode, 0, 2));
 }
 
 std::unique_ptr<SettingsEditorBase> ChordNameWidget::createSettingsEditor (std::function<void()> onChanged)

@@ -7,10 +7,10 @@
 
 namespace
 {
-constexpr int glowStyle = 3;
+constexpr int stripGlowStyle = 3;
 constexpr float cellGap = 3.0f;
 constexpr float cellCorner = 1.0f;
-constexpr float leastLabelSqueeze = 0.75f;
+constexpr float stripLeastLabelSqueeze = 0.75f;
 
 /** The whole pixels a cell touches. */
 juce::Rectangle<int> coveringPixels (juce::Rectangle<float> area)
@@ -22,7 +22,7 @@ juce::Rectangle<int> coveringPixels (juce::Rectangle<float> area)
 
 ChromaticStrip::ChromaticStrip()
 {
-    glow.setStyle (glowStyle);
+    glow.setStyle (stripGlowStyle);
     // neighbouring lit cells glow as one shape, as they always have
     glow.setOverlaps (PieceGlow::Overlaps::blurredTogether);
     refreshNames();
@@ -109,7 +109,7 @@ void ChromaticStrip::paint (juce::Graphics& g)
     {
         const auto cell = shape.cell (pitchClass);
         const juce::Rectangle<int> box ((int) cell.getX(), getHeight() - shape.labelHeight, (int) cell.getWidth(), shape.labelHeight);
-        g.drawFittedText (names[(size_t) pitchClass], box, juce::Justification::centred, 1, leastLabelSqueeze);
+        g.drawFittedText (names[(size_t) pitchClass], box, juce::Justification::centred, 1, stripLeastLabelSqueeze);
     }
 }
 

@@ -6,10 +6,10 @@
 
 namespace
 {
-constexpr int glowStyle = 1;
+constexpr int circleGlowStyle = 1;
 constexpr int smallestSide = 60;
 constexpr float lineWidth = 2.0f;
-constexpr float leastLabelSqueeze = 0.7f;
+constexpr float circleLeastLabelSqueeze = 0.7f;
 } // namespace
 
 CircleOfFifthsChart::CircleOfFifthsChart()
@@ -17,9 +17,9 @@ CircleOfFifthsChart::CircleOfFifthsChart()
     // Nodes close together glow as one shape, as they always have (their wide glows summed would
     // stray several steps); the lines' glows add up within two, and the few lines a ring can have
     // keep their masks.
-    nodeGlow.setStyle (glowStyle);
+    nodeGlow.setStyle (circleGlowStyle);
     nodeGlow.setOverlaps (PieceGlow::Overlaps::blurredTogether);
-    lineGlow.setStyle (glowStyle);
+    lineGlow.setStyle (circleGlowStyle);
     refreshLabels();
 }
 
@@ -190,7 +190,7 @@ void CircleOfFifthsChart::paintNode (juce::Graphics& g, int position)
 
     g.setColour (strong ? juce::Colours::white : lit ? palette.textPrimary : palette.textSecondary);
     g.setFont (noteFontFor (fontFamily, juce::jlimit (9.0f, 40.0f, 0.95f * radius), 600));
-    g.drawFittedText (labels[(size_t) position], box.toNearestInt(), juce::Justification::centred, 1, leastLabelSqueeze);
+    g.drawFittedText (labels[(size_t) position], box.toNearestInt(), juce::Justification::centred, 1, circleLeastLabelSqueeze);
 }
 
 void CircleOfFifthsChart::paintDisc (juce::Graphics& g, juce::Rectangle<float> box, bool lit, bool strong)

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr int glowStyle = 5;
+constexpr int barGlowStyle = 5;
 
 // A narrow layer shows the rounding of a corner: below this many corner radii the mask around the
 // corners is made exactly. Wider, the rounding changes the light by less than half a step.
@@ -126,7 +126,7 @@ void BarGlow::Profile::update (float start, float end, int origin, int imageStar
 
 BarGlow::BarGlow()
 {
-    styleLayers.setStyle (glowStyle);
+    styleLayers.setStyle (barGlowStyle);
 }
 
 void BarGlow::makePatches (int layer, const Placement& placement, float blurRadius)

@@ -6,16 +6,16 @@
 
 namespace
 {
-constexpr int highestNote = 127;
+constexpr int keyboardHighestNote = 127;
 
 // The layout keys, in the order they are written.
-constexpr const char* lowKey = "kbLow";
-constexpr const char* highKey = "kbHigh";
+constexpr const char* keyboardLowKey = "kbLow";
+constexpr const char* keyboardHighKey = "kbHigh";
 constexpr const char* styleKey = "kbStyle";
 constexpr const char* keyColourKey = "kbKeyColor";
 constexpr const char* showSustainKey = "kbShowSustain";
 constexpr const char* showNoteNamesKey = "kbShowNoteNames";
-constexpr const char* labelModeKey = "kbNoteLabelMode";
+constexpr const char* keyboardLabelModeKey = "kbNoteLabelMode";
 constexpr const char* labelPlacementKey = "kbLabelPlacement";
 constexpr const char* showOctavesKey = "kbShowOctaves";
 constexpr const char* keyEdgeKey = "kbKeyEdge";
@@ -29,7 +29,7 @@ KeyboardWidget::KeyboardWidget (juce::MidiKeyboardState& keyboardState, std::fun
       isSustainOn (std::move (sustainQuery)),
       onSustainToggled (std::move (sustainSwitch))
 {
-    keyboardComponent.setAvailableRange (juce::jlimit (0, highestNote, lowNote), juce::jlimit (0, highestNote, highNote));
+    keyboardComponent.setAvailableRange (juce::jlimit (0, keyboardHighestNote, lowNote), juce::jlimit (0, keyboardHighestNote, highNote));
     keyboardComponent.setScrollButtonsVisible (false);
     keyboardComponent.setOctaveForMiddleC (standardMiddleCOctave);
     keyboardComponent.setSkin (findKeyboardSkin (styleName));
@@ -46,8 +46,8 @@ KeyboardWidget::~KeyboardWidget() = default;
 //==============================================================================
 void KeyboardWidget::setRange (int low, int high)
 {
-    low = juce::jlimit (0, highestNote - 1, low);
-    high = high >= low + 1 ? juce::jmin (high, highestNote) : low + 1;
+    low = juce::jlimit (0, keyboardHighestNote - 1, low);
+    high = high >= low + 1 ? juce::jmin (high, keyboardHighestNote) : low + 1;
     if (low == lowNote && high == highNote)
         return;
 
@@ -194,13 +194,13 @@ void KeyboardWidget::fontChanged()
 //==============================================================================
 void KeyboardWidget::saveAttributes (juce::XmlElement& element) const
 {
-    element.setAttribute (lowKey, lowNote);
-    element.setAttribute (highKey, highNote);
+    element.setAttribute (keyboardLowKey, lowNote);
+    element.setAttribute (keyboardHighKey, highNote);
     element.setAttribute (styleKey, styleName);
     element.setAttribute (keyColourKey, keyColourMode);
     writeFlagAttribute (element, showSustainKey, showSustain);
     writeFlagAttribute (element, showNoteNamesKey, showNoteNames);
-    element.setAttribute (labelModeKey, labelMode);
+    element.setAttribute (keyboardLabelModeKey, labelMode);
     element.setAttribute (labelPlacementKey, labelPlacement);
     writeFlagAttribute (element, showOctavesKey, showOctaves);
     writeFloatAttribute (element, keyEdgeKey, keyEdge);
@@ -209,13 +209,13 @@ void KeyboardWidget::saveAttributes (juce::XmlElement& element) const
 
 void KeyboardWidget::loadAttributes (const juce::XmlElement& element)
 {
-    setRange (readLayoutInt (element, lowKey, lowNote), readLayoutInt (element, highKey, highNote));
+    setRange (readLayoutInt (element, keyboardLowKey, lowNote), readLayoutInt (element, keyboardHighKey, highNote));
     setStyle (element.getStringAttribute (styleKey, styleName));
     setKeyColourMode (readIntAttribute (element, keyColourKey, keyColourMode, autoNoteColours, lastNoteColourMode));
     // the one key whose absence does not keep the current value: it shows the button
     setShowSustain (readLayoutFlag (element, showSustainKey, true));
     setShowNoteNames (readLayoutFlag (element, showNoteNamesKey, showNoteNames));
-    setNoteLabelMode (readIntAttribute (element, labelModeKey, labelMode, 0, 2));
+    setNoteLabelMode (readIntAttribute (element, keyboardLabelModeKey, labelMode, 0, 2));
     setLabelPlacement (readIntAttribute (element, labelPlacementKey, labelPlacement, 0, 1));
     setShowOctaves (readLayoutFlag (element, showOctavesKey, showOctaves));
     setKeyEdge (readFloatAttribute (element, keyEdgeKey, keyEdge, 0.0f, 1.0f));

@@ -10,7 +10,7 @@
 namespace
 {
 constexpr const char* alignmentKey = "notePillsAlign";
-constexpr const char* labelModeKey = "notePillsLabel";
+constexpr const char* pillsLabelModeKey = "notePillsLabel";
 
 // the widest degree each degree mode can show
 constexpr const char* romanSample = "bVII";
@@ -82,13 +82,13 @@ void NotePillsWidget::rebuildPills()
 void NotePillsWidget::saveAttributes (juce::XmlElement& element) const
 {
     element.setAttribute (alignmentKey, alignment);
-    element.setAttribute (labelModeKey, labelMode);
+    element.setAttribute (pillsLabelModeKey, labelMode);
 }
 
 void NotePillsWidget::loadAttributes (const juce::XmlElement& element)
 {
     setAlignment (readIntAttribute (element, alignmentKey, alignment, 0, 2));
-    setLabelMode (readIntAttribute (element, labelModeKey, labelMode, 0, 2));
+    setLabelMode (readIntAttribute (element, pillsLabelModeKey, labelMode, 0, 2));
 }
 
 std::unique_ptr<SettingsEditorBase> NotePillsWidget::createSettingsEditor (std::function<void()> onChanged)

@@ -16,7 +16,7 @@ constexpr float fullScale = 0.9f;   // of the half height
 constexpr float strokeWidth = 1.5f;
 constexpr float glowRadius = 30.0f;
 constexpr int glowFade = 12;
-constexpr int glowStyle = 5;
+constexpr int scopeGlowStyle = 5;
 constexpr juce::uint8 segmentAlpha = 242;
 
 // The layout keys, in the order they are written.
@@ -28,7 +28,7 @@ constexpr const char* colourModeKey = "colorMode";
 OscilloscopeWidget::OscilloscopeWidget (ScopeBuffer& scopeBuffer)
     : scope (scopeBuffer)
 {
-    glow.setStyle (glowStyle);
+    glow.setStyle (scopeGlowStyle);
 }
 
 OscilloscopeWidget::~OscilloscopeWidget() = default;

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int glowStyle = 3;
+constexpr int padGlowStyle = 3;
 constexpr int channel = 1;
 constexpr int pressVelocity = 100;
 constexpr int maxSide = 8;
@@ -17,13 +17,13 @@ constexpr const char* colsKey = "padCols";
 constexpr const char* rowsKey = "padRows";
 constexpr const char* baseKey = "padBase";
 constexpr const char* labelsKey = "padLabels";
-constexpr const char* colourMapKey = "padColorMap";
+constexpr const char* padColourMapKey = "padColorMap";
 } // namespace
 
 PadGridWidget::PadGridWidget (juce::MidiKeyboardState& stateToPlay, std::function<int (int)> velocityLookup)
     : keyboardState (stateToPlay), velocityOf (std::move (velocityLookup))
 {
-    glow.setStyle (glowStyle);
+    glow.setStyle (padGlowStyle);
     // neighbouring lit pads glow as one shape, as they always have
     glow.setOverlaps (PieceGlow::Overlaps::blurredTogether);
     ComponentPicture::attach (*this);
@@ -211,7 +211,7 @@ void PadGridWidget::saveAttributes (juce::XmlElement& element) const
     element.setAttribute (rowsKey, rows);
     element.setAttribute (baseKey, baseNote);
     element.setAttribute (labelsKey, labels);
-    element.setAttribute (colourMapKey, mapId);
+    element.setAttribute (padColourMapKey, mapId);
 }
 
 void PadGridWidget::loadAttributes (const juce::XmlElement& element)
@@ -221,5 +221,5 @@ void PadGridWidget::loadAttributes (const juce::XmlElement& element)
     setGridSize (newCols, newRows);
     setBaseNote (readLayoutInt (element, baseKey, baseNote));
     setLabels (readIntAttribute (element, labelsKey, labels, 0, lastLabelMode));
-    setColourMap (readIntAttribute (element, colourMapKey, mapId, 0, lastColourMap));
+    setColourMap (readIntAttribute (element, padColourMapKey, mapId, 0, lastColourMap));
 }

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr int highestNote = 127;
+constexpr int rollHighestNote = 127;
 
 // Where each pitch class's lane starts on a keyboard, in white-key widths from its octave's C.
 constexpr std::array<double, 12> lanePositions { 0.0, 0.7, 1.0, 1.7, 2.0, 3.0, 3.7, 4.0, 4.7, 5.0, 5.7, 6.0 };
@@ -17,8 +17,8 @@ constexpr float minimumKeyUnit = 4.0f;
 
 // The layout keys, in the order they are written.
 constexpr const char* anchorKey = "rollAnchor";
-constexpr const char* lowKey = "rollLow";
-constexpr const char* highKey = "rollHigh";
+constexpr const char* rollLowKey = "rollLow";
+constexpr const char* rollHighKey = "rollHigh";
 constexpr const char* directionKey = "rollDir";
 constexpr const char* speedKey = "rollSpeed";
 constexpr const char* fadeKey = "rollFade";
@@ -61,8 +61,8 @@ PianoRollWidget::~PianoRollWidget() = default;
 //==============================================================================
 void PianoRollWidget::setRange (int low, int high)
 {
-    low = juce::jlimit (0, highestNote - 1, low);
-    high = high < low + 1 ? low + 1 : juce::jmin (high, highestNote);
+    low = juce::jlimit (0, rollHighestNote - 1, low);
+    high = high < low + 1 ? low + 1 : juce::jmin (high, rollHighestNote);
     if (low == rollLow && high == rollHigh)
         return;
 
@@ -269,8 +269,8 @@ juce::uint64 PianoRollWidget::geometrySignature (const Lanes& lanes) const
 void PianoRollWidget::saveAttributes (juce::XmlElement& element) const
 {
     element.setAttribute (anchorKey, rollAnchor);
-    element.setAttribute (lowKey, rollLow);
-    element.setAttribute (highKey, rollHigh);
+    element.setAttribute (rollLowKey, rollLow);
+    element.setAttribute (rollHighKey, rollHigh);
     element.setAttribute (directionKey, rollDir);
     writeFloatAttribute (element, speedKey, rollSpeed);
     writeFlagAttribute (element, fadeKey, rollFade);
@@ -284,7 +284,7 @@ void PianoRollWidget::saveAttributes (juce::XmlElement& element) const
 void PianoRollWidget::loadAttributes (const juce::XmlElement& element)
 {
     setAnchor (element.getStringAttribute (anchorKey, rollAnchor));
-    setRange (readLayoutInt (element, lowKey, rollLow), readLayoutInt (element, highKey, rollHigh));
+    setRange (readLayoutInt (element, rollLowKey, rollLow), readLayoutInt (element, rollHighKey, rollHigh));
     setDirection (readIntAttribute (element, directionKey, rollDir, 0, 1));
     setWindowSeconds (readFloatAttribute (element, speedKey, rollSpeed, minimumWindow, maximumWindow));
     setFade (readLayoutFlag (element, fadeKey, rollFade));

@@ -18,7 +18,7 @@ int smoothingItem (float alpha)
     return std::abs (alpha - 1.0f) <= 0.01f ? 0 : 1;
 }
 
-int sizeItem (bool automatic, int order)
+int spectrogramSizeItem (bool automatic, int order)
 {
     if (automatic)
         return 0;
@@ -41,7 +41,7 @@ std::unique_ptr<SettingsEditorBase> SpectrogramWidget::createSettingsEditor (std
         if (juce::isPositiveAndBelow (item, (int) std::size (smoothingValues)))
             w.setSmoothing (smoothingValues[item]);
     }));
-    rows->addChoice ("FFT size", { "Auto", "1024", "2048", "4096", "8192", "16384" }, sizeItem (autoFft, getOrderInUse()),
+    rows->addChoice ("FFT size", { "Auto", "1024", "2048", "4096", "8192", "16384" }, spectrogramSizeItem (autoFft, getOrderInUse()),
                      apply ([] (SpectrogramWidget& w, int item)
                      {
                          if (item == 0)

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr float floorDb = -100.0f;
+constexpr float spectrogramFloorDb = -100.0f;
 constexpr float noSmoothingFrom = 0.999f;
 constexpr juce::uint32 unpreparedBackground = 0xFF0A0A0C;
 
@@ -16,15 +16,15 @@ constexpr juce::uint32 unpreparedBackground = 0xFF0A0A0C;
 constexpr int largeAxis = 420;
 constexpr int mediumAxis = 240;
 
-constexpr float maxFloat = std::numeric_limits<float>::max();
+constexpr float spectrogramMaxFloat = std::numeric_limits<float>::max();
 
 // The layout keys, in the order they are written.
 constexpr const char* reassignKey = "reassign";
 constexpr const char* smoothingKey = "smoothAlpha";
-constexpr const char* autoFftKey = "autoFft";
-constexpr const char* orderKey = "fftOrder";
+constexpr const char* spectrogramAutoFftKey = "autoFft";
+constexpr const char* spectrogramOrderKey = "fftOrder";
 constexpr const char* tiltKey = "tilt";
-constexpr const char* colourMapKey = "colorMap";
+constexpr const char* spectrogramColourMapKey = "colorMap";
 constexpr const char* orientationKey = "spectroOrient";
 constexpr const char* curveKey = "spectroCurve";
 constexpr const char* boostKey = "spectroBoost";
@@ -50,7 +50,7 @@ void SpectrogramWidget::setCurve (int newCurve) { curve = newCurve; }
 void SpectrogramWidget::setSmoothing (float alpha)
 {
     if (alpha > 0.0f)
-        smoothAlpha = juce::jmin (alpha, maxFloat);
+        smoothAlpha = juce::jmin (alpha, spectrogramMaxFloat);
 }
 
 void SpectrogramWidget::setAutoFft (bool automatic)
@@ -143,7 +143,7 @@ void SpectrogramWidget::tick()
 
     const auto rows = axis();
     const auto count = (size_t) rows.rows;
-    rowLevels.assign (count, floorDb);
+    rowLevels.assign (count, spectrogramFloorDb);
     rowPowers.assign (count, 0.0f);
     // silence transforms to nothing: every row stays without power
     if (! ScopeFrames::allZero (mid.getRawDataPointer(), mid.size()))
@@ -169,7 +169,7 @@ void SpectrogramWidget::tick()
     for (size_t i = 0; i < count; ++i)
     {
         const auto power = rowPowers[i];
-        auto level = power > 0.0f ? juce::jmax (10.0f * std::log10 (power) + toAmplitude, floorDb) : floorDb;
+        auto level = power > 0.0f ? juce::jmax (10.0f * std::log10 (power) + toAmplitude, spectrogramFloorDb) : spectrogramFloorDb;
         level += tilt * (float) std::log2 (juce::jmax (rows.frequencyOf ((double) i) / 1000.0, 1.0));
         rowLevels[i] = level;
         column[i] = colourTable.colours[(size_t) intensityIndex (level, curve, boost)];
@@ -211,11 +211,11 @@ void SpectrogramWidget::saveAttributes (juce::XmlElement& element) const
 {
     writeFlagAttribute (element, reassignKey, reassign);
     writeFloatAttribute (element, smoothingKey, smoothAlpha);
-    writeFlagAttribute (element, autoFftKey, autoFft);
+    writeFlagAttribute (element, spectrogramAutoFftKey, autoFft);
     // before the first preparation the order asked for is the one to keep
-    element.setAttribute (orderKey, analyser.getOrder() < 0 ? requestedOrder : analyser.getOrder());
+    element.setAttribute (spectrogramOrderKey, analyser.getOrder() < 0 ? requestedOrder : analyser.getOrder());
     writeFloatAttribute (element, tiltKey, tilt);
-    element.setAttribute (colourMapKey, colourMap);
+    element.setAttribute (spectrogramColourMapKey, colourMap);
     element.setAttribute (orientationKey, orientation);
     element.setAttribute (curveKey, curve);
     writeFloatAttribute (element, boostKey, boost);
@@ -226,15 +226,15 @@ void SpectrogramWidget::loadAttributes (const juce::XmlElement& element)
 {
     setReassign (readLayoutFlag (element, reassignKey, reassign));
     setSmoothing ((float) readLayoutReal (element, smoothingKey, smoothAlpha));
-    const auto automatic = readLayoutFlag (element, autoFftKey, autoFft);
+    const auto automatic = readLayoutFlag (element, spectrogramAutoFftKey, autoFft);
     if (! automatic)
-        setFftOrder (readLayoutInt (element, orderKey, requestedOrder));
+        setFftOrder (readLayoutInt (element, spectrogramOrderKey, requestedOrder));
     setAutoFft (automatic);
-    setTilt (readFloatAttribute (element, tiltKey, tilt, -maxFloat, maxFloat));
-    setColourMap (readLayoutInt (element, colourMapKey, colourMap));
+    setTilt (readFloatAttribute (element, tiltKey, tilt, -spectrogramMaxFloat, spectrogramMaxFloat));
+    setColourMap (readLayoutInt (element, spectrogramColourMapKey, colourMap));
     setOrientation (readLayoutInt (element, orientationKey, orientation));
     setCurve (readLayoutInt (element, curveKey, curve));
-    setBoost (readFloatAttribute (element, boostKey, boost, -maxFloat, maxFloat));
+    setBoost (readFloatAttribute (element, boostKey, boost, -spectrogramMaxFloat, spectrogramMaxFloat));
     readBackdropFlags (element, backdrop);
     repaint();
 }

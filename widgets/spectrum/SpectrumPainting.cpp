@@ -15,11 +15,11 @@
 
 namespace
 {
-constexpr float margin = 3.0f;
-constexpr float floorDb = -90.0f;   // the plot shows -90 dB to 0 dB
+constexpr float plotMargin = 3.0f;
+constexpr float spectrumFloorDb = -90.0f;   // the plot shows -90 dB to 0 dB
 constexpr int guideFrequencies[] = { 100, 1000, 10000 };
 constexpr float guideLevels[] = { -20.0f, -40.0f, -60.0f, -80.0f };
-constexpr float strokeWidth = 1.5f;
+constexpr float curveStrokeWidth = 1.5f;
 
 // Shapes: which of bars, curve and fill a shape draws.
 constexpr int barsOnly = 0;
@@ -28,7 +28,7 @@ constexpr int barsAndCurve = 2;
 
 float levelToY (float db, float bottom, float height)
 {
-    return bottom - height * juce::jlimit (0.0f, 1.0f, (db - floorDb) / -floorDb);
+    return bottom - height * juce::jlimit (0.0f, 1.0f, (db - spectrumFloorDb) / -spectrumFloorDb);
 }
 
 juce::String guideLabel (int hertz)
@@ -40,7 +40,7 @@ juce::String guideLabel (int hertz)
 
 juce::Rectangle<float> SpectrumWidget::plotArea() const
 {
-    return { margin, margin, (float) juce::jmax (getWidth() - 6, 0), (float) juce::jmax (getHeight() - 6, 0) };
+    return { plotMargin, plotMargin, (float) juce::jmax (getWidth() - 6, 0), (float) juce::jmax (getHeight() - 6, 0) };
 }
 
 juce::Colour SpectrumWidget::baseColour() const
@@ -133,7 +133,7 @@ void SpectrumWidget::paintGuides (juce::Graphics& g, juce::Rectangle<float> plot
         return;
     g.setColour (theme().outline.withAlpha ((juce::uint8) 128));
     for (const auto db : guideLevels)
-        g.fillRect (plot.getX(), (float) (int) (bottom - plot.getHeight() * (db - floorDb) / -floorDb), plot.getWidth(), 1.0f);
+        g.fillRect (plot.getX(), (float) (int) (bottom - plot.getHeight() * (db - spectrumFloorDb) / -spectrumFloorDb), plot.getWidth(), 1.0f);
 }
 
 bool SpectrumWidget::updateBinCache (int bins, double sampleRate, float plotWidth)
@@ -177,8 +177,8 @@ void SpectrumWidget::collectPoints (juce::Rectangle<float> plot)
         const auto x = binCache.x[i] + plot.getX();
         const auto shown = analyser.fallingLevel[i];
         const auto peak = analyser.peakLevel[i];
-        const auto levelY = levelToY (shown <= floorDb ? floorDb : shown + binCache.tilt[i], bottom, height);
-        const auto peakY = levelToY (peak <= floorDb ? floorDb : peak + binCache.tilt[i], bottom, height);
+        const auto levelY = levelToY (shown <= spectrumFloorDb ? spectrumFloorDb : shown + binCache.tilt[i], bottom, height);
+        const auto peakY = levelToY (peak <= spectrumFloorDb ? spectrumFloorDb : peak + binCache.tilt[i], bottom, height);
         const auto value = highlighted && i < highlightValues.size() ? highlightValues[i] : 0.5f;
 
         // bins within a pixel of the last point merge into it: the louder one wins
@@ -223,7 +223,7 @@ void SpectrumWidget::updateColumnColours (int columns)
 void SpectrumWidget::paintBars (juce::Graphics& g, juce::Rectangle<float> plot)
 {
     const auto bottom = plot.getBottom();
-    const auto columns = juce::jmax (1, juce::roundToInt (plot.getWidth() + margin) - (int) margin);
+    const auto columns = juce::jmax (1, juce::roundToInt (plot.getWidth() + plotMargin) - (int) plotMargin);
     updateColumnColours (columns);
     const auto accent = colourMap == accentColourMap;
     const auto accentColour = theme().accent.withAlpha (1.0f);
@@ -241,7 +241,7 @@ void SpectrumWidget::paintBars (juce::Graphics& g, juce::Rectangle<float> plot)
         const auto top = (int) std::floor (y);
         const auto barHeight = barBottom - top;
 
-        const auto source = accent ? accentColour : columnColours.colours[(size_t) juce::jlimit (0, columns - 1, x0 - (int) margin)];
+        const auto source = accent ? accentColour : columnColours.colours[(size_t) juce::jlimit (0, columns - 1, x0 - (int) plotMargin)];
         const auto t = juce::jlimit (0.0f, 1.0f, (bottom - y) / juce::jmax (plot.getHeight(), 1.0f));
         const auto factor = highlightFactor (pointHighlights[i]);
         const auto brightness = (0.85f + 0.15f * t) * factor;
@@ -260,7 +260,7 @@ void SpectrumWidget::paintCurve (juce::Graphics& g, juce::Rectangle<float> plot)
     if (isGlowEnabled())
     {
         glow.traceCurve (levelPoints, getWidth());
-        glow.draw (g, colour, CurveGlow::strokeRings (strokeWidth, glowFactor()), getHeight());
+        glow.draw (g, colour, CurveGlow::strokeRings (curveStrokeWidth, glowFactor()), getHeight());
     }
 
     if (shape != barsAndCurve)
@@ -268,12 +268,12 @@ void SpectrumWidget::paintCurve (juce::Graphics& g, juce::Rectangle<float> plot)
 
     if (colourMap == accentColourMap)
     {
-        curve.stroke (g, strokeWidth, ColumnCurve::Paint::of (colour));
+        curve.stroke (g, curveStrokeWidth, ColumnCurve::Paint::of (colour));
         return;
     }
 
-    const auto rightEdge = plot.getWidth() + margin;
-    juce::ColourGradient gradient (colourMapColour (colourMap, 0.28f), margin, 0.0f, colourMapColour (colourMap, 1.0f), rightEdge, 0.0f, false);
+    const auto rightEdge = plot.getWidth() + plotMargin;
+    juce::ColourGradient gradient (colourMapColour (colourMap, 0.28f), plotMargin, 0.0f, colourMapColour (colourMap, 1.0f), rightEdge, 0.0f, false);
     for (int k = 1; k < 8; ++k)
         gradient.addColour (k / 8.0, colourMapColour (colourMap, 0.28f + 0.72f * (float) k / 8.0f));
     if (gradient != strokeGradient || (int) strokeStrip.size() != getWidth())
@@ -281,7 +281,7 @@ void SpectrumWidget::paintCurve (juce::Graphics& g, juce::Rectangle<float> plot)
         strokeGradient = gradient;
         ColumnCurve::makeStrip (strokeStrip, gradient, getWidth(), ColumnCurve::Paint::Along::x);
     }
-    curve.stroke (g, strokeWidth, ColumnCurve::Paint::of (strokeStrip, ColumnCurve::Paint::Along::x));
+    curve.stroke (g, curveStrokeWidth, ColumnCurve::Paint::of (strokeStrip, ColumnCurve::Paint::Along::x));
 }
 
 float SpectrumWidget::glowFactor() const
@@ -294,7 +294,7 @@ float SpectrumWidget::glowFactor() const
 
 void SpectrumWidget::paintFill (juce::Graphics& g, juce::Rectangle<float> plot)
 {
-    const auto columns = juce::jmax (1, juce::roundToInt (plot.getWidth() + margin) - (int) margin);
+    const auto columns = juce::jmax (1, juce::roundToInt (plot.getWidth() + plotMargin) - (int) plotMargin);
     updateFillColours (columns, colourMap == accentColourMap ? 0.55f : 0.85f);
     curve.fillUnder (g, plot.getBottom(), ColumnCurve::Paint::of (fillColours, ColumnCurve::Paint::Along::x));
 }
@@ -313,12 +313,12 @@ void SpectrumWidget::updateFillColours (int columns, float fillAlpha)
     // in the margin
     const auto useAccent = colourMap == accentColourMap;
     const auto accentColour = accent.withAlpha (1.0f);
-    fillColours.resize ((size_t) (columns + (int) margin));
+    fillColours.resize ((size_t) (columns + (int) plotMargin));
     size_t j = 0;
     for (int i = 0; i < columns; ++i)
     {
         // the highlight between the two points around this column
-        const auto x = (float) i + margin;
+        const auto x = (float) i + plotMargin;
         while (j + 2 < levelPoints.size() && levelPoints[j + 1].x < x)
             ++j;
         const auto span = juce::jmax (levelPoints[j + 1].x - levelPoints[j].x, 1.0e-4f);
@@ -326,9 +326,9 @@ void SpectrumWidget::updateFillColours (int columns, float fillAlpha)
         const auto value = pointHighlights[j] + (pointHighlights[j + 1] - pointHighlights[j]) * fraction;
         const auto factor = highlightFactor (value);
         const auto source = useAccent ? accentColour : columnColours.colours[(size_t) i];
-        fillColours[(size_t) i + (size_t) margin] = scaleColourBrightness (source, factor, factor * fillAlpha).getPixelARGB();
+        fillColours[(size_t) i + (size_t) plotMargin] = scaleColourBrightness (source, factor, factor * fillAlpha).getPixelARGB();
     }
-    std::fill_n (fillColours.begin(), (size_t) margin, fillColours[(size_t) margin]);
+    std::fill_n (fillColours.begin(), (size_t) plotMargin, fillColours[(size_t) plotMargin]);
 }
 
 void SpectrumWidget::paintReadout (juce::Graphics& g, juce::Rectangle<float> plot) const

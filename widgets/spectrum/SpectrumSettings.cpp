@@ -15,7 +15,7 @@ constexpr int lastListedOrder = 13;
 constexpr float fastestFall = 4.0f;
 constexpr float fallPerStep = 3.6f;
 
-int sizeItem (bool automatic, int order)
+int spectrumSizeItem (bool automatic, int order)
 {
     if (automatic)
         return 0;
@@ -37,7 +37,7 @@ std::unique_ptr<SettingsEditorBase> SpectrumWidget::createSettingsEditor (std::f
     const auto live = settingsRowAction (*this, {});   // a slider reports its change when it commits
 
     rows->addSection ("Analysis");
-    rows->addChoice ("FFT size", { "Auto", "1024", "2048", "4096", "8192" }, sizeItem (autoFft, analyser.order),
+    rows->addChoice ("FFT size", { "Auto", "1024", "2048", "4096", "8192" }, spectrumSizeItem (autoFft, analyser.order),
                      apply ([] (SpectrumWidget& w, int item)
                      {
                          w.setAutoFft (item == 0);

@@ -25,18 +25,18 @@ constexpr double averagingRate = 0.003;
 constexpr juce::uint32 longestHighlightGapMs = 500;
 constexpr float highlightFloor = 1.0e-4f;
 
-constexpr float maxFloat = std::numeric_limits<float>::max();
+constexpr float spectrumMaxFloat = std::numeric_limits<float>::max();
 
 // The layout keys, in the order they are written.
-constexpr const char* autoFftKey = "autoFFT";
-constexpr const char* orderKey = "fftOrder";
+constexpr const char* spectrumAutoFftKey = "autoFFT";
+constexpr const char* spectrumOrderKey = "fftOrder";
 constexpr const char* scaleKey = "scale";
 constexpr const char* shapeKey = "spectrumShape";
 constexpr const char* showNoteKey = "showNote";
 constexpr const char* peakHoldKey = "spectrumPeakHold";
 constexpr const char* slopeKey = "spectrumSlope";
 constexpr const char* fallKey = "spectrumFall";
-constexpr const char* colourMapKey = "colorMap";
+constexpr const char* spectrumColourMapKey = "colorMap";
 constexpr const char* highlightKey = "highlight";
 constexpr const char* amountKey = "highlightAmount";
 } // namespace
@@ -75,7 +75,7 @@ void SpectrumWidget::setFall (float dbPerSixtieth)
 {
     if (std::isnan (dbPerSixtieth))
         return;
-    analyser.fallRate = juce::jlimit (minimumFall, maxFloat, dbPerSixtieth);
+    analyser.fallRate = juce::jlimit (minimumFall, spectrumMaxFloat, dbPerSixtieth);
     analyser.peakFallRate = peakFallFactor * analyser.fallRate;
 }
 
@@ -233,15 +233,15 @@ juce::String SpectrumWidget::noteReadout() const
 //==============================================================================
 void SpectrumWidget::saveAttributes (juce::XmlElement& element) const
 {
-    writeFlagAttribute (element, autoFftKey, autoFft);
-    element.setAttribute (orderKey, analyser.order);
+    writeFlagAttribute (element, spectrumAutoFftKey, autoFft);
+    element.setAttribute (spectrumOrderKey, analyser.order);
     element.setAttribute (scaleKey, scale);
     element.setAttribute (shapeKey, shape);
     writeFlagAttribute (element, showNoteKey, showNote);
     writeFlagAttribute (element, peakHoldKey, peakHold);
     writeFloatAttribute (element, slopeKey, slope);
     writeFloatAttribute (element, fallKey, analyser.fallRate);
-    element.setAttribute (colourMapKey, colourMap);
+    element.setAttribute (spectrumColourMapKey, colourMap);
     element.setAttribute (highlightKey, highlight.mode);
     writeFloatAttribute (element, amountKey, highlightAmount);
     writeBackdropFlags (element, backdrop);
@@ -249,15 +249,15 @@ void SpectrumWidget::saveAttributes (juce::XmlElement& element) const
 
 void SpectrumWidget::loadAttributes (const juce::XmlElement& element)
 {
-    setAutoFft (readLayoutFlag (element, autoFftKey, autoFft));
-    setFftOrder (readLayoutInt (element, orderKey, analyser.order));
+    setAutoFft (readLayoutFlag (element, spectrumAutoFftKey, autoFft));
+    setFftOrder (readLayoutInt (element, spectrumOrderKey, analyser.order));
     setScale (readLayoutInt (element, scaleKey, scale));
     setShape (readLayoutInt (element, shapeKey, shape));
     setShowNote (readLayoutFlag (element, showNoteKey, showNote));
     setPeakHold (readLayoutFlag (element, peakHoldKey, peakHold));
-    setSlope (readFloatAttribute (element, slopeKey, slope, -maxFloat, maxFloat));
-    setFall (readFloatAttribute (element, fallKey, analyser.fallRate, minimumFall, maxFloat));
-    setColourMap (readLayoutInt (element, colourMapKey, colourMap));
+    setSlope (readFloatAttribute (element, slopeKey, slope, -spectrumMaxFloat, spectrumMaxFloat));
+    setFall (readFloatAttribute (element, fallKey, analyser.fallRate, minimumFall, spectrumMaxFloat));
+    setColourMap (readLayoutInt (element, spectrumColourMapKey, colourMap));
     setHighlight (readLayoutInt (element, highlightKey, highlight.mode));
     setHighlightAmount (readFloatAttribute (element, amountKey, highlightAmount, 0.0f, 1.0f));
     readBackdropFlags (element, backdrop);

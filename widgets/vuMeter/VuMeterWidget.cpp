@@ -7,10 +7,10 @@ namespace
 // The layout keys, in the order they are written.
 constexpr const char* channelKey = "channel";
 constexpr const char* fastKey = "fast";
-constexpr const char* colourMapKey = "colorMap";
+constexpr const char* vuColourMapKey = "colorMap";
 
-constexpr double windowSeconds = 0.05;
-constexpr float floorDb = -100.0f;
+constexpr double vuWindowSeconds = 0.05;
+constexpr float vuFloorDb = -100.0f;
 constexpr float restingDb = -120.0f;
 constexpr float clipDb = -0.1f;
 constexpr float peakFallPerTick = 0.6f;
@@ -24,7 +24,7 @@ constexpr Ballistics slowBallistics { 0.35f, 0.1f };
 
 float decibels (double amplitude)
 {
-    return amplitude > 0.0 ? juce::jmax (floorDb, (float) (20.0 * std::log10 (amplitude))) : floorDb;
+    return amplitude > 0.0 ? juce::jmax (vuFloorDb, (float) (20.0 * std::log10 (amplitude))) : vuFloorDb;
 }
 } // namespace
 
@@ -111,7 +111,7 @@ float VuMeterWidget::scaleFraction (float dB)
 
 void VuMeterWidget::tick()
 {
-    frames.read (scope, ScopeFrames::windowLength (windowSeconds * scope.getSampleRate(), 64, ScopeBuffer::size));
+    frames.read (scope, ScopeFrames::windowLength (vuWindowSeconds * scope.getSampleRate(), 64, ScopeBuffer::size));
     if (channel == stereo)
     {
         measure (leftChannel, meterA);
@@ -155,7 +155,7 @@ void VuMeterWidget::saveAttributes (juce::XmlElement& element) const
 {
     element.setAttribute (channelKey, channel);
     element.setAttribute (fastKey, fast ? 1 : 0);
-    element.setAttribute (colourMapKey, colorMap);
+    element.setAttribute (vuColourMapKey, colorMap);
     writeBackdropFlags (element, backdrop);
 }
 
@@ -163,7 +163,7 @@ void VuMeterWidget::loadAttributes (const juce::XmlElement& element)
 {
     setChannel (readIntAttribute (element, channelKey, channel, stereo, sideChannel));
     setFast (readLayoutFlag (element, fastKey, fast));
-    setColourMap (readLayoutInt (element, colourMapKey, colorMap));
+    setColourMap (readLayoutInt (element, vuColourMapKey, colorMap));
     readBackdropFlags (element, backdrop);
     repaint();
 }

@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr int glowStyle = 5;
+constexpr int waveformGlowStyle = 5;
 constexpr int glowFade = 12;
 constexpr float glowRadius = 28.0f;
 
@@ -110,7 +110,7 @@ void WaveformWidget::paintColumns (juce::Graphics& g, juce::Range<int> shown, Gl
         }
         // Multi-band glows in the Accent map's colour at 0.7
         const auto glowColour = colourMatters() ? colourMapColour (colorMode - 1, 0.7f) : theme().accent;
-        painter.setStyle (glowStyle);
+        painter.setStyle (waveformGlowStyle);
         painter.setArea (getLocalBounds(), glowFade);
         drawGlowFill (painter, g, envelope, glowColour, glowRadius, 1.0f);
     }

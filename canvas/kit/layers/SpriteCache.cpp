@@ -3,7 +3,7 @@
 
 namespace
 {
-constexpr size_t mostPictures = 128;   // a grid of 8 x 8 places, each its own offset, twice over
+constexpr size_t mostSprites = 128;   // a grid of 8 x 8 places, each its own offset, twice over
 constexpr int margin = 2;               // physical pixels around the thing: outlines reach out
 }
 
@@ -38,7 +38,7 @@ void SpriteCache::draw (juce::Graphics& g, juce::uint64 kind, juce::Rectangle<fl
                                 });
     if (sprite == sprites.end())
     {
-        if (sprites.size() >= mostPictures)
+        if (sprites.size() >= mostSprites)
             sprites.clear();
         Sprite made { kind, area.getWidth(), area.getHeight(), scale, offset,
                       juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), true, juce::SoftwareImageType()) };

@@ -23,7 +23,7 @@ protected:
     }
 };
 
-struct Recorder
+struct SliderRecorder
 {
     std::vector<double> changes;
     int commits = 0;
@@ -192,7 +192,7 @@ TEST_F (SettingsStackTest, ChoiceQueriesAndRefillsIgnoreRowsThatAreNotChoices)
 TEST_F (SettingsStackTest, ASliderDragChangesLiveAndCommitsOnceAtTheEnd)
 {
     auto stack = makeSettingsStack();
-    Recorder recorder;
+    SliderRecorder recorder;
     const int row = stack->addSlider ("Size", 0.0, 1.0, 0.1, 0.0, [&] (double v) { recorder.changes.push_back (v); },
                                       [&] { ++recorder.commits; }, [] (double v) { return juce::String (v, 1); });
     stack->setSize (300, stack->getHeight());
@@ -225,7 +225,7 @@ TEST_F (SettingsStackTest, ASliderDragChangesLiveAndCommitsOnceAtTheEnd)
 TEST_F (SettingsStackTest, SliderStartsAtItsValueWithoutCallingAnyoneAndToleratesEmptyFunctions)
 {
     auto stack = makeSettingsStack();
-    Recorder recorder;
+    SliderRecorder recorder;
     const int row = stack->addSlider ("Corners", 0.0, 1.0, 0.02, 0.5, [&] (double v) { recorder.changes.push_back (v); }, {});
     EXPECT_EQ (stack->getRow (row).valueLabel, nullptr) << "no read-out without a text function";
     EXPECT_DOUBLE_EQ (sliderOf (*stack, row).getValue(), 0.5);

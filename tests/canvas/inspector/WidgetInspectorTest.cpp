@@ -30,7 +30,7 @@ protected:
 
     FakeMidiDevices fakes;
     WidgetInspector inspector;
-    Parts parts { inspector };
+    inspectortest::Parts parts { inspector };
 };
 
 /** Opens a combo box's popup as a click would, on a display without a window manager. */

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int rate = 48000;
+constexpr int captureRate = 48000;
 
 /** The rising zero crossings of a signal, interpolated between samples. */
 std::vector<double> risingCrossings (const float* samples, int count)
@@ -33,7 +33,7 @@ double frequencyOf (const float* samples, int count)
     std::vector<double> periods;
     for (size_t i = 1; i < crossings.size(); ++i)
         periods.push_back (crossings[i] - crossings[i - 1]);
-    return periods.empty() ? 0.0 : rate / median (periods);
+    return periods.empty() ? 0.0 : captureRate / median (periods);
 }
 
 /** A sine's peak level in dBFS, from the median of its cycles' peaks. */
@@ -68,7 +68,7 @@ TEST_F (PrivateServerCapture, ASinePlayedOnTheDesktopArrivesAtItsFrequencyAndLev
     ASSERT_EQ (server.play (server.writeSine (1000.0, -6.0, 1.5), 200), juce::String());
 
     // 0.1 s to settle, then 0.5 s to measure.
-    constexpr int settle = rate / 10, measured = rate / 2;
+    constexpr int settle = captureRate / 10, measured = captureRate / 2;
     ASSERT_TRUE (waitUntil ([this]
                             {
                                 return probe.read ([] (const DesktopCaptureProbe& p)
@@ -106,7 +106,7 @@ TEST_F (PrivateServerCapture, ASecondStartWhileRunningKeepsTheFirstCallbacks)
     DesktopCaptureProbe second;
     EXPECT_TRUE (second.start (*capture));
     const auto framesBefore = probe.frames();
-    ASSERT_TRUE (waitUntil ([&] { return probe.frames() >= framesBefore + rate / 10; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return probe.frames() >= framesBefore + captureRate / 10; }, 2000));
     capture->stop();
 
     EXPECT_EQ (second.blocks, 0);
@@ -196,7 +196,7 @@ TEST (DesktopCaptureOpening, NothingPlayingArrivesAsSilence)
 
     // An idle null sink renders its first block up to 2 s after the stream joins.
     probe.start (*capture);
-    ASSERT_TRUE (waitUntil ([&] { return probe.frames() >= rate / 5; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return probe.frames() >= captureRate / 5; }, 3000));
     capture.reset();
 
     const auto silent = [] (const std::vector<float>& samples)

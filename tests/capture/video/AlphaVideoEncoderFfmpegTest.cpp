@@ -8,7 +8,7 @@
 // Real encodes through Debian's ffmpeg, read back with ffprobe and decoded again by ffmpeg.
 namespace
 {
-constexpr int width = 640, height = 360;
+constexpr int encodedWidth = 640, encodedHeight = 360;
 
 struct Rgba
 {
@@ -21,7 +21,7 @@ Rgba expectedAt (int x, int y)
 {
     if (x >= 8 && x < 40 && y >= 8 && y < 40)
         return { 255, 0, 0, 255 };
-    if (x >= width / 4 && x < 3 * width / 4 && y >= height / 4 && y < 3 * height / 4)
+    if (x >= encodedWidth / 4 && x < 3 * encodedWidth / 4 && y >= encodedHeight / 4 && y < 3 * encodedHeight / 4)
         return { 128, 128, 128, 128 };
     return { 0, 0, 0, 0 };
 }
@@ -30,9 +30,9 @@ Rgba expectedAt (int x, int y)
 // rows rowPitch bytes apart, the padding filled with a value that must never show.
 std::vector<juce::uint8> makePicture (int rowPitch)
 {
-    std::vector<juce::uint8> picture ((size_t) rowPitch * height, 0xee);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    std::vector<juce::uint8> picture ((size_t) rowPitch * encodedHeight, 0xee);
+    for (int y = 0; y < encodedHeight; ++y)
+        for (int x = 0; x < encodedWidth; ++x)
         {
             const auto straight = expectedAt (x, y);
             auto* pixel = picture.data() + (size_t) y * (size_t) rowPitch + (size_t) x * 4;
@@ -98,7 +98,7 @@ void runTake (AlphaVideoEncoder& encoder, const AlphaEncoderConfig& config, int 
 
 Rgba pixelAt (const juce::MemoryBlock& pixels, int x, int y)
 {
-    const auto* p = static_cast<const juce::uint8*> (pixels.getData()) + ((size_t) y * width + (size_t) x) * 4;
+    const auto* p = static_cast<const juce::uint8*> (pixels.getData()) + ((size_t) y * encodedWidth + (size_t) x) * 4;
     return { p[0], p[1], p[2], p[3] };
 }
 
@@ -119,8 +119,8 @@ protected:
     AlphaEncoderConfig take (const juce::String& fileName, int codec, bool mp4, int tracks) const
     {
         AlphaEncoderConfig config;
-        config.captureWidth = width;
-        config.captureHeight = height;
+        config.captureWidth = encodedWidth;
+        config.captureHeight = encodedHeight;
         config.fps = 30;
         config.codecId = codec;
         config.mp4 = mp4;
@@ -131,7 +131,7 @@ protected:
     }
 
     /** Encodes the pictures; false when a step failed. */
-    bool encode (const AlphaEncoderConfig& config, int pictures, int rowPitch = width * 4)
+    bool encode (const AlphaEncoderConfig& config, int pictures, int rowPitch = encodedWidth * 4)
     {
         AlphaVideoEncoder encoder (probeFfmpeg ("/usr/bin/ffmpeg"));
         juce::String error;
@@ -171,8 +171,8 @@ TEST_F (DebianFfmpegTest, AlphaTakesKeepTheirAlphaAndTwoAudioTracks)
         ASSERT_EQ (video.size(), 1) << c.codecName;
         EXPECT_EQ (video[0]["codec_name"].toString(), c.codecName);
         EXPECT_EQ (video[0]["pix_fmt"].toString(), c.pixelFormat);
-        EXPECT_EQ ((int) video[0]["width"], width);
-        EXPECT_EQ ((int) video[0]["height"], height);
+        EXPECT_EQ ((int) video[0]["width"], encodedWidth);
+        EXPECT_EQ ((int) video[0]["height"], encodedHeight);
         ASSERT_EQ (audio.size(), 2) << c.codecName;
         for (const auto& stream : audio)
         {
@@ -183,7 +183,7 @@ TEST_F (DebianFfmpegTest, AlphaTakesKeepTheirAlphaAndTwoAudioTracks)
         EXPECT_NEAR (probe["format"]["duration"].toString().getDoubleValue(), 3.0, 0.1) << c.codecName;
 
         const auto pixels = decodeFirstPicture (file);
-        ASSERT_EQ (pixels.getSize(), (size_t) width * height * 4) << c.codecName;
+        ASSERT_EQ (pixels.getSize(), (size_t) encodedWidth * encodedHeight * 4) << c.codecName;
         for (const auto& [x, y] : std::vector<std::pair<int, int>> { { 2, 2 }, { 600, 340 }, { 320, 180 }, { 200, 120 }, { 20, 20 } })
             EXPECT_TRUE (near (pixelAt (pixels, x, y), expectedAt (x, y), c.tolerance))
                 << c.codecName << " at " << x << ", " << y << ": " << show (pixelAt (pixels, x, y)) << ", expected " << show (expectedAt (x, y));
@@ -210,13 +210,13 @@ TEST_F (DebianFfmpegTest, Mp4TakesCarryH264AndTwoAacTracks)
 TEST_F (DebianFfmpegTest, PaddedRowsComeOutAsPackedOnes)
 {
     const auto config = take ("padded.mov", 2, false, 0);
-    ASSERT_TRUE (encode (config, 10, width * 4 + 64));
+    ASSERT_TRUE (encode (config, 10, encodedWidth * 4 + 64));
 
     const auto pixels = decodeFirstPicture (juce::File (config.outputFile));
-    ASSERT_EQ (pixels.getSize(), (size_t) width * height * 4);
+    ASSERT_EQ (pixels.getSize(), (size_t) encodedWidth * encodedHeight * 4);
     int wrong = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    for (int y = 0; y < encodedHeight; ++y)
+        for (int x = 0; x < encodedWidth; ++x)
             if (! near (pixelAt (pixels, x, y), expectedAt (x, y), 2) && wrong++ < 5)
                 ADD_FAILURE() << "at " << x << ", " << y << ": " << show (pixelAt (pixels, x, y)) << ", expected " << show (expectedAt (x, y));
     EXPECT_EQ (wrong, 0);

@@ -7,7 +7,7 @@
 // Takes of a window on the display through Debian's ffmpeg, read back by ffprobe and decoded again.
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double takeRate = 48000.0;
 
 float peakOf (const std::vector<float>& samples)
 {
@@ -74,11 +74,11 @@ TEST_F (DebianFfmpegTakes, TakesComeOutAtTheirSizeRateAndTracksWithAlphaKept)
         take.fps = c.fps;
         take.targetHeight = c.targetHeight;
         take.trackCount = 2;
-        take.sampleRate = rate;
+        take.sampleRate = takeRate;
         // A second of loud audio held from before the first picture, then 1.5 peaks on track 1 and silence on track 2.
-        const auto loud = AudioFeed::sine (0.8f, 300.0, rate), clipping = AudioFeed::sine (1.5f, 441.0, rate);
-        AudioFeed audio (2, rate, [clipping] (juce::int64 frame, int channel) { return channel < 2 ? clipping (frame, channel) : 0.0f; },
-                         (int) rate, loud);
+        const auto loud = AudioFeed::sine (0.8f, 300.0, takeRate), clipping = AudioFeed::sine (1.5f, 441.0, takeRate);
+        AudioFeed audio (2, takeRate, [clipping] (juce::int64 frame, int channel) { return channel < 2 ? clipping (frame, channel) : 0.0f; },
+                         (int) takeRate, loud);
 
         ASSERT_TRUE (start (recorder, window, take, &audio));
         record (recorder, 3000, [&] (int elapsed) { if (elapsed == 1000 && ! c.alpha) window.setSize (400, 300); });
@@ -149,7 +149,7 @@ TEST_F (DebianFfmpegTakes, ASizeLimitEndsTheTakeSoonAfterTheFileReachesIt)
 {
     TakeWindow window (320, 240, true);
     FfmpegVideoRecorder recorder (debianFfmpeg());
-    AudioFeed audio (1, rate, AudioFeed::sine (0.5f, 440.0, rate));
+    AudioFeed audio (1, takeRate, AudioFeed::sine (0.5f, 440.0, takeRate));
     auto take = settings ("take.mp4");
     take.videoBitRate = 8000000;
     take.maxBytes = 1000000;
@@ -220,7 +220,7 @@ TEST_F (DebianFfmpegTakes, AnEncoderSlowerThanTheTakeEndsAPlayableFileWhileStopR
         const LogWatch log;
         TakeWindow window (320, 240);
         FfmpegVideoRecorder recorder (slowed (c.speed), c.waitScale);
-        AudioFeed audio (1, rate, AudioFeed::sine (0.5f, 440.0, rate));
+        AudioFeed audio (1, takeRate, AudioFeed::sine (0.5f, 440.0, takeRate));
         const auto take = settings ("take.mov", true, 3);
 
         ASSERT_TRUE (start (recorder, window, take, &audio));
@@ -245,7 +245,7 @@ TEST_F (DebianFfmpegTakes, DeletingTheRecorderMidTakeLeavesAReadableFile)
 {
     TakeWindow window (320, 240);
     auto recorder = std::make_unique<FfmpegVideoRecorder> (debianFfmpeg());
-    AudioFeed audio (1, rate, AudioFeed::sine (0.5f, 440.0, rate));
+    AudioFeed audio (1, takeRate, AudioFeed::sine (0.5f, 440.0, takeRate));
     const auto take = settings ("take.mp4");
 
     ASSERT_TRUE (start (*recorder, window, take, &audio));

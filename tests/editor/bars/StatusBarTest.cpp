@@ -56,7 +56,7 @@ struct MenuLine
     bool enabled, ticked, header, separator;
 };
 
-std::vector<MenuLine> linesOf (const juce::PopupMenu& menu)
+std::vector<MenuLine> menuLinesOf (const juce::PopupMenu& menu)
 {
     std::vector<MenuLine> lines;
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
@@ -325,7 +325,7 @@ TEST_F (StatusBarTest, TheRecordFormatMenuOffersVideoOnlyWhereItExists)
     {
         bar.setVideoAvailable (videoAvailable);
         bar.setRecordFormat (2);
-        const auto lines = linesOf (bar.makeRecordFormatMenu());
+        const auto lines = menuLinesOf (bar.makeRecordFormatMenu());
         ASSERT_EQ (lines.size(), 6u);
         EXPECT_TRUE (lines[0].header);
         EXPECT_EQ (lines[0].text, "RECORD AS");
@@ -354,7 +354,7 @@ TEST_F (StatusBarTest, TheKeyMenuListsMajorAndMinorKeysInTheNaming)
     bar.setNoteNaming (1);
     bar.setKeyIndex (21);
     const auto menu = bar.makeKeyMenu();
-    const auto lines = linesOf (menu);
+    const auto lines = menuLinesOf (menu);
     ASSERT_EQ (lines.size(), 3u);
     EXPECT_TRUE (lines[0].header);
     EXPECT_EQ (lines[0].text, "Key");
@@ -362,7 +362,7 @@ TEST_F (StatusBarTest, TheKeyMenuListsMajorAndMinorKeysInTheNaming)
     const auto* major = subMenuOf (menu, "Major");
     const auto* minor = subMenuOf (menu, "Minor");
     ASSERT_TRUE (major != nullptr && minor != nullptr);
-    const auto majorLines = linesOf (*major), minorLines = linesOf (*minor);
+    const auto majorLines = menuLinesOf (*major), minorLines = menuLinesOf (*minor);
     ASSERT_EQ (majorLines.size(), 12u);
     ASSERT_EQ (minorLines.size(), 12u);
     EXPECT_EQ (majorLines[0].text, "Do");

@@ -9,7 +9,7 @@ namespace
 constexpr double limiterRate = 48000.0;
 
 /** One second of a stereo signal, the right channel at a fraction of the left. */
-juce::AudioBuffer<float> signal (const std::function<float (int)>& left, float rightFraction = 1.0f, int frames = 48000)
+juce::AudioBuffer<float> limiterInput (const std::function<float (int)>& left, float rightFraction = 1.0f, int frames = 48000)
 {
     juce::AudioBuffer<float> audio (2, frames);
     for (int i = 0; i < frames; ++i)
@@ -47,7 +47,7 @@ TEST (SafetyLimiter, LeavesEverySampleUnderTheKneeAsItIs)
     {
         SafetyLimiter limiter;
         limiter.prepare (limiterRate);
-        const auto input = signal (row.left, 0.5f);
+        const auto input = limiterInput (row.left, 0.5f);
         auto output = input;
         limit (limiter, output);
         for (int c = 0; c < 2; ++c)
@@ -71,7 +71,7 @@ TEST (SafetyLimiter, NeverLetsASampleBeyondFullScale)
     {
         SafetyLimiter limiter;
         limiter.prepare (limiterRate);
-        auto output = signal (row.left);
+        auto output = limiterInput (row.left);
         limit (limiter, output);
         const auto loudest = output.getMagnitude (0, output.getNumSamples());
         EXPECT_LE (loudest, 1.0f) << row.name;
@@ -83,7 +83,7 @@ TEST (SafetyLimiter, ChannelsShareOneGain)
 {
     SafetyLimiter limiter;
     limiter.prepare (limiterRate);
-    auto output = signal ([] (int i) { return sineAt (2.0f, i); }, 0.25f);
+    auto output = limiterInput ([] (int i) { return sineAt (2.0f, i); }, 0.25f);
     limit (limiter, output);
     for (int i = 0; i < output.getNumSamples(); ++i)
         ASSERT_NEAR (output.getSample (1, i), 0.25f * output.getSample (0, i), 1.0e-6f) << "frame " << i;
@@ -94,9 +94,9 @@ TEST (SafetyLimiter, GivesBackFullGainAfterALoudPassage)
     // A loud second, then a quiet one: within a few release times the quiet one passes untouched.
     SafetyLimiter limiter;
     limiter.prepare (limiterRate);
-    auto loud = signal ([] (int i) { return sineAt (2.0f, i); });
+    auto loud = limiterInput ([] (int i) { return sineAt (2.0f, i); });
     limit (limiter, loud);
-    const auto input = signal ([] (int i) { return sineAt (0.5f, i); });
+    const auto input = limiterInput ([] (int i) { return sineAt (0.5f, i); });
     auto output = input;
     limit (limiter, output);
 

@@ -11,12 +11,12 @@
 // order and rate, and a click weighs less the further it lies from the centre.
 namespace
 {
-constexpr int rows = 300;
+constexpr int analyserRows = 300;
 
 std::vector<float> sharpColumn (SpectrogramAnalyser& analyser, const std::vector<float>& samples, double rate)
 {
-    const SpectrogramAnalyser::Axis axis { rows, SpectrogramAnalyser::Axis::topFor (rate), rate };
-    std::vector<float> powers (rows, 0.0f);
+    const SpectrogramAnalyser::Axis axis { analyserRows, SpectrogramAnalyser::Axis::topFor (rate), rate };
+    std::vector<float> powers (analyserRows, 0.0f);
     analyser.measureSharp (samples.data(), axis, powers);
     return powers;
 }
@@ -40,7 +40,7 @@ TEST (SpectrogramAnalyser, SharpPutsASinesEnergyIntoTheTwoRowsAroundItsFrequency
 
         const auto powers = sharpColumn (analyser, samples, sine.rate);
         const auto top = SpectrogramAnalyser::Axis::topFor (sine.rate);
-        const auto below = (int) std::floor (std::log (top / sine.hertz) * (rows - 1) / std::log (top / 20.0));
+        const auto below = (int) std::floor (std::log (top / sine.hertz) * (analyserRows - 1) / std::log (top / 20.0));
         const auto total = std::accumulate (powers.begin(), powers.end(), 0.0);
         ASSERT_GT (total, 0.0) << sine.hertz << " Hz";
         EXPECT_GT ((powers[(size_t) below] + powers[(size_t) below + 1]) / total, 0.97)

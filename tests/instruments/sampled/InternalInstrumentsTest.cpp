@@ -6,7 +6,7 @@
 namespace
 {
 /** The test's temporary home, set up by main. */
-juce::File home()
+juce::File userHome()
 {
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 }
@@ -16,7 +16,7 @@ juce::String describe (const juce::Array<InternalInstrumentEntry>& entries)
     juce::StringArray lines;
     for (const auto& entry : entries)
         lines.add (entry.id + " | " + entry.displayName + " | "
-                   + (entry.sfzFile == juce::File() ? juce::String ("-") : entry.sfzFile.getRelativePathFrom (home())));
+                   + (entry.sfzFile == juce::File() ? juce::String ("-") : entry.sfzFile.getRelativePathFrom (userHome())));
     return lines.joinIntoString ("\n");
 }
 } // namespace
@@ -48,7 +48,7 @@ TEST (InternalInstruments, SynthFirstThenEachInstrumentFromTheFirstRootThatHolds
     int index = 0;
     for (const auto& row : cases)
     {
-        const auto folder = home().getChildFile ("case" + juce::String (index++));
+        const auto folder = userHome().getChildFile ("case" + juce::String (index++));
         for (const auto* file : row.files)
             testsupport::writeText (folder.getChildFile (file), "<region> sample=x.wav");
 
@@ -66,5 +66,5 @@ TEST (InternalInstruments, ProgramLooksBesideItselfThenInTheDataFolder)
     ASSERT_EQ (roots.size(), 2);
     EXPECT_EQ (roots[0].getFullPathName(),
                juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("Instruments").getFullPathName());
-    EXPECT_EQ (roots[1].getFullPathName(), home().getChildFile (".config/Sonolume/Instruments").getFullPathName());
+    EXPECT_EQ (roots[1].getFullPathName(), userHome().getChildFile (".config/Sonolume/Instruments").getFullPathName());
 }

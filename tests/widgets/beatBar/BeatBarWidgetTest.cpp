@@ -10,7 +10,7 @@ using namespace widgettest;
 
 namespace
 {
-constexpr const char* keyOrder[] = { "beatBarStyle", "beatBarShowBpm", "beatBarShowBar" };
+constexpr const char* beatBarKeyOrder[] = { "beatBarStyle", "beatBarShowBpm", "beatBarShowBar" };
 
 class BeatBarWidgetTest : public ::testing::Test
 {
@@ -80,11 +80,11 @@ TEST_F (BeatBarWidgetTest, TheThreeKeysRoundTripThroughACanvasLayoutInOrder)
     EXPECT_FALSE (restored->getShowBpm());
 
     const auto attributes = kindAttributes (trip.rewrittenWidget());
-    ASSERT_EQ (attributes.size(), std::size (keyOrder));
+    ASSERT_EQ (attributes.size(), std::size (beatBarKeyOrder));
     for (size_t i = 0; i < attributes.size(); ++i)
     {
-        EXPECT_EQ (attributes[i].first, keyOrder[i]);
-        EXPECT_EQ (attributes[i].second, element.getStringAttribute (keyOrder[i])) << keyOrder[i];
+        EXPECT_EQ (attributes[i].first, beatBarKeyOrder[i]);
+        EXPECT_EQ (attributes[i].second, element.getStringAttribute (beatBarKeyOrder[i])) << beatBarKeyOrder[i];
     }
 }
 

@@ -10,7 +10,7 @@ using namespace widgettest;
 
 namespace
 {
-constexpr const char* keyOrder[] = { "kbLow", "kbHigh", "kbStyle", "kbKeyColor", "kbShowSustain", "kbShowNoteNames",
+constexpr const char* keyboardKeyOrder[] = { "kbLow", "kbHigh", "kbStyle", "kbKeyColor", "kbShowSustain", "kbShowNoteNames",
                                      "kbNoteLabelMode", "kbLabelPlacement", "kbShowOctaves", "kbKeyEdge", "kbSustainFade" };
 
 class KeyboardWidgetTest : public ::testing::Test
@@ -131,11 +131,11 @@ TEST_F (KeyboardWidgetTest, TheElevenKeysRoundTripThroughACanvasLayoutInOrder)
     ASSERT_NE (dynamic_cast<KeyboardWidget*> (trip.restored), nullptr);
 
     const auto attributes = kindAttributes (trip.rewrittenWidget());
-    ASSERT_EQ (attributes.size(), std::size (keyOrder));
+    ASSERT_EQ (attributes.size(), std::size (keyboardKeyOrder));
     for (size_t i = 0; i < attributes.size(); ++i)
     {
-        EXPECT_EQ (attributes[i].first, keyOrder[i]);
-        EXPECT_EQ (attributes[i].second, element.getStringAttribute (keyOrder[i])) << keyOrder[i];
+        EXPECT_EQ (attributes[i].first, keyboardKeyOrder[i]);
+        EXPECT_EQ (attributes[i].second, element.getStringAttribute (keyboardKeyOrder[i])) << keyboardKeyOrder[i];
     }
 
     const auto& restored = dynamic_cast<KeyboardWidget&> (*trip.restored);

@@ -9,8 +9,6 @@ using namespace widgettest;
 
 namespace
 {
-const juce::Colour canvasColour (0xFF0C0C0F), lightCanvasColour (0xFFF7F7F9);
-
 juce::Image paintStaff (bool light, const juce::String& font, bool withNotes)
 {
     WidgetHarness harness ("musicStaff", { .light = light, .keyIndex = 2 });

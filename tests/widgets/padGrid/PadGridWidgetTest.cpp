@@ -11,7 +11,7 @@ using namespace widgettest;
 
 namespace
 {
-constexpr const char* keyOrder[] = { "padCols", "padRows", "padBase", "padLabels", "padColorMap" };
+constexpr const char* padKeyOrder[] = { "padCols", "padRows", "padBase", "padLabels", "padColorMap" };
 constexpr float pressLevel = 100.0f / 127.0f;
 
 /** Every note-on and note-off that reaches a keyboard state: channel, note, velocity. */
@@ -407,11 +407,11 @@ TEST_F (PadGridWidgetTest, TheFiveKeysRoundTripThroughACanvasLayoutInOrder)
     EXPECT_EQ (restored->getBaseNote(), 48);
 
     const auto attributes = kindAttributes (trip.rewrittenWidget());
-    ASSERT_EQ (attributes.size(), std::size (keyOrder));
+    ASSERT_EQ (attributes.size(), std::size (padKeyOrder));
     for (size_t i = 0; i < attributes.size(); ++i)
     {
-        EXPECT_EQ (attributes[i].first, keyOrder[i]);
-        EXPECT_EQ (attributes[i].second, element.getStringAttribute (keyOrder[i])) << keyOrder[i];
+        EXPECT_EQ (attributes[i].first, padKeyOrder[i]);
+        EXPECT_EQ (attributes[i].second, element.getStringAttribute (padKeyOrder[i])) << padKeyOrder[i];
     }
 }
 

@@ -13,8 +13,6 @@ using namespace rolltest;
 
 namespace
 {
-const juce::Colour canvasColour (0xFF0C0C0F), lightCanvasColour (0xFFF7F7F9);
-
 /** C, E, G and B struck 0.3 s apart and held by the pedal; the pedal goes up at 2 s; the picture
     is taken 0.6 s later. */
 void playPedalledSeventh (PianoRollWidget& roll, FakeClock& clock)

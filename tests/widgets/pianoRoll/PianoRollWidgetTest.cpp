@@ -12,7 +12,7 @@ using namespace rolltest;
 
 namespace
 {
-constexpr const char* keyOrder[] = { "rollAnchor", "rollLow", "rollHigh", "rollDir", "rollSpeed", "rollFade", "rollColor",
+constexpr const char* rollKeyOrder[] = { "rollAnchor", "rollLow", "rollHigh", "rollDir", "rollSpeed", "rollFade", "rollColor",
                                      "rollBlackDark", "rollBorder", "rollCorner", "showBg", "showGuides" };
 } // namespace
 
@@ -107,7 +107,7 @@ TEST (PianoRoll, SettingsAreLimitedOnReadingAndMissingKeysKeepTheirValues)
         // every other key kept the default
         juce::XmlElement fresh ("Widget");
         FreeRoll ().roll().saveAttributes (fresh);
-        for (const auto* key : keyOrder)
+        for (const auto* key : rollKeyOrder)
         {
             if (juce::String (key) == row.key)
                 continue;
@@ -126,11 +126,11 @@ TEST (PianoRoll, TheTwelveKeysRoundTripThroughACanvasLayoutInOrder)
     ASSERT_NE (dynamic_cast<PianoRollWidget*> (trip.restored), nullptr);
 
     const auto attributes = kindAttributes (trip.rewrittenWidget());
-    ASSERT_EQ (attributes.size(), std::size (keyOrder));
+    ASSERT_EQ (attributes.size(), std::size (rollKeyOrder));
     for (size_t i = 0; i < attributes.size(); ++i)
     {
-        EXPECT_EQ (attributes[i].first, keyOrder[i]);
-        EXPECT_EQ (attributes[i].second, element.getStringAttribute (keyOrder[i])) << keyOrder[i];
+        EXPECT_EQ (attributes[i].first, rollKeyOrder[i]);
+        EXPECT_EQ (attributes[i].second, element.getStringAttribute (rollKeyOrder[i])) << rollKeyOrder[i];
     }
     EXPECT_EQ (trip.restored->getAnchorUid(), "kb-7") << "the canvas keeps the roll's frame with that keyboard";
 }

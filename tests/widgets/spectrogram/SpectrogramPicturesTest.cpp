@@ -8,7 +8,7 @@ using namespace widgettest;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double pictureRate = 48000.0;
 constexpr int framesPerTick = 800;   // 16.7 ms at 48 kHz, as the heartbeat reads
 constexpr int ticks = 733;           // one line per pixel of the default width
 
@@ -19,7 +19,7 @@ float arpeggio (int frame, int channel)
     const auto notes = tick < 100 ? 0 : juce::jlimit (1, 4, (tick - 100) / 120 + 1);
     auto sum = 0.006f * noiseAt (frame, channel);
     for (int i = 0; i < notes; ++i)
-        sum += 0.22f * (float) std::sin (2.0 * std::numbers::pi * cMajorSeventhHertz[i] * frame / rate);
+        sum += 0.22f * (float) std::sin (2.0 * std::numbers::pi * cMajorSeventhHertz[i] * frame / pictureRate);
     return sum;
 }
 
@@ -34,7 +34,7 @@ juce::Image paintHistory (bool light, const Signal& signal, const std::function<
     for (int tick = 0; tick < ticks; ++tick)
     {
         const auto start = tick * framesPerTick;
-        harness.audio ([&] (int frame, int channel) { return signal (start + frame, channel); }, framesPerTick, rate);
+        harness.audio ([&] (int frame, int channel) { return signal (start + frame, channel); }, framesPerTick, pictureRate);
         harness.tick();
     }
     return harness.paint (theme().canvasBackground);
@@ -50,7 +50,7 @@ struct Picture
 
 TEST (SpectrogramPictures, AChordAndASweepClassicAndSharp)
 {
-    const auto sweep = logSweep (ticks * framesPerTick, rate);
+    const auto sweep = logSweep (ticks * framesPerTick, pictureRate);
     const auto classic = [] (SpectrogramWidget&) {};
     const auto sharp = [] (SpectrogramWidget& w) { w.setReassign (true); };
     const Picture pictures[] = {

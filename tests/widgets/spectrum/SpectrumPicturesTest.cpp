@@ -29,13 +29,13 @@ juce::Image paintChord (bool light, const std::function<void (SpectrumWidget&)>&
     return harness.paint (theme().canvasBackground);
 }
 
-struct Picture
+struct SpectrumPicture
 {
     const char* name;
     std::function<void (SpectrumWidget&)> shape;
 };
 
-const Picture pictures[] = {
+const SpectrumPicture pictures[] = {
     { "spectrum-cmaj7", [] (SpectrumWidget&) {} },
     { "spectrum-cmaj7-bars-level-accent",
       [] (SpectrumWidget& w)

@@ -49,7 +49,7 @@ juce::Path together (const std::vector<juce::Path>& pieces)
 const std::vector<juce::Path> keys { roundedBox (40.0f, 10.0f, 23.0f, 150.0f), roundedBox (63.0f, 10.0f, 23.0f, 150.0f),
                                      roundedBox (132.0f, 10.0f, 23.0f, 150.0f), roundedBox (156.5f, 10.25f, 14.0f, 90.0f) };
 const std::vector<juce::Path> discs { disc (80.5f, 40.0f, 14.0f), disc (112.0f, 52.3f, 14.0f), disc (70.0f, 140.0f, 16.8f) };
-const std::vector<juce::Path> lines { line ({ 80.5f, 40.0f }, { 112.0f, 52.3f }), line ({ 114.0f, 56.3f }, { 70.0f, 140.0f }),
+const std::vector<juce::Path> glowLines { line ({ 80.5f, 40.0f }, { 112.0f, 52.3f }), line ({ 114.0f, 56.3f }, { 70.0f, 140.0f }),
                                       line ({ 66.0f, 140.0f }, { 30.0f, 100.0f }) };
 
 // a triangle's sides, meeting at its corners, as the lines between lit nodes
@@ -57,7 +57,7 @@ const std::vector<juce::Path> ring { line ({ 80.5f, 40.0f }, { 150.0f, 70.25f })
                                      line ({ 90.0f, 140.0f }, { 80.5f, 40.0f }) };
 const auto farKey = roundedBox (170.0f, 10.0f, 23.0f, 150.0f);
 
-constexpr int width = 240, height = 180;
+constexpr int pictureWidth = 240, pictureHeight = 180;
 const juce::Colour canvas { 0xFF202024 };
 
 /** Channels (premultiplied) more than the tolerance apart. */
@@ -91,7 +91,7 @@ struct Drawing
 
 juce::Image canvasFor (const Drawing& drawing)
 {
-    return canvastest::blankImage (juce::roundToInt ((float) width * drawing.scale), juce::roundToInt ((float) height * drawing.scale), canvas);
+    return canvastest::blankImage (juce::roundToInt ((float) pictureWidth * drawing.scale), juce::roundToInt ((float) pictureHeight * drawing.scale), canvas);
 }
 
 /** A canvas at the drawing's scale, under its clip, with what draw paints on it. */
@@ -174,7 +174,7 @@ TEST_F (PieceGlowTest, PiecesGlowAsTheirShapeTogetherDoes)
         { "discs in an area", { { accent, 1.0f, discs } }, {}, 1, 28.0f, { 1.0f, { 10, 10, 210, 160 }, 18, {} }, 3 },
         { "discs in an area at scale 2", { { accent, 1.0f, discs } }, {}, 1, 28.0f, { 2.0f, { 10, 10, 210, 160 }, 18, {} }, 3 },
         { "wide glows of discs, reduced", { { blue, 1.0f, discs } }, {}, 3, 120.0f, { 1.0f, { 0, 0, 240, 180 }, 30, {} }, 3 },
-        { "stroked lines in an area", { { accent, 1.0f, lines } }, juce::PathStrokeType (2.0f), 1, 11.2f, { 1.0f, { 0, 0, 240, 180 }, 11, {} }, 3 },
+        { "stroked lines in an area", { { accent, 1.0f, glowLines } }, juce::PathStrokeType (2.0f), 1, 11.2f, { 1.0f, { 0, 0, 240, 180 }, 11, {} }, 3 },
         { "keys under a clip", { { accent, 1.0f, keys } }, {}, 0, 23.0f, { 1.0f, {}, 0, juce::Rectangle<int> (30, 20, 100, 90) }, 3 },
     };
     for (const auto& row : rows)
