@@ -34,7 +34,7 @@ void useWorkers (Ending ending)
 
     const auto worker = scantest::fixtureWorker();
     for (int i = 0; i < 2; ++i)
-        retireWorker (launchScannerWorker (worker, ScanEnvironment::shortestPingTimeoutMs));
+        retireWorker (launchScannerWorker (worker, scantest::pingTimeoutMs));
     if (ending == Ending::oneWorkerLeaked)
         std::make_unique<ScannerSuperprocess>().release();
 
