@@ -25,6 +25,24 @@ enum class Ending
     oneWorkerLeaked
 };
 
+/** The state letters ("R", "S", ...) of this process's threads of that name. */
+juce::StringArray statesOfThreadsNamed (const juce::String& name)
+{
+    juce::StringArray states;
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trim() == name)
+            states.add (task.getChildFile ("stat").loadFileAsString().fromLastOccurrenceOf (")", false, false).trim().substring (0, 1));
+    return states;
+}
+
+bool hasThreadNamed (const juce::String& name)
+{
+    return ! statesOfThreadsNamed (name).isEmpty();
+}
+
+// The system keeps the first 15 bytes of "Sonolume Scan Worker Reaper".
+const juce::String reaperName ("Sonolume Scan W");
+
 // Run in a child process by leakReportsAtExit.
 void useWorkers (Ending ending)
 {
@@ -38,10 +56,16 @@ void useWorkers (Ending ending)
     if (ending == Ending::oneWorkerLeaked)
         std::make_unique<ScannerSuperprocess>().release();
 
-    // A helper ends once the reaper closed its pipe; the teardown then has a moment to finish.
+    // A helper ends once the reaper closed its pipe. The reaper, a background thread that a busy
+    // machine may hold back, is done once the pipes' threads are gone and it sleeps until more work.
     if (! scantest::helpersEnd (worker, 10000))
         std::exit (3);
-    juce::Thread::sleep (200);
+    const auto reaperDone = []
+    {
+        return ! hasThreadNamed ("JUCE IPC") && ! hasThreadNamed ("IPC ping") && statesOfThreadsNamed (reaperName) == juce::StringArray ("S");
+    };
+    if (! hostingtest::runUntil (reaperDone, 10000))
+        std::exit (4);
 }
 
 int leakReportsAtExit (Ending ending)
@@ -49,13 +73,6 @@ int leakReportsAtExit (Ending ending)
     return testsupport::leakReportsAtExit ([ending] { useWorkers (ending); });
 }
 
-bool hasThreadNamed (const juce::String& name)
-{
-    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-        if (task.getChildFile ("comm").loadFileAsString().trim() == name)
-            return true;
-    return false;
-}
 } // namespace
 
 TEST (ScannerSuperprocess, ALostConnectionWinsOverAReplyThatCameWithIt)
@@ -106,8 +123,6 @@ TEST (ScannerSuperprocess, DeliversNothingToAWorkerThatWasNeverLaunched)
 
 TEST (WorkerReaper, RetiringNothingStartsNoThreadAndAWorkerStartsOne)
 {
-    // The system keeps the first 15 bytes of "Sonolume Scan Worker Reaper".
-    const juce::String reaperName ("Sonolume Scan W");
     retireWorker (nullptr);
     EXPECT_FALSE (hasThreadNamed (reaperName));
 
