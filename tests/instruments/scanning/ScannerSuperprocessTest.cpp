@@ -57,22 +57,27 @@ void useWorkers (Ending ending)
         std::make_unique<ScannerSuperprocess>().release();
 
     // A helper ends once the reaper closed its pipe. The reaper, a background thread that a busy
-    // machine may hold back, is done once the pipes' threads are gone and it sleeps until more work.
+    // machine may hold back, then waits for its pipes' threads to end; once they are gone and it
+    // sleeps, only the last steps of its teardown are left, which the grace leaves room for.
     if (! scantest::helpersEnd (worker, 10000))
         std::exit (3);
-    const auto reaperDone = []
+    const auto reaperWaits = []
     {
         return ! hasThreadNamed ("JUCE IPC") && ! hasThreadNamed ("IPC ping") && statesOfThreadsNamed (reaperName) == juce::StringArray ("S");
     };
-    if (! hostingtest::runUntil (reaperDone, 10000))
-        std::exit (4);
+    for (int waited = 0; ! reaperWaits(); waited += 5)
+    {
+        if (waited > 10000)
+            std::exit (4);
+        juce::Thread::sleep (5);
+    }
+    juce::Thread::sleep (200);
 }
 
 int leakReportsAtExit (Ending ending)
 {
     return testsupport::leakReportsAtExit ([ending] { useWorkers (ending); });
 }
-
 } // namespace
 
 TEST (ScannerSuperprocess, ALostConnectionWinsOverAReplyThatCameWithIt)
