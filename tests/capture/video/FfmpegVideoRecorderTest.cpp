@@ -255,15 +255,15 @@ TEST_F (RecorderTest, ABusyMessageThreadGetsTheLastPictureRepeatedFiveTimesASeco
     ASSERT_TRUE (runUntil ([&] { return recorder.getCounters().written.load() >= 5; }, 5000));
 
     // The message thread is held, painting nothing, until eight repeats went out. They come at
-    // least 0.2 s apart and at most 0.25 s (a wait of the writer's more); the bound has room for a
-    // busy machine.
+    // least 0.2 s apart and at most 0.25 s (the writer looks every 50 ms); the upper bound has room
+    // for a busy machine.
     const auto& counters = recorder.getCounters();
     const auto repeatsBefore = counters.keepAlive.load();
     const auto heldFrom = juce::Time::getMillisecondCounterHiRes();
     while (counters.keepAlive.load() < repeatsBefore + 8 && juce::Time::getMillisecondCounterHiRes() - heldFrom < 10000.0)
         juce::Thread::sleep (5);
     const auto held = juce::Time::getMillisecondCounterHiRes() - heldFrom;
-    ASSERT_GE (counters.keepAlive.load(), repeatsBefore + 8) << "no repeats while the message thread was busy";
+    ASSERT_GE (counters.keepAlive.load(), repeatsBefore + 8) << "fewer than eight repeats in ten seconds";
     EXPECT_GE (held, 7 * 200.0) << "repeated more often than five times a second";
     EXPECT_LE (held, 8 * 250.0 + 1500.0) << "the repeats came late";
 
