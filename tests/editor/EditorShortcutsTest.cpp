@@ -1,6 +1,7 @@
 #include "canvas/layout/LayoutLibrary.h"
 #include "instruments/player/MidiFilePlayer.h"
 #include "tests/canvas/editing/EditBarTestSupport.h"
+#include "tests/canvas/kit/DesktopHost.h"
 #include "tests/editor/WindowedEditor.h"
 #include "tests/instruments/player/LoadedFiles.h"
 
@@ -225,12 +226,7 @@ TEST (EditorShortcutsInAWindow, TheHeartbeatTakesTheFocusThatTheWindowHoldsForTh
     WindowedEditor w;
     w.attachAndSettle();
     auto& editor = w.editor();
-    auto* peer = w.window.getPeer();
-    ASSERT_NE (peer, nullptr);
-    peer->grabFocus();
-    testsupport::runMessageLoop (200);
-    if (! peer->isFocused() || ! juce::Process::isForegroundProcess())
-        GTEST_SKIP() << "a window of another test holds the display's focus";
+    ASSERT_TRUE (canvastest::bringToFront (w.window)) << "the window did not get the focus";
 
     // Given back by the system, the focus lands on the window itself, which passes no key on.
     w.window.grabKeyboardFocus();

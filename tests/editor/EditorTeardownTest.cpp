@@ -1,5 +1,6 @@
 #include "editor/window/ShutdownScreen.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
+#include "tests/canvas/kit/DesktopHost.h"
 #include "tests/editor/EditorHarness.h"
 
 #include <cstdlib>
@@ -51,17 +52,6 @@ struct ShownStandaloneEditor
     EditorHarness harness;
     juce::DocumentWindow window;
 };
-// Other test programs may share the display and take the focus: asks for it a few times. Events
-// are read only while the message loop runs, so the answer holds until it runs again.
-bool bringToFront (juce::DocumentWindow& window)
-{
-    for (int attempt = 0; attempt < 20 && ! juce::Process::isForegroundProcess(); ++attempt)
-    {
-        window.toFront (true);
-        testsupport::runMessageLoop (50);
-    }
-    return juce::Process::isForegroundProcess();
-}
 } // namespace
 
 TEST (EditorTeardown, LogsItsStepsBeforeTheProcessorGoes)
@@ -104,8 +94,7 @@ TEST (EditorTeardown, ShowsOneShutdownPanelOverTheWindowWhileInFront)
     testsupport::prepareDisplayForWindows();
     removeLeftShutdownPanel();
     ShownStandaloneEditor first;
-    if (! bringToFront (first.window))
-        GTEST_SKIP() << "other programs on the display kept the focus";
+    ASSERT_TRUE (canvastest::bringToFront (first.window)) << "the window did not get the focus";
 
     const auto windowArea = first.window.getScreenBounds();
     first.closeEditor();
@@ -116,7 +105,7 @@ TEST (EditorTeardown, ShowsOneShutdownPanelOverTheWindowWhileInFront)
     EXPECT_TRUE (panel->isVisible());
 
     ShownStandaloneEditor second;
-    bringToFront (second.window);
+    ASSERT_TRUE (canvastest::bringToFront (second.window)) << "the window did not get the focus";
     second.closeEditor();
     EXPECT_EQ (shutdownPanelsOnDesktop(), 1);
 }

@@ -58,7 +58,8 @@ TEST (PlayerThreads, SettingsRequestsAndSwapsMeetTheAudioThreadWithoutARace)
     juce::Random random (5);
     const auto end = juce::Time::getMillisecondCounter() + 1500;
     int round = 0;
-    while (juce::Time::getMillisecondCounter() < end || blocks < 100)
+    // At least a second and a half, and on a busy machine until both sides have met often enough.
+    while (juce::Time::getMillisecondCounter() < end || blocks.load() <= 100 || round <= 100)
     {
         ++round;
         player.trackMute = random.nextInt (8);

@@ -19,7 +19,7 @@ fail() { echo "$1"; [ -f "$log" ] && cat "$log"; exit 1; }
 # SIGINT ignored, and the program keeps a signal ignored that it starts with.
 start() {
   rm -f "$log"
-  env --default-signal=INT,TERM,HUP "$@" "$program" > "$home/stdout.txt" 2>&1 &
+  setpriv --pdeathsig KILL env --default-signal=INT,TERM,HUP "$@" "$program" > "$home/stdout.txt" 2>&1 &
   pid=$!
   # xdotool fails when a window it looks at goes away meanwhile: it is asked again.
   window=
@@ -114,13 +114,13 @@ check_log() {
 # start_jack: JACK's dummy back end on a server of its own, since tests and other JACK users may
 # run at the same time, and a saved wrapper setup that chooses JACK without naming a device. The
 # server waits its turn behind the test programs' own (the lock they share), held until the end.
+# The server does not hold the lock, and it ends with this script, also when the script is killed:
+# a server left behind would hold up every later JACK test on the machine.
 start_jack() {
   exec {jack_lock}> /tmp/sonolume-jack-dummy.lock
   flock "$jack_lock"
   export JACK_DEFAULT_SERVER=sonolume-test-$$
-  # the lock stays with this script: a server left behind by a test that was killed must not
-  # keep every later test waiting
-  jackd --no-realtime -d dummy -r 48000 -p 512 > "$home/jackd.txt" 2>&1 {jack_lock}>&- &
+  setpriv --pdeathsig TERM jackd --no-realtime -d dummy -r 48000 -p 512 > "$home/jackd.txt" 2>&1 {jack_lock}>&- &
   jack=$!
   jack_wait --wait --timeout 20 > /dev/null 2>&1 || { cat "$home/jackd.txt"; fail "jackd did not start"; }
 

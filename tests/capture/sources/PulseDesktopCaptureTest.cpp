@@ -7,6 +7,11 @@ namespace
 {
 constexpr int captureRate = 48000;
 
+// A stop waits for the 5 ms read under way. A read that waited on the sound server's own
+// buffering would take seconds; the bound leaves room for a busy machine, where the server and
+// the capture thread wait their turns.
+constexpr double stopBoundMs = 250.0;
+
 /** The rising zero crossings of a signal, interpolated between samples. */
 std::vector<double> risingCrossings (const float* samples, int count)
 {
@@ -78,8 +83,7 @@ TEST_F (PrivateServerCapture, ASinePlayedOnTheDesktopArrivesAtItsFrequencyAndLev
                                                    });
                             }, 4000)) << "frames captured: " << probe.frames();
 
-    const auto stopTook = millisecondsTaken ([this] { capture->stop(); });
-    EXPECT_LT (stopTook, 20.0);
+    EXPECT_LT (millisecondsTaken ([this] { capture->stop(); }), stopBoundMs);
     EXPECT_FALSE (capture->isRunning());
 
     const auto onset = onsetOf (probe.left);
@@ -114,7 +118,7 @@ TEST_F (PrivateServerCapture, ASecondStartWhileRunningKeepsTheFirstCallbacks)
     EXPECT_EQ (probe.formats.size(), 1u);
 }
 
-TEST_F (PrivateServerCapture, StopReturnsWithin20msAndAStartAfterItReadsAgain)
+TEST_F (PrivateServerCapture, StopReturnsAfterTheReadUnderWayAndAStartAfterItReadsAgain)
 {
     const LogWatch log;
     for (int round = 0; round < 3; ++round)
@@ -124,7 +128,7 @@ TEST_F (PrivateServerCapture, StopReturnsWithin20msAndAStartAfterItReadsAgain)
         ASSERT_TRUE (waitUntil ([&] { return probe.frames() > framesBefore; }, 2000)) << "round " << round;
         EXPECT_TRUE (capture->isRunning()) << "round " << round;
 
-        EXPECT_LT (millisecondsTaken ([this] { capture->stop(); }), 20.0) << "round " << round;
+        EXPECT_LT (millisecondsTaken ([this] { capture->stop(); }), stopBoundMs) << "round " << round;
         EXPECT_FALSE (capture->isRunning()) << "round " << round;
     }
     EXPECT_EQ (log.newLinesStartingWith ("Desktop capture: started").size(), 3);

@@ -314,9 +314,17 @@ TEST_F (FakeEncodeTest, TheChildHoldsNoDescriptorOfTheProgram)
     AlphaVideoEncoder encoder (script, waitScale);
     juce::String error;
     ASSERT_TRUE (encoder.start (smallTake(), error)) << error;
+    // Read once it sleeps: sleep's own start opens files of its own for a moment.
     const auto pid = awaitText (noted ("pid"));
-    for (int i = 0; i < 500 && juce::File ("/proc/" + pid + "/comm").loadFileAsString().trim() != "sleep"; ++i)
+    const auto sleeps = [&pid]
+    {
+        const auto stat = juce::File ("/proc/" + pid + "/stat").loadFileAsString();
+        return juce::File ("/proc/" + pid + "/comm").loadFileAsString().trim() == "sleep"
+            && stat.fromLastOccurrenceOf (")", false, false).trim().startsWithChar ('S');
+    };
+    for (int i = 0; i < 500 && ! sleeps(); ++i)
         juce::Thread::sleep (10);
+    ASSERT_TRUE (sleeps());
 
     std::map<int, juce::String> links;
     for (const auto& fd : std::filesystem::directory_iterator (("/proc/" + pid + "/fd").toStdString()))

@@ -20,25 +20,53 @@ float peakOf (const std::vector<float>& samples)
 class DebianFfmpegTakes : public RecorderTest
 {
 protected:
-    /** Runs the take until its first picture is written, then that long more, stops it and waits
-        for its file to be ended; the time stop took, in ms. */
-    double record (FfmpegVideoRecorder& recorder, int milliseconds, const std::function<void (int elapsed)>& during = {})
+    struct Recorded
+    {
+        double seconds = 0.0;   // from the first picture written to the stop
+        double stopMs = 0.0;    // how long stop took
+    };
+
+    /** Runs the take until its first picture is written, then at least that long more, calling
+        during every 100 ms; stops it, calls afterStop and waits for its file to be ended. A busy
+        machine may stretch the take: the seconds say how long it ran. */
+    Recorded record (FfmpegVideoRecorder& recorder, int milliseconds, const std::function<void (int elapsed)>& during = {},
+                     const std::function<void()>& afterStop = {})
     {
         const auto finished = calls.finishes.size();
         EXPECT_TRUE (runUntil ([&] { return recorder.getCounters().written.load() > 0; }, 10000)) << "no picture was written";
+        const auto from = juce::Time::getMillisecondCounterHiRes();
         for (int elapsed = 0; elapsed < milliseconds; elapsed += 100)
         {
             testsupport::runMessageLoop (100);
             if (during)
                 during (elapsed);
         }
+        Recorded recorded;
         const auto before = juce::Time::getMillisecondCounterHiRes();
+        recorded.seconds = (before - from) / 1000.0;
         recorder.stop();
-        const auto took = juce::Time::getMillisecondCounterHiRes() - before;
+        recorded.stopMs = juce::Time::getMillisecondCounterHiRes() - before;
+        if (afterStop)
+            afterStop();
         EXPECT_TRUE (awaitFinishes (finished + 1)) << "the take's end was not called back";
-        return took;
+        return recorded;
+    }
+
+    /** Expects the file's length of that kind to be the take's: from its first picture to a little
+        past the stop, where the finish repeats the last picture. */
+    static void expectLastsAsLongAs (const Recorded& recorded, double fileSeconds, double slack)
+    {
+        EXPECT_GE (fileSeconds, recorded.seconds - slack) << "the take ran " << recorded.seconds << " s";
+        EXPECT_LE (fileSeconds, recorded.seconds + 2.0 * slack) << "the take ran " << recorded.seconds << " s";
     }
 };
+
+/** Whether the process is there and has not ended: gone or a zombie is ended. */
+bool isRunning (int pid)
+{
+    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+    return stat.isNotEmpty() && ! stat.fromLastOccurrenceOf (")", false, false).trimStart().startsWithChar ('Z');
+}
 } // namespace
 
 TEST_F (DebianFfmpegTakes, TakesComeOutAtTheirSizeRateAndTracksWithAlphaKept)
@@ -81,7 +109,7 @@ TEST_F (DebianFfmpegTakes, TakesComeOutAtTheirSizeRateAndTracksWithAlphaKept)
                          (int) takeRate, loud);
 
         ASSERT_TRUE (start (recorder, window, take, &audio));
-        record (recorder, 3000, [&] (int elapsed) { if (elapsed == 1000 && ! c.alpha) window.setSize (400, 300); });
+        const auto recorded = record (recorder, 3000, [&] (int elapsed) { if (elapsed == 1000 && ! c.alpha) window.setSize (400, 300); });
         ASSERT_EQ (calls.finishes.size(), 1u);
         EXPECT_TRUE (calls.finishes[0].written);
         EXPECT_FALSE (calls.finishes[0].atSizeLimit);
@@ -101,7 +129,7 @@ TEST_F (DebianFfmpegTakes, TakesComeOutAtTheirSizeRateAndTracksWithAlphaKept)
             EXPECT_EQ (stream["codec_name"].toString(), "aac");
             EXPECT_EQ ((int) stream["channels"], 2);
         }
-        EXPECT_NEAR (probe["format"]["duration"].toString().getDoubleValue(), 3.0, 0.3);
+        expectLastsAsLongAs (recorded, probe["format"]["duration"].toString().getDoubleValue(), 0.3);
 
         const auto track1 = decodeAudio (take.file, 0), track2 = decodeAudio (take.file, 1);
         EXPECT_GT (peakOf (track1), c.peakAbove);
@@ -130,8 +158,8 @@ TEST_F (DebianFfmpegTakes, WithoutAudioFromTheProcessorTheTakeGetsSilenceInStepW
     auto take = settings ("take.mp4");
 
     ASSERT_TRUE (recorder.start (window.handle(), take, [] (float*, int) { return 0; }, calls.onError(), calls.onFinished()));
-    const auto stopTook = record (recorder, 2000);
-    EXPECT_LT (stopTook, 2000.0);
+    const auto recorded = record (recorder, 2000);
+    EXPECT_LT (recorded.stopMs, 2000.0);
     ASSERT_EQ (calls.finishes.size(), 1u);
     EXPECT_TRUE (calls.finishes[0].written);
     EXPECT_EQ (recorder.getCounters().failures.load(), 0);
@@ -140,8 +168,8 @@ TEST_F (DebianFfmpegTakes, WithoutAudioFromTheProcessorTheTakeGetsSilenceInStepW
     const auto video = streamsOf (probe, "video"), sound = streamsOf (probe, "audio");
     ASSERT_EQ (video.size(), 1);
     ASSERT_EQ (sound.size(), 1);
-    EXPECT_NEAR (video[0]["duration"].toString().getDoubleValue(), 2.0, 0.3);
-    EXPECT_NEAR (sound[0]["duration"].toString().getDoubleValue(), 2.0, 0.6);
+    expectLastsAsLongAs (recorded, video[0]["duration"].toString().getDoubleValue(), 0.3);
+    expectLastsAsLongAs (recorded, sound[0]["duration"].toString().getDoubleValue(), 0.6);
     EXPECT_LT (peakOf (decodeAudio (take.file, 0)), 0.001f);
 }
 
@@ -188,10 +216,12 @@ TEST_F (DebianFfmpegTakes, ASizeLimitEndsTheTakeSoonAfterTheFileReachesIt)
 TEST_F (DebianFfmpegTakes, AnEncoderSlowerThanTheTakeEndsAPlayableFileWhileStopReturnsAtOnce)
 {
     // Debian's ffmpeg with its pictures slowed to a fraction of real time, as a ProRes take of a
-    // large window is on a slow machine: it holds much of the take when its inputs end.
+    // large window is on a slow machine: it holds much of the take when its inputs end. It notes
+    // its process id.
     const auto slowed = [this] (double speed)
     {
-        return fake ("count=$#\n"
+        return fake (dir() + "echo $$ > \"$dir/ffmpeg-pid\"\n"
+                     "count=$#\n"
                      "for a in \"$@\"; do\n"
                      "  if [ \"$before\" = \"-vf\" ]; then a=\"$a,realtime=speed=" + juce::String (speed) + "\"; fi\n"
                      "  set -- \"$@\" \"$a\"; before=$a\n"
@@ -205,12 +235,12 @@ TEST_F (DebianFfmpegTakes, AnEncoderSlowerThanTheTakeEndsAPlayableFileWhileStopR
         const char* name;
         double speed, waitScale;
         bool askedToEnd;
-        double shortest, longest;   // seconds of the file
     };
-    // The second waits 3 s instead of 30 for an end that would take 40.
+    // The first needs about twice the take's time. The second waits 9 s instead of 30 for an end
+    // that would take 40, then 3 s instead of 10 for ffmpeg to end its file when asked.
     const std::vector<Case> cases {
-        { "catches up within its time", 0.5, 1.0, false, 1.7, 2.6 },
-        { "asked to end its file early", 0.05, 0.1, true, 0.03, 1.5 },
+        { "catches up within its time", 0.5, 1.0, false },
+        { "asked to end its file early", 0.05, 0.3, true },
     };
 
     for (const auto& c : cases)
@@ -224,7 +254,11 @@ TEST_F (DebianFfmpegTakes, AnEncoderSlowerThanTheTakeEndsAPlayableFileWhileStopR
         const auto take = settings ("take.mov", true, 3);
 
         ASSERT_TRUE (start (recorder, window, take, &audio));
-        EXPECT_LT (record (recorder, 2000), 250.0) << "stop waited for ffmpeg";
+        const auto recorded = record (recorder, 2000, {}, [this]
+                                      {
+                                          EXPECT_TRUE (isRunning (noted ("ffmpeg-pid").loadFileAsString().getIntValue()))
+                                              << "stop waited for ffmpeg to end the file";
+                                      });
         ASSERT_EQ (calls.finishes.size(), 1u);
         EXPECT_TRUE (calls.finishes[0].written);
         EXPECT_EQ (log.newLines().contains ("Alpha video: ffmpeg did not exit within 30 s; terminating."), c.askedToEnd);
@@ -234,8 +268,16 @@ TEST_F (DebianFfmpegTakes, AnEncoderSlowerThanTheTakeEndsAPlayableFileWhileStopR
         ASSERT_EQ (video.size(), 1);
         EXPECT_EQ (video[0]["codec_name"].toString(), "prores");
         const auto seconds = probe["format"]["duration"].toString().getDoubleValue();
-        EXPECT_GE (seconds, c.shortest);
-        EXPECT_LE (seconds, c.longest);
+        if (c.askedToEnd)
+        {
+            // What it had encoded by then at a twentieth of real time.
+            EXPECT_GE (seconds, 0.03);
+            EXPECT_LE (seconds, 1.5);
+        }
+        else
+        {
+            expectLastsAsLongAs (recorded, seconds, 0.3);
+        }
         EXPECT_EQ (decodeFirstPicture (take.file).getSize(), (size_t) 320 * 240 * 4) << "a picture decodes";
         take.file.deleteFile();
     }

@@ -169,9 +169,8 @@ TEST_F (RecorderTest, StopReturnsAtOnceAndTheTakesEndFollowsWhenFfmpegHasEndedTh
 
     ASSERT_TRUE (start (recorder, window, take, &audio));
     ASSERT_TRUE (runUntil ([&] { return recorder.getCounters().written.load() >= 3; }, 5000));
-    const auto before = juce::Time::getMillisecondCounterHiRes();
     recorder.stop();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 250.0);
+    EXPECT_NE (take.file.loadFileAsString().trim(), "written") << "stop waited for ffmpeg to end the file";
     EXPECT_FALSE (recorder.isRecording());
     const auto delivered = audio.delivered.load();
 
@@ -240,10 +239,10 @@ TEST_F (RecorderTest, DeletingTheRecorderWhileATakeIsEndingAsksFfmpegToEndTheFil
 
 TEST_F (RecorderTest, ABusyMessageThreadGetsTheLastPictureRepeatedFiveTimesASecond)
 {
-    // Notes the time each picture of 80 x 60 was read.
+    // Counts the whole pictures of 80 x 60 it reads.
     const auto script = dir() + "exec 3<\"$in1\"\n"
                         "while [ \"$(dd bs=19200 count=1 iflag=fullblock status=none <&3 | wc -c)\" -eq 19200 ]; do\n"
-                        "  date +%s%N >> \"$dir/times\"\n"
+                        "  echo picture >> \"$dir/pictures\"\n"
                         "done\n"
                         "echo written > \"$out\"\n";
     TakeWindow window (80, 60);
@@ -255,38 +254,27 @@ TEST_F (RecorderTest, ABusyMessageThreadGetsTheLastPictureRepeatedFiveTimesASeco
     ASSERT_TRUE (start (recorder, window, take, nullptr));
     ASSERT_TRUE (runUntil ([&] { return recorder.getCounters().written.load() >= 5; }, 5000));
 
+    // The message thread is held, painting nothing, until eight repeats went out. They come at
+    // least 0.2 s apart and at most 0.25 s (the writer looks every 50 ms); the upper bound has room
+    // for a busy machine.
+    const auto& counters = recorder.getCounters();
+    const auto repeatsBefore = counters.keepAlive.load();
     const auto heldFrom = juce::Time::getMillisecondCounterHiRes();
-    juce::Thread::sleep (2000);
-    const auto heldTo = juce::Time::getMillisecondCounterHiRes();
+    while (counters.keepAlive.load() < repeatsBefore + 8 && juce::Time::getMillisecondCounterHiRes() - heldFrom < 10000.0)
+        juce::Thread::sleep (5);
+    const auto held = juce::Time::getMillisecondCounterHiRes() - heldFrom;
+    ASSERT_GE (counters.keepAlive.load(), repeatsBefore + 8) << "fewer than eight repeats in ten seconds";
+    EXPECT_GE (held, 7 * 200.0) << "repeated more often than five times a second";
+    EXPECT_LE (held, 8 * 250.0 + 1500.0) << "the repeats came late";
+
     testsupport::runMessageLoop (200);
     recorder.stop();
     ASSERT_TRUE (awaitFinishes (1));
 
-    const auto repeats = recorder.getCounters().keepAlive.load();
-    EXPECT_GE (repeats, 7);
-    EXPECT_LE (repeats, 10);
+    const auto repeats = counters.keepAlive.load();
     EXPECT_TRUE (log.newLines().contains ("Alpha video: " + juce::String (repeats) + " keepalive frames sent while the canvas was idle"));
-
-    // The pictures read while the message thread was held came 0.2 to 0.25 s apart.
-    juce::Array<double> times;
-    for (const auto& line : juce::StringArray::fromLines (noted ("times").loadFileAsString().trim()))
-        times.add ((double) line.getLargeIntValue() / 1.0e6);
-    const auto offset = juce::Time::getMillisecondCounterHiRes() - (double) juce::Time::currentTimeMillis();
-    juce::Array<double> gaps;
-    for (int i = 1; i < times.size(); ++i)
-        if (times[i - 1] + offset > heldFrom + 100 && times[i] + offset < heldTo - 100)
-            gaps.add (times[i] - times[i - 1]);
-    ASSERT_GE (gaps.size(), 5);
-    // Each read is stamped late by however long the reader took to be scheduled: single gaps
-    // jitter by that, their mean does not.
-    double sum = 0.0;
-    for (auto gap : gaps)
-    {
-        EXPECT_TRUE (gap >= 170.0 && gap <= 280.0) << gap << " ms";
-        sum += gap;
-    }
-    const auto mean = sum / gaps.size();
-    EXPECT_TRUE (mean >= 195.0 && mean <= 260.0) << mean << " ms";
+    EXPECT_EQ (juce::StringArray::fromLines (noted ("pictures").loadFileAsString().trim()).size(), counters.written.load())
+        << "every picture sent, repeats too, reached ffmpeg whole";
 }
 
 TEST_F (RecorderTest, AnAudioPipeOpenedLateFirstGetsTheTwoSecondsHeldForIt)

@@ -50,7 +50,8 @@ TEST (BarsThreads, TheBarsAndTheAudioThreadShareOnlyAtomics)
     juce::Random random (7);
     const auto end = juce::Time::getMillisecondCounter() + 2000;
     int round = 0;
-    while (juce::Time::getMillisecondCounter() < end || blocks < 50)
+    // At least two seconds, and on a busy machine until both sides have met often enough.
+    while (juce::Time::getMillisecondCounter() < end || blocks.load() <= 50 || round <= 10)
     {
         ++round;
         bar.seekToX (random.nextInt (1100));

@@ -255,23 +255,11 @@ TEST (PromptDialog, TheFieldHasTheFocusWithItsTextSelected)
     canvastest::DesktopHost host (1100, 740);
     Prompt prompt;
     host.addChildComponent (prompt.dialog);
-    for (int attempt = 0; attempt < 20 && ! juce::Process::isForegroundProcess(); ++attempt)
-    {
-        host.toFront (true);
-        testsupport::runMessageLoop (50);
-    }
-    if (! juce::Process::isForegroundProcess())
-        GTEST_SKIP() << "other programs on the display kept the focus";
+    ASSERT_TRUE (canvastest::bringToFront (host)) << "the window did not get the focus";
 
     prompt.dialog.showTextPrompt ("Save Layout As", "Name this layout", "Stage", "Save");
-    const bool focused = testsupport::await ([&] { return prompt.dialog.textField.hasKeyboardFocus (false); }, 2000);
+    EXPECT_TRUE (testsupport::await ([&] { return prompt.dialog.textField.hasKeyboardFocus (false); }));
     testsupport::runMessageLoop (50);       // the posted second focus call
-    // A window of a test running beside this one may take the display's focus at any moment.
-    // The peer asks the display itself; the process's flag may lag behind.
-    auto* peer = host.getPeer();
-    if (peer == nullptr || ! peer->isFocused() || ! juce::Process::isForegroundProcess())
-        GTEST_SKIP() << "another program took the display's focus";
-    EXPECT_TRUE (focused);
     EXPECT_TRUE (prompt.dialog.textField.hasKeyboardFocus (false));
     EXPECT_EQ (prompt.dialog.textField.getHighlightedText(), "Stage");
 }

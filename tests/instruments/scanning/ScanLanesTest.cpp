@@ -134,6 +134,7 @@ TEST (ScanLanes, WithoutTheHelperScanInThisProcessAndBlacklistWhatThePedalKept)
 TEST (ScanLanes, AHelperThatIsNoWorkerStopsTheScanWithoutBlacklistingAndLeavesItIncomplete)
 {
     scantest::useHelper (scantest::makeHelperThatIsNoWorker());
+    ScanEnvironment::current().pingTimeoutMs = ScanEnvironment::shortestPingTimeoutMs; // nothing will answer
     const auto synth = scantest::installSynth ("FixtureSynth").getFullPathName();
 
     ScanningInstrument scan;

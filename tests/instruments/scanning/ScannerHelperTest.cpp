@@ -33,7 +33,7 @@ std::unique_ptr<ScannerSuperprocess> helperHungInAPlugIn (std::optional<int> bud
 {
     const auto calls = hostingtest::fixtureCallLog();
     const auto hanger = scantest::installSynth ("FixtureSynthHang");
-    auto worker = launchScannerWorker (realHelper(), ScanEnvironment::shortestPingTimeoutMs);
+    auto worker = launchScannerWorker (realHelper(), scantest::pingTimeoutMs);
     EXPECT_TRUE (worker->deliver ({ "VST3", hanger.getFullPathName(), budgetMs }));
     EXPECT_TRUE (hostingtest::runUntil ([&] { return calls.loadFileAsString().contains ("construct Fixture Synth from FixtureSynthHang"); }));
     EXPECT_EQ (scantest::runningHelpers (realHelper()).size(), 1);
@@ -46,7 +46,7 @@ TEST (ScannerHelper, AnswersEachRequestWithOneReply)
     ensureLogging();
     const auto synth = scantest::installSynth ("FixtureSynth").getFullPathName();
     const auto effect = scantest::installEffect().getFullPathName();
-    auto worker = launchScannerWorker (realHelper(), ScanEnvironment::shortestPingTimeoutMs);
+    auto worker = launchScannerWorker (realHelper(), scantest::pingTimeoutMs);
 
     const ScanRequest synthRequest { "VST3", synth, 20000 };
     ASSERT_TRUE (worker->deliver (synthRequest));

@@ -25,6 +25,24 @@ enum class Ending
     oneWorkerLeaked
 };
 
+/** The state letters ("R", "S", ...) of this process's threads of that name. */
+juce::StringArray statesOfThreadsNamed (const juce::String& name)
+{
+    juce::StringArray states;
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trim() == name)
+            states.add (task.getChildFile ("stat").loadFileAsString().fromLastOccurrenceOf (")", false, false).trim().substring (0, 1));
+    return states;
+}
+
+bool hasThreadNamed (const juce::String& name)
+{
+    return ! statesOfThreadsNamed (name).isEmpty();
+}
+
+// The system keeps the first 15 bytes of "Sonolume Scan Worker Reaper".
+const juce::String reaperName ("Sonolume Scan W");
+
 // Run in a child process by leakReportsAtExit.
 void useWorkers (Ending ending)
 {
@@ -34,27 +52,31 @@ void useWorkers (Ending ending)
 
     const auto worker = scantest::fixtureWorker();
     for (int i = 0; i < 2; ++i)
-        retireWorker (launchScannerWorker (worker, ScanEnvironment::shortestPingTimeoutMs));
+        retireWorker (launchScannerWorker (worker, scantest::pingTimeoutMs));
     if (ending == Ending::oneWorkerLeaked)
         std::make_unique<ScannerSuperprocess>().release();
 
-    // A helper ends once the reaper closed its pipe; the teardown then has a moment to finish.
+    // A helper ends once the reaper closed its pipe. The reaper, a background thread that a busy
+    // machine may hold back, then waits for its pipes' threads to end; once they are gone and it
+    // sleeps, only the last steps of its teardown are left, which the grace leaves room for.
     if (! scantest::helpersEnd (worker, 10000))
         std::exit (3);
+    const auto reaperWaits = []
+    {
+        return ! hasThreadNamed ("JUCE IPC") && ! hasThreadNamed ("IPC ping") && statesOfThreadsNamed (reaperName) == juce::StringArray ("S");
+    };
+    for (int waited = 0; ! reaperWaits(); waited += 5)
+    {
+        if (waited > 10000)
+            std::exit (4);
+        juce::Thread::sleep (5);
+    }
     juce::Thread::sleep (200);
 }
 
 int leakReportsAtExit (Ending ending)
 {
     return testsupport::leakReportsAtExit ([ending] { useWorkers (ending); });
-}
-
-bool hasThreadNamed (const juce::String& name)
-{
-    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-        if (task.getChildFile ("comm").loadFileAsString().trim() == name)
-            return true;
-    return false;
 }
 } // namespace
 
@@ -106,8 +128,6 @@ TEST (ScannerSuperprocess, DeliversNothingToAWorkerThatWasNeverLaunched)
 
 TEST (WorkerReaper, RetiringNothingStartsNoThreadAndAWorkerStartsOne)
 {
-    // The system keeps the first 15 bytes of "Sonolume Scan Worker Reaper".
-    const juce::String reaperName ("Sonolume Scan W");
     retireWorker (nullptr);
     EXPECT_FALSE (hasThreadNamed (reaperName));
 

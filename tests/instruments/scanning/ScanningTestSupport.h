@@ -20,6 +20,11 @@ inline juce::File vst3Folder()
     return juce::File ("~/.vst3");
 }
 
+/** How long a helper may take to open its pipe and to answer pings: the program's own 8 s, room
+    for a helper starting on a busy machine. Only a test of a helper that never answers waits the
+    shortest time. */
+constexpr int pingTimeoutMs = 8000;
+
 /** Scans from now look only in ~/.vst3, start this helper (a missing file: none) and take
     the cores for lanes. */
 inline void useHelper (const juce::File& helper, int cores = 4, double scale = timeScale)
@@ -30,7 +35,7 @@ inline void useHelper (const juce::File& helper, int cores = 4, double scale = t
     environment.physicalCores = [cores] { return cores; };
     environment.searchPath = [] (juce::AudioPluginFormat&) { return juce::FileSearchPath (vst3Folder().getFullPathName()); };
     environment.timeScale = scale;
-    environment.pingTimeoutMs = ScanEnvironment::shortestPingTimeoutMs;
+    environment.pingTimeoutMs = pingTimeoutMs;
 }
 
 inline juce::File realHelper()      { return juce::File (SONOLUME_SCANNER_HELPER); }

@@ -236,8 +236,6 @@ TEST_F (InterfacePageTest, TheCallOutReportsEveryChangeAndSavesTheColourItCloses
         savedReports.clear();
 
         auto* selector = openCallOut();
-        if (callOutClosedByAnotherProgram())
-            GTEST_SKIP() << "another program took the display's focus";
         ASSERT_NE (selector, nullptr);
         EXPECT_EQ (selector->getCurrentColour(), juce::Colour (row.accentBefore)) << "it opens on the current accent";
         const auto boxes = desktopWindowsOf<juce::CallOutBox>();
@@ -523,8 +521,6 @@ TEST (InterfacePageLifetime, ACallOutMenuOrChooserOutlivingThePanelReachesNothin
         pressContent (panel, colour.getSwatches().plusCell().getCentre());
         flushMessages();
         selector = colour.callOut.getSelector();
-        if (callOutClosedByAnotherProgram())
-            GTEST_SKIP() << "another program took the display's focus";
         ASSERT_NE (selector, nullptr);
 
         colour.picture.chooseButton.triggerClick();

@@ -115,8 +115,6 @@ TEST_P (OptionsPagesPicturesTest, TheOpenColourCallOut)
     auto& page = pageOf<InterfacePage> (panel);
     pressContent (panel, page.colour.getSwatches().plusCell().getCentre());
     flushMessages();
-    if (callOutClosedByAnotherProgram())
-        GTEST_SKIP() << "another program took the display's focus";
     const auto boxes = desktopWindowsOf<juce::CallOutBox>();
     ASSERT_EQ (boxes.size(), 1u);
 

@@ -53,13 +53,6 @@ std::vector<Window*> desktopWindowsOf()
     return found;
 }
 
-/** True when no call-out is open because another program holds the display's focus: JUCE closes
-    a call-out within 200 ms then, and windows of tests running beside this one may take it. */
-inline bool callOutClosedByAnotherProgram()
-{
-    return desktopWindowsOf<juce::CallOutBox>().empty() && ! juce::Process::isForegroundProcess();
-}
-
 /** The first child of that type that passes the test, searched depth first. */
 template <typename Child>
 Child* findChild (juce::Component& parent, const std::function<bool (Child&)>& passes = [] (Child&) { return true; })
