@@ -107,38 +107,48 @@ juce::String counted (size_t count, const char* noun)
     return juce::String (count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-struct Span
+/** Where the chunks of a file lie, as its own headers lay them out. */
+struct Layout
 {
-    size_t start, size;
-};
-} // namespace
+    struct Span
+    {
+        size_t start, size;
+    };
 
-MidiChunkRepair::MidiChunkRepair (juce::MemoryBlock fileBytes)
-    : bytes (std::move (fileBytes))
-{
-    const auto* data = static_cast<const Byte*> (bytes.getData());
-    const auto size = bytes.getSize();
-    const auto header = findHeader (data, size);
-    if (! header.has_value() || size - *header < chunkHeaderSize + headerFieldsSize)
-        return;
-
-    const auto headerLength = juce::ByteOrder::bigEndianInt (data + *header + 4);
-    const auto* fields = data + *header + chunkHeaderSize;
-    if (headerLength > size - *header - chunkHeaderSize)
-        return;
-
-    // JUCE reads the fields from the six bytes after the length, whatever the length says; the
-    // format has readers skip the bytes of a longer header.
+    const Byte* headerFields = nullptr;
+    juce::uint32 headerLength = headerFieldsSize;
     std::vector<Span> tracks;
     size_t unknownChunks = 0, trailingBytes = 0;
     bool lastTrackCut = false;
-    for (auto position = *header + chunkHeaderSize + juce::jmax (headerLength, headerFieldsSize); position < size;)
+
+    int headerType() const { return juce::ByteOrder::bigEndianShort (headerFields); }
+    int headerTrackCount() const { return juce::ByteOrder::bigEndianShort (headerFields + 2); }
+    /** A type-0 file holds one track; with any other number it reads as type 1. */
+    int cleanType() const { return headerType() == 0 && tracks.size() != 1 ? 1 : headerType(); }
+};
+
+/** The layout after a whole header; none when the header is missing or cut short. */
+std::optional<Layout> readLayout (const Byte* data, size_t size)
+{
+    const auto header = findHeader (data, size);
+    if (! header.has_value() || size - *header < chunkHeaderSize + headerFieldsSize)
+        return {};
+
+    Layout layout;
+    layout.headerLength = juce::ByteOrder::bigEndianInt (data + *header + 4);
+    layout.headerFields = data + *header + chunkHeaderSize;
+    if (layout.headerLength > size - *header - chunkHeaderSize)
+        return {};
+
+    // JUCE reads the fields from the six bytes after the length, whatever the length says; the
+    // format has readers skip the bytes of a longer header.
+    for (auto position = *header + chunkHeaderSize + juce::jmax (layout.headerLength, headerFieldsSize); position < size;)
     {
         const auto* chunk = data + position;
         const auto left = size - position;
         if (left < chunkHeaderSize || ! startsLikeAChunk (chunk))
         {
-            trailingBytes = left;
+            layout.trailingBytes = left;
             break;
         }
 
@@ -148,65 +158,80 @@ MidiChunkRepair::MidiChunkRepair (juce::MemoryBlock fileBytes)
         if (length <= left - chunkHeaderSize)
         {
             if (isTrack)
-                tracks.push_back ({ body, length });
+                layout.tracks.push_back ({ body, length });
             else
-                ++unknownChunks;
+                ++layout.unknownChunks;
             position = body + length;
+            continue;
+        }
+
+        // A track that runs past the end is the last, cut short; anything else that does is no
+        // chunk of the file's.
+        if (isTrack)
+        {
+            layout.tracks.push_back ({ body, lengthOfWholeEvents (data + body, left - chunkHeaderSize) });
+            layout.lastTrackCut = true;
         }
         else
         {
-            // A track that runs past the end is the last, cut short; anything else that does is
-            // no chunk of the file's.
-            if (isTrack)
-            {
-                tracks.push_back ({ body, lengthOfWholeEvents (data + body, left - chunkHeaderSize) });
-                lastTrackCut = true;
-            }
-            else
-            {
-                trailingBytes = left;
-            }
-            break;
+            layout.trailingBytes = left;
         }
+        break;
     }
+    return layout;
+}
 
-    // more tracks than JUCE can count: left for it to refuse
-    if (tracks.size() > mostTracks)
-        return;
-
-    const auto type = juce::ByteOrder::bigEndianShort (fields);
-    const auto headerTracks = juce::ByteOrder::bigEndianShort (fields + 2);
-    const auto cleanType = type == 0 && tracks.size() != 1 ? 1 : type;
-    if (headerLength != headerFieldsSize)
-        repairs.add ("header length " + juce::String (headerLength) + " read as 6");
-    if ((size_t) headerTracks != tracks.size())
-        repairs.add ("header track count " + juce::String (headerTracks) + " read as " + juce::String (tracks.size()));
-    if (cleanType != type)
-        repairs.add ("type 0 with " + juce::String (tracks.size()) + " tracks read as type 1");
-    if (unknownChunks > 0)
-        repairs.add ("skipped " + counted (unknownChunks, "unknown chunk"));
-    if (lastTrackCut)
+juce::StringArray listRepairs (const Layout& layout)
+{
+    const auto trackCount = layout.tracks.size();
+    juce::StringArray repairs;
+    if (layout.headerLength != headerFieldsSize)
+        repairs.add ("header length " + juce::String (layout.headerLength) + " read as 6");
+    if ((size_t) layout.headerTrackCount() != trackCount)
+        repairs.add ("header track count " + juce::String (layout.headerTrackCount()) + " read as " + juce::String (trackCount));
+    if (layout.cleanType() != layout.headerType())
+        repairs.add ("type 0 with " + juce::String (trackCount) + " tracks read as type 1");
+    if (layout.unknownChunks > 0)
+        repairs.add ("skipped " + counted (layout.unknownChunks, "unknown chunk"));
+    if (layout.lastTrackCut)
         repairs.add ("cut-short last track ended at its last whole event");
-    if (trailingBytes > 0)
-        repairs.add ("dropped " + counted (trailingBytes, "trailing byte"));
-    if (repairs.isEmpty())
-        return;
+    if (layout.trailingBytes > 0)
+        repairs.add ("dropped " + counted (layout.trailingBytes, "trailing byte"));
+    return repairs;
+}
 
+/** A six-byte header with the clean type and track count, then the tracks, whole. */
+juce::MemoryBlock writeCleanCopy (const Byte* data, const Layout& layout)
+{
     juce::MemoryBlock clean;
     {
         juce::MemoryOutputStream out (clean, false);
-        out.preallocate (size);
         out.write ("MThd", 4);
         out.writeIntBigEndian ((int) headerFieldsSize);
-        out.writeShortBigEndian ((short) cleanType);
-        out.writeShortBigEndian ((short) tracks.size());
-        out.write (fields + 4, 2); // the time format, as it was
-        for (const auto& track : tracks)
+        out.writeShortBigEndian ((short) layout.cleanType());
+        out.writeShortBigEndian ((short) layout.tracks.size());
+        out.write (layout.headerFields + 4, 2); // the time format, as it was
+        for (const auto& track : layout.tracks)
         {
             out.write ("MTrk", 4);
             out.writeIntBigEndian ((int) track.size);
             out.write (data + track.start, track.size);
         }
-    }
-    bytes.swapWith (clean);
+    } // the stream trims the block to what it wrote
+    return clean;
+}
+} // namespace
+
+MidiChunkRepair::MidiChunkRepair (juce::MemoryBlock fileBytes)
+    : bytes (std::move (fileBytes))
+{
+    const auto* data = static_cast<const Byte*> (bytes.getData());
+    const auto layout = readLayout (data, bytes.getSize());
+    // more tracks than JUCE can count are left for it to refuse
+    if (! layout.has_value() || layout->tracks.size() > mostTracks)
+        return;
+
+    repairs = listRepairs (*layout);
+    if (! repairs.isEmpty())
+        bytes = writeCleanCopy (data, *layout);
 }
