@@ -174,7 +174,8 @@ MidiFileLoadResult loadMidiFileForPlayer (const juce::File& file)
     juce::FileInputStream stream (file);
     if (! stream.openedOk())
         return failure ("Could not read " + name);
-    // JUCE would read the first part of a larger file only; a part repairs as a track cut short
+    // JUCE reads no more of a file than this; cut there, a larger one would pass for a file whose
+    // last track was cut short
     if (stream.getTotalLength() > maxMidiFileBytes)
         return failure (name + " is not a MIDI file");
 
