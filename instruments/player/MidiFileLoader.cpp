@@ -1,6 +1,7 @@
 #include "instruments/player/MidiFileLoader.h"
 #include "engine/support/Log.h"
 #include "instruments/player/BarTimes.h"
+#include "instruments/player/MidiChunkRepair.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -173,11 +174,20 @@ MidiFileLoadResult loadMidiFileForPlayer (const juce::File& file)
     juce::FileInputStream stream (file);
     if (! stream.openedOk())
         return failure ("Could not read " + name);
+    // JUCE reads no more of a file than this; cut there, a larger one would pass for a file whose
+    // last track was cut short
+    if (stream.getTotalLength() > maxMidiFileBytes)
+        return failure (name + " is not a MIDI file");
+
+    juce::MemoryBlock fileBytes;
+    stream.readIntoMemoryBlock (fileBytes);
+    const MidiChunkRepair chunks (std::move (fileBytes));
+    juce::MemoryInputStream cleanStream (chunks.getBytes(), false);
 
     // JUCE's matching of note-offs scans ahead from every note-on; the player ends its notes itself.
     juce::MidiFile midi;
     int fileType = 0;
-    if (! midi.readFrom (stream, false, &fileType) || ! hasUsableTimeFormat (midi.getTimeFormat()))
+    if (! midi.readFrom (cleanStream, false, &fileType) || ! hasUsableTimeFormat (midi.getTimeFormat()))
         return failure (name + " is not a MIDI file");
     if (midi.getNumTracks() == 0)
         return failure (name + " has no tracks");
@@ -199,7 +209,10 @@ MidiFileLoadResult loadMidiFileForPlayer (const juce::File& file)
     loaded->length = loaded->events.back().time + 0.25;
 
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
-    logLine ("MidiFilePlayer: loaded " + name + juce::String::fromUTF8 (" \xe2\x80\x94 ") + juce::String (loaded->trackCount)
+    const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
+    if (const auto repairs = chunks.describeRepairs(); repairs.isNotEmpty())
+        logLine ("MidiFilePlayer: read " + name + " leniently" + dash + repairs);
+    logLine ("MidiFilePlayer: loaded " + name + dash + juce::String (loaded->trackCount)
              + " tracks, " + juce::String ((int) loaded->events.size()) + " events, " + juce::String (loaded->length, 1)
              + "s, " + juce::String ((int) loaded->barTimes.size()) + " bars, type " + juce::String (fileType)
              + ", timeFormat " + juce::String (timeFormat) + ", parsed in " + juce::String (elapsed, 1) + " ms");

@@ -1,3 +1,4 @@
+#include "instruments/player/MidiChunkRepair.h"
 #include "instruments/player/MidiFileLoader.h"
 #include "instruments/player/MidiFilePlayer.h"
 
@@ -5,7 +6,8 @@
 
 // Loads arbitrary bytes as a MIDI file and, when they load, plays the file through the loop, a
 // seek beyond its end and a stop at odd block lengths and speeds: every event must land inside
-// its block, and after the stop no note the player started may still sound.
+// its block, and after the stop no note the player started may still sound. The clean copy that
+// the loader makes of a loosely laid out file must need no repair of its own.
 
 namespace
 {
@@ -47,6 +49,10 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
+    const MidiChunkRepair chunks (juce::MemoryBlock (data, size));
+    if (chunks.describeRepairs().isNotEmpty() && MidiChunkRepair (chunks.getBytes()).describeRepairs().isNotEmpty())
+        __builtin_trap();
+
     file.replaceWithData (data, size);
     auto result = loadMidiFileForPlayer (file);
     if (result.file == nullptr)

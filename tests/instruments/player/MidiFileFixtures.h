@@ -47,14 +47,20 @@ inline juce::MemoryBlock headerBytes (int type, int trackCount, int timeFormat)
     return out.getMemoryBlock();
 }
 
+/** A chunk of this four-letter type around the body. */
+inline juce::MemoryBlock chunkBytes (const char* type, const juce::MemoryBlock& body)
+{
+    juce::MemoryOutputStream out;
+    out.write (type, 4);
+    out.writeIntBigEndian ((int) body.getSize());
+    out << body;
+    return out.getMemoryBlock();
+}
+
 /** A track chunk around the given event bytes (deltas included). */
 inline juce::MemoryBlock trackBytes (const juce::MemoryBlock& events)
 {
-    juce::MemoryOutputStream out;
-    out.write ("MTrk", 4);
-    out.writeIntBigEndian ((int) events.getSize());
-    out << events;
-    return out.getMemoryBlock();
+    return chunkBytes ("MTrk", events);
 }
 
 inline juce::MemoryBlock bytesOf (std::initializer_list<int> bytes)
@@ -68,6 +74,21 @@ inline juce::MemoryBlock bytesOf (std::initializer_list<int> bytes)
     return block;
 }
 
+inline juce::MemoryBlock joined (std::initializer_list<juce::MemoryBlock> parts)
+{
+    juce::MemoryBlock block;
+    for (const auto& part : parts)
+        block.append (part.getData(), part.getSize());
+    return block;
+}
+
+inline juce::File writeBytes (const juce::File& file, const juce::MemoryBlock& data)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (data.getData(), data.getSize());
+    return file;
+}
+
 /** A type-1 file, one track chunk per event block, with this time format. */
 inline juce::File writeRawMidiFile (const juce::File& file, const std::vector<juce::MemoryBlock>& tracks, int timeFormat = 480)
 {
@@ -77,9 +98,7 @@ inline juce::File writeRawMidiFile (const juce::File& file, const std::vector<ju
         const auto chunk = trackBytes (events);
         data.append (chunk.getData(), chunk.getSize());
     }
-    file.getParentDirectory().createDirectory();
-    file.replaceWithData (data.getData(), data.getSize());
-    return file;
+    return writeBytes (file, data);
 }
 
 inline Message tempo (double bpm)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace midifixtures;
 
 namespace
@@ -38,14 +40,20 @@ protected:
 };
 
 const Track oneNote { { 0.0, Message::noteOn (1, 60, (juce::uint8) 90) }, { 480.0, Message::noteOff (1, 60) } };
+
+/** The channel messages a loaded file plays, each as "seconds track: bytes". */
+std::vector<juce::String> playedEvents (const LoadedMidiFile& file)
+{
+    std::vector<juce::String> texts;
+    for (const auto& event : file.events)
+        texts.push_back (juce::String (event.time, 3) + " " + juce::String (event.track) + ": "
+                         + juce::String::toHexString (event.bytes, event.length));
+    return texts;
+}
 } // namespace
 
 TEST_F (MidiFileLoader, EveryFailureNamesTheFileAndGivesNoFile)
 {
-    const auto good = writeMidiFile (home().getChildFile ("good.mid"), { oneNote });
-    juce::MemoryBlock junk;
-    good.loadFileAsData (junk);
-    junk.append ("junk", 4);
     juce::Random random (3);
     juce::MemoryBlock noise (300);
     random.fillBitsRandomly (noise.getData(), noise.getSize());
@@ -56,6 +64,10 @@ TEST_F (MidiFileLoader, EveryFailureNamesTheFileAndGivesNoFile)
         return file;
     };
     home().getChildFile ("folder.mid").createDirectory();
+    // JUCE reads no more than the limit of a file: beyond it, even a good file is refused unread
+    const auto oversize = writeMidiFile (home().getChildFile ("oversize.mid"), { oneNote });
+    std::filesystem::resize_file (oversize.getFullPathName().toStdString(), (std::uintmax_t) maxMidiFileBytes + 1);
+    const auto oneTrack = headerBytes (1, 1, 480);
 
     struct Row { juce::File file; juce::String error; };
     std::vector<Row> rows {
@@ -63,14 +75,24 @@ TEST_F (MidiFileLoader, EveryFailureNamesTheFileAndGivesNoFile)
         { home().getChildFile ("missing.mid"), "File not found: missing.mid" },
         { home().getChildFile ("folder.mid"), "File not found: folder.mid" },
         { dataFile ("noise.mid", noise), "noise.mid is not a MIDI file" },
-        { dataFile ("junk.mid", junk), "junk.mid is not a MIDI file" },
         { dataFile ("empty.mid", {}), "empty.mid is not a MIDI file" },
+        { oversize, "oversize.mid is not a MIDI file" },
+        { dataFile ("cut-header.mid", bytesOf ({ 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0 })), "cut-header.mid is not a MIDI file" },
+        { dataFile ("cut-long-header.mid", bytesOf ({ 'M', 'T', 'h', 'd', 0, 0, 0, 20, 0, 1, 0, 1, 1, 0xe0 })),
+          "cut-long-header.mid is not a MIDI file" },
+        { dataFile ("type-3.mid", joined ({ headerBytes (3, 1, 480), trackBytes (bytesOf ({ 0, 0x90, 60, 64 })) })),
+          "type-3.mid is not a MIDI file" },
         // a time format of zero, or of zero ticks per SMPTE frame, cannot time anything
         { writeRawMidiFile (home().getChildFile ("zero-ppq.mid"), { bytesOf ({ 0, 0x90, 60, 64, 0, 0xff, 0x2f, 0 }) }, 0),
           "zero-ppq.mid is not a MIDI file" },
         { writeRawMidiFile (home().getChildFile ("zero-frame.mid"), { bytesOf ({ 0, 0x90, 60, 64, 0, 0xff, 0x2f, 0 }) }, 0xe700),
           "zero-frame.mid is not a MIDI file" },
         { writeRawMidiFile (home().getChildFile ("no-tracks.mid"), {}), "no-tracks.mid has no tracks" },
+        { dataFile ("counted-track-missing.mid", headerBytes (0, 1, 480)), "counted-track-missing.mid has no tracks" },
+        { dataFile ("unknown-chunk-only.mid", joined ({ oneTrack, chunkBytes ("XFIH", bytesOf ({ 0, 0x90, 60, 64 })) })),
+          "unknown-chunk-only.mid has no tracks" },
+        { dataFile ("cut-first-event.mid", joined ({ oneTrack, bytesOf ({ 'M', 'T', 'r', 'k', 0, 0, 0, 8, 0, 0x90, 60 }) })),
+          "cut-first-event.mid contains no playable MIDI events" },
         { writeMidiFile (home().getChildFile ("meta.mid"), { { { 0.0, tempo (100.0) }, { 10.0, Message::textMetaEvent (1, "text") } } }),
           "meta.mid contains no playable MIDI events" },
         { writeRawMidiFile (home().getChildFile ("huge.mid"), { noteOnRun (maxMidiFileEvents) }), "huge.mid is too large (2000001 events)" },
@@ -85,8 +107,107 @@ TEST_F (MidiFileLoader, EveryFailureNamesTheFileAndGivesNoFile)
         const auto result = loadMidiFileForPlayer (row.file);
         EXPECT_EQ (result.file, nullptr) << row.file.getFullPathName();
         EXPECT_EQ (result.error, row.error) << row.file.getFullPathName();
+        EXPECT_FALSE (testsupport::readLog().contains ("read " + row.file.getFileName() + " leniently")) << row.file.getFullPathName();
     }
     EXPECT_FALSE (testsupport::readLog().contains ("MidiFilePlayer: loaded"));
+    oversize.deleteFile();
+}
+
+TEST_F (MidiFileLoader, ReadsLooselyLaidOutFilesAndNamesWhatItRepaired)
+{
+    // Track 0 plays a C from 0 to 0.5 s, track 1 an E from 0.5 to 1 s (480 ticks a quarter at 120 BPM).
+    const auto c = trackBytes (bytesOf ({ 0, 0x90, 60, 64, 0x83, 0x60, 0x80, 60, 0, 0, 0xff, 0x2f, 0 }));
+    const auto e = trackBytes (bytesOf ({ 0x83, 0x60, 0x90, 64, 80, 0x83, 0x60, 64, 0, 0, 0xff, 0x2f, 0 }));
+    const auto header = [] (int type, int trackCount) { return headerBytes (type, trackCount, 480); };
+    const auto longHeader = [] (int type, int trackCount)
+    { return bytesOf ({ 'M', 'T', 'h', 'd', 0, 0, 0, 8, 0, type, 0, trackCount, 0x01, 0xe0, 'M', 'T' }); };
+    const auto unknown = chunkBytes ("XFIH", juce::MemoryBlock ("players should ignore it", 24));
+    // track 1 cut short by the end of the file after the E starts, then these bytes
+    const auto cutE = [] (std::initializer_list<int> rest)
+    { return joined ({ bytesOf ({ 'M', 'T', 'r', 'k', 0, 0, 1, 0, 0x83, 0x60, 0x90, 64, 80 }), bytesOf (rest) }); };
+    const auto riff = [] (const juce::MemoryBlock& midi, const juce::MemoryBlock& after)
+    {
+        juce::MemoryOutputStream out;
+        out.write ("RIFF", 4);
+        out.writeInt ((int) (12 + midi.getSize() + after.getSize()));
+        out.write ("RMIDdata", 8);
+        out.writeInt ((int) midi.getSize());
+        out << midi << after;
+        return out.getMemoryBlock();
+    };
+    // a RIFF list chunk, sized little-endian as RIFF sizes are
+    const auto riffInfo = bytesOf ({ 'L', 'I', 'S', 'T', 4, 0, 0, 0, 'I', 'N', 'F', 'O' });
+
+    const std::vector<juce::String> cOnly { "0.000 0: 90 3c 40", "0.500 0: 80 3c 00" };
+    auto cAndEOn = cOnly;
+    cAndEOn.push_back ("0.500 1: 90 40 50");
+    auto cAndE = cAndEOn;
+    cAndE.push_back ("1.000 1: 90 40 00");
+    auto cAndEOnAndG = cAndEOn;
+    cAndEOnAndG.push_back ("0.500 1: 90 43 50");
+    const juce::String cut = "cut-short last track ended at its last whole event";
+
+    struct Row { const char* name; juce::MemoryBlock bytes; juce::String repairs; std::vector<juce::String> played; };
+    const Row rows[] {
+        { "clean.mid", joined ({ header (1, 2), c, e }), "", cAndE },
+        { "riff.mid", riff (joined ({ header (1, 2), c, e }), {}), "", cAndE },
+        { "unknown-chunks.mid", joined ({ header (1, 2), unknown, c, unknown, e }), "skipped 2 unknown chunks", cAndE },
+        { "stray-byte.mid", joined ({ header (1, 2), c, e, bytesOf ({ 0 }) }), "dropped 1 trailing byte", cAndE },
+        { "junk.mid", joined ({ header (1, 2), c, e, juce::MemoryBlock ("junk", 4) }), "dropped 4 trailing bytes", cAndE },
+        { "zero-padded.mid", joined ({ header (1, 2), c, e, juce::MemoryBlock (64, true) }), "dropped 64 trailing bytes", cAndE },
+        { "unknown-past-the-end.mid", joined ({ header (1, 2), c, e, bytesOf ({ 'X', 'F', 'I', 'H', 0, 0, 1, 0, 1, 2, 3 }) }),
+          "dropped 11 trailing bytes", cAndE },
+        { "riff-info.mid", riff (joined ({ header (1, 2), c, e }), riffInfo), "dropped 12 trailing bytes", cAndE },
+        { "type-0-two-tracks.mid", joined ({ header (0, 2), c, e }), "type 0 with 2 tracks read as type 1", cAndE },
+        { "counts-three.mid", joined ({ header (1, 3), c, e }), "header track count 3 read as 2", cAndE },
+        { "counts-one.mid", joined ({ header (1, 1), c, e }), "header track count 1 read as 2", cAndE },
+        { "long-header.mid", joined ({ longHeader (1, 2), c, e }), "header length 8 read as 6", cAndE },
+        { "header-length-0.mid", joined ({ bytesOf ({ 'M', 'T', 'h', 'd', 0, 0, 0, 0, 0, 1, 0, 2, 0x01, 0xe0 }), c, e }),
+          "header length 0 read as 6", cAndE },
+        // the last track cut inside an event: the event and whatever it would have begun are left out
+        { "cut-in-a-note.mid", joined ({ header (1, 2), c, cutE ({ 0x83, 0x60, 0x90, 67 }) }), cut, cAndEOn },
+        { "cut-in-a-delta.mid", joined ({ header (1, 2), c, cutE ({ 0x83 }) }), cut, cAndEOn },
+        { "cut-in-a-controller.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xb0, 7 }) }), cut, cAndEOn },
+        { "cut-in-running-status.mid", joined ({ header (1, 2), c, cutE ({ 0, 67, 80, 0, 69 }) }), cut, cAndEOnAndG },
+        { "running-status-after-a-meta.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xff, 0x01, 1, 'x', 0, 67, 80, 0, 0x90 }) }), cut,
+          cAndEOnAndG },
+        { "cut-in-a-meta-length.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xff, 0x01, 0x81 }) }), cut, cAndEOn },
+        { "cut-in-a-sysex.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xf0, 0x05, 0x7e, 0x7f }) }), cut, cAndEOn },
+        { "cut-after-its-end.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xff, 0x2f, 0, 0, 0x90, 67, 80 }) }), cut, cAndEOn },
+        { "cut-before-an-event.mid", joined ({ header (1, 2), c, bytesOf ({ 'M', 'T', 'r', 'k', 0, 0, 1, 0 }) }), cut, cOnly },
+        { "every-repair.mid", joined ({ longHeader (0, 1), unknown, c, cutE ({ 0x83 }) }),
+          "header length 8 read as 6, header track count 1 read as 2, type 0 with 2 tracks read as type 1, "
+          "skipped 1 unknown chunk, " + cut, cAndEOn },
+    };
+
+    const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
+    for (const auto& row : rows)
+    {
+        const auto file = writeBytes (home().getChildFile (row.name), row.bytes);
+        const auto result = loadMidiFileForPlayer (file);
+        ASSERT_NE (result.file, nullptr) << row.name << ": " << result.error;
+        EXPECT_EQ (playedEvents (*result.file), row.played) << row.name;
+        EXPECT_EQ (result.file->trackCount, 2) << row.name;
+
+        juce::MemoryBlock onDisk;
+        file.loadFileAsData (onDisk);
+        EXPECT_EQ (onDisk, row.bytes) << row.name << " is left as it was";
+
+        const auto log = testsupport::readLog();
+        const auto lines = juce::StringArray::fromLines (log);
+        const auto loaded = std::find_if (lines.begin(), lines.end(), [&] (const juce::String& line)
+                                          { return line.contains ("MidiFilePlayer: loaded " + juce::String (row.name) + dash + "2 tracks, "); });
+        ASSERT_NE (loaded, lines.end()) << row.name;
+        EXPECT_TRUE (loaded->contains (", type 1, timeFormat 480, ")) << row.name;
+        const auto lenient = "MidiFilePlayer: read " + juce::String (row.name) + " leniently";
+        EXPECT_EQ (testsupport::occurrences (log, lenient), row.repairs.isEmpty() ? 0 : 1) << row.name;
+        if (row.repairs.isNotEmpty())
+        {
+            // the repairs, then the loaded line
+            ASSERT_NE (loaded, lines.begin()) << row.name;
+            EXPECT_TRUE (std::prev (loaded)->endsWith (" | " + lenient + dash + row.repairs)) << row.name << ": " << *std::prev (loaded);
+        }
+    }
 }
 
 TEST_F (MidiFileLoader, TwoMillionEventsAreStillRead)

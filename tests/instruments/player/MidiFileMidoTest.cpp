@@ -94,6 +94,25 @@ juce::File writeRandomTypeZero (const juce::String& name, int ticksPerQuarter, j
     }
     return writeMidiFile (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (name), { track }, ticksPerQuarter, 0);
 }
+/** Copies of a type-1 file as some programs write them, which mido reads and JUCE alone would
+    not: with a stray byte after the last track, as type 0 over all its tracks, with a header two
+    bytes longer than six. */
+juce::Array<juce::File> writeLooseCopies (const juce::File& typeOne)
+{
+    juce::MemoryBlock bytes;
+    typeOne.loadFileAsData (bytes);
+    auto strayByte = bytes;
+    strayByte.append ("", 1);
+    auto typeZero = bytes;
+    typeZero[9] = 0;
+    auto longHeader = bytes;
+    longHeader[7] = 8;
+    longHeader.insert ("\x7f\x7f", 2, 14);
+
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    return { writeBytes (home.getChildFile ("stray-byte.mid"), strayByte), writeBytes (home.getChildFile ("type-0.mid"), typeZero),
+             writeBytes (home.getChildFile ("long-header.mid"), longHeader) };
+}
 } // namespace
 
 TEST (MidiFileMido, TheLoaderAndMidoAgreeOnEveryFile)
@@ -108,6 +127,7 @@ TEST (MidiFileMido, TheLoaderAndMidoAgreeOnEveryFile)
     files.add (writeRandomTypeZero ("random96.mid", 96, 1));
     files.add (writeRandomTypeZero ("random192.mid", 192, 2));
     files.add (writeRandomTypeZero ("random480.mid", 480, 3));
+    files.addArray (writeLooseCopies (files.getFirst()));
 
     const auto readings = readWithMido (files);
     ASSERT_EQ (readings.size(), (size_t) files.size()) << "mido read every file";

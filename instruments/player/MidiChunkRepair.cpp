@@ -1,0 +1,237 @@
+#include "instruments/player/MidiChunkRepair.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace
+{
+using Byte = juce::uint8;
+
+constexpr size_t chunkHeaderSize = 8;
+constexpr juce::uint32 headerFieldsSize = 6;
+// JUCE reads the header's track count as a signed 16-bit number.
+constexpr size_t mostTracks = 32767;
+
+/** Where the header chunk starts: at the front, or where JUCE looks for it inside a RIFF
+    wrapper, at one of the eight words after "RIFF". */
+std::optional<size_t> findHeader (const Byte* data, size_t size)
+{
+    const auto isAt = [&] (size_t offset, const char* type) { return offset + 4 <= size && std::memcmp (data + offset, type, 4) == 0; };
+    if (isAt (0, "MThd"))
+        return size_t { 0 };
+    if (isAt (0, "RIFF"))
+        for (size_t offset = 4; offset <= 32; offset += 4)
+            if (isAt (offset, "MThd"))
+                return offset;
+    return {};
+}
+
+/** The format names its chunks with four ASCII characters: bytes that start otherwise (zeros
+    padding a file, say) are no chunk. */
+bool startsLikeAChunk (const Byte* chunk)
+{
+    return std::all_of (chunk, chunk + 4, [] (Byte c) { return c >= 0x20 && c < 0x7f; });
+}
+
+/** Reads a variable-length number at the position, moving past it; false when the bytes end
+    inside it or it runs past four bytes, the most that JUCE (and the format) allow. */
+bool readVariableLength (const Byte* data, size_t size, size_t& position, size_t& value)
+{
+    value = 0;
+    for (int i = 0; i < 4 && position < size; ++i)
+    {
+        const auto byte = data[position++];
+        value = (value << 7) | (byte & 0x7f);
+        if (byte < 0x80)
+            return true;
+    }
+    return false;
+}
+
+/** How many of a track's bytes, cut short by the end of the file, make whole events. Meta and
+    sysex events are as long as their lengths say; a data byte in the place of a status repeats
+    the last channel status, also after a meta or sysex event, as JUCE reads it. The track's
+    end-of-track event ends it whatever follows. */
+size_t lengthOfWholeEvents (const Byte* data, size_t size)
+{
+    size_t position = 0, wholeEnd = 0;
+    Byte runningStatus = 0;
+    for (;;)
+    {
+        size_t delta = 0, length = 0;
+        if (! readVariableLength (data, size, position, delta) || position >= size)
+            return wholeEnd;
+
+        auto status = data[position];
+        if (status >= 0x80)
+            ++position;
+        else if (runningStatus != 0)
+            status = runningStatus;
+        else
+            return wholeEnd;
+
+        if (status == 0xff)
+        {
+            if (position >= size)
+                return wholeEnd;
+            const auto metaType = data[position++];
+            if (! readVariableLength (data, size, position, length) || length > size - position)
+                return wholeEnd;
+            if (metaType == 0x2f)
+                return position + length;
+        }
+        else if (status == 0xf0 || status == 0xf7)
+        {
+            if (! readVariableLength (data, size, position, length) || length > size - position)
+                return wholeEnd;
+        }
+        else
+        {
+            if (status < 0xf0)
+                runningStatus = status;
+            length = (size_t) juce::MidiMessage::getMessageLengthFromFirstByte (status) - 1;
+            if (length > size - position)
+                return wholeEnd;
+        }
+        position += length;
+        wholeEnd = position;
+    }
+}
+
+juce::String counted (size_t count, const char* noun)
+{
+    return juce::String (count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+/** Where the chunks of a file lie, as its own headers lay them out. */
+struct Layout
+{
+    struct Span
+    {
+        size_t start, size;
+    };
+
+    const Byte* headerFields = nullptr;
+    juce::uint32 headerLength = headerFieldsSize;
+    std::vector<Span> tracks;
+    size_t unknownChunks = 0, trailingBytes = 0;
+    bool lastTrackCut = false;
+
+    int headerType() const { return juce::ByteOrder::bigEndianShort (headerFields); }
+    int headerTrackCount() const { return juce::ByteOrder::bigEndianShort (headerFields + 2); }
+    /** A type-0 file holds one track; with any other number it reads as type 1. */
+    int cleanType() const { return headerType() == 0 && tracks.size() != 1 ? 1 : headerType(); }
+};
+
+/** The layout after a whole header; none when the header is missing or cut short. */
+std::optional<Layout> readLayout (const Byte* data, size_t size)
+{
+    const auto header = findHeader (data, size);
+    if (! header.has_value() || size - *header < chunkHeaderSize + headerFieldsSize)
+        return {};
+
+    Layout layout;
+    layout.headerLength = juce::ByteOrder::bigEndianInt (data + *header + 4);
+    layout.headerFields = data + *header + chunkHeaderSize;
+    if (layout.headerLength > size - *header - chunkHeaderSize)
+        return {};
+
+    // JUCE reads the fields from the six bytes after the length, whatever the length says; the
+    // format has readers skip the bytes of a longer header.
+    for (auto position = *header + chunkHeaderSize + juce::jmax (layout.headerLength, headerFieldsSize); position < size;)
+    {
+        const auto* chunk = data + position;
+        const auto left = size - position;
+        if (left < chunkHeaderSize || ! startsLikeAChunk (chunk))
+        {
+            layout.trailingBytes = left;
+            break;
+        }
+
+        const auto isTrack = std::memcmp (chunk, "MTrk", 4) == 0;
+        const auto length = (size_t) juce::ByteOrder::bigEndianInt (chunk + 4);
+        const auto body = position + chunkHeaderSize;
+        if (length <= left - chunkHeaderSize)
+        {
+            if (isTrack)
+                layout.tracks.push_back ({ body, length });
+            else
+                ++layout.unknownChunks;
+            position = body + length;
+            continue;
+        }
+
+        // A track that runs past the end is the last, cut short; anything else that does is no
+        // chunk of the file's.
+        if (isTrack)
+        {
+            layout.tracks.push_back ({ body, lengthOfWholeEvents (data + body, left - chunkHeaderSize) });
+            layout.lastTrackCut = true;
+        }
+        else
+        {
+            layout.trailingBytes = left;
+        }
+        break;
+    }
+    return layout;
+}
+
+juce::StringArray listRepairs (const Layout& layout)
+{
+    const auto trackCount = layout.tracks.size();
+    juce::StringArray repairs;
+    if (layout.headerLength != headerFieldsSize)
+        repairs.add ("header length " + juce::String (layout.headerLength) + " read as 6");
+    if ((size_t) layout.headerTrackCount() != trackCount)
+        repairs.add ("header track count " + juce::String (layout.headerTrackCount()) + " read as " + juce::String (trackCount));
+    if (layout.cleanType() != layout.headerType())
+        repairs.add ("type 0 with " + juce::String (trackCount) + " tracks read as type 1");
+    if (layout.unknownChunks > 0)
+        repairs.add ("skipped " + counted (layout.unknownChunks, "unknown chunk"));
+    if (layout.lastTrackCut)
+        repairs.add ("cut-short last track ended at its last whole event");
+    if (layout.trailingBytes > 0)
+        repairs.add ("dropped " + counted (layout.trailingBytes, "trailing byte"));
+    return repairs;
+}
+
+/** A six-byte header with the clean type and track count, then the tracks, whole. */
+juce::MemoryBlock writeCleanCopy (const Byte* data, const Layout& layout)
+{
+    juce::MemoryBlock clean;
+    {
+        juce::MemoryOutputStream out (clean, false);
+        out.write ("MThd", 4);
+        out.writeIntBigEndian ((int) headerFieldsSize);
+        out.writeShortBigEndian ((short) layout.cleanType());
+        out.writeShortBigEndian ((short) layout.tracks.size());
+        out.write (layout.headerFields + 4, 2); // the time format, as it was
+        for (const auto& track : layout.tracks)
+        {
+            out.write ("MTrk", 4);
+            out.writeIntBigEndian ((int) track.size);
+            out.write (data + track.start, track.size);
+        }
+    } // the stream trims the block to what it wrote
+    return clean;
+}
+} // namespace
+
+MidiChunkRepair::MidiChunkRepair (juce::MemoryBlock fileBytes)
+    : bytes (std::move (fileBytes))
+{
+    const auto* data = static_cast<const Byte*> (bytes.getData());
+    const auto layout = readLayout (data, bytes.getSize());
+    // more tracks than JUCE can count are left for it to refuse
+    if (! layout.has_value() || layout->tracks.size() > mostTracks)
+        return;
+
+    repairs = listRepairs (*layout);
+    if (! repairs.isEmpty())
+        bytes = writeCleanCopy (data, *layout);
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <juce_core/juce_core.h>
+
+/** The chunks of a standard MIDI file laid out the way JUCE's MidiFile insists on: a six-byte
+    header whose track count matches the file, then the MTrk chunks, whole, and nothing else.
+    A file laid out more loosely, as other players read it, is rewritten as such a clean copy in
+    memory; the file on disk is never touched. Message thread, while a file loads.
+*/
+class MidiChunkRepair
+{
+public:
+    /** Takes the bytes of a file; where their layout needs repair, they become a clean copy. A
+        file without a whole header is left as it is, for JUCE to refuse. */
+    explicit MidiChunkRepair (juce::MemoryBlock fileBytes);
+
+    /** The bytes for JUCE's MidiFile to read: the file's own, or the clean copy. */
+    const juce::MemoryBlock& getBytes() const noexcept { return bytes; }
+
+    /** What was repaired, in words for the log; empty when nothing was. */
+    juce::String describeRepairs() const { return repairs.joinIntoString (", "); }
+
+private:
+    juce::MemoryBlock bytes;
+    juce::StringArray repairs;
+
+    JUCE_DECLARE_NON_COPYABLE (MidiChunkRepair)
+};
