@@ -6,8 +6,10 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 
+class StemFile;
 class StemWriter;
 
 // Writes WAV takes and clips, one stereo file (stem) per routed record track. The message thread
@@ -18,6 +20,18 @@ class AudioRecorder
 {
 public:
     static constexpr int maxStems = 4;
+
+    /** How the last take or clip ended. */
+    struct SaveResult
+    {
+        /** The files on disk, in stem order. */
+        juce::Array<juce::File> files;
+        /** The first stem that did not reach the disk whole, and why; empty when every stem did.
+            A take keeps what it wrote of it; a clip leaves no file of it. */
+        juce::File notWritten;
+        juce::String reason;
+        bool clip = false;
+    };
 
     explicit AudioRecorder (HistoryRing& clipHistory);
     ~AudioRecorder();
@@ -31,11 +45,13 @@ public:
         when the rate is not above 0 or a stem's file cannot be written. */
     bool startTake (double sampleRate, const int* tracks, int count);
 
-    /** Ends the take, if any; its files become the last saved files. Blocks until they are on disk. */
+    /** Ends the take, if any; its files become the last saved files. Blocks until they are on
+        disk. A stem that could not be written whole is logged. */
     void stopTake();
 
     /** Writes the newest seconds of the clip history, a file per stem, and returns the files
-        written in stem order (the last saved files, when any). */
+        written in stem order (the last saved files, when any). A stem that could not be written
+        whole leaves no file and is logged. */
     juce::Array<juce::File> grabClip (double seconds, const int* tracks, int count);
 
     /** The recordings folder; an empty setting stands for the default. */
@@ -45,6 +61,11 @@ public:
 
     /** The files of the last finished take, or of the last clip that wrote any. Any thread. */
     juce::Array<juce::File> getLastSavedFiles() const;
+    /** How the last finished take or the last clip asked for ended. Any thread. */
+    SaveResult getLastResult() const;
+
+    /** Opens a stem's file; tests put files of their own here. */
+    std::function<std::unique_ptr<StemFile> (const juce::File& file, double sampleRate, int bitsPerSample)> openStemFile;
 
     static juce::File defaultFolder();
 
@@ -69,6 +90,8 @@ private:
 
     /** Swaps the slots with the audio thread's and sets the count the audio thread uses. */
     void swapSlots (Slots& slots, int stems);
+    SaveResult writeClip (double seconds, const int* tracks, int count);
+    void publish (const SaveResult& result);
     /** The next free file name for the stem, in the folder, stamped with the time now. */
     juce::File makeTakeFile (const juce::String& baseWord, int stems, int track) const;
 
@@ -84,6 +107,7 @@ private:
     juce::Array<juce::File> takeFiles;
     mutable juce::CriticalSection listLock;
     juce::Array<juce::File> lastSavedFiles;
+    SaveResult lastResult;
 
     JUCE_DECLARE_NON_COPYABLE (AudioRecorder)
 };

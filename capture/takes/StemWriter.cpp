@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-StemWriter::StemWriter (std::unique_ptr<juce::AudioFormatWriter> wavWriter)
-    : writer (std::move (wavWriter))
+StemWriter::StemWriter (std::unique_ptr<StemFile> fileToWrite)
+    : file (std::move (fileToWrite))
 {
-    jassert (writer != nullptr);
+    jassert (file != nullptr && file->isOpen());
     for (auto& side : queued)
         side.resize ((size_t) fifo.getTotalSize());
 }
 
 StemWriter::~StemWriter()
 {
-    drain();
+    finish();
 }
 
 bool StemWriter::push (const float* left, const float* right, int numFrames) noexcept
@@ -38,13 +38,22 @@ void StemWriter::drain()
     const auto scope = fifo.read (fifo.getNumReady());
     const auto write = [this] (int start, int count)
     {
-        if (count <= 0)
+        if (count <= 0 || writeFailed)
             return;
         const float* sides[] { queued[0].data() + start, queued[1].data() + start };
-        writer->writeFromFloatArrays (sides, 2, count);
+        writeFailed = ! file->write (sides, count);
     };
     write (scope.startIndex1, scope.blockSize1);
     write (scope.startIndex2, scope.blockSize2);
+}
+
+juce::String StemWriter::finish()
+{
+    drain();
+    auto reason = file->close();
+    if (writeFailed && reason.isEmpty())
+        reason = "the file did not take the audio";
+    return reason;
 }
 
 int StemWriter::useTimeSlice()
