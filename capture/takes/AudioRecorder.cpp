@@ -4,6 +4,16 @@
 #include "engine/support/Log.h"
 
 #include <cmath>
+#include <utility>
+
+namespace
+{
+int framesToMs (juce::int64 frames, double sampleRate)
+{
+    // a dropped block is never reported as 0 ms
+    return frames > 0 ? juce::jmax (1, (int) std::lround ((double) frames * 1000.0 / sampleRate)) : 0;
+}
+} // namespace
 
 AudioRecorder::AudioRecorder (HistoryRing& clipHistory)
     : openStemFile ([] (const juce::File& file, double sampleRate, int bits) { return std::make_unique<StemFile> (file, sampleRate, bits); }),
@@ -59,6 +69,7 @@ bool AudioRecorder::startTake (double sampleRate, const int* tracks, int count)
             writerThread.addTimeSliceClient (slot.get());
     swapSlots (slots, stems);
     takeFiles = files;
+    takeRate = sampleRate;
     takeRunning = true;
     return true;
 }
@@ -67,7 +78,7 @@ void AudioRecorder::stopTake()
 {
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     Slots slots;
-    swapSlots (slots, 0);
+    const auto dropped = swapSlots (slots, 0);
     SaveResult result;
     for (auto& slot : slots)
     {
@@ -89,17 +100,21 @@ void AudioRecorder::stopTake()
 
     if (takeRunning.exchange (false))
     {
+        result.droppedMs = framesToMs (dropped, takeRate);
+        if (result.droppedMs > 0)
+            logLine ("WAV take: dropped " + juce::String (result.droppedMs) + " ms of audio (the disk was too slow)");
         result.files = takeFiles;
         publish (result);
     }
     takeFiles.clear();
 }
 
-void AudioRecorder::swapSlots (Slots& slots, int stems)
+juce::int64 AudioRecorder::swapSlots (Slots& slots, int stems)
 {
     const juce::SpinLock::ScopedLockType sl (writerLock);
     std::swap (writers, slots);
     activeStems = stems;
+    return std::exchange (droppedFrames, 0);
 }
 
 void AudioRecorder::writeBlock (const float* const* channels, int numChannels, int numFrames) noexcept
@@ -111,7 +126,16 @@ void AudioRecorder::writeBlock (const float* const* channels, int numChannels, i
     if (! sl.isLocked())
         return;
 
+    // All stems or none, so that they stay in step: the writer thread only makes room meanwhile.
     const auto pairs = juce::jmin (numChannels / 2, activeStems);
+    for (int i = 0; i < pairs; ++i)
+    {
+        if (auto* stem = writers[(size_t) i].get(); stem != nullptr && ! stem->hasRoomFor (numFrames))
+        {
+            droppedFrames += numFrames;
+            return;
+        }
+    }
     for (int i = 0; i < pairs; ++i)
         if (auto* stem = writers[(size_t) i].get())
             stem->push (channels[2 * i], channels[2 * i + 1], numFrames);

@@ -30,6 +30,9 @@ public:
             A take keeps what it wrote of it; a clip leaves no file of it. */
         juce::File notWritten;
         juce::String reason;
+        /** Audio a take lost because the disk was too slow for it: whole blocks, left out of
+            every stem alike. */
+        int droppedMs = 0;
         bool clip = false;
     };
 
@@ -46,7 +49,7 @@ public:
     bool startTake (double sampleRate, const int* tracks, int count);
 
     /** Ends the take, if any; its files become the last saved files. Blocks until they are on
-        disk. A stem that could not be written whole is logged. */
+        disk. A stem that could not be written whole and audio dropped for a slow disk are logged. */
     void stopTake();
 
     /** Writes the newest seconds of the clip history, a file per stem, and returns the files
@@ -71,7 +74,8 @@ public:
 
     //==============================================================================
     /** Audio thread: stereo pair k of the channels goes to stem k. A block that meets a start or
-        stop (the slots are being swapped) or finds a stem's queue full is dropped for it. */
+        stop (the slots are being swapped) is dropped; one that does not fit in every stem's queue
+        is dropped for all of them and counted. */
     void writeBlock (const float* const* channels, int numChannels, int numFrames) noexcept;
 
     /** A take runs; the audio thread and the editor's heartbeat read it. */
@@ -88,8 +92,9 @@ public:
 private:
     using Slots = std::array<std::unique_ptr<StemWriter>, maxStems>;
 
-    /** Swaps the slots with the audio thread's and sets the count the audio thread uses. */
-    void swapSlots (Slots& slots, int stems);
+    /** Swaps the slots with the audio thread's and sets the count the audio thread uses; returns
+        the frames the swapped-out take dropped. */
+    juce::int64 swapSlots (Slots& slots, int stems);
     SaveResult writeClip (double seconds, const int* tracks, int count);
     void publish (const SaveResult& result);
     /** The next free file name for the stem, in the folder, stamped with the time now. */
@@ -102,9 +107,11 @@ private:
     // sleeping thread to wake. The message thread holds it only to swap the slots.
     Slots writers;
     int activeStems = 0;
+    juce::int64 droppedFrames = 0;
     juce::SpinLock writerLock;
 
     juce::Array<juce::File> takeFiles;
+    double takeRate = 0.0;
     mutable juce::CriticalSection listLock;
     juce::Array<juce::File> lastSavedFiles;
     SaveResult lastResult;

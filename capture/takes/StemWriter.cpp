@@ -15,11 +15,16 @@ StemWriter::~StemWriter()
     finish();
 }
 
+bool StemWriter::hasRoomFor (int numFrames) const noexcept
+{
+    return fifo.getFreeSpace() >= numFrames;
+}
+
 bool StemWriter::push (const float* left, const float* right, int numFrames) noexcept
 {
     if (numFrames <= 0 || left == nullptr || right == nullptr)
         return true;
-    if (fifo.getFreeSpace() < numFrames)
+    if (! hasRoomFor (numFrames))
         return false;
 
     const auto scope = fifo.write (numFrames);

@@ -21,6 +21,10 @@ public:
     /** Finishes the file when finish was not called; the writer thread no longer calls it. */
     ~StemWriter() override;
 
+    /** Audio thread: whether a block of that many frames fits in the queue now. Only the writer
+        thread changes it meanwhile, and only to make room. */
+    bool hasRoomFor (int numFrames) const noexcept;
+
     /** Audio thread: queues the block whole, or drops it (false) when it does not fit. */
     bool push (const float* left, const float* right, int numFrames) noexcept;
 

@@ -4,6 +4,7 @@
 #include "tests/LogWatch.h"
 #include "tests/TestSupport.h"
 #include "tests/canvas/layout/FileFaults.h"
+#include "tests/capture/takes/HeldStemFile.h"
 #include "tests/capture/takes/TakeFileReaders.h"
 
 #include <gtest/gtest.h>
@@ -437,6 +438,53 @@ TEST_F (AudioRecorderTest, AStemCutShortIsLoggedWithItsReasonAndReportedNotWritt
             EXPECT_EQ (soxFramesRead (file), reading.frames);
             EXPECT_NEAR (soxStat (file, "Max level"), 0.5, 0.01);
         }
+    }
+}
+
+// The writer thread is held inside the second stem's write of the first block, after the first
+// stem wrote it: that stem's queue has a block more room than the held one's. Blocks arrive until
+// neither has room.
+TEST_F (AudioRecorderTest, ABlockThatDoesNotFitEveryStemIsDroppedFromAllAndCounted)
+{
+    constexpr int blocksWhileHeld = 300;
+    constexpr int queuedBlocks = StemWriter::fifoFrames / blockFrames;   // 256 with the held one
+    constexpr int droppedBlocks = blocksWhileHeld - (queuedBlocks - 1);
+    ensureLogging();
+    const LogWatch log;
+    heldstems::WriterHold hold (2);
+    hold.install (recorder);
+
+    routed = { 0, 2 };
+    ASSERT_TRUE (recorder.startTake (testRate, routed.data(), 2));
+    play (blockFrames);
+    ASSERT_TRUE (hold.awaitHolding());
+    play (blocksWhileHeld * blockFrames);
+    hold.release();
+    recorder.stopTake();
+
+    const auto result = recorder.getLastResult();
+    ASSERT_EQ (result.files.size(), 2);
+    EXPECT_EQ (result.notWritten, juce::File());
+    // 45 blocks of 256 frames at 8000 Hz
+    EXPECT_EQ (droppedBlocks * blockFrames * 1000 / (int) testRate, 1440);
+    EXPECT_EQ (result.droppedMs, 1440);
+    EXPECT_EQ (log.newLinesStartingWith ("WAV take: "), juce::StringArray ("WAV take: dropped 1440 ms of audio (the disk was too slow)"));
+
+    // both stems hold the same blocks: the first 256, each at its place in its own track's sine
+    const auto lastFrame = (juce::int64) queuedBlocks * blockFrames - 1;
+    for (int stem = 0; stem < 2; ++stem)
+    {
+        const auto& file = result.files[stem];
+        SCOPED_TRACE (file.getFileName());
+        EXPECT_EQ (soxi (file).frames, lastFrame + 1);
+        EXPECT_EQ (soxFramesRead (file), lastFrame + 1);
+
+        std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (file.createInputStream().release(), true));
+        ASSERT_NE (reader, nullptr);
+        juce::AudioBuffer<float> last (2, 1);
+        reader->read (&last, 0, 1, lastFrame, true, true);
+        const auto hz = 250.0 * (routed[(size_t) stem] + 1);
+        EXPECT_NEAR (last.getSample (0, 0), 0.5f * std::sin (juce::MathConstants<double>::twoPi * hz * (double) lastFrame / testRate), 1.0e-6);
     }
 }
 
