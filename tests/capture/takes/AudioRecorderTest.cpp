@@ -1,9 +1,9 @@
 #include "capture/takes/AudioRecorder.h"
 #include "capture/takes/StemWriter.h"
 #include "engine/support/Log.h"
+#include "tests/FileFaults.h"
 #include "tests/LogWatch.h"
 #include "tests/TestSupport.h"
-#include "tests/canvas/layout/FileFaults.h"
 #include "tests/capture/takes/HeldStemFile.h"
 #include "tests/capture/takes/TakeFileReaders.h"
 
