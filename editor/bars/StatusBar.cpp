@@ -172,9 +172,18 @@ void StatusBar::updateSeekProgress()
 
 void StatusBar::showSavedFile (const juce::File& file, int extraFiles)
 {
-    if (! notice.show (file, extraFiles))
-        return;
+    if (notice.show (file, extraFiles))
+        noticeShown();
+}
 
+void StatusBar::showNotice (const juce::String& text, const juce::File& file)
+{
+    if (notice.showText (text, file))
+        noticeShown();
+}
+
+void StatusBar::noticeShown()
+{
     startTimer (noticeMs);
     resized();
     repaint();

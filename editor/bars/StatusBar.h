@@ -49,6 +49,8 @@ public:
 
     /** "Saved to " + the path (+ " +n stems" for extra files) for 8000 ms. */
     void showSavedFile (const juce::File& file, int extraFiles);
+    /** Any other text in the notice's place for 8000 ms, with Go revealing the file. */
+    void showNotice (const juce::String& text, const juce::File& file);
 
     /** Moves the player to the time under x on the strip (clamped to the file). */
     void seekToX (int x);
@@ -110,6 +112,7 @@ public:
     void timerCallback() override;
 
 private:
+    void noticeShown();
     juce::Rectangle<int> computeSeekStrip() const;
     void grabClip();
     void showRecordFormatMenu();
