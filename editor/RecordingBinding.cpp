@@ -135,7 +135,7 @@ void RecordingBinding::chooseRecordFormat (int format)
 void RecordingBinding::showSavedRecording (const juce::Array<juce::File>& files, int kind)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    announceSaved (files, kind);
+    announceSaved (files, kind, {});
 }
 
 void RecordingBinding::showAudioResult (const AudioRecorder::SaveResult& result)
@@ -143,8 +143,10 @@ void RecordingBinding::showAudioResult (const AudioRecorder::SaveResult& result)
     JUCE_ASSERT_MESSAGE_THREAD
     if (result.notWritten != juce::File())
         announceIncomplete (result);
+    else if (result.droppedMs > 0)
+        announceSaved (result.files, audioKind, ", with gaps: " + juce::String (result.droppedMs) + " ms dropped");
     else
-        announceSaved (result.files, audioKind);
+        announceSaved (result.files, audioKind, {});
 }
 
 void RecordingBinding::announceIncomplete (const AudioRecorder::SaveResult& result)
@@ -163,14 +165,14 @@ void RecordingBinding::announceIncomplete (const AudioRecorder::SaveResult& resu
                        RecordOverlay::noticeMs);
 }
 
-void RecordingBinding::announceSaved (const juce::Array<juce::File>& files, int kind)
+void RecordingBinding::announceSaved (const juce::Array<juce::File>& files, int kind, const juce::String& remark)
 {
     const auto existing = existingPaths (files);
     if (existing.isEmpty())
         return;
 
     const auto count = existing.size();
-    statusBar.showSavedFile (juce::File (existing[0]), count - 1);
+    statusBar.showSavedFile (juce::File (existing[0]), count - 1, remark);
     if (onRecordingShown)
         onRecordingShown (juce::File (existing[0]), count - 1, kind);
 

@@ -30,9 +30,9 @@ public:
         setting on, the files go to the clipboard. Nothing existing: nothing at all. */
     void showSavedRecording (const juce::Array<juce::File>& files, int kind);
     void showSavedFile (const juce::File& file, int kind);
-    /** A WAV take or clip: saved as above; or, when a stem could not be written whole, said to be
-        incomplete (or, for a clip that wrote nothing, not saved) in the notice and a toast, and
-        neither copied nor labelled saved. */
+    /** A WAV take or clip: saved as above, the notice naming the audio a slow disk dropped; or,
+        when a stem could not be written whole, said to be incomplete (or, for a clip that wrote
+        nothing, not saved) in the notice and a toast, and neither copied nor labelled saved. */
     void showAudioResult (const AudioRecorder::SaveResult& result);
 
     /** Heartbeat step: the overlay's badge on each start or end of a take, in focus mode only. */
@@ -55,7 +55,7 @@ private:
     void toggleAudioTake();
     juce::Array<juce::File> grabClip();
     void chooseRecordFormat (int format);
-    void announceSaved (const juce::Array<juce::File>& files, int kind);
+    void announceSaved (const juce::Array<juce::File>& files, int kind, const juce::String& remark);
     void announceIncomplete (const AudioRecorder::SaveResult& result);
 
     AudioPluginAudioProcessor& audioProcessor;

@@ -22,12 +22,12 @@ SavedNotice::SavedNotice()
     };
 }
 
-bool SavedNotice::show (const juce::File& file, int extraFiles)
+bool SavedNotice::show (const juce::File& file, int extraFiles, const juce::String& remark)
 {
     auto text = "Saved to " + file.getFullPathName();
     if (extraFiles > 0)
         text << " +" << extraFiles << " stems";
-    return file.getFullPathName().isNotEmpty() && showText (text, file);
+    return file.getFullPathName().isNotEmpty() && showText (text + remark, file);
 }
 
 bool SavedNotice::showText (const juce::String& text, const juce::File& file)

@@ -10,8 +10,9 @@ class SavedNotice
 public:
     SavedNotice();
 
-    /** "Saved to " + the path (+ " +n stems" for extra files); false for a file without a path. */
-    bool show (const juce::File& file, int extraFiles);
+    /** "Saved to " + the path (+ " +n stems" for extra files) + the remark; false for a file
+        without a path. */
+    bool show (const juce::File& file, int extraFiles, const juce::String& remark = {});
     /** The text, with Go revealing the file; false for an empty text or a file without a path. */
     bool showText (const juce::String& text, const juce::File& file);
     void clear();

@@ -170,9 +170,9 @@ void StatusBar::updateSeekProgress()
         repaint (seekStrip.getArea());
 }
 
-void StatusBar::showSavedFile (const juce::File& file, int extraFiles)
+void StatusBar::showSavedFile (const juce::File& file, int extraFiles, const juce::String& remark)
 {
-    if (notice.show (file, extraFiles))
+    if (notice.show (file, extraFiles, remark))
         noticeShown();
 }
 

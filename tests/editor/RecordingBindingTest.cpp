@@ -3,6 +3,7 @@
 #include "tests/FileFaults.h"
 #include "tests/SavePicture.h"
 #include "tests/Xmllint.h"
+#include "tests/capture/takes/HeldStemFile.h"
 #include "tests/capture/takes/TakeFileReaders.h"
 #include "tests/editor/EditorHarness.h"
 
@@ -237,8 +238,35 @@ TEST_F (RecordingBindingTest, ARecordingCutShortIsAnnouncedIncompleteAndNeitherS
     }
 }
 
+// The writer thread is held inside its first write while 300 more blocks arrive: 255 of them
+// still fit, 45 (240 ms at 48 kHz) do not.
+TEST_F (RecordingBindingTest, ATakeWithGapsIsSavedSayingHowMuchWasDropped)
+{
+    heldstems::WriterHold hold (1);
+    hold.install (*processor().takes.recorder);
+    const LogWatcher log;
+    processor().settings.recordFormat = 0;
+
+    binding().toggleRecording();
+    play (1);
+    ASSERT_TRUE (hold.awaitHolding());
+    play (300);
+    hold.release();
+    binding().toggleRecording();
+
+    const auto files = processor().takes.recorder->getLastSavedFiles();
+    ASSERT_FALSE (files.isEmpty());
+    for (const auto& file : files)
+        EXPECT_EQ (takereaders::soxi (file).frames, 256 * 256) << file.getFileName();
+    EXPECT_EQ (log.count ("WAV take: dropped 240 ms of audio (the disk was too slow)"), 1) << log.newText();
+    const auto stems = files.size() > 1 ? " +" + juce::String (files.size() - 1) + " stems" : juce::String();
+    EXPECT_EQ (bar().getSavedNotice(), "Saved to " + files.getFirst().getFullPathName() + stems + ", with gaps: 240 ms dropped");
+    ASSERT_EQ (copied.size(), 1u) << "the take is saved, gaps and all";
+    EXPECT_EQ (copied[0][0], files.getFirst().getFullPathName());
+}
+
 // What the notice, the toast and the clipboard make of the ends the recorder reports that the
-// recordings above do not reach: a clip with one of its stems saved, a take of stems.
+// recordings above do not reach: a clip with one of its stems saved, a take of stems with gaps.
 TEST_F (RecordingBindingTest, AnAudioResultIsAnnouncedByWhatReachedTheDisk)
 {
     const auto files = makeFiles (3);
@@ -254,8 +282,8 @@ TEST_F (RecordingBindingTest, AnAudioResultIsAnnouncedByWhatReachedTheDisk)
         { "a clip with a stem saved", { { files[0] }, gone, "No space left on device", 0, true },
           "Clip incomplete: " + gone.getFullPathName() + " could not be written",
           "Audio clip incomplete: could not write \"gone.wav\" (No space left on device)", false },
-        { "a take of three stems", { files, {}, {}, 0, false },
-          "Saved to " + files[0].getFullPathName() + " +2 stems", "Audio copied to clipboard (3 stems)", true },
+        { "a take of three stems with gaps", { files, {}, {}, 1500, false },
+          "Saved to " + files[0].getFullPathName() + " +2 stems, with gaps: 1500 ms dropped", "Audio copied to clipboard (3 stems)", true },
     };
 
     for (const auto& c : cases)
