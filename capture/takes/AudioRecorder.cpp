@@ -179,10 +179,10 @@ AudioRecorder::SaveResult AudioRecorder::writeClip (double seconds, const int* t
         }
 
         const float* sides[] { clip.getReadPointer (2 * i), clip.getReadPointer (2 * i + 1) };
-        const auto wrote = stemFile->write (sides, frames);
-        auto reason = stemFile->close();
+        stemFile->write (sides, frames);
+        const auto reason = stemFile->close();
         stemFile.reset();
-        if (wrote && reason.isEmpty())
+        if (reason.isEmpty())
         {
             result.files.add (file);
             continue;
@@ -190,8 +190,6 @@ AudioRecorder::SaveResult AudioRecorder::writeClip (double seconds, const int* t
 
         // the history still holds the audio: the stem leaves no file
         file.deleteFile();
-        if (reason.isEmpty())
-            reason = "the file did not take the audio";
         logLine ("WAV clip: could not write " + file.getFullPathName() + " (" + reason + ")");
         if (result.notWritten == juce::File())
         {

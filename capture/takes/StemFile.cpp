@@ -188,7 +188,13 @@ StemFile::~StemFile()
 
 bool StemFile::write (const float* const* sides, int numFrames)
 {
-    return writer != nullptr && writer->writeFromFloatArrays (sides, 2, numFrames);
+    if (writer != nullptr && writer->writeFromFloatArrays (sides, 2, numFrames))
+        return true;
+
+    // the stream has kept the disk's reason, unless the writer itself refused
+    if (firstError.isEmpty())
+        firstError = "the file did not take the audio";
+    return false;
 }
 
 juce::String StemFile::close()

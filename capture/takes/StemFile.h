@@ -23,8 +23,9 @@ public:
     bool isOpen() const noexcept { return writer != nullptr; }
     const juce::File& getFile() const noexcept { return file; }
 
-    /** Appends the frames of both sides; false when the file did not take them. Virtual so that
-        a test can hold the writer thread back. */
+    /** Appends the frames of both sides; false, with the error kept, when the file did not take
+        them. Once it failed it takes no more. Virtual so that a test can hold the writer thread
+        back. */
     virtual bool write (const float* const* sides, int numFrames);
 
     /** Writes the header and closes the file. Returns the first error of the file's life, the

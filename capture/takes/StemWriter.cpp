@@ -43,10 +43,10 @@ void StemWriter::drain()
     const auto scope = fifo.read (fifo.getNumReady());
     const auto write = [this] (int start, int count)
     {
-        if (count <= 0 || writeFailed)
+        if (count <= 0)
             return;
         const float* sides[] { queued[0].data() + start, queued[1].data() + start };
-        writeFailed = ! file->write (sides, count);
+        file->write (sides, count);
     };
     write (scope.startIndex1, scope.blockSize1);
     write (scope.startIndex2, scope.blockSize2);
@@ -55,10 +55,7 @@ void StemWriter::drain()
 juce::String StemWriter::finish()
 {
     drain();
-    auto reason = file->close();
-    if (writeFailed && reason.isEmpty())
-        reason = "the file did not take the audio";
-    return reason;
+    return file->close();
 }
 
 int StemWriter::useTimeSlice()

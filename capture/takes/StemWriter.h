@@ -42,7 +42,6 @@ public:
 
 private:
     std::unique_ptr<StemFile> file;
-    bool writeFailed = false;
     // one more slot than frames: an AbstractFifo keeps one free
     juce::AbstractFifo fifo { fifoFrames + 1 };
     std::array<std::vector<float>, 2> queued;
