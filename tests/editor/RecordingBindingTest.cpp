@@ -265,8 +265,8 @@ TEST_F (RecordingBindingTest, ATakeWithGapsIsSavedSayingHowMuchWasDropped)
     EXPECT_EQ (copied[0][0], files.getFirst().getFullPathName());
 }
 
-// What the notice, the toast and the clipboard make of the ends the recorder reports that the
-// recordings above do not reach: a clip with one of its stems saved, a take of stems with gaps.
+// What the notice, the toast and the clipboard make of ends that the recordings above do not
+// reach: a clip with one of its stems saved, gaps in a take of several stems.
 TEST_F (RecordingBindingTest, AnAudioResultIsAnnouncedByWhatReachedTheDisk)
 {
     const auto files = makeFiles (3);
