@@ -127,7 +127,7 @@ void AudioPluginAudioProcessorEditor::connectParts()
 // The options window follows the takes and the live output, which other parts watch.
 void AudioPluginAudioProcessorEditor::connectOptionsToTakes()
 {
-    options.showSavedRecording = [this] (const juce::Array<juce::File>& files, int kind) { recording.showSavedRecording (files, kind); };
+    options.showAudioResult = [this] (const AudioRecorder::SaveResult& result) { recording.showAudioResult (result); };
     videoTake.onVideoRecordingChanged = [this] (bool running) { options.panel.setVideoRecording (running); };
     videoTake.onVideoStatus = [this] (const juce::String& text, bool highlighted) { options.panel.setVideoStatusText (text, highlighted); };
     videoTake.onVideoSaved = [this] (const juce::File& file) { recording.showSavedFile (file, RecordingBinding::videoKind); };

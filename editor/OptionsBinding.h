@@ -1,4 +1,5 @@
 #pragma once
+#include "capture/takes/AudioRecorder.h"
 #include "options/OptionsPanel.h"
 #include "options/OptionsWindow.h"
 
@@ -44,8 +45,8 @@ public:
 
     //==============================================================================
     // What other parts of the editor provide; each may be left empty.
-    /** The saved files of a take or clip, announced (files, extra stems). */
-    std::function<void (const juce::Array<juce::File>&, int)> showSavedRecording;
+    /** How a WAV take or clip of the panel's ended, announced. */
+    std::function<void (const AudioRecorder::SaveResult&)> showAudioResult;
     /** Shows a file or folder in the desktop's file browser; tests replace it. */
     std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { file.revealToUser(); };
 

@@ -74,14 +74,15 @@ void OptionsBinding::connectRecordingHandlers()
             takes.startAudioTake();
         const bool running = takes.recorder->takeRunning;
         panel.setAudioRecording (running);
-        if (wasRunning && ! running && showSavedRecording)
-            showSavedRecording (takes.recorder->getLastSavedFiles(), 0);
+        if (wasRunning && ! running && showAudioResult)
+            showAudioResult (takes.recorder->getLastResult());
     };
     panel.onGrabClip = [&takes] { return takes.grabAudioClip(); };
-    panel.onClipSaved = [this] (const juce::Array<juce::File>& files)
+    panel.onClipSaved = [this, &takes] (const juce::Array<juce::File>& files)
     {
-        if (showSavedRecording)
-            showSavedRecording (files, 0);
+        // the clip the panel just grabbed is the recorder's last result, also when it wrote nothing
+        if (showAudioResult)
+            showAudioResult (takes.recorder->getLastResult());
         if (! files.isEmpty() && files.getFirst().existsAsFile())
             revealInFileBrowser (files.getFirst());
     };

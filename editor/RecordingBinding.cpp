@@ -14,6 +14,16 @@ juce::String kindWord (int kind)
 {
     return kindWords[juce::isPositiveAndBelow (kind, (int) std::size (kindWords)) ? kind : 0];
 }
+
+/** The full paths of the entries that exist as files, in order. */
+juce::StringArray existingPaths (const juce::Array<juce::File>& files)
+{
+    juce::StringArray existing;
+    for (const auto& file : files)
+        if (file != juce::File() && file.existsAsFile())
+            existing.add (file.getFullPathName());
+    return existing;
+}
 } // namespace
 
 RecordingBinding::RecordingBinding (AudioPluginAudioProcessor& processor, const EditorClock& clockToRead,
@@ -24,8 +34,9 @@ RecordingBinding::RecordingBinding (AudioPluginAudioProcessor& processor, const 
 
     statusBar.onRecordClicked = [this] { toggleRecording(); };
     statusBar.onRecordFormatChanged = [this] (int format) { chooseRecordFormat (format); };
-    statusBar.onGrabClip = [this] { return audioProcessor.takes.grabAudioClip(); };
-    statusBar.onClipSaved = [this] (juce::Array<juce::File> files) { showSavedRecording (files, audioKind); };
+    statusBar.onGrabClip = [this] { return grabClip(); };
+    // the clip just grabbed is the recorder's last result
+    statusBar.onClipSaved = [this] (juce::Array<juce::File>) { showAudioResult (audioProcessor.takes.recorder->getLastResult()); };
 }
 
 //==============================================================================
@@ -96,7 +107,16 @@ void RecordingBinding::toggleAudioTake()
     if (onAudioRecordingChanged)
         onAudioRecordingChanged (takes.recorder->takeRunning);
     if (! takes.recorder->takeRunning)
-        showSavedRecording (takes.recorder->getLastSavedFiles(), audioKind);
+        showAudioResult (takes.recorder->getLastResult());
+}
+
+juce::Array<juce::File> RecordingBinding::grabClip()
+{
+    // The bar announces only a clip that wrote a file; one that could write none is told here.
+    auto files = audioProcessor.takes.grabAudioClip();
+    if (files.isEmpty())
+        showAudioResult (audioProcessor.takes.recorder->getLastResult());
+    return files;
 }
 
 void RecordingBinding::chooseRecordFormat (int format)
@@ -115,15 +135,44 @@ void RecordingBinding::chooseRecordFormat (int format)
 void RecordingBinding::showSavedRecording (const juce::Array<juce::File>& files, int kind)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    juce::StringArray existing;
-    for (const auto& file : files)
-        if (file != juce::File() && file.existsAsFile())
-            existing.add (file.getFullPathName());
+    announceSaved (files, kind, {});
+}
+
+void RecordingBinding::showAudioResult (const AudioRecorder::SaveResult& result)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    if (result.notWritten != juce::File())
+        announceIncomplete (result);
+    else if (result.droppedMs > 0)
+        announceSaved (result.files, audioKind, ", with gaps: " + juce::String (result.droppedMs) + " ms dropped");
+    else
+        announceSaved (result.files, audioKind, {});
+}
+
+void RecordingBinding::announceIncomplete (const AudioRecorder::SaveResult& result)
+{
+    // A take keeps what it wrote of the stem; a clip's other stems may have been saved.
+    const auto path = result.notWritten.getFullPathName();
+    const auto saved = existingPaths (result.files);
+    if (! result.clip)
+        statusBar.showNotice ("Take incomplete: " + path + " could not be written in full", result.notWritten);
+    else if (! saved.isEmpty())
+        statusBar.showNotice ("Clip incomplete: " + path + " could not be written", juce::File (saved[0]));
+
+    const auto nothingSaved = result.clip && saved.isEmpty();
+    overlay.showToast (kindWord (audioKind) + (result.clip ? " clip" : " take") + (nothingSaved ? " not saved" : " incomplete")
+                           + ": could not write \"" + result.notWritten.getFileName() + "\" (" + result.reason + ")",
+                       RecordOverlay::noticeMs);
+}
+
+void RecordingBinding::announceSaved (const juce::Array<juce::File>& files, int kind, const juce::String& remark)
+{
+    const auto existing = existingPaths (files);
     if (existing.isEmpty())
         return;
 
     const auto count = existing.size();
-    statusBar.showSavedFile (juce::File (existing[0]), count - 1);
+    statusBar.showSavedFile (juce::File (existing[0]), count - 1, remark);
     if (onRecordingShown)
         onRecordingShown (juce::File (existing[0]), count - 1, kind);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "capture/takes/AudioRecorder.h"
 #include "editor/EditorClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,9 +10,10 @@ class StandaloneWindowController;
 class StatusBar;
 
 // The editor's recording actions: starting and stopping a take of the chosen record format (WAV,
-// video or MIDI), announcing saved recordings in the status bar, a toast and the clipboard, the
-// status bar's record, format and clip callbacks, and the overlay's badge when a take starts or
-// stops in focus mode. Message thread only.
+// video or MIDI), announcing saved recordings in the status bar, a toast and the clipboard (and
+// WAV takes and clips that could not be written whole, which go nowhere else), the status bar's
+// record, format and clip callbacks, and the overlay's badge when a take starts or stops in focus
+// mode. Message thread only.
 class RecordingBinding
 {
 public:
@@ -28,6 +30,10 @@ public:
         setting on, the files go to the clipboard. Nothing existing: nothing at all. */
     void showSavedRecording (const juce::Array<juce::File>& files, int kind);
     void showSavedFile (const juce::File& file, int kind);
+    /** A WAV take or clip: saved as above, the notice naming the audio a slow disk dropped; or,
+        when a stem could not be written whole, said to be incomplete (or, for a clip that wrote
+        nothing, not saved) in the notice and a toast, and neither copied nor labelled saved. */
+    void showAudioResult (const AudioRecorder::SaveResult& result);
 
     /** Heartbeat step: the overlay's badge on each start or end of a take, in focus mode only. */
     void followRecordingBadge (bool focusMode);
@@ -47,7 +53,10 @@ private:
     void toggleVideoTake();
     void toggleMidiTake();
     void toggleAudioTake();
+    juce::Array<juce::File> grabClip();
     void chooseRecordFormat (int format);
+    void announceSaved (const juce::Array<juce::File>& files, int kind, const juce::String& remark);
+    void announceIncomplete (const AudioRecorder::SaveResult& result);
 
     AudioPluginAudioProcessor& audioProcessor;
     const EditorClock& clock;

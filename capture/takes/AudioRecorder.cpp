@@ -1,32 +1,23 @@
 #include "capture/takes/AudioRecorder.h"
+#include "capture/takes/StemFile.h"
 #include "capture/takes/StemWriter.h"
+#include "engine/support/Log.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
-/** A writer of the stereo file at the rate and bit depth, in place of a file of that name; none
-    when the file cannot be opened or the bit depth is refused. */
-std::unique_ptr<juce::AudioFormatWriter> makeWavWriter (const juce::File& file, double sampleRate, int bits)
+int framesToMs (juce::int64 frames, double sampleRate)
 {
-    if (file.getParentDirectory().createDirectory().failed())
-        return {};
-    file.deleteFile();
-
-    auto stream = std::make_unique<juce::FileOutputStream> (file, 32768);
-    if (! stream->openedOk())
-        return {};
-
-    // JUCE 7 takes the stream over only when it gives a writer (it refuses 12 bits, say)
-    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate, 2, bits, {}, 0));
-    if (writer != nullptr)
-        stream.release();
-    return writer;
+    // a dropped block is never reported as 0 ms
+    return frames > 0 ? juce::jmax (1, (int) std::lround ((double) frames * 1000.0 / sampleRate)) : 0;
 }
 } // namespace
 
 AudioRecorder::AudioRecorder (HistoryRing& clipHistory)
-    : clipRing (clipHistory)
+    : openStemFile ([] (const juce::File& file, double sampleRate, int bits) { return std::make_unique<StemFile> (file, sampleRate, bits); }),
+      clipRing (clipHistory)
 {
 }
 
@@ -58,17 +49,18 @@ bool AudioRecorder::startTake (double sampleRate, const int* tracks, int count)
     for (int i = 0; i < stems; ++i)
     {
         const auto file = makeTakeFile ("Sonolume Recording", stems, tracks != nullptr ? tracks[i] : i);
-        auto writer = makeWavWriter (file, sampleRate, recBitDepth);
-        if (writer == nullptr)
+        auto stemFile = openStemFile (file, sampleRate, recBitDepth);
+        if (stemFile == nullptr || ! stemFile->isOpen())
         {
             // the whole take is refused: no stem of it stays behind
             slots = {};
+            stemFile.reset();
             for (const auto& made : files)
                 made.deleteFile();
             file.deleteFile();
             return false;
         }
-        slots[(size_t) i] = std::make_unique<StemWriter> (std::move (writer));
+        slots[(size_t) i] = std::make_unique<StemWriter> (std::move (stemFile));
         files.add (file);
     }
 
@@ -77,6 +69,7 @@ bool AudioRecorder::startTake (double sampleRate, const int* tracks, int count)
             writerThread.addTimeSliceClient (slot.get());
     swapSlots (slots, stems);
     takeFiles = files;
+    takeRate = sampleRate;
     takeRunning = true;
     return true;
 }
@@ -85,28 +78,43 @@ void AudioRecorder::stopTake()
 {
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     Slots slots;
-    swapSlots (slots, 0);
+    const auto dropped = swapSlots (slots, 0);
+    SaveResult result;
     for (auto& slot : slots)
     {
         if (slot == nullptr)
             continue;
         writerThread.removeTimeSliceClient (slot.get());
-        slot.reset(); // writes what is still queued and closes the file
+        // what the stem wrote stays on disk, whole or not
+        if (const auto reason = slot->finish(); reason.isNotEmpty())
+        {
+            logLine ("WAV take: could not write " + slot->getFile().getFullPathName() + " (" + reason + ")");
+            if (result.notWritten == juce::File())
+            {
+                result.notWritten = slot->getFile();
+                result.reason = reason;
+            }
+        }
+        slot.reset();
     }
 
     if (takeRunning.exchange (false))
     {
-        const juce::ScopedLock sl (listLock);
-        lastSavedFiles = takeFiles;
+        result.droppedMs = framesToMs (dropped, takeRate);
+        if (result.droppedMs > 0)
+            logLine ("WAV take: dropped " + juce::String (result.droppedMs) + " ms of audio (the disk was too slow)");
+        result.files = takeFiles;
+        publish (result);
     }
     takeFiles.clear();
 }
 
-void AudioRecorder::swapSlots (Slots& slots, int stems)
+juce::int64 AudioRecorder::swapSlots (Slots& slots, int stems)
 {
     const juce::SpinLock::ScopedLockType sl (writerLock);
     std::swap (writers, slots);
     activeStems = stems;
+    return std::exchange (droppedFrames, 0);
 }
 
 void AudioRecorder::writeBlock (const float* const* channels, int numChannels, int numFrames) noexcept
@@ -118,7 +126,16 @@ void AudioRecorder::writeBlock (const float* const* channels, int numChannels, i
     if (! sl.isLocked())
         return;
 
+    // All stems or none, so that they stay in step: the writer thread only makes room meanwhile.
     const auto pairs = juce::jmin (numChannels / 2, activeStems);
+    for (int i = 0; i < pairs; ++i)
+    {
+        if (auto* stem = writers[(size_t) i].get(); stem != nullptr && ! stem->hasRoomFor (numFrames))
+        {
+            droppedFrames += numFrames;
+            return;
+        }
+    }
     for (int i = 0; i < pairs; ++i)
         if (auto* stem = writers[(size_t) i].get())
             stem->push (channels[2 * i], channels[2 * i + 1], numFrames);
@@ -128,40 +145,67 @@ void AudioRecorder::writeBlock (const float* const* channels, int numChannels, i
 juce::Array<juce::File> AudioRecorder::grabClip (double seconds, const int* tracks, int count)
 {
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+    const auto result = writeClip (seconds, tracks, count);
+    publish (result);
+    return result.files;
+}
+
+AudioRecorder::SaveResult AudioRecorder::writeClip (double seconds, const int* tracks, int count)
+{
+    SaveResult result;
+    result.clip = true;
     const auto rate = clipRing.getSampleRate();
     if (! (rate > 0.0) || ! (seconds > 0.0))
-        return {};
+        return result;
 
     const auto stems = juce::jlimit (1, maxStems, count);
     const auto wanted = (juce::int64) std::llround (juce::jmin ((double) clipRing.getCapacity(), rate * seconds));
     const auto frames = (int) juce::jmin (wanted, clipRing.getTotalWritten());
     if (frames <= 0)
-        return {};
+        return result;
 
     juce::AudioBuffer<float> clip (2 * stems, frames);
     clipRing.readLatest (clip.getArrayOfWritePointers(), 2 * stems, frames);
 
-    juce::Array<juce::File> written;
     for (int i = 0; i < stems; ++i)
     {
         const auto file = makeTakeFile ("Sonolume Clip", stems, tracks != nullptr ? tracks[i] : i);
-        auto writer = makeWavWriter (file, rate, recBitDepth);
-        const float* sides[] { clip.getReadPointer (2 * i), clip.getReadPointer (2 * i + 1) };
-        const auto wrote = writer != nullptr && writer->writeFromFloatArrays (sides, 2, frames);
-        writer.reset(); // finishes the file
-
-        if (wrote)
-            written.add (file);
-        else
+        auto stemFile = openStemFile (file, rate, recBitDepth);
+        if (stemFile == nullptr || ! stemFile->isOpen())
+        {
+            stemFile.reset();
             file.deleteFile();
-    }
+            continue;
+        }
 
-    if (! written.isEmpty())
-    {
-        const juce::ScopedLock sl (listLock);
-        lastSavedFiles = written;
+        const float* sides[] { clip.getReadPointer (2 * i), clip.getReadPointer (2 * i + 1) };
+        stemFile->write (sides, frames);
+        const auto reason = stemFile->close();
+        stemFile.reset();
+        if (reason.isEmpty())
+        {
+            result.files.add (file);
+            continue;
+        }
+
+        // the history still holds the audio: the stem leaves no file
+        file.deleteFile();
+        logLine ("WAV clip: could not write " + file.getFullPathName() + " (" + reason + ")");
+        if (result.notWritten == juce::File())
+        {
+            result.notWritten = file;
+            result.reason = reason;
+        }
     }
-    return written;
+    return result;
+}
+
+void AudioRecorder::publish (const SaveResult& result)
+{
+    const juce::ScopedLock sl (listLock);
+    if (! result.files.isEmpty() || ! result.clip)
+        lastSavedFiles = result.files;
+    lastResult = result;
 }
 
 //==============================================================================
@@ -181,6 +225,12 @@ juce::Array<juce::File> AudioRecorder::getLastSavedFiles() const
 {
     const juce::ScopedLock sl (listLock);
     return lastSavedFiles;
+}
+
+AudioRecorder::SaveResult AudioRecorder::getLastResult() const
+{
+    const juce::ScopedLock sl (listLock);
+    return lastResult;
 }
 
 juce::File AudioRecorder::makeTakeFile (const juce::String& baseWord, int stems, int track) const

@@ -6,8 +6,10 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 
+class StemFile;
 class StemWriter;
 
 // Writes WAV takes and clips, one stereo file (stem) per routed record track. The message thread
@@ -18,6 +20,21 @@ class AudioRecorder
 {
 public:
     static constexpr int maxStems = 4;
+
+    /** How the last take or clip ended. */
+    struct SaveResult
+    {
+        /** The files on disk, in stem order. */
+        juce::Array<juce::File> files;
+        /** The first stem that did not reach the disk whole, and why; empty when every stem did.
+            A take keeps what it wrote of it; a clip leaves no file of it. */
+        juce::File notWritten;
+        juce::String reason;
+        /** Audio a take lost because the disk was too slow for it: whole blocks, left out of
+            every stem alike. */
+        int droppedMs = 0;
+        bool clip = false;
+    };
 
     explicit AudioRecorder (HistoryRing& clipHistory);
     ~AudioRecorder();
@@ -31,11 +48,13 @@ public:
         when the rate is not above 0 or a stem's file cannot be written. */
     bool startTake (double sampleRate, const int* tracks, int count);
 
-    /** Ends the take, if any; its files become the last saved files. Blocks until they are on disk. */
+    /** Ends the take, if any; its files become the last saved files. Blocks until they are on
+        disk. A stem that could not be written whole and audio dropped for a slow disk are logged. */
     void stopTake();
 
     /** Writes the newest seconds of the clip history, a file per stem, and returns the files
-        written in stem order (the last saved files, when any). */
+        written in stem order (the last saved files, when any). A stem that could not be written
+        whole leaves no file and is logged. */
     juce::Array<juce::File> grabClip (double seconds, const int* tracks, int count);
 
     /** The recordings folder; an empty setting stands for the default. */
@@ -45,12 +64,18 @@ public:
 
     /** The files of the last finished take, or of the last clip that wrote any. Any thread. */
     juce::Array<juce::File> getLastSavedFiles() const;
+    /** How the last finished take or the last clip asked for ended. Any thread. */
+    SaveResult getLastResult() const;
+
+    /** Opens a stem's file; tests put files of their own here. */
+    std::function<std::unique_ptr<StemFile> (const juce::File& file, double sampleRate, int bitsPerSample)> openStemFile;
 
     static juce::File defaultFolder();
 
     //==============================================================================
     /** Audio thread: stereo pair k of the channels goes to stem k. A block that meets a start or
-        stop (the slots are being swapped) or finds a stem's queue full is dropped for it. */
+        stop (the slots are being swapped) is dropped; one that does not fit in every stem's queue
+        is dropped for all of them and counted. */
     void writeBlock (const float* const* channels, int numChannels, int numFrames) noexcept;
 
     /** A take runs; the audio thread and the editor's heartbeat read it. */
@@ -67,8 +92,11 @@ public:
 private:
     using Slots = std::array<std::unique_ptr<StemWriter>, maxStems>;
 
-    /** Swaps the slots with the audio thread's and sets the count the audio thread uses. */
-    void swapSlots (Slots& slots, int stems);
+    /** Swaps the slots with the audio thread's and sets the count the audio thread uses; returns
+        the frames the swapped-out take dropped. */
+    juce::int64 swapSlots (Slots& slots, int stems);
+    SaveResult writeClip (double seconds, const int* tracks, int count);
+    void publish (const SaveResult& result);
     /** The next free file name for the stem, in the folder, stamped with the time now. */
     juce::File makeTakeFile (const juce::String& baseWord, int stems, int track) const;
 
@@ -79,11 +107,14 @@ private:
     // sleeping thread to wake. The message thread holds it only to swap the slots.
     Slots writers;
     int activeStems = 0;
+    juce::int64 droppedFrames = 0;
     juce::SpinLock writerLock;
 
     juce::Array<juce::File> takeFiles;
+    double takeRate = 0.0;
     mutable juce::CriticalSection listLock;
     juce::Array<juce::File> lastSavedFiles;
+    SaveResult lastResult;
 
     JUCE_DECLARE_NON_COPYABLE (AudioRecorder)
 };

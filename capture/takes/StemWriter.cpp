@@ -2,24 +2,29 @@
 
 #include <algorithm>
 
-StemWriter::StemWriter (std::unique_ptr<juce::AudioFormatWriter> wavWriter)
-    : writer (std::move (wavWriter))
+StemWriter::StemWriter (std::unique_ptr<StemFile> fileToWrite)
+    : file (std::move (fileToWrite))
 {
-    jassert (writer != nullptr);
+    jassert (file != nullptr && file->isOpen());
     for (auto& side : queued)
         side.resize ((size_t) fifo.getTotalSize());
 }
 
 StemWriter::~StemWriter()
 {
-    drain();
+    finish();
+}
+
+bool StemWriter::hasRoomFor (int numFrames) const noexcept
+{
+    return fifo.getFreeSpace() >= numFrames;
 }
 
 bool StemWriter::push (const float* left, const float* right, int numFrames) noexcept
 {
     if (numFrames <= 0 || left == nullptr || right == nullptr)
         return true;
-    if (fifo.getFreeSpace() < numFrames)
+    if (! hasRoomFor (numFrames))
         return false;
 
     const auto scope = fifo.write (numFrames);
@@ -41,10 +46,16 @@ void StemWriter::drain()
         if (count <= 0)
             return;
         const float* sides[] { queued[0].data() + start, queued[1].data() + start };
-        writer->writeFromFloatArrays (sides, 2, count);
+        file->write (sides, count);
     };
     write (scope.startIndex1, scope.blockSize1);
     write (scope.startIndex2, scope.blockSize2);
+}
+
+juce::String StemWriter::finish()
+{
+    drain();
+    return file->close();
 }
 
 int StemWriter::useTimeSlice()

@@ -22,16 +22,22 @@ SavedNotice::SavedNotice()
     };
 }
 
-bool SavedNotice::show (const juce::File& file, int extraFiles)
+bool SavedNotice::show (const juce::File& file, int extraFiles, const juce::String& remark)
+{
+    auto text = "Saved to " + file.getFullPathName();
+    if (extraFiles > 0)
+        text << " +" << extraFiles << " stems";
+    return file.getFullPathName().isNotEmpty() && showText (text + remark, file);
+}
+
+bool SavedNotice::showText (const juce::String& text, const juce::File& file)
 {
     const auto path = file.getFullPathName();
-    if (path.isEmpty())
+    if (path.isEmpty() || text.isEmpty())
         return false;
 
     savedFile = path;
-    savedNotice = "Saved to " + path;
-    if (extraFiles > 0)
-        savedNotice << " +" << extraFiles << " stems";
+    savedNotice = text;
     return true;
 }
 

@@ -2,15 +2,19 @@
 #include "canvas/kit/controls/IconTextButton.h"
 
 // The status bar's "Saved to" notice: the path of the file last saved, elided from its start to
-// the room it gets, and the Go button that reveals the file. The bar adds the button, gives the
-// notice its room, paints it and ends it after a while. Message thread only.
+// the room it gets, and the Go button that reveals the file; or what became of a recording that
+// could not be saved whole. The bar adds the button, gives the notice its room, paints it and ends
+// it after a while. Message thread only.
 class SavedNotice
 {
 public:
     SavedNotice();
 
-    /** "Saved to " + the path (+ " +n stems" for extra files); false for a file without a path. */
-    bool show (const juce::File& file, int extraFiles);
+    /** "Saved to " + the path (+ " +n stems" for extra files) + the remark; false for a file
+        without a path. */
+    bool show (const juce::File& file, int extraFiles, const juce::String& remark = {});
+    /** The text, with Go revealing the file; false for an empty text or a file without a path. */
+    bool showText (const juce::String& text, const juce::File& file);
     void clear();
 
     /** Takes what it needs of the area from its left: the text, then the button. False when the

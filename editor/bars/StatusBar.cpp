@@ -170,11 +170,20 @@ void StatusBar::updateSeekProgress()
         repaint (seekStrip.getArea());
 }
 
-void StatusBar::showSavedFile (const juce::File& file, int extraFiles)
+void StatusBar::showSavedFile (const juce::File& file, int extraFiles, const juce::String& remark)
 {
-    if (! notice.show (file, extraFiles))
-        return;
+    if (notice.show (file, extraFiles, remark))
+        noticeShown();
+}
 
+void StatusBar::showNotice (const juce::String& text, const juce::File& file)
+{
+    if (notice.showText (text, file))
+        noticeShown();
+}
+
+void StatusBar::noticeShown()
+{
     startTimer (noticeMs);
     resized();
     repaint();

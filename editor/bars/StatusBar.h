@@ -47,8 +47,10 @@ public:
     /** Repaints only the strip, and only when the played width changed by a whole pixel. */
     void updateSeekProgress();
 
-    /** "Saved to " + the path (+ " +n stems" for extra files) for 8000 ms. */
-    void showSavedFile (const juce::File& file, int extraFiles);
+    /** "Saved to " + the path (+ " +n stems" for extra files) + the remark for 8000 ms. */
+    void showSavedFile (const juce::File& file, int extraFiles, const juce::String& remark = {});
+    /** Any other text in the notice's place for 8000 ms, with Go revealing the file. */
+    void showNotice (const juce::String& text, const juce::File& file);
 
     /** Moves the player to the time under x on the strip (clamped to the file). */
     void seekToX (int x);
@@ -110,6 +112,7 @@ public:
     void timerCallback() override;
 
 private:
+    void noticeShown();
     juce::Rectangle<int> computeSeekStrip() const;
     void grabClip();
     void showRecordFormatMenu();

@@ -2,7 +2,7 @@
 #include "canvas/kit/look/Theme.h"
 #include "engine/support/Log.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
-#include "tests/canvas/layout/FileFaults.h"
+#include "tests/FileFaults.h"
 #include "tests/SavePicture.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/editor/MenuText.h"

@@ -443,10 +443,10 @@ TEST_F (OptionsBindingTest, TheAudioRecordButtonAnnouncesItsTakeOnce)
     editor().options.audioFolderChosen (folder);
     juce::Array<juce::File> announced;
     int announcements = 0;
-    editor().options.showSavedRecording = [&] (const juce::Array<juce::File>& files, int)
+    editor().options.showAudioResult = [&] (const AudioRecorder::SaveResult& result)
     {
         ++announcements;
-        announced = files;
+        announced = result.files;
     };
 
     panel().onToggleAudioRecording();

@@ -1,6 +1,9 @@
 #include "canvas/kit/look/Theme.h"
+#include "engine/support/Log.h"
+#include "tests/FileFaults.h"
 #include "tests/SavePicture.h"
 #include "tests/Xmllint.h"
+#include "tests/capture/takes/HeldStemFile.h"
 #include "tests/capture/takes/TakeFileReaders.h"
 #include "tests/editor/EditorHarness.h"
 
@@ -169,6 +172,128 @@ TEST_F (RecordingBindingTest, ASavedRecordingShowsItsExistingFilesAndCopiesThem)
             EXPECT_TRUE (bar().getSavedNotice().isEmpty()) << c.name;
         }
         EXPECT_EQ (log.count ("Clipboard: failed to copy " + files[c.deleted].getFullPathName()), c.clipboardWorks ? 0 : 1) << c.name;
+    }
+}
+
+// A disk that cannot take the recording whole: a file size limit on this process cuts every file
+// at 64 KB, as a full disk would. Takes of 200 blocks (400 KB) and clips of 2 s pass it.
+TEST_F (RecordingBindingTest, ARecordingCutShortIsAnnouncedIncompleteAndNeitherSavedNorCopied)
+{
+    constexpr rlim_t limit = 65536;
+    auto& recorder = *processor().takes.recorder;
+    auto& panel = editor().options.panel;
+    const auto& mirrors = panel.getMirrors();
+
+    struct Case
+    {
+        const char* name;
+        bool clip;
+        std::function<void()> record;
+    };
+    const Case cases[] {
+        { "a take by Ctrl+R", false, [&] { binding().toggleRecording(); play (200); binding().toggleRecording(); } },
+        { "a take by the options window's button", false,
+          [&] { panel.onToggleAudioRecording(); play (200); panel.onToggleAudioRecording(); } },
+        { "a clip by the bar's Grab", true, [&] { play (400); bar().getGrabButton().onClick(); } },
+        { "a clip by the options window's Grab", true, [&] { play (400); panel.onClipSaved (panel.onGrabClip()); } },
+    };
+
+    processor().settings.recordFormat = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        copied.clear();
+        bar().timerCallback();
+        toast().setVisible (false);
+        // the limit holds for the log as well, which starts afresh below it
+        getLogFile().deleteFile();
+        const LogWatcher log;
+        {
+            const filefaults::FileSizeCap cap (limit);
+            c.record();
+        }
+        EXPECT_FALSE (processor().takes.isAnyTakeRunning());
+
+        const auto result = recorder.getLastResult();
+        const auto& cut = result.notWritten;
+        ASSERT_NE (cut, juce::File()) << log.newText();
+        EXPECT_EQ (log.count ((c.clip ? "WAV clip: could not write " : "WAV take: could not write ") + cut.getFullPathName() + " (File too large)"), 1)
+            << log.newText();
+
+        EXPECT_TRUE (toast().isVisible());
+        EXPECT_EQ (toast().getText(), juce::String (c.clip ? "Audio clip not saved" : "Audio take incomplete")
+                                          + ": could not write \"" + cut.getFileName() + "\" (File too large)");
+        EXPECT_EQ (bar().getSavedNotice(), c.clip ? juce::String() : "Take incomplete: " + cut.getFullPathName() + " could not be written in full");
+        EXPECT_TRUE (copied.empty()) << "nothing cut short goes to the clipboard";
+        EXPECT_FALSE (mirrors.savedClip.has_value() && mirrors.savedClip->file == cut) << "nor into the options window as saved";
+
+        // a take keeps what reached the disk, and sox reads it to its end
+        EXPECT_EQ (cut.existsAsFile(), ! c.clip);
+        if (! c.clip)
+        {
+            const auto frames = takereaders::soxi (cut).frames;
+            EXPECT_GT (frames, ((juce::int64) limit - 1024) / 8);
+            EXPECT_EQ (takereaders::soxFramesRead (cut), frames);
+        }
+    }
+}
+
+// The writer thread is held inside its first write while 300 more blocks arrive: 255 of them
+// still fit, 45 (240 ms at 48 kHz) do not.
+TEST_F (RecordingBindingTest, ATakeWithGapsIsSavedSayingHowMuchWasDropped)
+{
+    heldstems::WriterHold hold (1);
+    hold.install (*processor().takes.recorder);
+    const LogWatcher log;
+    processor().settings.recordFormat = 0;
+
+    binding().toggleRecording();
+    play (1);
+    ASSERT_TRUE (hold.awaitHolding());
+    play (300);
+    hold.release();
+    binding().toggleRecording();
+
+    const auto files = processor().takes.recorder->getLastSavedFiles();
+    ASSERT_FALSE (files.isEmpty());
+    for (const auto& file : files)
+        EXPECT_EQ (takereaders::soxi (file).frames, 256 * 256) << file.getFileName();
+    EXPECT_EQ (log.count ("WAV take: dropped 240 ms of audio (the disk was too slow)"), 1) << log.newText();
+    const auto stems = files.size() > 1 ? " +" + juce::String (files.size() - 1) + " stems" : juce::String();
+    EXPECT_EQ (bar().getSavedNotice(), "Saved to " + files.getFirst().getFullPathName() + stems + ", with gaps: 240 ms dropped");
+    ASSERT_EQ (copied.size(), 1u) << "the take is saved, gaps and all";
+    EXPECT_EQ (copied[0][0], files.getFirst().getFullPathName());
+}
+
+// What the notice, the toast and the clipboard make of ends that the recordings above do not
+// reach: a clip with one of its stems saved, gaps in a take of several stems.
+TEST_F (RecordingBindingTest, AnAudioResultIsAnnouncedByWhatReachedTheDisk)
+{
+    const auto files = makeFiles (3);
+    const auto gone = folder.getChildFile ("gone.wav");
+    struct Case
+    {
+        const char* name;
+        AudioRecorder::SaveResult result;
+        juce::String notice, toast;
+        bool copied;
+    };
+    const Case cases[] {
+        { "a clip with a stem saved", { { files[0] }, gone, "No space left on device", 0, true },
+          "Clip incomplete: " + gone.getFullPathName() + " could not be written",
+          "Audio clip incomplete: could not write \"gone.wav\" (No space left on device)", false },
+        { "a take of three stems with gaps", { files, {}, {}, 1500, false },
+          "Saved to " + files[0].getFullPathName() + " +2 stems, with gaps: 1500 ms dropped", "Audio copied to clipboard (3 stems)", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        copied.clear();
+        binding().showAudioResult (c.result);
+        EXPECT_EQ (bar().getSavedNotice(), c.notice);
+        EXPECT_EQ (toast().getText(), c.toast);
+        EXPECT_EQ (copied.size(), c.copied ? 1u : 0u);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "canvas/layout/LayoutText.h"
 #include "engine/support/Log.h"
 #include "tests/canvas/CanvasFixture.h"
-#include "tests/canvas/layout/FileFaults.h"
+#include "tests/FileFaults.h"
 #include "tests/Xmllint.h"
 
 // The layout files in a temporary data folder (each test runs in its own process and home).

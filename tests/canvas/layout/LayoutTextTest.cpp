@@ -1,5 +1,5 @@
 #include "canvas/layout/LayoutText.h"
-#include "tests/canvas/layout/FileFaults.h"
+#include "tests/FileFaults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,11 @@
 #include "capture/takes/AudioRecorder.h"
 #include "capture/takes/StemWriter.h"
-#include "tests/capture/takes/TakeFileReaders.h"
+#include "engine/support/Log.h"
+#include "tests/FileFaults.h"
+#include "tests/LogWatch.h"
 #include "tests/TestSupport.h"
+#include "tests/capture/takes/HeldStemFile.h"
+#include "tests/capture/takes/TakeFileReaders.h"
 
 #include <gtest/gtest.h>
 
@@ -354,18 +358,148 @@ TEST_F (AudioRecorderTest, AnEmptyFolderKeepsTheFolder)
                juce::File::getSpecialLocation (juce::File::userMusicDirectory).getChildFile ("Sonolume Recordings"));
 }
 
+//==============================================================================
+// A disk that cannot take a stem whole: a file size limit on this process cuts every file at the
+// limit, while the stems are written or only at their last flush, as a full disk would.
+TEST_F (AudioRecorderTest, AStemCutShortIsLoggedWithItsReasonAndReportedNotWritten)
+{
+    struct Case
+    {
+        const char* name;
+        bool clip;
+        int frames;
+        rlim_t limit;
+    };
+    const Case cases[] = {
+        // 128 KB of audio passes the 32 KB buffer several times; 24 KB fits in it until the close
+        { "a take cut while it writes", false, 16384, 65536 },
+        { "a take cut at its last flush", false, 3000, 16384 },
+        { "a clip cut while it writes", true, 16384, 65536 },
+        { "a clip cut at its last flush", true, 3000, 16384 },
+    };
+
+    ensureLogging();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        folder.deleteRecursively();
+        ring.reset();
+        routed = { 0, 1 };
+        const int tracks[] { 0, 1 };
+        // the limit holds for the log as well, which starts afresh below it
+        testsupport::readLog();
+        getLogFile().deleteFile();
+        const LogWatch log;
+
+        juce::Array<juce::File> returned;
+        {
+            const filefaults::FileSizeCap limit (c.limit);
+            if (c.clip)
+            {
+                play (c.frames);
+                returned = recorder.grabClip (c.frames / testRate, tracks, 2);
+            }
+            else
+            {
+                ASSERT_TRUE (recorder.startTake (testRate, tracks, 2));
+                play (c.frames);
+                recorder.stopTake();
+            }
+        }
+
+        const auto result = recorder.getLastResult();
+        EXPECT_TRUE (result.files.isEmpty() == c.clip);
+        ASSERT_NE (result.notWritten, juce::File());
+        EXPECT_EQ (result.reason, "File too large");
+        EXPECT_EQ (result.clip, c.clip);
+
+        const auto word = c.clip ? "WAV clip: could not write " : "WAV take: could not write ";
+        const auto lines = log.newLinesStartingWith (word);
+        ASSERT_EQ (lines.size(), 2) << log.newLines().joinIntoString ("\n");
+        EXPECT_EQ (lines[0], word + result.notWritten.getFullPathName() + " (File too large)");
+
+        if (c.clip)
+        {
+            EXPECT_TRUE (returned.isEmpty());
+            EXPECT_TRUE (fileNamesIn (folder).isEmpty()) << "a clip's stem that was cut leaves no file";
+            continue;
+        }
+
+        // the take keeps what reached the disk, nearly up to the limit, and its header says so
+        ASSERT_EQ (result.files.size(), 2);
+        EXPECT_EQ (result.notWritten, result.files[0]);
+        EXPECT_EQ (recorder.getLastSavedFiles(), result.files);
+        for (const auto& file : result.files)
+        {
+            SCOPED_TRACE (file.getFileName());
+            EXPECT_LE (file.getSize(), (juce::int64) c.limit);
+            const auto reading = soxi (file);
+            EXPECT_EQ (reading.channels, 2);
+            EXPECT_EQ (reading.sampleRate, testRate);
+            EXPECT_GT (reading.frames, ((juce::int64) c.limit - 1024) / 8);
+            EXPECT_EQ (soxFramesRead (file), reading.frames);
+            EXPECT_NEAR (soxStat (file, "Max level"), 0.5, 0.01);
+        }
+    }
+}
+
+// The writer thread is held inside the second stem's write of the first block, after the first
+// stem wrote it: that stem's queue has a block more room than the held one's. Blocks arrive until
+// neither has room.
+TEST_F (AudioRecorderTest, ABlockThatDoesNotFitEveryStemIsDroppedFromAllAndCounted)
+{
+    constexpr int blocksWhileHeld = 300;
+    constexpr int queuedBlocks = StemWriter::fifoFrames / blockFrames;   // 256 with the held one
+    constexpr int droppedBlocks = blocksWhileHeld - (queuedBlocks - 1);
+    ensureLogging();
+    const LogWatch log;
+    heldstems::WriterHold hold (2);
+    hold.install (recorder);
+
+    routed = { 0, 2 };
+    ASSERT_TRUE (recorder.startTake (testRate, routed.data(), 2));
+    play (blockFrames);
+    ASSERT_TRUE (hold.awaitHolding());
+    play (blocksWhileHeld * blockFrames);
+    hold.release();
+    recorder.stopTake();
+
+    const auto result = recorder.getLastResult();
+    ASSERT_EQ (result.files.size(), 2);
+    EXPECT_EQ (result.notWritten, juce::File());
+    // 45 blocks of 256 frames at 8000 Hz
+    EXPECT_EQ (droppedBlocks * blockFrames * 1000 / (int) testRate, 1440);
+    EXPECT_EQ (result.droppedMs, 1440);
+    EXPECT_EQ (log.newLinesStartingWith ("WAV take: "), juce::StringArray ("WAV take: dropped 1440 ms of audio (the disk was too slow)"));
+
+    // both stems hold the same blocks: the first 256, each at its place in its own track's sine
+    const auto lastFrame = (juce::int64) queuedBlocks * blockFrames - 1;
+    for (int stem = 0; stem < 2; ++stem)
+    {
+        const auto& file = result.files[stem];
+        SCOPED_TRACE (file.getFileName());
+        EXPECT_EQ (soxi (file).frames, lastFrame + 1);
+        EXPECT_EQ (soxFramesRead (file), lastFrame + 1);
+
+        std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (file.createInputStream().release(), true));
+        ASSERT_NE (reader, nullptr);
+        juce::AudioBuffer<float> last (2, 1);
+        reader->read (&last, 0, 1, lastFrame, true, true);
+        const auto hz = 250.0 * (routed[(size_t) stem] + 1);
+        EXPECT_NEAR (last.getSample (0, 0), 0.5f * std::sin (juce::MathConstants<double>::twoPi * hz * (double) lastFrame / testRate), 1.0e-6);
+    }
+}
+
 TEST (StemWriter, QueuesWholeBlocksUntilFullThenDropsThem)
 {
     // No writer thread drains here: 65536 frames are 256 blocks of 256; then not one frame more fits.
     const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("stem.wav");
-    auto* stream = new juce::FileOutputStream (file);
-    ASSERT_TRUE (stream->openedOk());
-    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream, testRate, 2, 32, {}, 0));
-    ASSERT_NE (writer, nullptr);
+    auto stemFile = std::make_unique<StemFile> (file, testRate, 32);
+    ASSERT_TRUE (stemFile->isOpen());
 
     std::vector<float> left (blockFrames, 0.5f), right (blockFrames, -0.25f);
     {
-        StemWriter stem (std::move (writer));
+        StemWriter stem (std::move (stemFile));
         for (int block = 0; block < StemWriter::fifoFrames / blockFrames; ++block)
             ASSERT_TRUE (stem.push (left.data(), right.data(), blockFrames)) << block;
         EXPECT_FALSE (stem.push (left.data(), right.data(), blockFrames));

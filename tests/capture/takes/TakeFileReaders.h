@@ -60,6 +60,22 @@ inline double soxStat (const juce::File& file, const juce::String& name, double 
     return std::nan ("");
 }
 
+/** The frames sox decodes from the WAV file, read to its very end ("Samples read" of its stat
+    effect over the channels); -1 when sox cannot read it. */
+inline juce::int64 soxFramesRead (const juce::File& file)
+{
+    const auto channels = soxi (file).channels;
+    juce::ChildProcess process;
+    if (channels <= 0 || ! process.start (juce::StringArray { "sox", file.getFullPathName(), "-n", "stat" }, juce::ChildProcess::wantStdErr))
+        return -1;
+    const auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    for (const auto& line : juce::StringArray::fromLines (output))
+        if (line.startsWith ("Samples read:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue() / channels;
+    return -1;
+}
+
 //==============================================================================
 inline const juce::File debianPython ("/usr/bin/python3");
 
