@@ -76,19 +76,20 @@ FfmpegProbe probeFfmpeg (const juce::String& path)
     // group, so that whatever it starts ends with it.
     EncoderProcess process;
     juce::String spawnError;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (probeTimeLimitMs);
     const auto spawned = process.spawn (juce::StringArray { path, "-hide_banner", "-encoders" }, ends[1], -1, spawnError);
     ::close (ends[1]);
-
-    // The limit holds whatever the child does: an ffmpeg that never answers, or a wrapper whose
-    // children keep the output open after it ended, is killed with its group.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (probeTimeLimitMs);
-    const auto encoders = spawned ? readUntil (ends[0], deadline) : juce::String();
-    ::close (ends[0]);
     if (! spawned)
     {
+        ::close (ends[0]);
         probe.error = "ffmpeg could not be run.";
         return probe;
     }
+
+    // The limit holds whatever the child does: an ffmpeg that never answers, or a wrapper whose
+    // children keep the output open after it ended, is killed with its group.
+    const auto encoders = readUntil (ends[0], deadline);
+    ::close (ends[0]);
 
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - std::chrono::steady_clock::now()).count();
     if (! process.waitForExit ((int) juce::jmax ((juce::int64) 0, (juce::int64) left)))
