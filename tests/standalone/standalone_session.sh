@@ -59,11 +59,11 @@ press() {
   xdotool key --clearmodifiers "$@"
 }
 
-# wait_for_exit WHAT [STATUS]: the program ends within twenty seconds (a loaded machine tears
-# down slowly), with STATUS (0 by default).
+# wait_for_exit WHAT [STATUS [SECONDS]]: the program ends within SECONDS (twenty by default: a
+# loaded machine tears down slowly), with STATUS (0 by default).
 wait_for_exit() {
   local expected=${2:-0} status=0
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 $((${3:-20} * 10))); do
     kill -0 $pid 2>/dev/null || break
     sleep 0.1
   done
@@ -82,6 +82,11 @@ wait_for_log_line() {
     sleep 0.1
   done
   echo "the log never held: $1"; cat "$log"; exit 1
+}
+
+# log_time TEXT: the time stamp of the first log line holding TEXT, in seconds since the epoch.
+log_time() {
+  date -d "$(grep -F -- "$1" "$log" | head -n 1 | cut -d'|' -f1)" +%s.%N
 }
 
 # check_log WHAT [LINE...]: the start and teardown lines are in the log in order, with the given
