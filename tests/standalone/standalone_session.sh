@@ -5,7 +5,8 @@ home=$(mktemp -d)
 pid=
 jack=
 pulse=
-trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; [ -n "$jack" ] && kill $jack 2>/dev/null && wait $jack 2>/dev/null; [ -n "$pulse" ] && kill -9 $pulse 2>/dev/null && { wait $pulse 2>/dev/null || true; }; rm -rf "$home"' EXIT
+# A JACK server a test left stopped is woken to end.
+trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; [ -n "$jack" ] && kill $jack 2>/dev/null && kill -CONT $jack && wait $jack 2>/dev/null; [ -n "$pulse" ] && kill -9 $pulse 2>/dev/null && { wait $pulse 2>/dev/null || true; }; rm -rf "$home"' EXIT
 export HOME=$home XDG_CONFIG_HOME=$home/.config
 log="$home/.config/Sonolume/Sonolume.log"
 settings="$home/.config/Sonolume.settings"
@@ -89,6 +90,23 @@ log_time() {
   date -d "$(grep -F -- "$1" "$log" | head -n 1 | cut -d'|' -f1)" +%s.%N
 }
 
+# open_options: clicks the options button, rightmost in the top bar below the 30 px title bar,
+# and sets options to the "Options" window. A loaded machine can lose the click while the window
+# settles: it is repeated until the window shows.
+open_options() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  options=
+  for _ in $(seq 1 3); do
+    xdotool mousemove --window "$window" $((WIDTH - 26)) 53 click 1
+    for _ in $(seq 1 50); do
+      options=$(xdotool search --onlyvisible --name '^Options$' 2>/dev/null | head -n 1 || true)
+      [ -n "$options" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "the options button opened no Options window"
+}
+
 # check_log WHAT [LINE...]: the start and teardown lines are in the log in order, with the given
 # lines between the start and the teardown.
 check_log() {
@@ -123,7 +141,8 @@ start_jack() {
   exec {jack_lock}> /tmp/sonolume-jack-dummy.lock
   flock "$jack_lock"
   export JACK_DEFAULT_SERVER=sonolume-test-$$
-  jackd --no-realtime -d dummy -r 48000 -p 512 > "$home/jackd.txt" 2>&1 &
+  # It dies with this script, also when the script is killed.
+  setpriv --pdeathsig KILL jackd --no-realtime -d dummy -r 48000 -p 512 > "$home/jackd.txt" 2>&1 &
   jack=$!
   jack_wait --wait --timeout 20 > /dev/null 2>&1 || { cat "$home/jackd.txt"; fail "jackd did not start"; }
 
