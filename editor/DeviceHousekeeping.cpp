@@ -1,4 +1,5 @@
 #include "editor/DeviceHousekeeping.h"
+#include "engine/devices/JackServerCheck.h"
 #include "engine/support/Log.h"
 #include "processor/Processor.h"
 #include "processor/StandaloneDeviceManagerHook.h"
@@ -150,11 +151,18 @@ void DeviceHousekeeping::watchAudioCallback()
 
 void DeviceHousekeeping::restartStalledAudioDevice()
 {
+    // Closing a JACK device waits on its server: a silent one keeps the device, uncounted, until
+    // a later check finds it answering (its callback then usually runs on by itself).
+    auto* deviceManager = findStandaloneDeviceManager();
+    if (deviceManager != nullptr
+        && ! JackServerCheck::mayCallDevices (*deviceManager, "the stalled device's close+reopen (tried again at the next check)"))
+        return;
+
     ++restartAttempts;
     logLine ("Audio: callback is not advancing -- forcing a device close+reopen (attempt "
              + juce::String (restartAttempts) + "/" + juce::String (maxDeviceRestarts) + ")");
 
-    if (auto* deviceManager = findStandaloneDeviceManager())
+    if (deviceManager != nullptr)
     {
         deviceManager->closeAudioDevice();
         deviceManager->restartLastAudioDevice();

@@ -5,6 +5,7 @@
 #include "editor/topbar/TopBarMetrics.h"
 #include "editor/window/SharedWindowLookAndFeel.h"
 #include "editor/window/ShutdownScreen.h"
+#include "editor/window/TeardownHook.h"
 #include "engine/support/Log.h"
 #include "engine/theory/NoteNaming.h"
 #include "processor/Processor.h"
@@ -225,6 +226,8 @@ AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
     // A change made in the last half second is not lost with the editor.
     if (layouts.isLayoutSavePending())
         layouts.saveWorkingLayoutNow();
+    if (audioProcessor.isStandalone() && standaloneTeardownHook != nullptr)
+        standaloneTeardownHook();
     updates.disconnect();
     topBar.soundSource.disconnectInstrumentCallbacks();
     editing.disconnect();

@@ -4,6 +4,7 @@
 #include "capture/video/AlphaCodecs.h"
 #include "editor/Editor.h"
 #include "editor/window/SharedWindowLookAndFeel.h"
+#include "engine/devices/JackServerCheck.h"
 #include "engine/devices/MidiDevices.h"
 #include "processor/Processor.h"
 #include "processor/StandaloneDeviceManagerHook.h"
@@ -21,7 +22,8 @@ std::vector<juce::uint32> toArgb (const juce::Array<juce::Colour>& colours)
     return argb;
 }
 
-/** The input names of every device type, each once, in the order the types list them. */
+/** The input names of every device type, each once, in the order the types list them; a JACK
+    server that does not answer leaves its type's names as the last scan found them. */
 juce::StringArray findInputDeviceNames (juce::AudioDeviceManager* manager)
 {
     juce::StringArray names;
@@ -29,7 +31,7 @@ juce::StringArray findInputDeviceNames (juce::AudioDeviceManager* manager)
         return names;
     for (auto* type : manager->getAvailableDeviceTypes())
     {
-        type->scanForDevices();
+        JackServerCheck::scanForDevices (*type, "a rescan of the input devices (the last list is shown)");
         for (const auto& name : type->getDeviceNames (true))
             names.addIfNotAlreadyThere (name);
     }

@@ -1,11 +1,13 @@
 // Compiled into the standalone program only: fills the hooks through which the shared code
-// reaches JUCE's standalone wrapper, and sets the makers of its platform back ends, before the
-// application starts.
+// reaches JUCE's standalone wrapper (its device manager, its Options button, the start of its
+// quit's teardown), and sets the makers of its platform back ends, before the application starts.
 #include "capture/sources/PulseDesktopCapture.h"
 #include "capture/video/AlphaCodecs.h"
 #include "capture/video/FfmpegProbe.h"
 #include "capture/video/FfmpegVideoRecorder.h"
 #include "editor/window/OptionsButtonHook.h"
+#include "editor/window/TeardownHook.h"
+#include "engine/support/QuitWatchdog.h"
 #include "processor/StandaloneDeviceManagerHook.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -22,10 +24,39 @@ juce::AudioDeviceManager* getStandaloneDeviceManager()
     return nullptr;
 }
 
+// Longer than the 17 s a video encoder may take to end as its take is finished.
+constexpr int teardownLimitSeconds = 30;
+
+/** Writes the wrapper's settings file now: a teardown the watchdog ends never reaches the write
+    that follows it. The processor state is in it since the quit began. */
+void saveWrapperSettings (juce::StandalonePluginHolder& holder)
+{
+    holder.saveAudioDeviceState();
+    if (auto* file = dynamic_cast<juce::PropertiesFile*> (holder.settings.get()))
+        file->saveIfNeeded();
+}
+
+void beginQuitTeardown()
+{
+    // The editor also goes without a quit (the wrapper's reset to defaults): that is not watched.
+    if (! juce::MessageManager::getInstance()->hasStopMessageBeenSent())
+        return;
+
+    if (auto* holder = juce::StandalonePluginHolder::getInstance())
+        saveWrapperSettings (*holder);
+    startQuitWatchdog (teardownLimitSeconds);
+
+    // Tests only: SONOLUME_TEST_HOLD_TEARDOWN_MS holds the teardown that long once it is watched.
+    const auto holdMs = juce::SystemStats::getEnvironmentVariable ("SONOLUME_TEST_HOLD_TEARDOWN_MS", {}).getIntValue();
+    if (holdMs > 0)
+        juce::Thread::sleep (holdMs);
+}
+
 bool installStandaloneHooks()
 {
     standaloneDeviceManagerHook = getStandaloneDeviceManager;
     hideOptionsButtonHook = hideStandaloneOptionsButton;
+    standaloneTeardownHook = beginQuitTeardown;
     // Only the program looks for ffmpeg and runs it: no encoder starts inside a host.
     setAlphaEncoderCheck (isAlphaCodecAvailable);
     installFfmpegVideoRecorder();

@@ -116,7 +116,7 @@ bool AlphaVideoEncoder::start (const AlphaEncoderConfig& newConfig, juce::String
     }
 
     juce::String spawnError;
-    if (! process.spawn (makeEncodeArguments (probe.path, config, pipePaths), log.getFd(), spawnError))
+    if (! process.spawn (makeEncodeArguments (probe.path, config, pipePaths), log.getFd(), log.getFd(), spawnError))
     {
         error = "Could not start ffmpeg (" + spawnError + ").";
         removeTakeFiles();

@@ -47,7 +47,7 @@ EncoderProcess::~EncoderProcess()
     }
 }
 
-bool EncoderProcess::spawn (const juce::StringArray& args, int outputFd, juce::String& error)
+bool EncoderProcess::spawn (const juce::StringArray& args, int outputFd, int errorFd, juce::String& error)
 {
     std::vector<std::string> storage;
     for (const auto& arg : args)
@@ -59,15 +59,12 @@ bool EncoderProcess::spawn (const juce::StringArray& args, int outputFd, juce::S
 
     SpawnSetup setup;
     posix_spawn_file_actions_addopen (&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (outputFd >= 0)
+    for (const auto& [fd, target] : { std::pair { outputFd, STDOUT_FILENO }, std::pair { errorFd, STDERR_FILENO } })
     {
-        posix_spawn_file_actions_adddup2 (&setup.actions, outputFd, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2 (&setup.actions, outputFd, STDERR_FILENO);
-    }
-    else
-    {
-        posix_spawn_file_actions_addopen (&setup.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (fd >= 0)
+            posix_spawn_file_actions_adddup2 (&setup.actions, fd, target);
+        else
+            posix_spawn_file_actions_addopen (&setup.actions, target, "/dev/null", O_WRONLY, 0);
     }
     posix_spawn_file_actions_addclosefrom_np (&setup.actions, STDERR_FILENO + 1);
 

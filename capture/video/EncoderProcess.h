@@ -3,10 +3,10 @@
 
 #include <sys/types.h>
 
-// The ffmpeg child of one encode: started with an argument array, its input /dev/null, its output
-// and errors into the log, no other descriptor of the program. Started on the message thread,
-// awaited and ended by the thread that finishes the take; hasEnded may be asked from the threads
-// that write to it.
+// An ffmpeg child (one encode, or the probe of its encoders): started with an argument array, its
+// input /dev/null, its output and errors where the caller says, no other descriptor of the
+// program. Started on the message thread, awaited and ended by the thread that finishes the take;
+// hasEnded may be asked from the threads that write to it.
 class EncoderProcess
 {
 public:
@@ -15,9 +15,9 @@ public:
     /** Ends and reaps a child that is still there. */
     ~EncoderProcess();
 
-    /** Starts args[0] with the arguments; outputFd (or /dev/null when -1) takes its output and
-        errors. False with the system's text in error. */
-    bool spawn (const juce::StringArray& args, int outputFd, juce::String& error);
+    /** Starts args[0] with the arguments; outputFd takes its output and errorFd its errors
+        (/dev/null for -1). False with the system's text in error. */
+    bool spawn (const juce::StringArray& args, int outputFd, int errorFd, juce::String& error);
 
     /** Started and not yet reaped. */
     bool exists() const { return pid > 0; }

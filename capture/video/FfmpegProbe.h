@@ -2,7 +2,8 @@
 #include <juce_core/juce_core.h>
 
 // What the found ffmpeg can encode: searched for and asked once per process, on first use, by
-// whichever thread asks first (it waits for the search and the probe); read-only afterwards.
+// whichever thread asks first (it waits for the search and the probe, at most the probe's time
+// limit); read-only afterwards.
 struct FfmpegProbe
 {
     juce::String path;          // the executable found, or empty
@@ -22,7 +23,12 @@ struct FfmpegProbe
     bool canEncodeMp4() const;
 };
 
-/** Runs "PATH -hide_banner -encoders" on the executable found (empty for none) and notes its encoders. */
+/** How long the probe gives ffmpeg to list its encoders and end. */
+constexpr int probeTimeLimitMs = 5000;
+
+/** Runs "PATH -hide_banner -encoders" on the executable found (empty for none) and notes its
+    encoders. Returns within the time limit whatever the child does: one still there by then is
+    killed with whatever it started, and reaped. */
 FfmpegProbe probeFfmpeg (const juce::String& path);
 
 /** The process's probe of the ffmpeg beside the running module or on PATH, made on the first call. */

@@ -1,9 +1,28 @@
 #include "editor/clipboard/X11Clipboard.h"
+#include "engine/support/ReaperThread.h"
 
 JUCE_IMPLEMENT_SINGLETON (X11Clipboard)
 
+namespace
+{
+// An owner's thread only closes its connection: longer means the X server holds it up.
+constexpr int endWaitMs = 1000;
+
+/** Stops the owner, within the time, or hands it to "Clipboard Reaper", which waits for its thread
+    however long the server holds it up. */
+void letGo (std::unique_ptr<X11SelectionOwner> owner)
+{
+    if (owner == nullptr || owner->stop (endWaitMs))
+        return;
+
+    static auto& reaper = ReaperThread::start ("Clipboard Reaper");
+    reaper.add ([held = std::shared_ptr<X11SelectionOwner> (std::move (owner))]() mutable { held.reset(); });
+}
+} // namespace
+
 X11Clipboard::~X11Clipboard()
 {
+    letGo (std::move (owner));
     clearSingletonInstance();
 }
 
@@ -21,12 +40,15 @@ bool X11Clipboard::copyFiles (const juce::StringArray& paths)
     const juce::ScopedLock hold (lock);
     auto next = std::make_unique<X11SelectionOwner> (ClipboardFileLists (files));
     if (! next->start())
+    {
+        letGo (std::move (next));
         return false;
+    }
 
     // The previous owner answers what was asked of it before it lost the clipboard, then ends.
     owner.swap (next);
-    if (next != nullptr)
-        next->stopAfterLoss();
+    if (next != nullptr && ! next->stopAfterLoss (endWaitMs))
+        letGo (std::move (next));
     return true;
 }
 

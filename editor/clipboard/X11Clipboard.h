@@ -6,7 +6,9 @@
 // The process's one owner of the X11 clipboard's file lists: each copy starts a new selection
 // owner, which takes the clipboard from the previous one, and then lets the previous one go.
 // Deleted at JUCE's shutdown (the program's quit, the plug-in's unload), which ends the running
-// owner's thread. Any thread, one copy at a time.
+// owner's thread. No copy or shutdown waits on an X server that stalls for longer than a few
+// seconds: the owners it holds up are left to a thread that waits for them. Any thread, one copy
+// at a time.
 class X11Clipboard : private juce::DeletedAtShutdown
 {
 public:

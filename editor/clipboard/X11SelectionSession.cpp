@@ -81,6 +81,12 @@ bool X11SelectionSession::acquire (int wakeDescriptor)
             return false;
     }
 
+    // An owner let go while the server held it up must not take the clipboard once the server
+    // goes on: it would drop it again at once.
+    pollfd woken { wakeDescriptor, POLLIN, 0 };
+    if (poll (&woken, 1, 0) != 0)
+        return false;
+
     XSetSelectionOwner (display, clipboard, window, acquiredAt);
     return XGetSelectionOwner (display, clipboard) == window;
 }

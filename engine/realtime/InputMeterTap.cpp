@@ -1,7 +1,9 @@
 #include "engine/realtime/InputMeterTap.h"
+#include "engine/devices/JackServerCheck.h"
+#include "engine/support/ReaperThread.h"
 
 InputMeterTap::InputMeterTap (AudioBridge& bridgeToFeed, int slot)
-    : bridge (bridgeToFeed), sourceIndex (slot)
+    : bridge (bridgeToFeed), sourceIndex (slot), deviceManager (std::make_unique<juce::AudioDeviceManager>())
 {
 }
 
@@ -12,12 +14,12 @@ InputMeterTap::~InputMeterTap()
 
 void InputMeterTap::selectTypeHolding (const juce::String& name)
 {
-    for (auto* type : deviceManager.getAvailableDeviceTypes())
+    for (auto* type : deviceManager->getAvailableDeviceTypes())
     {
         type->scanForDevices();
         if (type->getDeviceNames (true).contains (name))
         {
-            deviceManager.setCurrentAudioDeviceType (type->getTypeName(), false);
+            deviceManager->setCurrentAudioDeviceType (type->getTypeName(), false);
             return;
         }
     }
@@ -28,9 +30,16 @@ bool InputMeterTap::openDevice (const juce::String& name)
     JUCE_ASSERT_MESSAGE_THREAD
     if (isOpen)
     {
-        if (name == deviceName && deviceManager.getCurrentAudioDevice() != nullptr)
+        if (name == deviceName && deviceManager->getCurrentAudioDevice() != nullptr)
             return true;
         closeDevice();
+    }
+
+    // Any open may scan the JACK type or open its device, which wait on its server.
+    if (! JackServerCheck::mayCallServer ("opening the input device"))
+    {
+        lastError = "the JACK server is not answering";
+        return false;
     }
 
     juce::String error;
@@ -42,31 +51,31 @@ bool InputMeterTap::openDevice (const juce::String& name)
         setup.outputDeviceName = {};
         setup.useDefaultInputChannels = true;
         setup.useDefaultOutputChannels = false;
-        error = deviceManager.initialise (2, 0, nullptr, false, name, &setup);
+        error = deviceManager->initialise (2, 0, nullptr, false, name, &setup);
     }
     else
     {
-        error = deviceManager.initialiseWithDefaultDevices (2, 0);
-        if (error.isNotEmpty() || deviceManager.getCurrentAudioDevice() == nullptr)
+        error = deviceManager->initialiseWithDefaultDevices (2, 0);
+        if (error.isNotEmpty() || deviceManager->getCurrentAudioDevice() == nullptr)
             error = openDefaultInputOfAnotherType (error);
     }
 
-    auto* device = deviceManager.getCurrentAudioDevice();
+    auto* device = deviceManager->getCurrentAudioDevice();
     if (error.isEmpty() && device == nullptr)
         error = "the device opened but reported no audio device";
     if (error.isNotEmpty())
     {
         lastError = error;
-        deviceManager.closeAudioDevice();
+        deviceManager->closeAudioDevice();
         return false;
     }
 
     lastError.clear();
     readDeviceFormat (*device);
-    activeManager = &deviceManager;
+    activeManager = deviceManager.get();
     deviceName = name;
     bridge.resetSource (sourceIndex);
-    deviceManager.addAudioCallback (this);
+    deviceManager->addAudioCallback (this);
     isOpen = true;
     return true;
 }
@@ -75,16 +84,16 @@ juce::String InputMeterTap::openDefaultInputOfAnotherType (const juce::String& f
 {
     // The first type that lists devices may still fail to open its default (ALSA's default routed to a
     // sound server that is not running while JACK runs): the default input of another type serves.
-    const auto failedType = deviceManager.getCurrentAudioDeviceType();
-    for (auto* type : deviceManager.getAvailableDeviceTypes())
+    const auto failedType = deviceManager->getCurrentAudioDeviceType();
+    for (auto* type : deviceManager->getAvailableDeviceTypes())
     {
         if (type->getTypeName() == failedType)
             continue;
         type->scanForDevices();
         if (type->getDeviceNames (true).isEmpty())
             continue;
-        deviceManager.setCurrentAudioDeviceType (type->getTypeName(), true);
-        if (deviceManager.getCurrentAudioDevice() != nullptr)
+        deviceManager->setCurrentAudioDeviceType (type->getTypeName(), true);
+        if (deviceManager->getCurrentAudioDevice() != nullptr)
             return {};
     }
     return firstError;
@@ -95,11 +104,23 @@ void InputMeterTap::closeDevice()
     if (activeManager != nullptr)
     {
         activeManager->removeAudioCallback (this);
-        activeManager->closeAudioDevice();
+        if (JackServerCheck::mayCallDevices (*activeManager, "closing the input device (it closes once the server answers)"))
+            activeManager->closeAudioDevice();
+        else
+            retireDeviceManager();
     }
     activeManager = nullptr;
     deviceName.clear();
     isOpen = false;
+}
+
+// The device calls back into its manager until it is closed: the two go to the reaper together,
+// and the next open starts from a manager of its own.
+void InputMeterTap::retireDeviceManager()
+{
+    static auto& reaper = ReaperThread::start ("Sonolume Input Device Reaper");
+    reaper.add ([retired = std::shared_ptr<juce::AudioDeviceManager> (std::move (deviceManager))] {});
+    deviceManager = std::make_unique<juce::AudioDeviceManager>();
 }
 
 void InputMeterTap::audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs,

@@ -6,7 +6,9 @@
 // Opens a second audio device, input only, and feeds what it records into one audio bridge slot.
 // openDevice and closeDevice run on the message thread; the device callback runs on the tap's own
 // device thread and touches only the slot's producer side; the audio thread reads the open
-// state, rate and latency.
+// state, rate and latency. A JACK server that does not answer is never waited on: an open is
+// refused, and a close hands the device, with its manager, to a reaper thread that closes it
+// once the server lets it.
 class InputMeterTap : public juce::AudioIODeviceCallback
 {
 public:
@@ -14,7 +16,7 @@ public:
     ~InputMeterTap() override;
 
     /** Opens the named input device, or the system default for an empty name; false with the
-        reason in lastError when it cannot be opened. */
+        reason in lastError when it cannot be opened or the JACK server does not answer. */
     bool openDevice (const juce::String& name);
     void closeDevice();
 
@@ -39,9 +41,11 @@ private:
     void selectTypeHolding (const juce::String& name);
     juce::String openDefaultInputOfAnotherType (const juce::String& firstError);
 
+    void retireDeviceManager();
+
     AudioBridge& bridge;
     const int sourceIndex;
-    juce::AudioDeviceManager deviceManager;
+    std::unique_ptr<juce::AudioDeviceManager> deviceManager;
     juce::AudioDeviceManager* activeManager = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InputMeterTap)

@@ -1,6 +1,7 @@
 #include "options/pages/AudioDeviceRows.h"
 #include "options/pages/AudioDeviceChoices.h"
 #include "options/pages/RowLabels.h"
+#include "engine/devices/JackServerCheck.h"
 
 namespace
 {
@@ -94,7 +95,15 @@ void AudioDeviceRows::chooseDriver()
     const auto index = driverBox.getSelectedId() - 1;
     if (manager == nullptr || ! juce::isPositiveAndBelow (index, manager->getAvailableDeviceTypes().size()))
         return;
-    manager->setCurrentAudioDeviceType (manager->getAvailableDeviceTypes()[index]->getTypeName(), true);
+
+    // Closing the old type's device and opening the new one's wait on a JACK server; a silent one
+    // keeps the driver as it was.
+    const auto chosen = manager->getAvailableDeviceTypes()[index]->getTypeName();
+    constexpr auto skipped = "the driver change";
+    const auto mayChange = JackServerCheck::mayCallDevices (*manager, skipped)
+                        && (! JackServerCheck::isJack (chosen) || JackServerCheck::mayCallServer (skipped));
+    if (mayChange)
+        manager->setCurrentAudioDeviceType (chosen, true);
     refresh();
 }
 
@@ -113,7 +122,9 @@ void AudioDeviceRows::changeSetup (const std::function<void (juce::AudioDeviceMa
     auto* manager = mirrors.deviceManager;
     auto setup = manager->getAudioDeviceSetup();
     edit (setup);
-    manager->setAudioDeviceSetup (setup, true); // a refused setup keeps the device as it was
+    // A refused setup, or a JACK server that does not answer, keeps the device as it was.
+    if (JackServerCheck::mayCallDevices (*manager, "the device setup change"))
+        manager->setAudioDeviceSetup (setup, true);
     refresh();
 }
 

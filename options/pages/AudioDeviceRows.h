@@ -5,8 +5,8 @@
 
 // The Audio section of the Devices page, shown while the panel has the standalone program's
 // device manager: the input, driver, output, sample rate and buffer size. The input and output
-// go to the editor through the callbacks; the driver, rate and buffer straight to the manager.
-// Message thread only.
+// go to the editor through the callbacks; the driver, rate and buffer straight to the manager,
+// unless a JACK server that does not answer would hold the change up. Message thread only.
 class AudioDeviceRows
 {
 public:

@@ -1,6 +1,7 @@
 #include "editor/DeviceHousekeeping.h"
 #include "tests/LogWatch.h"
 #include "tests/editor/WrapperDevices.h"
+#include "tests/engine/devices/JackDummyServer.h"
 #include "tests/processor/MakeProcessor.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,62 @@ struct Housekeeping
     DeviceHousekeeping devices;
     int changes = 0;
 };
+
+/** The standalone wrapper's device manager on JACK, as the hook hands it out, with the output
+    open on the server's default device and a callback that counts the device's blocks. */
+struct WrapperOnJack : juce::AudioIODeviceCallback
+{
+    WrapperOnJack()
+    {
+        manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_JACK()));
+        opened = manager.initialise (0, 2, nullptr, false);
+        manager.addAudioCallback (this);
+        current() = &manager;
+        standaloneDeviceManagerHook = [] { return current(); };
+    }
+
+    ~WrapperOnJack() override
+    {
+        standaloneDeviceManagerHook = nullptr;
+        current() = nullptr;
+        manager.removeAudioCallback (this);
+    }
+
+    /** The device's callback runs: twenty more blocks within twenty seconds. */
+    bool blocksArrive() const
+    {
+        const auto target = blocks.load() + 20;
+        for (int wait = 0; wait < 400 && blocks.load() < target; ++wait)
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        return blocks.load() >= target;
+    }
+
+    void audioDeviceIOCallbackWithContext (const float* const*, int, float* const* outputs, int numOutputs, int numSamples,
+                                           const juce::AudioIODeviceCallbackContext&) override
+    {
+        for (int channel = 0; channel < numOutputs; ++channel)
+            juce::FloatVectorOperations::clear (outputs[channel], numSamples);
+        ++blocks;
+    }
+    void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
+    void audioDeviceStopped() override {}
+
+    juce::AudioDeviceManager manager;
+    juce::String opened;
+    std::atomic<int> blocks { 0 };
+
+private:
+    static juce::AudioDeviceManager*& current()
+    {
+        static juce::AudioDeviceManager* made = nullptr;
+        return made;
+    }
+};
+
+// The promise is a watchdog check and a scan that do not hang (about a second at most); the bound
+// leaves room for a loaded machine.
+constexpr double generousSeconds = 5.0;
+constexpr int watchdogTicks = 48;
 } // namespace
 
 TEST (DeviceHousekeeping, TheWatchdogRestartsAFrozenDeviceEvery48ChecksAtMostThreeTimes)
@@ -83,4 +140,45 @@ TEST (DeviceHousekeeping, APinOrAMidiInputChoiceTellsTheSourceControlsOnlyWhereT
         h.devices.setMidiInputEnabled ("id-a", true);
         EXPECT_EQ (h.changes, 0) << "the host manages the plug-in's devices";
     }
+}
+
+TEST (DeviceHousekeeping, TheWatchdogAndTheOutputScanLeaveAStoppedJackServerAloneAndTheDeviceRestartsOnceItAnswers)
+{
+    JackDummyServer jack;
+    ASSERT_TRUE (jack.isRunning());
+    WrapperOnJack wrapper;
+    ASSERT_EQ (wrapper.opened, "");
+    auto* device = wrapper.manager.getCurrentAudioDevice();
+    ASSERT_NE (device, nullptr);
+    ASSERT_TRUE (wrapper.blocksArrive());
+    // The processor is no callback of the device here: its audio callback count stands still.
+    Housekeeping h (standalone);
+    const LogWatch log;
+
+    jack.stop();
+    EXPECT_LT (jack.secondsTaken ([&]
+    {
+        for (int tick = 0; tick < watchdogTicks * 3; ++tick)
+            h.devices.watchAudioCallback();
+    }), generousSeconds);
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: the JACK server is not answering -- skipped the stalled device's close+reopen").size(), 1);
+    EXPECT_TRUE (log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty()) << "no restart counted";
+    EXPECT_EQ (wrapper.manager.getCurrentAudioDevice(), device);
+
+    OutputDevicePin::Outputs outputs;
+    EXPECT_LT (jack.secondsTaken ([&] { outputs = OutputDevicePin::scanOutputs (*wrapper.manager.getCurrentDeviceTypeObject()); }),
+               generousSeconds);
+    EXPECT_EQ (outputs.names, juce::StringArray ("system")) << "the last scan's names";
+
+    // Once the server answers, a later check restarts the device, which runs again.
+    jack.resume();
+    for (int check = 0; check < 200 && log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty(); ++check)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        for (int tick = 0; tick < watchdogTicks; ++tick)
+            h.devices.watchAudioCallback();
+    }
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1);
+    EXPECT_NE (wrapper.manager.getCurrentAudioDevice(), nullptr);
+    EXPECT_TRUE (wrapper.blocksArrive());
 }

@@ -1,7 +1,10 @@
+#include "engine/devices/JackServerCheck.h"
+#include "engine/support/Log.h"
 #include "instruments/midiout/HardwareMidiOut.h"
 #include "options/pages/AudioDeviceChoices.h"
 #include "options/pages/DevicesPage.h"
 #include "options/pages/SourceRowComponent.h"
+#include "tests/LogWatch.h"
 #include "tests/engine/devices/JackDummyServer.h"
 #include "tests/engine/devices/FakeAudioDevices.h"
 #include "tests/engine/devices/FakeMidiDevices.h"
@@ -367,5 +370,39 @@ TEST_F (DevicesPageTest, OnJacksDummyBackEndTheBoxesShowTheRunningDevice)
     EXPECT_EQ (rows.outputBox.getText(), "System default (" + outputs[0] + ")");
     EXPECT_EQ (rows.rateBox.getText(), "48000 Hz");
     EXPECT_EQ (rows.bufferBox.getText(), "512 (10.7 ms)");
+    panel.setDeviceManager (nullptr);
+}
+
+TEST_F (DevicesPageTest, ADriverChangeNeverWaitsOnAStoppedJackServerAndWorksOnceItAnswers)
+{
+    JackDummyServer jack;
+    ASSERT_TRUE (jack.isRunning());
+    juce::AudioDeviceManager manager;
+    manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_JACK()));
+    auto fake = std::make_unique<FakeAudioDeviceType>();
+    fake->outputs = { "Speakers" };
+    manager.addAudioDeviceType (std::move (fake));
+    ASSERT_EQ (manager.initialise (0, 2, nullptr, false), "");
+    ASSERT_EQ (manager.getCurrentAudioDeviceType(), "JACK");
+    panel.setDeviceManager (&manager);
+    auto& rows = page().audioRows;
+    ASSERT_EQ (boxItems (rows.driverBox), juce::StringArray ({ "JACK=1", "Test=2" }));
+    ensureLogging();
+    const LogWatch log;
+
+    // The promise is a choice that does not hang (about a second at most); the bound leaves room
+    // for a loaded machine.
+    jack.stop();
+    EXPECT_LT (jack.secondsTaken ([&] { rows.driverBox.setSelectedId (2, juce::sendNotificationSync); }), 5.0);
+    EXPECT_EQ (manager.getCurrentAudioDeviceType(), "JACK");
+    EXPECT_EQ (rows.driverBox.getSelectedId(), 1) << "the box shows the driver kept";
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: the JACK server is not answering -- skipped the driver change").size(), 1);
+
+    jack.resume();
+    for (int ask = 0; ask < 200 && ! JackServerCheck::serverAnswers(); ++ask)
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    rows.driverBox.setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (manager.getCurrentAudioDeviceType(), "Test");
+    EXPECT_EQ (rows.driverBox.getSelectedId(), 2);
     panel.setDeviceManager (nullptr);
 }

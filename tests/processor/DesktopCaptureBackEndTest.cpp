@@ -31,7 +31,7 @@ protected:
 //==============================================================================
 TEST_F (StandaloneDesktopSource, WithoutItsLibraryThereIsNoMakerAndTheProcessorSaysSo)
 {
-    EXPECT_FALSE (installPulseDesktopCapture ("libpulse-simple-absent.so.0"));
+    EXPECT_FALSE (installPulseDesktopCapture ("libpulse-absent.so.0"));
     EXPECT_FALSE (isDesktopAudioCaptureAvailable());
 
     const LogWatch log;

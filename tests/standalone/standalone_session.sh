@@ -5,7 +5,8 @@ home=$(mktemp -d)
 pid=
 jack=
 pulse=
-trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; [ -n "$jack" ] && kill $jack 2>/dev/null && wait $jack 2>/dev/null; [ -n "$pulse" ] && kill -9 $pulse 2>/dev/null && { wait $pulse 2>/dev/null || true; }; rm -rf "$home"' EXIT
+# A JACK server a test left stopped is woken to end.
+trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; [ -n "$jack" ] && kill $jack 2>/dev/null && kill -CONT $jack && wait $jack 2>/dev/null; [ -n "$pulse" ] && kill -9 $pulse 2>/dev/null && { wait $pulse 2>/dev/null || true; }; rm -rf "$home"' EXIT
 export HOME=$home XDG_CONFIG_HOME=$home/.config
 log="$home/.config/Sonolume/Sonolume.log"
 settings="$home/.config/Sonolume.settings"
@@ -59,11 +60,11 @@ press() {
   xdotool key --clearmodifiers "$@"
 }
 
-# wait_for_exit WHAT [STATUS]: the program ends within twenty seconds (a loaded machine tears
-# down slowly), with STATUS (0 by default).
+# wait_for_exit WHAT [STATUS [SECONDS]]: the program ends within SECONDS (twenty by default: a
+# loaded machine tears down slowly), with STATUS (0 by default).
 wait_for_exit() {
   local expected=${2:-0} status=0
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 $((${3:-20} * 10))); do
     kill -0 $pid 2>/dev/null || break
     sleep 0.1
   done
@@ -82,6 +83,28 @@ wait_for_log_line() {
     sleep 0.1
   done
   echo "the log never held: $1"; cat "$log"; exit 1
+}
+
+# log_time TEXT: the time stamp of the first log line holding TEXT, in seconds since the epoch.
+log_time() {
+  date -d "$(grep -F -- "$1" "$log" | head -n 1 | cut -d'|' -f1)" +%s.%N
+}
+
+# open_options: clicks the options button, rightmost in the top bar below the 30 px title bar,
+# and sets options to the "Options" window. A loaded machine can lose the click while the window
+# settles: it is repeated until the window shows.
+open_options() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  options=
+  for _ in $(seq 1 3); do
+    xdotool mousemove --window "$window" $((WIDTH - 26)) 53 click 1
+    for _ in $(seq 1 50); do
+      options=$(xdotool search --onlyvisible --name '^Options$' 2>/dev/null | head -n 1 || true)
+      [ -n "$options" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "the options button opened no Options window"
 }
 
 # check_log WHAT [LINE...]: the start and teardown lines are in the log in order, with the given
@@ -120,7 +143,8 @@ start_jack() {
   exec {jack_lock}> /tmp/sonolume-jack-dummy.lock
   flock "$jack_lock"
   export JACK_DEFAULT_SERVER=sonolume-test-$$
-  setpriv --pdeathsig TERM jackd --no-realtime -d dummy -r 48000 -p 512 > "$home/jackd.txt" 2>&1 {jack_lock}>&- &
+  # KILL: a test may hold it stopped.
+  setpriv --pdeathsig KILL jackd --no-realtime -d dummy -r 48000 -p 512 > "$home/jackd.txt" 2>&1 {jack_lock}>&- &
   jack=$!
   jack_wait --wait --timeout 20 > /dev/null 2>&1 || { cat "$home/jackd.txt"; fail "jackd did not start"; }
 

@@ -105,6 +105,12 @@ public:
         players.clear();
     }
 
+    /** Stops the daemon where it stands, as a hung server would: it keeps its clients' connections
+        and answers nothing until it is resumed. */
+    void pause() { signalDaemon (SIGSTOP); }
+
+    void resume() { signalDaemon (SIGCONT); }
+
     /** Starts a player of raw 48 kHz float stereo, with that latency; an empty text, or why it
         could not. It ends with its file, or with the daemon. */
     juce::String play (const juce::File& rawStereoFloat, int latencyMilliseconds = 50)
@@ -224,6 +230,12 @@ private:
 
         error = args[0] + " could not be started (" + juce::String (std::strerror (result)) + ")";
         return -1;
+    }
+
+    void signalDaemon (int signal) const
+    {
+        if (daemon > 0)
+            ::kill (daemon, signal);
     }
 
     static void end (pid_t pid)

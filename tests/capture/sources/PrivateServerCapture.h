@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         ensureLogging();
-        ASSERT_TRUE (installPulseDesktopCapture()) << "libpulse-simple.so.0 did not load: scripts/setup installs it";
+        ASSERT_TRUE (installPulseDesktopCapture()) << "libpulse.so.0 did not load: scripts/setup installs it";
         ASSERT_EQ (server.start(), juce::String());
         capture = createDesktopAudioCapture();
         ASSERT_NE (capture, nullptr);

@@ -1,11 +1,15 @@
 #include "capture/video/AlphaCodecs.h"
 #include "capture/video/FfmpegProbe.h"
 #include "capture/video/FfmpegSearch.h"
+#include "engine/support/Log.h"
+#include "tests/LogWatch.h"
 #include "tests/capture/video/FakeFfmpeg.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <future>
 #include <thread>
 
 // Where ffmpeg is looked for, what its encoder list offers, and who runs the probe.
@@ -183,6 +187,80 @@ TEST (FfmpegProbe, OnlyTheStandaloneProgramsCheckListsCodecsAndStartsTheProbe)
     EXPECT_EQ (codecs[0].id, 3);
     EXPECT_STREQ (codecs[0].name, "Apple ProRes 4444");
     EXPECT_EQ (juce::StringArray::fromLines (runs.loadFileAsString().trim()).size(), 1);
+}
+
+namespace
+{
+/** Whether the process has ended: it is gone, or a zombie that its new parent has not reaped yet. */
+bool hasEnded (pid_t pid)
+{
+    if (::kill (pid, 0) != 0)
+        return errno == ESRCH;
+    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+    return stat.fromLastOccurrenceOf (")", false, false).trim().startsWithChar ('Z');
+}
+
+/** A killed process dies once the system runs it: waits up to ten seconds for that. */
+bool waitUntilEnded (pid_t pid)
+{
+    for (int i = 0; i < 1000 && ! hasEnded (pid); ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    return hasEnded (pid);
+}
+} // namespace
+
+TEST (FfmpegProbe, AnFfmpegThatNeverEndsIsKilledWithWhatItStartedWithinTheTimeLimit)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String answer;
+        bool hasQtrle;
+        const char* error;
+    };
+    const Case cases[] {
+        { "never answers", {}, false, "ffmpeg could not be run." },
+        { "lists its encoders but never ends", listEncoders ({ "qtrle" }), true, "" },
+    };
+
+    ensureLogging();
+    for (const auto& c : cases)
+    {
+        // The script and a child of its own, which holds the output open too, both wait for ever.
+        FakeFfmpegFolder fakes;
+        const auto childFile = fakes.folder.getChildFile ("child.pid"), grandchildFile = fakes.folder.getChildFile ("grandchild.pid");
+        const auto ffmpeg = fakes.writeScript ("bin/ffmpeg", "echo $$ > '" + childFile.getFullPathName() + "'\n"
+                                                             "/bin/sleep 100000 &\n"
+                                                             "echo $! > '" + grandchildFile.getFullPathName() + "'\n"
+                                                             + c.answer + "wait\n");
+        const LogWatch log;
+        const auto begin = std::chrono::steady_clock::now();
+        auto probing = std::async (std::launch::async, [&ffmpeg] { return probeFfmpeg (ffmpeg.getFullPathName()); });
+
+        // The child gets its whole time, and the probe ends soon after, with room for a loaded machine.
+        const auto returned = probing.wait_for (std::chrono::seconds (20)) == std::future_status::ready;
+        const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - begin).count();
+        const auto child = (pid_t) childFile.loadFileAsString().getIntValue();
+        const auto grandchild = (pid_t) grandchildFile.loadFileAsString().getIntValue();
+        ASSERT_GT (child, 0) << c.name;
+        ASSERT_GT (grandchild, 0) << c.name;
+        if (! returned)
+        {
+            ADD_FAILURE() << c.name << ": the probe still waits after 20 s";
+            ::kill (grandchild, SIGKILL);
+            ::kill (child, SIGKILL);
+        }
+        const auto probe = probing.get();
+        EXPECT_GE (seconds, probeTimeLimitMs / 1000.0 - 0.01) << c.name;
+        // Reaped: no zombie of the probe's child is left behind.
+        EXPECT_EQ (::kill (child, 0), -1) << c.name;
+        EXPECT_EQ (errno, ESRCH) << c.name;
+        EXPECT_TRUE (waitUntilEnded (grandchild)) << c.name;
+
+        EXPECT_EQ (probe.hasQtrle, c.hasQtrle) << c.name;
+        EXPECT_EQ (probe.error, juce::String (c.error)) << c.name;
+        EXPECT_EQ (log.newLinesStartingWith ("Alpha video"), juce::StringArray ("Alpha video: ffmpeg did not answer within 5 s; killing it.")) << c.name;
+    }
 }
 
 TEST (FfmpegProbe, FindsTheAlphaAndMp4EncodersOfDebiansFfmpeg)

@@ -39,8 +39,23 @@ public:
         if (pid > 0)
         {
             kill (pid, SIGTERM);
+            kill (pid, SIGCONT);
             waitpid (pid, nullptr, 0);
         }
+    }
+
+    /** Stops the server where it stands, as a hung one would: it keeps its clients' connections and
+        answers nothing until it is resumed. */
+    void pause() const
+    {
+        if (pid > 0)
+            kill (pid, SIGSTOP);
+    }
+
+    void resume() const
+    {
+        if (pid > 0)
+            kill (pid, SIGCONT);
     }
 
     juce::String name;

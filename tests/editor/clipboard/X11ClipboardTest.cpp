@@ -5,6 +5,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <future>
+
 using namespace cliptest;
 
 namespace
@@ -429,5 +431,41 @@ TEST_F (Clipboard, ShutdownEndsTheOwnerWithinASecond)
 
     EXPECT_EQ (clipboardThreads(), 0);
     EXPECT_EQ (openDescriptors(), descriptorsBefore);
+    EXPECT_NE (readClipboard ("UTF8_STRING").exitCode, 0) << "the clipboard went with its owner";
+}
+
+TEST_F (Clipboard, AStalledServerHoldsUpNeitherACopyNorTheShutdown)
+{
+    const auto first = makeFiles ({ "first.wav" }), second = makeFiles ({ "second.wav" });
+    ASSERT_TRUE (copyFilesToX11Clipboard (first));
+    display.pause();
+
+    // On another thread, so that a wait without a limit fails the test instead of hanging it.
+    const auto millisecondsTaken = [this] (std::function<void()> work)
+    {
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        auto working = std::async (std::launch::async, std::move (work));
+        if (working.wait_for (std::chrono::seconds (20)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "still waiting for the stalled server after 20 s";
+            display.resume();
+        }
+        working.get();
+        return juce::Time::getMillisecondCounterHiRes() - started;
+    };
+
+    // Three seconds at most (the start's two and one for the new owner to end), with room for a
+    // loaded machine; the first owner keeps the clipboard.
+    bool copied = true;
+    EXPECT_LT (millisecondsTaken ([&] { copied = copyFilesToX11Clipboard (second); }), 10000.0);
+    EXPECT_FALSE (copied);
+
+    // What JUCE's shutdown does at the program's quit: one second at most for the owner to end.
+    EXPECT_LT (millisecondsTaken ([] { X11Clipboard::deleteInstance(); }), 5000.0);
+
+    // The owners the server held up end once it goes on, and the one that never owned the
+    // clipboard does not take it then.
+    display.resume();
+    EXPECT_TRUE (await ([] { return clipboardThreads() == 0; }, 10000));
     EXPECT_NE (readClipboard ("UTF8_STRING").exitCode, 0) << "the clipboard went with its owner";
 }

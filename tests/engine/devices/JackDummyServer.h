@@ -2,19 +2,25 @@
 #include <juce_core/juce_core.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
+#include <mutex>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 // A JACK server on the dummy back end (two capture and two playback ports), named after this
 // process so that tests and other JACK users running at the same time stay apart; JUCE's JACK
-// device type in this process talks to it. Stopped and waited for when the object goes. Test
-// processes run one such server at a time: servers starting together have failed to start, or
-// left a client without its device.
+// device type in this process talks to it. Ended and waited for when the object goes, also when
+// a test left it stopped, and killed with the test process if that dies first. Test processes run
+// one such server at a time: servers starting together have failed to start, or left a client
+// without its device.
 class JackDummyServer
 {
 public:
@@ -28,7 +34,7 @@ public:
         setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
         setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
 
-        server = spawn ({ "jackd", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "512" });
+        server = spawn ({ "setpriv", "--pdeathsig", "KILL", "jackd", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "512" });
         if (server > 0)
         {
             const auto waiter = spawn ({ "jack_wait", "--wait", "--timeout", "20" });
@@ -42,6 +48,7 @@ public:
         if (server > 0)
         {
             kill (server, SIGTERM);
+            kill (server, SIGCONT);
             waitpid (server, nullptr, 0);
         }
         if (lockFile >= 0)
@@ -49,6 +56,37 @@ public:
     }
 
     bool isRunning() const noexcept { return running; }
+
+    /** Stops the server (SIGSTOP): it answers no client until resume. */
+    void stop() const { kill (server, SIGSTOP); }
+    void resume() const { kill (server, SIGCONT); }
+
+    /** Runs the call on this thread and returns how long it took, in seconds. A call still
+        running after the rescue time gets the server resumed, so that it can end and the test
+        goes on to fail on the time. */
+    double secondsTaken (const std::function<void()>& call, double rescueSeconds = 20.0) const
+    {
+        std::mutex lock;
+        std::condition_variable done;
+        bool returned = false;
+        std::thread rescuer ([&]
+        {
+            std::unique_lock hold (lock);
+            if (! done.wait_for (hold, std::chrono::duration<double> (rescueSeconds), [&] { return returned; }))
+                resume();
+        });
+
+        const auto begin = std::chrono::steady_clock::now();
+        call();
+        const auto took = std::chrono::duration<double> (std::chrono::steady_clock::now() - begin).count();
+        {
+            const std::lock_guard hold (lock);
+            returned = true;
+        }
+        done.notify_one();
+        rescuer.join();
+        return took;
+    }
 
 private:
     /** Starts the program with its output thrown away; its process id, or 0. */

@@ -1,0 +1,3 @@
+#include "editor/window/TeardownHook.h"
+
+void (*standaloneTeardownHook)() = nullptr;

@@ -1,0 +1,110 @@
+#include "tests/capture/sources/PrivateServerCapture.h"
+
+#include <future>
+#include <stdexcept>
+
+// A sound server that stalls, and callbacks that throw: the capture's thread never holds up the
+// message thread, and never takes the program down.
+namespace
+{
+/** Stops the capture on another thread; how long the stop took, or a failure (after letting the
+    server go on, so that the stop can end) when it still waits after ten seconds. */
+double stopWhileStalled (DesktopAudioCapture& capture, PrivatePulseServer& server)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    auto stopping = std::async (std::launch::async, [&capture] { capture.stop(); });
+    const auto returned = stopping.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
+    const auto took = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - begin).count();
+    if (! returned)
+    {
+        ADD_FAILURE() << "the stop still waits for the stalled server after 10 s";
+        server.resume();
+    }
+    stopping.get();
+    return took;
+}
+} // namespace
+
+TEST_F (PrivateServerCapture, StopReturnsAtOnceWhileTheServerStallsAndAStartAfterItReadsAgain)
+{
+    const struct
+    {
+        const char* name;
+        bool stallWhileReading; // else the server stalls before the capture connects
+    } cases[] { { "stalled while reading", true }, { "stalled before the start", false } };
+
+    for (const auto& c : cases)
+    {
+        const LogWatch log;
+        if (c.stallWhileReading)
+        {
+            ASSERT_NO_FATAL_FAILURE (startReading()) << c.name;
+            server.pause();
+        }
+        else
+        {
+            server.pause();
+            ASSERT_TRUE (probe.start (*capture)) << c.name;
+        }
+
+        // Long enough for the capture to be waiting on the server.
+        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        const auto framesBefore = probe.frames();
+        EXPECT_TRUE (capture->isRunning()) << c.name;
+
+        // The promise is a stop that does not hang (about half a second at most); the bound leaves
+        // room for a loaded machine.
+        EXPECT_LT (stopWhileStalled (*capture, server), 3000.0) << c.name;
+        EXPECT_FALSE (capture->isRunning()) << c.name;
+        EXPECT_TRUE (probe.errors.isEmpty()) << c.name << ": " << probe.errors.joinIntoString ("\n");
+        EXPECT_EQ (log.newLinesStartingWith ("Desktop capture: stopped").size(), 1) << c.name;
+
+        server.resume();
+        ASSERT_NO_FATAL_FAILURE (startReading()) << c.name;
+        EXPECT_GT (probe.frames(), framesBefore) << c.name;
+        EXPECT_TRUE (capture->isRunning()) << c.name;
+        capture->stop();
+    }
+}
+
+TEST_F (PrivateServerCapture, ACallbackThatThrowsEndsTheCaptureNotTheProgram)
+{
+    const auto failure = "the capture thread ended by an exception (no room for audio).";
+    const struct
+    {
+        const char* name;
+        bool errorCallbackThrows;
+    } cases[] { { "the audio callback throws", false }, { "the error callback throws as well", true } };
+
+    for (const auto& c : cases)
+    {
+        const LogWatch log;
+        std::atomic<int> audioCalls { 0 }, errorCalls { 0 };
+        const auto throwingAudio = [&audioCalls] (const float* const*, int, int, double)
+        {
+            ++audioCalls;
+            throw std::runtime_error ("no room for audio");
+        };
+        const auto onError = [&, errors = probe.error()] (const juce::String& message)
+        {
+            ++errorCalls;
+            if (c.errorCallbackThrows)
+                throw std::logic_error ("not now");
+            errors (message);
+        };
+
+        ASSERT_TRUE (capture->start (throwingAudio, probe.format(), onError)) << c.name;
+        EXPECT_TRUE (waitUntil ([this] { return ! capture->isRunning(); }, 2000)) << c.name;
+        EXPECT_EQ (audioCalls.load(), 1) << c.name;
+        EXPECT_EQ (errorCalls.load(), 1) << c.name;
+        EXPECT_EQ (probe.errors, c.errorCallbackThrows ? juce::StringArray() : juce::StringArray (failure)) << c.name;
+        EXPECT_EQ (log.newLinesStartingWith ("Desktop capture"),
+                   juce::StringArray ("Desktop capture: started (48000 Hz, 2 ch)", "Desktop capture: " + juce::String (failure)))
+            << c.name;
+
+        // The thread that ended is joined by the next start, which reads again.
+        ASSERT_NO_FATAL_FAILURE (startReading()) << c.name;
+        capture->stop();
+        probe.errors.clear();
+    }
+}

@@ -1,0 +1,78 @@
+#include "engine/realtime/InputMeterTap.h"
+#include "engine/support/Log.h"
+#include "tests/LogWatch.h"
+#include "tests/engine/devices/JackDummyServer.h"
+
+#include <gtest/gtest.h>
+
+// The input tap on a private JACK server that stops (SIGSTOP) while the tap's device is open.
+namespace
+{
+// The promise is a close and an open that do not hang (about a second at most); the bound
+// leaves room for a loaded machine.
+constexpr double generousSeconds = 5.0;
+constexpr int inputSlot = 2;
+
+/** Waits up to twenty seconds for the condition; whether it came true. */
+bool awaitCondition (const std::function<bool()>& condition)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    }
+    return true;
+}
+
+/** The device's callback has filled the slot's ring (nobody empties it) since the open reset it. */
+bool inputArrives (const AudioBridge& bridge)
+{
+    return awaitCondition ([&bridge] { return bridge.getSourceStats (inputSlot).overruns > 0; });
+}
+
+/** How many JACK clients of this program have input ports, as jack_lsp lists them. */
+int tapClientsOnTheServer()
+{
+    juce::ChildProcess lister;
+    if (! lister.start ("jack_lsp"))
+        return -1;
+    int clients = 0;
+    for (const auto& port : juce::StringArray::fromLines (lister.readAllProcessOutput()))
+        if (port.startsWith (JucePlugin_Name) && port.endsWith (":in_1"))
+            ++clients;
+    return clients;
+}
+} // namespace
+
+TEST (InputMeterTap, NeverWaitsOnAStoppedJackServerAndOpensAgainOnceItAnswers)
+{
+    ensureLogging();
+    JackDummyServer jack;
+    ASSERT_TRUE (jack.isRunning());
+    AudioBridge bridge;
+    bridge.prepare (48000.0, 512);
+    bridge.setEnabled (inputSlot, true);
+    InputMeterTap tap (bridge, inputSlot);
+    ASSERT_TRUE (tap.openDevice ("system")) << tap.lastError;
+    EXPECT_TRUE (inputArrives (bridge));
+    const LogWatch log;
+
+    jack.stop();
+    EXPECT_LT (jack.secondsTaken ([&] { tap.closeDevice(); }), generousSeconds);
+    EXPECT_FALSE (tap.isOpen.load());
+    auto opened = true;
+    EXPECT_LT (jack.secondsTaken ([&] { opened = tap.openDevice ("system"); }), generousSeconds);
+    EXPECT_FALSE (opened);
+    EXPECT_EQ (tap.lastError, "the JACK server is not answering");
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: the JACK server is not answering -- skipped closing the input device").size(), 1);
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: the JACK server is not answering -- skipped opening the input device").size(), 1);
+
+    // Once the server answers, the device left open closes on the reaper and an open works again.
+    jack.resume();
+    EXPECT_TRUE (awaitCondition ([&tap] { return tap.openDevice ("system"); })) << tap.lastError;
+    EXPECT_TRUE (inputArrives (bridge));
+    EXPECT_TRUE (awaitCondition ([] { return tapClientsOnTheServer() == 1; })) << tapClientsOnTheServer() << " clients";
+    tap.closeDevice();
+}

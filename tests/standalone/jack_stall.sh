@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The standalone program on JACK's dummy back end while the server is stopped (SIGSTOP): the audio
+# watchdog and the Options window's device scan skip what would wait on the server, and say so;
+# after SIGCONT the device runs on by itself. Stopped again, the server holds the quit's teardown
+# inside JUCE's device: the quit watchdog ends the program after 30 s, the state kept.
+# Exits 77 (skipped) only when jackd is not installed.
+set -euo pipefail
+
+command -v jackd > /dev/null || { echo "jackd is not installed: skipped"; exit 77; }
+
+if [ -z "${SONOLUME_OWN_DISPLAY:-}" ]; then
+  exec env SONOLUME_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+fi
+
+program=$1
+tool=$2
+source "$(dirname "$0")/standalone_session.sh"
+
+start_jack
+"$tool" write "$settings"
+start
+wait_for_log_line "Audio output: system @ 48000 Hz, 512 samples"
+sleep 3 # the first paint
+
+kill -STOP $jack
+wait_for_log_line "Audio: the JACK server is not answering -- skipped the stalled device's close+reopen"
+open_options
+wait_for_log_line "Audio: the JACK server is not answering -- skipped a rescan of the input devices"
+grep -q -F "forcing a device close+reopen" "$log" && fail "the watchdog closed a device of the stopped server"
+
+kill -CONT $jack
+wait_for_log_line "Audio: the JACK server answers again"
+sleep 3 # the watchdog would force a restart within 768 ms of a callback that stands still
+grep -q -F "forcing a device close+reopen" "$log" && fail "the device did not run on after SIGCONT"
+jack_lsp -c | grep -A1 -x "Sonolume:out_1" | grep -q -x "   system:playback_1" || fail "the output is not connected: $(jack_lsp -c)"
+
+kill -STOP $jack
+kill -INT $pid
+wait_for_exit "SIGINT with the server stopped" 1 90
+grep -q -F "shutdown: the teardown did not end within 30 s -- ending the process" "$log" || fail "the quit watchdog did not end the program"
+"$tool" check "$settings" || fail "the settings file lacks the state"
+
+echo "ok: nothing waited on the stopped server, the device ran on after it, and the quit ended"
