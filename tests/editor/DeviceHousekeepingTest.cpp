@@ -80,9 +80,6 @@ private:
     }
 };
 
-// The promise is a watchdog check and a scan that do not hang (about a second at most); the bound
-// leaves room for a loaded machine.
-constexpr double generousSeconds = 5.0;
 constexpr int watchdogTicks = 48;
 } // namespace
 
@@ -160,14 +157,14 @@ TEST (DeviceHousekeeping, TheWatchdogAndTheOutputScanLeaveAStoppedJackServerAlon
     {
         for (int tick = 0; tick < watchdogTicks * 3; ++tick)
             h.devices.watchAudioCallback();
-    }), generousSeconds);
+    }), JackDummyServer::stalledCallBoundSeconds);
     EXPECT_EQ (log.newLinesStartingWith ("Audio: the JACK server is not answering -- skipped the stalled device's close+reopen").size(), 1);
     EXPECT_TRUE (log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty()) << "no restart counted";
     EXPECT_EQ (wrapper.manager.getCurrentAudioDevice(), device);
 
     OutputDevicePin::Outputs outputs;
     EXPECT_LT (jack.secondsTaken ([&] { outputs = OutputDevicePin::scanOutputs (*wrapper.manager.getCurrentDeviceTypeObject()); }),
-               generousSeconds);
+               JackDummyServer::stalledCallBoundSeconds);
     EXPECT_EQ (outputs.names, juce::StringArray ("system")) << "the last scan's names";
 
     // Once the server answers, a later check restarts the device, which runs again.

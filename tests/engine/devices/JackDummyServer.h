@@ -61,6 +61,10 @@ public:
     void stop() const { kill (server, SIGSTOP); }
     void resume() const { kill (server, SIGCONT); }
 
+    /** A bound for a call that must not wait on the stopped server (a second or so at most),
+        with room for a loaded machine. */
+    static constexpr double stalledCallBoundSeconds = 5.0;
+
     /** Runs the call on this thread and returns how long it took, in seconds. A call still
         running after the rescue time gets the server resumed, so that it can end and the test
         goes on to fail on the time. */

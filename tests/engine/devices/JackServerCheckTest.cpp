@@ -9,10 +9,6 @@
 // server on the dummy back end, stopped with SIGSTOP.
 namespace
 {
-// The promise is "never waits on a silent server longer than the limit (1 s)"; the bounds leave
-// room for a loaded machine.
-constexpr double generousSeconds = 5.0;
-
 /** Asks until the server answers, for at most twenty seconds; whether it did. */
 bool awaitAnswer()
 {
@@ -49,7 +45,7 @@ TEST (JackServerCheck, AStoppedServerIsWaitedForOnceWithinTheLimitAndAskedAgainO
 
     jack.stop();
     bool answered = true;
-    EXPECT_LT (jack.secondsTaken ([&] { answered = JackServerCheck::serverAnswers(); }), generousSeconds);
+    EXPECT_LT (jack.secondsTaken ([&] { answered = JackServerCheck::serverAnswers(); }), JackDummyServer::stalledCallBoundSeconds);
     EXPECT_FALSE (answered);
 
     // The first question still waits on the server: the next ones do not wait at all, and each

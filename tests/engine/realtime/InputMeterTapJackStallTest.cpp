@@ -8,9 +8,6 @@
 // The input tap on a private JACK server that stops (SIGSTOP) while the tap's device is open.
 namespace
 {
-// The promise is a close and an open that do not hang (about a second at most); the bound
-// leaves room for a loaded machine.
-constexpr double generousSeconds = 5.0;
 constexpr int inputSlot = 2;
 
 /** Waits up to twenty seconds for the condition; whether it came true. */
@@ -60,10 +57,10 @@ TEST (InputMeterTap, NeverWaitsOnAStoppedJackServerAndOpensAgainOnceItAnswers)
     const LogWatch log;
 
     jack.stop();
-    EXPECT_LT (jack.secondsTaken ([&] { tap.closeDevice(); }), generousSeconds);
+    EXPECT_LT (jack.secondsTaken ([&] { tap.closeDevice(); }), JackDummyServer::stalledCallBoundSeconds);
     EXPECT_FALSE (tap.isOpen.load());
     auto opened = true;
-    EXPECT_LT (jack.secondsTaken ([&] { opened = tap.openDevice ("system"); }), generousSeconds);
+    EXPECT_LT (jack.secondsTaken ([&] { opened = tap.openDevice ("system"); }), JackDummyServer::stalledCallBoundSeconds);
     EXPECT_FALSE (opened);
     EXPECT_EQ (tap.lastError, "the JACK server is not answering");
     EXPECT_EQ (log.newLinesStartingWith ("Audio: the JACK server is not answering -- skipped closing the input device").size(), 1);
