@@ -2,7 +2,7 @@
 #include "options/OptionsFooter.h"
 #include "options/OptionsSearch.h"
 #include "options/OptionsSetters.h"
-#include "options/pages/OptionsPage.h"
+#include "options/pages/shared/OptionsPage.h"
 
 // The app-wide settings panel: a searchable sidebar of ten pages, the current page in a scrolled
 // content area and a footer. It keeps no settings: the pages report each change through the

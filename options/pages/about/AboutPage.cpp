@@ -1,8 +1,8 @@
-#include "options/pages/AboutPage.h"
+#include "options/pages/about/AboutPage.h"
 #include "options/OptionsPanel.h"
-#include "options/pages/DefaultApplication.h"
+#include "options/pages/about/DefaultApplication.h"
 #include "canvas/kit/look/TextMeasure.h"
-#include "options/pages/RowLabels.h"
+#include "options/pages/shared/RowLabels.h"
 
 namespace
 {

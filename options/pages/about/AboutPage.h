@@ -1,7 +1,7 @@
 #pragma once
 #include "canvas/kit/controls/IconTextButton.h"
-#include "options/pages/OptionsPage.h"
-#include "options/pages/ThirdPartyNotices.h"
+#include "options/pages/shared/OptionsPage.h"
+#include "options/pages/about/ThirdPartyNotices.h"
 
 class OptionsPanel;
 

@@ -1,4 +1,4 @@
-#include "options/pages/DefaultApplication.h"
+#include "options/pages/about/DefaultApplication.h"
 #include "engine/support/Log.h"
 
 #include <cerrno>

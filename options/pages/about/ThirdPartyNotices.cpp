@@ -1,4 +1,4 @@
-#include "options/pages/ThirdPartyNotices.h"
+#include "options/pages/about/ThirdPartyNotices.h"
 
 juce::File runningModuleFolder()
 {

@@ -1,7 +1,7 @@
-#include "options/pages/AudioCaptureCard.h"
+#include "options/pages/audioRecording/AudioCaptureCard.h"
 #include "options/OptionsStyle.h"
-#include "options/pages/RecordingTexts.h"
-#include "options/pages/RowLabels.h"
+#include "options/pages/shared/RecordingTexts.h"
+#include "options/pages/shared/RowLabels.h"
 
 namespace
 {

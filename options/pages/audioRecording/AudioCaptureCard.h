@@ -2,8 +2,8 @@
 #include "canvas/kit/controls/IconTextButton.h"
 #include "canvas/kit/controls/ToggleSwitch.h"
 #include "options/OptionsPageLayout.h"
-#include "options/pages/ClipDragButton.h"
-#include "options/pages/OptionsPageHost.h"
+#include "options/pages/audioRecording/ClipDragButton.h"
+#include "options/pages/shared/OptionsPageHost.h"
 
 // The Audio recording page's "Capture" card: the take button and its status, the clip button with
 // what it last saved, the routed tracks and the copy-to-clipboard switch. Message thread only.

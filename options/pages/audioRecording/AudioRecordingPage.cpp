@@ -1,4 +1,4 @@
-#include "options/pages/AudioRecordingPage.h"
+#include "options/pages/audioRecording/AudioRecordingPage.h"
 
 AudioRecordingPage::AudioRecordingPage (OptionsPageHost pageHost)
     : capture (pageHost),

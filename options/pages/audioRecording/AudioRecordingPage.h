@@ -1,8 +1,8 @@
 #pragma once
-#include "options/pages/AudioCaptureCard.h"
-#include "options/pages/CaptureSyncCard.h"
-#include "options/pages/ClipSettingsCard.h"
-#include "options/pages/OptionsPage.h"
+#include "options/pages/audioRecording/AudioCaptureCard.h"
+#include "options/pages/audioRecording/CaptureSyncCard.h"
+#include "options/pages/audioRecording/ClipSettingsCard.h"
+#include "options/pages/shared/OptionsPage.h"
 
 // The options panel's Audio recording page, in both deliverables: WAV takes and clips with what
 // they saved, the clip settings and the capture sync offset. Message thread only.

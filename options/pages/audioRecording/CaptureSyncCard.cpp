@@ -1,6 +1,6 @@
-#include "options/pages/CaptureSyncCard.h"
+#include "options/pages/audioRecording/CaptureSyncCard.h"
 #include "options/OptionsStyle.h"
-#include "options/pages/RowLabels.h"
+#include "options/pages/shared/RowLabels.h"
 
 namespace
 {

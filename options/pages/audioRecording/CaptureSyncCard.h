@@ -1,6 +1,6 @@
 #pragma once
 #include "options/OptionsPageLayout.h"
-#include "options/pages/OptionsPageHost.h"
+#include "options/pages/shared/OptionsPageHost.h"
 
 // The Audio recording page's "Sync" card: the delay of the program's own audio against what is
 // captured from outside, as a slider and as a value that can be typed after a double-click.

@@ -1,4 +1,4 @@
-#include "options/pages/ClipDragButton.h"
+#include "options/pages/audioRecording/ClipDragButton.h"
 #include "options/OptionsStyle.h"
 
 namespace

@@ -1,5 +1,5 @@
-#include "options/pages/ClipSettingsCard.h"
-#include "options/pages/RowLabels.h"
+#include "options/pages/audioRecording/ClipSettingsCard.h"
+#include "options/pages/shared/RowLabels.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "options/pages/AudioDeviceChoices.h"
+#include "options/pages/devices/AudioDeviceChoices.h"
 
 void BoxChoices::showIn (juce::ComboBox& box) const
 {

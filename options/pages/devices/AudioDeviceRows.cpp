@@ -1,6 +1,6 @@
-#include "options/pages/AudioDeviceRows.h"
-#include "options/pages/AudioDeviceChoices.h"
-#include "options/pages/RowLabels.h"
+#include "options/pages/devices/AudioDeviceRows.h"
+#include "options/pages/devices/AudioDeviceChoices.h"
+#include "options/pages/shared/RowLabels.h"
 #include "engine/devices/JackServerCheck.h"
 
 namespace

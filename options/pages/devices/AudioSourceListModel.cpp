@@ -1,5 +1,5 @@
-#include "options/pages/AudioSourceListModel.h"
-#include "options/pages/SourceRowComponent.h"
+#include "options/pages/devices/AudioSourceListModel.h"
+#include "options/pages/devices/SourceRowComponent.h"
 
 AudioSourceListModel::AudioSourceListModel() = default;
 AudioSourceListModel::~AudioSourceListModel() = default;

@@ -1,6 +1,6 @@
-#include "options/pages/DevicesPage.h"
+#include "options/pages/devices/DevicesPage.h"
 #include "options/OptionsPanel.h"
-#include "options/pages/RowLabels.h"
+#include "options/pages/shared/RowLabels.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #pragma once
 #include "canvas/kit/controls/IconTextButton.h"
 #include "canvas/kit/controls/ToggleSwitch.h"
-#include "options/pages/AudioDeviceRows.h"
-#include "options/pages/AudioSourceListModel.h"
-#include "options/pages/OptionsPage.h"
+#include "options/pages/devices/AudioDeviceRows.h"
+#include "options/pages/devices/AudioSourceListModel.h"
+#include "options/pages/shared/OptionsPage.h"
 
 class OptionsPanel;
 

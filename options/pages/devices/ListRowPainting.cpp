@@ -1,4 +1,4 @@
-#include "options/pages/ListRowPainting.h"
+#include "options/pages/devices/ListRowPainting.h"
 #include "options/OptionsStyle.h"
 
 namespace

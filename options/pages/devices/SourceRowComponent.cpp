@@ -1,11 +1,11 @@
-#include "options/pages/SourceRowComponent.h"
+#include "options/pages/devices/SourceRowComponent.h"
 #include "options/OptionsStyle.h"
-#include "options/pages/ListRowPainting.h"
+#include "options/pages/devices/ListRowPainting.h"
 
 namespace
 {
 constexpr int insetX = 6, insetY = 2, gap = 10, buttonSize = 19, buttonPitch = 22, trackGroupWidth = 85;
-constexpr int sliderHeight = 18, checkBoxMaximum = 20, nameGap = 8;
+constexpr int rowSliderHeight = 18, checkBoxMaximum = 20, nameGap = 8;
 
 /** A rectangle of that size centred on the place, cut to it. */
 juce::Rectangle<int> centredIn (juce::Rectangle<int> place, int width, int height)
@@ -20,7 +20,7 @@ SourceRowLayout sourceRowLayout (int width, int height)
     SourceRowLayout layout;
 
     const auto sliderPlace = inner.removeFromRight (juce::jlimit (60, 130, width - 276));
-    layout.slider = centredIn (sliderPlace, sliderPlace.getWidth(), sliderHeight);
+    layout.slider = centredIn (sliderPlace, sliderPlace.getWidth(), rowSliderHeight);
 
     inner.removeFromRight (gap);
     const auto trackPlace = inner.removeFromRight (trackGroupWidth);

@@ -1,4 +1,4 @@
-#include "options/pages/AccentCallOut.h"
+#include "options/pages/interface/AccentCallOut.h"
 #include "options/OptionsStyle.h"
 
 AccentCallOut::~AccentCallOut()

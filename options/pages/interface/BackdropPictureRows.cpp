@@ -1,6 +1,6 @@
-#include "options/pages/BackdropPictureRows.h"
+#include "options/pages/interface/BackdropPictureRows.h"
 #include "options/OptionsStyle.h"
-#include "options/pages/RowLabels.h"
+#include "options/pages/shared/RowLabels.h"
 
 namespace
 {

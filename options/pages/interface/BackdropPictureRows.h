@@ -2,7 +2,7 @@
 #include "canvas/kit/controls/IconTextButton.h"
 #include "canvas/kit/controls/SegmentedControl.h"
 #include "options/OptionsPageLayout.h"
-#include "options/pages/OptionsPageHost.h"
+#include "options/pages/shared/OptionsPageHost.h"
 
 // The Interface page's backdrop picture: the Picture row with "Choose..." and "Remove", and while
 // a picture is set its Fit and Dim rows. The chooser is JUCE's: the desktop's own dialog where

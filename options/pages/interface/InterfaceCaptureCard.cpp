@@ -1,4 +1,4 @@
-#include "options/pages/InterfaceCaptureCard.h"
+#include "options/pages/interface/InterfaceCaptureCard.h"
 
 namespace
 {

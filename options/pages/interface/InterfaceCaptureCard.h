@@ -2,7 +2,7 @@
 #include "canvas/kit/controls/IconTextButton.h"
 #include "canvas/kit/controls/ToggleSwitch.h"
 #include "options/OptionsPageLayout.h"
-#include "options/pages/OptionsPageHost.h"
+#include "options/pages/shared/OptionsPageHost.h"
 
 // The Interface page's "Capture" card, in the standalone program only: the transparent background
 // switch and, while it is on, the way into focus mode. The editor may refuse the transparency; its

@@ -1,7 +1,7 @@
-#include "options/pages/InterfaceColourCard.h"
+#include "options/pages/interface/InterfaceColourCard.h"
 #include "options/ColourPresets.h"
 #include "options/OptionsStyle.h"
-#include "options/pages/RowLabels.h"
+#include "options/pages/shared/RowLabels.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
-#include "options/pages/AccentCallOut.h"
-#include "options/pages/BackdropPictureRows.h"
-#include "options/pages/InterfaceSwatches.h"
+#include "options/pages/interface/AccentCallOut.h"
+#include "options/pages/interface/BackdropPictureRows.h"
+#include "options/pages/interface/InterfaceSwatches.h"
 
 // The Interface page's "Colour" card: the Mode row, the accent presets with the "+" cell that
 // opens the colour call-out, the saved accents with their "Remove from saved" menu, the hint, the

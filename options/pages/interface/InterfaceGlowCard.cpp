@@ -1,6 +1,6 @@
-#include "options/pages/InterfaceGlowCard.h"
+#include "options/pages/interface/InterfaceGlowCard.h"
 #include "options/OptionsStyle.h"
-#include "options/pages/RowLabels.h"
+#include "options/pages/shared/RowLabels.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include "canvas/kit/controls/ToggleSwitch.h"
 #include "options/OptionsPageLayout.h"
-#include "options/pages/OptionsPageHost.h"
+#include "options/pages/shared/OptionsPageHost.h"
 
 // The Interface page's "Glow" card: the glow switch and, while it is on, the Amount slider.
 // Message thread only.

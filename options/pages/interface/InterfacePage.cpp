@@ -1,4 +1,4 @@
-#include "options/pages/InterfacePage.h"
+#include "options/pages/interface/InterfacePage.h"
 
 InterfacePage::InterfacePage (OptionsPageHost pageHost)
     : colour (pageHost), glow (pageHost), capture (pageHost), host (pageHost), laidOutRows (rowsFor (pageHost.mirrors))

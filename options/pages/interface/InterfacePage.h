@@ -1,8 +1,8 @@
 #pragma once
-#include "options/pages/InterfaceCaptureCard.h"
-#include "options/pages/InterfaceColourCard.h"
-#include "options/pages/InterfaceGlowCard.h"
-#include "options/pages/OptionsPage.h"
+#include "options/pages/interface/InterfaceCaptureCard.h"
+#include "options/pages/interface/InterfaceColourCard.h"
+#include "options/pages/interface/InterfaceGlowCard.h"
+#include "options/pages/shared/OptionsPage.h"
 
 #include <tuple>
 

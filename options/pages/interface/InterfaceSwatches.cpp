@@ -1,4 +1,4 @@
-#include "options/pages/InterfaceSwatches.h"
+#include "options/pages/interface/InterfaceSwatches.h"
 #include "options/ColourPresets.h"
 #include "options/OptionsPainting.h"
 #include "options/OptionsStyle.h"

@@ -1,6 +1,6 @@
-#include "options/pages/LayoutPage.h"
+#include "options/pages/layout/LayoutPage.h"
 #include "options/OptionsStyle.h"
-#include "options/pages/RowLabels.h"
+#include "options/pages/shared/RowLabels.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
-#include "options/pages/OptionsPage.h"
-#include "options/pages/OptionsPageHost.h"
+#include "options/pages/shared/OptionsPage.h"
+#include "options/pages/shared/OptionsPageHost.h"
 
 // The options panel's Layout page: the gutter between the widget canvas's frames, with its value
 // in pixels, and a pointer to the edit toolbar for the other canvas settings. Message thread only.

@@ -1,4 +1,4 @@
-#include "options/pages/GradientTile.h"
+#include "options/pages/meterGradient/GradientTile.h"
 #include "canvas/kit/look/ColourMaps.h"
 #include "options/OptionsPainting.h"
 #include "options/OptionsStyle.h"

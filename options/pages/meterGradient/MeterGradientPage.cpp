@@ -1,8 +1,8 @@
-#include "options/pages/MeterGradientPage.h"
+#include "options/pages/meterGradient/MeterGradientPage.h"
 #include "canvas/kit/look/TextMeasure.h"
 #include "options/OptionsGrids.h"
 #include "options/OptionsStyle.h"
-#include "options/pages/GradientTile.h"
+#include "options/pages/meterGradient/GradientTile.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
-#include "options/pages/OptionsPage.h"
-#include "options/pages/OptionsPageHost.h"
+#include "options/pages/shared/OptionsPage.h"
+#include "options/pages/shared/OptionsPageHost.h"
 
 // The options panel's Meter gradient page: seven painted tiles, "Per widget" and the six colour
 // maps, that choose the colour map every audio widget draws with; no child controls. Message

@@ -1,7 +1,7 @@
-#include "options/pages/MetronomePage.h"
+#include "options/pages/metronome/MetronomePage.h"
 #include "engine/dsp/Metronome.h"
 #include "options/OptionsPanel.h"
-#include "options/pages/RowLabels.h"
+#include "options/pages/shared/RowLabels.h"
 
 namespace
 {

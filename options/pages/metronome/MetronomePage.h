@@ -1,7 +1,7 @@
 #pragma once
 #include "canvas/musicControls/MetronomeBar.h"
 #include "canvas/kit/controls/ToggleSwitch.h"
-#include "options/pages/OptionsPage.h"
+#include "options/pages/shared/OptionsPage.h"
 
 #include <array>
 #include <atomic>

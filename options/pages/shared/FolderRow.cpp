@@ -1,6 +1,6 @@
-#include "options/pages/FolderRow.h"
+#include "options/pages/shared/FolderRow.h"
 #include "options/OptionsStyle.h"
-#include "options/pages/RowLabels.h"
+#include "options/pages/shared/RowLabels.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "options/pages/OptionsPageHost.h"
+#include "options/pages/shared/OptionsPageHost.h"
 #include "options/OptionsPanel.h"
 
 juce::Component& OptionsPageHost::content() const

@@ -1,4 +1,4 @@
-#include "options/pages/RecordingTexts.h"
+#include "options/pages/shared/RecordingTexts.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "options/pages/RowLabels.h"
+#include "options/pages/shared/RowLabels.h"
 #include "canvas/kit/look/TextMeasure.h"
 
 void addRowLabel (juce::Component& content, juce::Label& label)

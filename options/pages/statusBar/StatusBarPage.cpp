@@ -1,6 +1,6 @@
-#include "options/pages/StatusBarPage.h"
+#include "options/pages/statusBar/StatusBarPage.h"
 #include "options/OptionsPanel.h"
-#include "options/pages/RowLabels.h"
+#include "options/pages/shared/RowLabels.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include "canvas/kit/controls/ToggleSwitch.h"
-#include "options/pages/OptionsPage.h"
-#include "options/pages/StatusBarPreview.h"
+#include "options/pages/shared/OptionsPage.h"
+#include "options/pages/statusBar/StatusBarPreview.h"
 
 class OptionsPanel;
 

@@ -1,4 +1,4 @@
-#include "options/pages/StatusBarPreview.h"
+#include "options/pages/statusBar/StatusBarPreview.h"
 #include "options/OptionsStyle.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
-#include "options/pages/TextNotesPage.h"
+#include "options/pages/textNotes/TextNotesPage.h"
 #include "canvas/kit/look/EmbeddedFonts.h"
 #include "options/OptionsGrids.h"
 #include "options/OptionsStyle.h"
-#include "options/pages/NamingTile.h"
-#include "options/pages/RowLabels.h"
+#include "options/pages/textNotes/NamingTile.h"
+#include "options/pages/shared/RowLabels.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include "canvas/kit/controls/SegmentedControl.h"
-#include "options/pages/OptionsPage.h"
-#include "options/pages/OptionsPageHost.h"
+#include "options/pages/shared/OptionsPage.h"
+#include "options/pages/shared/OptionsPageHost.h"
 
 // The options panel's Text and notes page: the interface and note font lists, the UI size and
 // three painted tiles that choose how notes are named. The font list is read once, when the page

@@ -1,9 +1,9 @@
-#include "options/pages/LiveOutputCard.h"
+#include "options/pages/videoStreaming/LiveOutputCard.h"
 #include "capture/video/LiveOutput.h"
 #include "options/OptionsStyle.h"
-#include "options/pages/ComboItems.h"
-#include "options/pages/RowLabels.h"
-#include "options/pages/VideoHintTexts.h"
+#include "options/pages/shared/ComboItems.h"
+#include "options/pages/shared/RowLabels.h"
+#include "options/pages/videoStreaming/VideoHintTexts.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include "canvas/kit/controls/ToggleSwitch.h"
 #include "options/OptionsPageLayout.h"
-#include "options/pages/OptionsPageHost.h"
+#include "options/pages/shared/OptionsPageHost.h"
 
 // The Video and streaming page's "Live output" card, shown while the system can publish the
 // window live: the switch and, while it is on, the alpha mode with its hint, the status the editor

@@ -1,6 +1,6 @@
-#include "options/pages/VideoAlphaRows.h"
+#include "options/pages/videoStreaming/VideoAlphaRows.h"
 #include "options/OptionsStyle.h"
-#include "options/pages/RowLabels.h"
+#include "options/pages/shared/RowLabels.h"
 
 namespace
 {

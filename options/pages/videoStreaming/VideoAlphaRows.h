@@ -1,8 +1,8 @@
 #pragma once
 #include "canvas/kit/controls/ToggleSwitch.h"
 #include "options/OptionsPageLayout.h"
-#include "options/pages/OptionsPageHost.h"
-#include "options/pages/VideoHintTexts.h"
+#include "options/pages/shared/OptionsPageHost.h"
+#include "options/pages/videoStreaming/VideoHintTexts.h"
 
 // The Video card's alpha rows, offered while alpha codecs exist: the "Transparent video (alpha)"
 // switch and, while it is on, the codec list and the hint on what the transparency needs. The

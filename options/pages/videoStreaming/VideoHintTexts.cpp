@@ -1,4 +1,4 @@
-#include "options/pages/VideoHintTexts.h"
+#include "options/pages/videoStreaming/VideoHintTexts.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "options/pages/VideoLimitRows.h"
+#include "options/pages/videoStreaming/VideoLimitRows.h"
 #include "options/OptionsStyle.h"
-#include "options/pages/RowLabels.h"
+#include "options/pages/shared/RowLabels.h"
 
 namespace
 {

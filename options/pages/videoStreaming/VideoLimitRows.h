@@ -1,7 +1,7 @@
 #pragma once
 #include "options/OptionsPageLayout.h"
-#include "options/pages/ComboItems.h"
-#include "options/pages/OptionsPageHost.h"
+#include "options/pages/shared/ComboItems.h"
+#include "options/pages/shared/OptionsPageHost.h"
 
 #include <array>
 

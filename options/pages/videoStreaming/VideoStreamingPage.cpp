@@ -1,4 +1,4 @@
-#include "options/pages/VideoStreamingPage.h"
+#include "options/pages/videoStreaming/VideoStreamingPage.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
-#include "options/pages/LiveOutputCard.h"
-#include "options/pages/OptionsPage.h"
-#include "options/pages/VideoTakeCard.h"
+#include "options/pages/videoStreaming/LiveOutputCard.h"
+#include "options/pages/shared/OptionsPage.h"
+#include "options/pages/videoStreaming/VideoTakeCard.h"
 
 #include <tuple>
 

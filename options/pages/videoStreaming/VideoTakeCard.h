@@ -1,7 +1,7 @@
 #pragma once
-#include "options/pages/FolderRow.h"
-#include "options/pages/VideoAlphaRows.h"
-#include "options/pages/VideoLimitRows.h"
+#include "options/pages/shared/FolderRow.h"
+#include "options/pages/videoStreaming/VideoAlphaRows.h"
+#include "options/pages/videoStreaming/VideoLimitRows.h"
 
 // The Video and streaming page's "Video" card, in the standalone program: the take button and its
 // status, resolution, frame rate and format, the alpha rows, the size limit with its estimate, the

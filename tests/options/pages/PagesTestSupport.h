@@ -1,9 +1,9 @@
 #pragma once
 #include "options/OptionsStyle.h"
-#include "options/pages/InterfacePage.h"
-#include "options/pages/LayoutPage.h"
-#include "options/pages/MeterGradientPage.h"
-#include "options/pages/TextNotesPage.h"
+#include "options/pages/interface/InterfacePage.h"
+#include "options/pages/layout/LayoutPage.h"
+#include "options/pages/meterGradient/MeterGradientPage.h"
+#include "options/pages/textNotes/TextNotesPage.h"
 #include "tests/options/OptionsTestSupport.h"
 
 // Helpers shared by the tests of the options pages.

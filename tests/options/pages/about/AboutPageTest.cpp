@@ -1,6 +1,6 @@
-#include "options/pages/AboutPage.h"
+#include "options/pages/about/AboutPage.h"
 #include "engine/support/Log.h"
-#include "options/pages/DefaultApplication.h"
+#include "options/pages/about/DefaultApplication.h"
 #include "tests/options/OptionsTestSupport.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "options/pages/AudioRecordingPage.h"
+#include "options/pages/audioRecording/AudioRecordingPage.h"
 #include "tests/TestSupport.h"
 #include "tests/canvas/kit/controls/ControlTestSupport.h"
 #include "tests/options/pages/PagesTestSupport.h"

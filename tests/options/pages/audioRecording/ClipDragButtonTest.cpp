@@ -1,5 +1,5 @@
 #include "options/OptionsStyle.h"
-#include "options/pages/ClipDragButton.h"
+#include "options/pages/audioRecording/ClipDragButton.h"
 #include "tests/canvas/kit/controls/ControlTestSupport.h"
 #include "tests/options/OptionsTestSupport.h"
 

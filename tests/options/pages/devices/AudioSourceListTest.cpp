@@ -1,6 +1,6 @@
 #include "options/OptionsStyle.h"
-#include "options/pages/AudioSourceListModel.h"
-#include "options/pages/SourceRowComponent.h"
+#include "options/pages/devices/AudioSourceListModel.h"
+#include "options/pages/devices/SourceRowComponent.h"
 #include "tests/options/OptionsTestSupport.h"
 
 using namespace optionstest;

@@ -1,5 +1,5 @@
 #include "canvas/kit/look/ColourMaps.h"
-#include "options/pages/GradientTile.h"
+#include "options/pages/meterGradient/GradientTile.h"
 #include "tests/options/pages/PagesTestSupport.h"
 
 using namespace optionstest;

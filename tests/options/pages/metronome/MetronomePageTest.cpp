@@ -1,5 +1,5 @@
 #include "engine/dsp/Metronome.h"
-#include "options/pages/MetronomePage.h"
+#include "options/pages/metronome/MetronomePage.h"
 #include "tests/options/OptionsTestSupport.h"
 
 using namespace optionstest;

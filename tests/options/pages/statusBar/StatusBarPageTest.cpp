@@ -1,5 +1,5 @@
 #include "options/OptionsStyle.h"
-#include "options/pages/StatusBarPage.h"
+#include "options/pages/statusBar/StatusBarPage.h"
 #include "tests/options/OptionsTestSupport.h"
 
 using namespace optionstest;

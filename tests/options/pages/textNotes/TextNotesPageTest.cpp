@@ -1,4 +1,4 @@
-#include "options/pages/NamingTile.h"
+#include "options/pages/textNotes/NamingTile.h"
 #include "tests/options/pages/PagesTestSupport.h"
 
 using namespace optionstest;

@@ -1,4 +1,4 @@
-#include "options/pages/VideoStreamingPage.h"
+#include "options/pages/videoStreaming/VideoStreamingPage.h"
 #include "tests/TestSupport.h"
 #include "tests/options/pages/PagesTestSupport.h"
 #include "tests/processor/TakesTestSupport.h"
