@@ -532,6 +532,39 @@ TEST_F (StandaloneRecordingBindingTest, PicturesOfTheBadgeInFocusMode)
     canvastest::resetLook();
 }
 
+TEST_F (RecordingBindingTest, PicturesOfATakeCutShortAndOfATakeWithGaps)
+{
+    const auto take = folder.getChildFile ("Sonolume take 2024-05-01 21-14-03 T1.wav");
+    take.replaceWithText ("take");
+
+    AudioRecorder::SaveResult cut;
+    cut.files.add (take);
+    cut.notWritten = take;
+    cut.reason = "No space left on device";
+
+    AudioRecorder::SaveResult gaps;
+    gaps.files.add (take);
+    gaps.droppedMs = 240;
+
+    for (const auto mode : { 0, 1 })
+    {
+        ThemedEditor themed (mode);
+        auto& editor = themed.editor;
+        editor.recording.copyFilesToClipboard = [] (const juce::StringArray&) { return true; };
+        for (const auto& [name, result] : { std::pair { "cut", cut }, std::pair { "gaps", gaps } })
+        {
+            editor.recording.showAudioResult (result);
+            const auto image = canvastest::paintComponent (editor);
+            EXPECT_TRUE (testsupport::savePicture (image, "editor-take-" + juce::String (name) + "-" + themeName (mode) + ".png"));
+
+            const auto toast = editor.getLocalArea (&editor.overlays.recordOverlay, editor.overlays.recordOverlay.getToast().getBounds());
+            EXPECT_TRUE (editor.getLocalBounds().contains (toast)) << name << ": the whole toast is on the window";
+            EXPECT_TRUE (editor.getStatusBar().getSavedNotice().contains (take.getFileName())) << name;
+        }
+    }
+    canvastest::resetLook();
+}
+
 TEST (RecordingBindingClipboard, TheProgramCopiesThroughX11AndWithoutADisplayLogsTheFailureWithoutAToast)
 {
     EditorHarness harness (juce::AudioProcessor::wrapperType_VST3);
