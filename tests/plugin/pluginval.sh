@@ -14,9 +14,7 @@ if [ -z "$validator" ]; then
   exit 77
 fi
 
-if [ -z "${SONOLUME_OWN_DISPLAY:-}" ]; then
-  exec env SONOLUME_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
-fi
+source "$(dirname "$0")/../own_display.sh"
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT

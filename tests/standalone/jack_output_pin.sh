@@ -8,9 +8,7 @@ set -euo pipefail
 command -v jackd > /dev/null || { echo "jackd is not installed: skipped"; exit 77; }
 
 # A display of its own, so that windows of tests running at the same time stay out of the way.
-if [ -z "${SONOLUME_OWN_DISPLAY:-}" ]; then
-  exec env SONOLUME_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
-fi
+source "$(dirname "$0")/../own_display.sh"
 
 program=$1
 source "$(dirname "$0")/standalone_session.sh"

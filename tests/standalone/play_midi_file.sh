@@ -12,9 +12,7 @@ if command -v zenity > /dev/null || command -v kdialog > /dev/null; then
   echo "a system chooser would open in place of JUCE's: skipped"; exit 77
 fi
 
-if [ -z "${SONOLUME_OWN_DISPLAY:-}" ]; then
-  exec env SONOLUME_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
-fi
+source "$(dirname "$0")/../own_display.sh"
 
 program=$1
 output=$2

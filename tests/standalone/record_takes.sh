@@ -11,9 +11,7 @@ command -v jackd > /dev/null || { echo "jackd is not installed: skipped"; exit 7
 command -v xclip > /dev/null || { echo "xclip is not installed: skipped"; exit 77; }
 /usr/bin/python3 -c "import mido" 2> /dev/null || { echo "mido is not installed: skipped"; exit 77; }
 
-if [ -z "${SONOLUME_OWN_DISPLAY:-}" ]; then
-  exec env SONOLUME_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
-fi
+source "$(dirname "$0")/../own_display.sh"
 
 program=$1
 tool=$2

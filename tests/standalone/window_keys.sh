@@ -4,9 +4,7 @@
 # window its bounds back with the top bar still hidden, and a second Escape brings the top bar back.
 set -euo pipefail
 
-if [ -z "${SONOLUME_OWN_DISPLAY:-}" ]; then
-  exec env SONOLUME_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
-fi
+source "$(dirname "$0")/../own_display.sh"
 
 program=$1
 output=$2
