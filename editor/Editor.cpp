@@ -129,6 +129,7 @@ void AudioPluginAudioProcessorEditor::connectParts()
 void AudioPluginAudioProcessorEditor::connectOptionsToTakes()
 {
     options.showAudioResult = [this] (const AudioRecorder::SaveResult& result) { recording.showAudioResult (result); };
+    options.grabAudioClip = [this] { return recording.grabClip(); };
     videoTake.onVideoRecordingChanged = [this] (bool running) { options.panel.setVideoRecording (running); };
     videoTake.onVideoStatus = [this] (const juce::String& text, bool highlighted) { options.panel.setVideoStatusText (text, highlighted); };
     videoTake.onVideoSaved = [this] (const juce::File& file) { recording.showSavedFile (file, RecordingBinding::videoKind); };

@@ -47,6 +47,8 @@ public:
     // What other parts of the editor provide; each may be left empty.
     /** How a WAV take or clip of the panel's ended, announced. */
     std::function<void (const AudioRecorder::SaveResult&)> showAudioResult;
+    /** Saves a clip of the last seconds for the panel's Grab button: the files saved. */
+    std::function<juce::Array<juce::File>()> grabAudioClip;
     /** Shows a file or folder in the desktop's file browser; tests replace it. */
     std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { file.revealToUser(); };
 

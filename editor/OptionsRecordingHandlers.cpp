@@ -77,7 +77,7 @@ void OptionsBinding::connectRecordingHandlers()
         if (wasRunning && ! running && showAudioResult)
             showAudioResult (takes.recorder->getLastResult());
     };
-    panel.onGrabClip = [&takes] { return takes.grabAudioClip(); };
+    panel.onGrabClip = [this] { return grabAudioClip ? grabAudioClip() : juce::Array<juce::File>(); };
     panel.onClipSaved = [this, &takes] (const juce::Array<juce::File>& files)
     {
         // the clip the panel just grabbed is the recorder's last result, also when it wrote nothing

@@ -112,10 +112,9 @@ void RecordingBinding::toggleAudioTake()
 
 juce::Array<juce::File> RecordingBinding::grabClip()
 {
-    // The bar announces only a clip that wrote a file; one that could write none is told here.
     auto files = audioProcessor.takes.grabAudioClip();
-    if (files.isEmpty())
-        showAudioResult (audioProcessor.takes.recorder->getLastResult());
+    if (const auto result = audioProcessor.takes.recorder->getLastResult(); result.notWritten != juce::File())
+        showAudioResult (result);
     return files;
 }
 
@@ -132,21 +131,14 @@ void RecordingBinding::chooseRecordFormat (int format)
 }
 
 //==============================================================================
-void RecordingBinding::showSavedRecording (const juce::Array<juce::File>& files, int kind)
-{
-    JUCE_ASSERT_MESSAGE_THREAD
-    announceSaved (files, kind, {});
-}
-
 void RecordingBinding::showAudioResult (const AudioRecorder::SaveResult& result)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     if (result.notWritten != juce::File())
         announceIncomplete (result);
-    else if (result.droppedMs > 0)
-        announceSaved (result.files, audioKind, ", with gaps: " + juce::String (result.droppedMs) + " ms dropped");
     else
-        announceSaved (result.files, audioKind, {});
+        showSavedRecording (result.files, audioKind,
+                            result.droppedMs > 0 ? ", with gaps: " + juce::String (result.droppedMs) + " ms dropped" : juce::String());
 }
 
 void RecordingBinding::announceIncomplete (const AudioRecorder::SaveResult& result)
@@ -165,8 +157,9 @@ void RecordingBinding::announceIncomplete (const AudioRecorder::SaveResult& resu
                        RecordOverlay::noticeMs);
 }
 
-void RecordingBinding::announceSaved (const juce::Array<juce::File>& files, int kind, const juce::String& remark)
+void RecordingBinding::showSavedRecording (const juce::Array<juce::File>& files, int kind, const juce::String& remark)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
     const auto existing = existingPaths (files);
     if (existing.isEmpty())
         return;

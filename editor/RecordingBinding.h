@@ -26,14 +26,18 @@ public:
 
     /** Starts or stops a take of the record format; video only in the standalone program. */
     void toggleRecording();
-    /** The status bar names the first existing file (+ the count of the others); with the
-        setting on, the files go to the clipboard. Nothing existing: nothing at all. */
-    void showSavedRecording (const juce::Array<juce::File>& files, int kind);
+    /** The status bar names the first existing file (+ the count of the others, then the remark);
+        with the setting on, the files go to the clipboard. Nothing existing: nothing at all. */
+    void showSavedRecording (const juce::Array<juce::File>& files, int kind, const juce::String& remark = {});
     void showSavedFile (const juce::File& file, int kind);
     /** A WAV take or clip: saved as above, the notice naming the audio a slow disk dropped; or,
         when a stem could not be written whole, said to be incomplete (or, for a clip that wrote
         nothing, not saved) in the notice and a toast, and neither copied nor labelled saved. */
     void showAudioResult (const AudioRecorder::SaveResult& result);
+    /** Saves a clip of the last seconds, as the bar's and the options window's Grab buttons ask
+        for it (clicked or dragged): the files saved; a stem that did not reach the disk is told
+        at once, since a drag announces nothing else. */
+    juce::Array<juce::File> grabClip();
 
     /** Heartbeat step: the overlay's badge on each start or end of a take, in focus mode only. */
     void followRecordingBadge (bool focusMode);
@@ -53,9 +57,7 @@ private:
     void toggleVideoTake();
     void toggleMidiTake();
     void toggleAudioTake();
-    juce::Array<juce::File> grabClip();
     void chooseRecordFormat (int format);
-    void announceSaved (const juce::Array<juce::File>& files, int kind, const juce::String& remark);
     void announceIncomplete (const AudioRecorder::SaveResult& result);
 
     AudioPluginAudioProcessor& audioProcessor;

@@ -13,6 +13,28 @@ int framesToMs (juce::int64 frames, double sampleRate)
     // a dropped block is never reported as 0 ms
     return frames > 0 ? juce::jmax (1, (int) std::lround ((double) frames * 1000.0 / sampleRate)) : 0;
 }
+
+/** Logs a stem that did not reach the disk whole; the result names the first of them. */
+void noteNotWritten (AudioRecorder::SaveResult& result, const juce::File& file, const juce::String& reason)
+{
+    logLine (juce::String (result.clip ? "WAV clip" : "WAV take") + ": could not write " + file.getFullPathName() + " (" + reason + ")");
+    if (result.notWritten != juce::File())
+        return;
+    result.notWritten = file;
+    result.reason = reason;
+}
+
+/** Writes a clip's stem into its file and closes it: why it failed, or empty. */
+juce::String writeWholeStem (std::unique_ptr<StemFile> stemFile, const float* const* sides, int frames)
+{
+    if (stemFile == nullptr || ! stemFile->isOpen())
+    {
+        const auto reason = stemFile != nullptr ? stemFile->close() : juce::String();
+        return reason.isNotEmpty() ? reason : "the file could not be made";
+    }
+    stemFile->write (sides, frames);
+    return stemFile->close();
+}
 } // namespace
 
 AudioRecorder::AudioRecorder (HistoryRing& clipHistory)
@@ -87,14 +109,7 @@ void AudioRecorder::stopTake()
         writerThread.removeTimeSliceClient (slot.get());
         // what the stem wrote stays on disk, whole or not
         if (const auto reason = slot->finish(); reason.isNotEmpty())
-        {
-            logLine ("WAV take: could not write " + slot->getFile().getFullPathName() + " (" + reason + ")");
-            if (result.notWritten == juce::File())
-            {
-                result.notWritten = slot->getFile();
-                result.reason = reason;
-            }
-        }
+            noteNotWritten (result, slot->getFile(), reason);
         slot.reset();
     }
 
@@ -170,18 +185,8 @@ AudioRecorder::SaveResult AudioRecorder::writeClip (double seconds, const int* t
     for (int i = 0; i < stems; ++i)
     {
         const auto file = makeTakeFile ("Sonolume Clip", stems, tracks != nullptr ? tracks[i] : i);
-        auto stemFile = openStemFile (file, rate, recBitDepth);
-        if (stemFile == nullptr || ! stemFile->isOpen())
-        {
-            stemFile.reset();
-            file.deleteFile();
-            continue;
-        }
-
         const float* sides[] { clip.getReadPointer (2 * i), clip.getReadPointer (2 * i + 1) };
-        stemFile->write (sides, frames);
-        const auto reason = stemFile->close();
-        stemFile.reset();
+        const auto reason = writeWholeStem (openStemFile (file, rate, recBitDepth), sides, frames);
         if (reason.isEmpty())
         {
             result.files.add (file);
@@ -190,12 +195,7 @@ AudioRecorder::SaveResult AudioRecorder::writeClip (double seconds, const int* t
 
         // the history still holds the audio: the stem leaves no file
         file.deleteFile();
-        logLine ("WAV clip: could not write " + file.getFullPathName() + " (" + reason + ")");
-        if (result.notWritten == juce::File())
-        {
-            result.notWritten = file;
-            result.reason = reason;
-        }
+        noteNotWritten (result, file, reason);
     }
     return result;
 }

@@ -27,7 +27,7 @@ bool SavedNotice::show (const juce::File& file, int extraFiles, const juce::Stri
     auto text = "Saved to " + file.getFullPathName();
     if (extraFiles > 0)
         text << " +" << extraFiles << " stems";
-    return file.getFullPathName().isNotEmpty() && showText (text + remark, file);
+    return showText (text + remark, file);
 }
 
 bool SavedNotice::showText (const juce::String& text, const juce::File& file)

@@ -1,5 +1,6 @@
 #include "canvas/kit/look/Theme.h"
 #include "engine/support/Log.h"
+#include "options/pages/audioRecording/AudioRecordingPage.h"
 #include "tests/FileFaults.h"
 #include "tests/SavePicture.h"
 #include "tests/Xmllint.h"
@@ -182,7 +183,9 @@ TEST_F (RecordingBindingTest, ARecordingCutShortIsAnnouncedIncompleteAndNeitherS
     constexpr rlim_t limit = 65536;
     auto& recorder = *processor().takes.recorder;
     auto& panel = editor().options.panel;
-    const auto& mirrors = panel.getMirrors();
+    auto* page = dynamic_cast<AudioRecordingPage*> (panel.getPage (AudioRecordingPage::pageIndex));
+    ASSERT_NE (page, nullptr);
+    auto& clipButton = page->capture.clipButton;
 
     struct Case
     {
@@ -195,7 +198,15 @@ TEST_F (RecordingBindingTest, ARecordingCutShortIsAnnouncedIncompleteAndNeitherS
         { "a take by the options window's button", false,
           [&] { panel.onToggleAudioRecording(); play (200); panel.onToggleAudioRecording(); } },
         { "a clip by the bar's Grab", true, [&] { play (400); bar().getGrabButton().onClick(); } },
-        { "a clip by the options window's Grab", true, [&] { play (400); panel.onClipSaved (panel.onGrabClip()); } },
+        { "a clip by the options window's Grab", true, [&] { play (400); clipButton.onSaved (clipButton.onGrab()); } },
+        // a drag asks for the files alone
+        { "a clip dragged from the bar's Grab", true, [&] { play (400); bar().getGrabButton().getFiles(); } },
+        { "a clip dragged from the options window's Grab", true, [&] { play (400); clipButton.onGrab(); } },
+    };
+    const auto savedClipFile = [&]
+    {
+        const auto& saved = panel.getMirrors().savedClip;
+        return saved.has_value() ? saved->file : juce::File();
     };
 
     processor().settings.recordFormat = 0;
@@ -208,6 +219,7 @@ TEST_F (RecordingBindingTest, ARecordingCutShortIsAnnouncedIncompleteAndNeitherS
         // the limit holds for the log as well, which starts afresh below it
         getLogFile().deleteFile();
         const LogWatcher log;
+        const auto clipBefore = savedClipFile();
         {
             const filefaults::FileSizeCap cap (limit);
             c.record();
@@ -225,7 +237,7 @@ TEST_F (RecordingBindingTest, ARecordingCutShortIsAnnouncedIncompleteAndNeitherS
                                           + ": could not write \"" + cut.getFileName() + "\" (File too large)");
         EXPECT_EQ (bar().getSavedNotice(), c.clip ? juce::String() : "Take incomplete: " + cut.getFullPathName() + " could not be written in full");
         EXPECT_TRUE (copied.empty()) << "nothing cut short goes to the clipboard";
-        EXPECT_FALSE (mirrors.savedClip.has_value() && mirrors.savedClip->file == cut) << "nor into the options window as saved";
+        EXPECT_EQ (savedClipFile(), clipBefore) << "nor into the options window as saved";
 
         // a take keeps what reached the disk, and sox reads it to its end
         EXPECT_EQ (cut.existsAsFile(), ! c.clip);

@@ -387,7 +387,6 @@ TEST_F (AudioRecorderTest, AStemCutShortIsLoggedWithItsReasonAndReportedNotWritt
         routed = { 0, 1 };
         const int tracks[] { 0, 1 };
         // the limit holds for the log as well, which starts afresh below it
-        testsupport::readLog();
         getLogFile().deleteFile();
         const LogWatch log;
 
@@ -443,6 +442,30 @@ TEST_F (AudioRecorderTest, AStemCutShortIsLoggedWithItsReasonAndReportedNotWritt
     }
 }
 
+TEST_F (AudioRecorderTest, AClipWhoseStemsCannotBeMadeIsLoggedAndReportedNotWritten)
+{
+    ensureLogging();
+    folder.createDirectory();
+    play (3000);
+    const LogWatch log;
+    const int tracks[] { 0, 1 };
+    juce::Array<juce::File> returned;
+    {
+        const filefaults::ReadOnlyFolder readOnly (folder);
+        returned = recorder.grabClip (3000 / testRate, tracks, 2);
+    }
+
+    const auto result = recorder.getLastResult();
+    EXPECT_TRUE (returned.isEmpty());
+    EXPECT_TRUE (result.clip);
+    ASSERT_NE (result.notWritten, juce::File());
+    EXPECT_EQ (result.reason, "Permission denied");
+    const auto lines = log.newLinesStartingWith ("WAV clip: could not write ");
+    ASSERT_EQ (lines.size(), 2) << log.newLines().joinIntoString ("\n");
+    EXPECT_EQ (lines[0], "WAV clip: could not write " + result.notWritten.getFullPathName() + " (Permission denied)");
+    EXPECT_TRUE (fileNamesIn (folder).isEmpty());
+}
+
 // The writer thread is held inside the second stem's write of the first block, after the first
 // stem wrote it: that stem's queue has a block more room than the held one's. Blocks arrive until
 // neither has room.
@@ -451,6 +474,8 @@ TEST_F (AudioRecorderTest, ABlockThatDoesNotFitEveryStemIsDroppedFromAllAndCount
     constexpr int blocksWhileHeld = 300;
     constexpr int queuedBlocks = StemWriter::fifoFrames / blockFrames;   // 256 with the held one
     constexpr int droppedBlocks = blocksWhileHeld - (queuedBlocks - 1);
+    // 45 blocks of 256 frames at 8000 Hz
+    static_assert (droppedBlocks * blockFrames * 1000 / (int) testRate == 1440);
     ensureLogging();
     const LogWatch log;
     heldstems::WriterHold hold (2);
@@ -467,8 +492,6 @@ TEST_F (AudioRecorderTest, ABlockThatDoesNotFitEveryStemIsDroppedFromAllAndCount
     const auto result = recorder.getLastResult();
     ASSERT_EQ (result.files.size(), 2);
     EXPECT_EQ (result.notWritten, juce::File());
-    // 45 blocks of 256 frames at 8000 Hz
-    EXPECT_EQ (droppedBlocks * blockFrames * 1000 / (int) testRate, 1440);
     EXPECT_EQ (result.droppedMs, 1440);
     EXPECT_EQ (log.newLinesStartingWith ("WAV take: "), juce::StringArray ("WAV take: dropped 1440 ms of audio (the disk was too slow)"));
 

@@ -35,13 +35,6 @@ public:
 
     void release() { state->released.signal(); }
 
-    /** The file whose write holds, once one does. */
-    juce::File getHeldFile() const
-    {
-        const juce::ScopedLock sl (state->heldLock);
-        return state->heldFile;
-    }
-
 private:
     struct State
     {
@@ -50,8 +43,6 @@ private:
         const int holdAt;
         std::atomic<int> writes { 0 };
         juce::WaitableEvent holding, released { true };
-        juce::CriticalSection heldLock;
-        juce::File heldFile;
     };
 
     class File : public StemFile
@@ -66,10 +57,6 @@ private:
         {
             if (++hold->writes == hold->holdAt)
             {
-                {
-                    const juce::ScopedLock sl (hold->heldLock);
-                    hold->heldFile = getFile();
-                }
                 hold->holding.signal();
                 hold->released.wait();
             }
