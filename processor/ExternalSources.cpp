@@ -96,6 +96,9 @@ void ExternalSources::openInputDevice (bool shouldBeOpen)
     logLine ("Audio input: could not open device \"" + (deviceName.isEmpty() ? "<system default>" : deviceName)
              + "\": " + inputMeterTap->lastError + " [output device currently open: \"" + outputName + "\"]");
 
+    // the line above says why: no permission is missing
+    if (inputMeterTap->lastError == InputMeterTap::silentServerError)
+        return;
     if (outputName.isNotEmpty() && outputName == deviceName)
         logLine ("Audio input: that is the SAME device the synth is playing through. A duplex driver (ASIO) "
                  "cannot be opened twice in one process, so this is a device conflict, NOT a microphone "

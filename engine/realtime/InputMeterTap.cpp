@@ -28,19 +28,18 @@ void InputMeterTap::selectTypeHolding (const juce::String& name)
 bool InputMeterTap::openDevice (const juce::String& name)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    if (isOpen)
-    {
-        if (name == deviceName && deviceManager->getCurrentAudioDevice() != nullptr)
-            return true;
-        closeDevice();
-    }
+    if (isOpen && name == deviceName && deviceManager->getCurrentAudioDevice() != nullptr)
+        return true;
 
     // Any open may scan the JACK type or open its device, which wait on its server.
     if (! JackServerCheck::mayCallServer ("opening the input device"))
     {
-        lastError = "the JACK server is not answering";
+        lastError = silentServerError;
         return false;
     }
+
+    if (isOpen)
+        closeDevice();
 
     juce::String error;
     if (name.isNotEmpty())

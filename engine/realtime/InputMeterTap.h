@@ -16,8 +16,11 @@ public:
     ~InputMeterTap() override;
 
     /** Opens the named input device, or the system default for an empty name; false with the
-        reason in lastError when it cannot be opened or the JACK server does not answer. */
+        reason in lastError when it cannot be opened, or with silentServerError, leaving the open
+        device as it was, when the JACK server does not answer. */
     bool openDevice (const juce::String& name);
+
+    static constexpr const char* silentServerError = "the JACK server is not answering";
     void closeDevice();
 
     //==============================================================================

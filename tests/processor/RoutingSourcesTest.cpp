@@ -1,5 +1,6 @@
 #include "processor/StandaloneDeviceManagerHook.h"
 #include "tests/engine/devices/FakeAudioDevices.h"
+#include "tests/engine/devices/JackDummyServer.h"
 #include "tests/processor/TakesTestSupport.h"
 
 namespace
@@ -141,6 +142,22 @@ TEST_F (ExternalAudio, ThePlugInOpensNoInputDevice)
 
     EXPECT_TRUE (log.newLinesStartingWith ("Audio input").isEmpty());
     EXPECT_FALSE (processor->externalSources.inputMeterTap->isOpen.load());
+    EXPECT_EQ (takeNotice(), Notice::noPermissionNotice);
+}
+
+TEST_F (ExternalAudio, AnInputRefusedWhileTheJackServerIsSilentAsksForNoPermission)
+{
+    JackDummyServer jack;
+    ASSERT_TRUE (jack.isRunning());
+    jack.stop();
+    processor->externalSources.inputDevice.set ("system");
+    const LogWatch log;
+    EXPECT_LT (jack.secondsTaken ([this] { processor->externalSources.openInputDevice (true); }),
+               JackDummyServer::stalledCallBoundSeconds);
+
+    const auto lines = log.newLinesStartingWith ("Audio input: ");
+    ASSERT_EQ (lines.size(), 1) << lines.joinIntoString ("\n");
+    EXPECT_TRUE (lines[0].startsWith ("Audio input: could not open device \"system\": the JACK server is not answering")) << lines[0];
     EXPECT_EQ (takeNotice(), Notice::noPermissionNotice);
 }
 

@@ -57,6 +57,13 @@ TEST (InputMeterTap, NeverWaitsOnAStoppedJackServerAndOpensAgainOnceItAnswers)
     const LogWatch log;
 
     jack.stop();
+    // another device asked for meanwhile leaves the open one as it was
+    auto switched = true;
+    EXPECT_LT (jack.secondsTaken ([&] { switched = tap.openDevice ("another"); }), JackDummyServer::stalledCallBoundSeconds);
+    EXPECT_FALSE (switched);
+    EXPECT_TRUE (tap.isOpen.load());
+    EXPECT_EQ (tap.deviceName, "system");
+
     EXPECT_LT (jack.secondsTaken ([&] { tap.closeDevice(); }), JackDummyServer::stalledCallBoundSeconds);
     EXPECT_FALSE (tap.isOpen.load());
     auto opened = true;
