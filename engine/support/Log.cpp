@@ -9,14 +9,26 @@ constexpr juce::int64 maxInitialLogBytes = 262144;
 
 std::atomic<juce::FileLogger*> currentFileLogger { nullptr };
 
+// Held by every line while it is written and by the logger's release at exit, so that a thread
+// still logging then (one left waiting on a device or a server) never writes into a logger
+// being deleted. Never destroyed, for those threads.
+std::mutex& writingLock()
+{
+    static auto* const lock = new std::mutex();
+    return *lock;
+}
+
 // Stops JUCE from using the logger before it goes.
 struct ReleaseLogger
 {
     void operator() (juce::FileLogger* logger) const
     {
-        currentFileLogger = nullptr;
-        if (juce::Logger::getCurrentLogger() == logger)
-            juce::Logger::setCurrentLogger (nullptr);
+        {
+            const std::lock_guard hold (writingLock());
+            currentFileLogger = nullptr;
+            if (juce::Logger::getCurrentLogger() == logger)
+                juce::Logger::setCurrentLogger (nullptr);
+        }
         delete logger;
     }
 };
@@ -61,7 +73,9 @@ juce::String logTimestamp()
 
 void logLine (const juce::String& text)
 {
-    juce::Logger::writeToLog (logTimestamp() + " | " + text);
+    const auto line = logTimestamp() + " | " + text;
+    const std::lock_guard hold (writingLock());
+    juce::Logger::writeToLog (line);
 }
 
 juce::File getLogFile()
