@@ -13,6 +13,11 @@
 class PrivateServerCapture : public ::testing::Test
 {
 protected:
+    // The promise is a stop at once, whatever the server does (half a second at most); the bound
+    // leaves room for a loaded machine. A stop that waited for the server would not end at all
+    // while it stalls.
+    static constexpr double stopBoundMs = 3000.0;
+
     void SetUp() override
     {
         ensureLogging();

@@ -52,9 +52,7 @@ TEST_F (PrivateServerCapture, StopReturnsAtOnceWhileTheServerStallsAndAStartAfte
         const auto framesBefore = probe.frames();
         EXPECT_TRUE (capture->isRunning()) << c.name;
 
-        // The promise is a stop that does not hang (about half a second at most); the bound leaves
-        // room for a loaded machine.
-        EXPECT_LT (stopWhileStalled (*capture, server), 3000.0) << c.name;
+        EXPECT_LT (stopWhileStalled (*capture, server), stopBoundMs) << c.name;
         EXPECT_FALSE (capture->isRunning()) << c.name;
         EXPECT_TRUE (probe.errors.isEmpty()) << c.name << ": " << probe.errors.joinIntoString ("\n");
         EXPECT_EQ (log.newLinesStartingWith ("Desktop capture: stopped").size(), 1) << c.name;

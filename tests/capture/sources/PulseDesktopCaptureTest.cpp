@@ -7,11 +7,6 @@ namespace
 {
 constexpr int captureRate = 48000;
 
-// A stop waits for the 5 ms read under way. A read that waited on the sound server's own
-// buffering would take seconds; the bound leaves room for a busy machine, where the server and
-// the capture thread wait their turns.
-constexpr double stopBoundMs = 250.0;
-
 /** The rising zero crossings of a signal, interpolated between samples. */
 std::vector<double> risingCrossings (const float* samples, int count)
 {
@@ -118,7 +113,7 @@ TEST_F (PrivateServerCapture, ASecondStartWhileRunningKeepsTheFirstCallbacks)
     EXPECT_EQ (probe.formats.size(), 1u);
 }
 
-TEST_F (PrivateServerCapture, StopReturnsAfterTheReadUnderWayAndAStartAfterItReadsAgain)
+TEST_F (PrivateServerCapture, StopReturnsAtOnceAndAStartAfterItReadsAgain)
 {
     const LogWatch log;
     for (int round = 0; round < 3; ++round)

@@ -182,11 +182,12 @@ protected:
         return condition();
     }
 
-    /** Runs the message loop until that many takes' ends were called back, up to ten seconds: a
-        stopped take's file is ended on a thread of its own. Whether they were. */
+    /** Runs the message loop until that many takes' ends were called back: a stopped take's file
+        is ended on a thread of its own, which may wait out the encoder's whole time to end (45 s
+        unscaled) on a loaded machine. Whether they were, within a minute. */
     bool awaitFinishes (size_t count)
     {
-        return runUntil ([&] { return calls.finishes.size() >= count; }, 10000);
+        return runUntil ([&] { return calls.finishes.size() >= count; }, 60000);
     }
 
     /** Runs the messages posted so far. */
