@@ -118,7 +118,7 @@ void LayoutSettings::applyAudioSettings (const juce::XmlElement& audio)
         p.routing.audioBridge.setGain (slot, (float) juce::jlimit (0.0, maximumSourceGain, readLayoutReal (audio, layoutSources[slot].gain, 1.0)));
     p.soundSources.synth.gain = (float) juce::jlimit (0.0, 1.0, readLayoutReal (audio, "synthVolume", p.soundSources.synth.gain));
     for (int slot = 0; slot < numLayoutSources; ++slot)
-        p.routing.audioBridge.setTrackMask (slot, readLayoutInt (audio, layoutSources[slot].tracks, 1) & AudioBridge::allTracks);
+        p.routing.audioBridge.setTrackMask (slot, readLayoutInt (audio, layoutSources[slot].tracks, 1));
     p.applyRecordTracks();
 
     p.externalSources.setInputMono (readLayoutFlag (audio, "inputMono", true));

@@ -113,7 +113,7 @@ int AudioBridge::getTrackMask (int slot) const noexcept
 void AudioBridge::setTrackMask (int slot, int mask) noexcept
 {
     if (isSlot (slot))
-        slots[(size_t) slot].trackMask.store (mask & 0xf, std::memory_order_relaxed);
+        slots[(size_t) slot].trackMask.store (mask & allTracks, std::memory_order_relaxed);
 }
 
 int AudioBridge::getRoutedTrackMask() const noexcept
@@ -121,7 +121,7 @@ int AudioBridge::getRoutedTrackMask() const noexcept
     int mask = 0;
     for (int s = 0; s < numSlots; ++s)
         mask |= getTrackMask (s);
-    return mask & 0xf;
+    return mask & allTracks;
 }
 
 bool AudioBridge::anyExternalSourceEnabled() const noexcept
