@@ -460,11 +460,16 @@ TEST_F (Clipboard, AStalledServerHoldsUpNeitherACopyNorTheShutdown)
     EXPECT_LT (millisecondsTaken ([&] { copied = copyFilesToX11Clipboard (second); }), 10000.0);
     EXPECT_FALSE (copied);
 
-    // What JUCE's shutdown does at the program's quit: one second at most for the owner to end.
-    EXPECT_LT (millisecondsTaken ([] { X11Clipboard::deleteInstance(); }), 5000.0);
+    // The owner that never took the clipboard ends once the server goes on, without taking it then.
+    display.resume();
+    EXPECT_TRUE (await ([] { return clipboardThreads() == 1; }, 10000));
+    const auto kept = readClipboard ("UTF8_STRING");
+    EXPECT_EQ (kept.exitCode, 0);
+    EXPECT_EQ (juce::String (kept.bytes), first.joinIntoString ("\n")) << "the first owner keeps the clipboard";
 
-    // The owners the server held up end once it goes on, and the one that never owned the
-    // clipboard does not take it then.
+    // What JUCE's shutdown does at the program's quit: one second at most for the owner to end.
+    display.pause();
+    EXPECT_LT (millisecondsTaken ([] { X11Clipboard::deleteInstance(); }), 5000.0);
     display.resume();
     EXPECT_TRUE (await ([] { return clipboardThreads() == 0; }, 10000));
     EXPECT_NE (readClipboard ("UTF8_STRING").exitCode, 0) << "the clipboard went with its owner";
