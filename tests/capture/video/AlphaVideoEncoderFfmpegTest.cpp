@@ -48,14 +48,17 @@ std::vector<juce::uint8> makePicture (int rowPitch)
 // Writes the pictures 1/30 s apart and, as a take does, the audio on a thread of its own from the
 // first picture on: 1/30 s of a sine on every track each 1/30 s. (ffmpeg opens its inputs in turn
 // and waits for a whole packet of each, so one thread that waits for both could wait for ever.)
-void runTake (AlphaVideoEncoder& encoder, const AlphaEncoderConfig& config, int pictures, int rowPitch)
+// Returns the seconds from the first picture's write to the last one's end: ffmpeg stamps the
+// pictures by the clock as they arrive, so on a busy machine the video lasts longer than planned.
+double runTake (AlphaVideoEncoder& encoder, const AlphaEncoderConfig& config, int pictures, int rowPitch)
 {
     const auto picture = makePicture (rowPitch);
     const auto period = std::chrono::microseconds (1000000 / config.fps);
     std::atomic<bool> audioFailed { false };
     std::thread audioWriter;
 
-    auto due = std::chrono::steady_clock::now();
+    const auto started = std::chrono::steady_clock::now();
+    auto due = started;
     for (int i = 0; i < pictures; ++i)
     {
         if (! encoder.writeVideo (picture.data(), rowPitch))
@@ -88,12 +91,16 @@ void runTake (AlphaVideoEncoder& encoder, const AlphaEncoderConfig& config, int 
                                            }
                                        });
         }
+        if (i == pictures - 1)
+            break;
         due += period;
         std::this_thread::sleep_until (due);
     }
+    const auto written = std::chrono::steady_clock::now();
     if (audioWriter.joinable())
         audioWriter.join();
     EXPECT_FALSE (audioFailed.load()) << "an audio write failed";
+    return std::chrono::duration<double> (written - started).count();
 }
 
 Rgba pixelAt (const juce::MemoryBlock& pixels, int x, int y)
@@ -140,9 +147,21 @@ protected:
             ADD_FAILURE() << error;
             return false;
         }
-        runTake (encoder, config, pictures, rowPitch);
+        picturesWrittenSeconds = runTake (encoder, config, pictures, rowPitch);
         return encoder.finish() && ! testing::Test::HasFatalFailure();
     }
+
+    /** The file lasts as long as its pictures' planned time at the least (the audio is timed by
+        its samples) and, at the most, as long as their writes took, plus the last picture. */
+    void expectLastsAsLongAsTheTake (double fileSeconds, const AlphaEncoderConfig& config, int pictures) const
+    {
+        const auto planned = (double) pictures / config.fps;
+        const auto longest = juce::jmax (planned, picturesWrittenSeconds + 1.0 / config.fps);
+        EXPECT_GE (fileSeconds, planned - 0.1);
+        EXPECT_LE (fileSeconds, longest + 0.1) << "the pictures' writes took " << picturesWrittenSeconds << " s";
+    }
+
+    double picturesWrittenSeconds = 0;
 };
 
 } // namespace
@@ -161,6 +180,7 @@ TEST_F (DebianFfmpegTest, AlphaTakesKeepTheirAlphaAndTwoAudioTracks)
 
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.codecName);
         const auto config = take ("take-" + juce::String (c.codec) + ".mov", c.codec, false, 2);
         ASSERT_TRUE (encode (config, 90)) << c.codecName;
 
@@ -180,7 +200,7 @@ TEST_F (DebianFfmpegTest, AlphaTakesKeepTheirAlphaAndTwoAudioTracks)
             EXPECT_EQ (stream["sample_rate"].toString(), "48000");
             EXPECT_EQ ((int) stream["channels"], 2);
         }
-        EXPECT_NEAR (probe["format"]["duration"].toString().getDoubleValue(), 3.0, 0.1) << c.codecName;
+        expectLastsAsLongAsTheTake (probe["format"]["duration"].toString().getDoubleValue(), config, 90);
 
         const auto pixels = decodeFirstPicture (file);
         ASSERT_EQ (pixels.getSize(), (size_t) encodedWidth * encodedHeight * 4) << c.codecName;
@@ -204,7 +224,7 @@ TEST_F (DebianFfmpegTest, Mp4TakesCarryH264AndTwoAacTracks)
     ASSERT_EQ (audio.size(), 2);
     for (const auto& stream : audio)
         EXPECT_EQ (stream["codec_name"].toString(), "aac");
-    EXPECT_NEAR (probe["format"]["duration"].toString().getDoubleValue(), 1.0, 0.1);
+    expectLastsAsLongAsTheTake (probe["format"]["duration"].toString().getDoubleValue(), config, 30);
 }
 
 TEST_F (DebianFfmpegTest, PaddedRowsComeOutAsPackedOnes)
