@@ -94,13 +94,17 @@ EncoderPipe::WriteResult EncoderPipe::write (const void* data, size_t bytes, con
 
 void EncoderPipe::closeAndRemove()
 {
+    // Never opened: holding both ends while the FIFO is removed gives a reader that opens it up to
+    // the removal the end of its input. A write end tried alone could miss a reader that opened
+    // just after the try, which would then wait for a writer for ever.
     if (fd < 0 && made)
-        fd = openWriteEnd (path);
-    if (fd >= 0)
-        ::close (fd);
-    fd = -1;
+        fd = ::open (path.toRawUTF8(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
 
     if (made)
         ::unlink (path.toRawUTF8());
     made = false;
+
+    if (fd >= 0)
+        ::close (fd);
+    fd = -1;
 }
