@@ -182,3 +182,12 @@ start_pulse() {
   cat "$home/pulse.txt"
   fail "pulseaudio did not start"
 }
+
+# route_alsa_to_pulse: ALSA's default device goes through the sound server that start_pulse
+# started, as on a desktop where PulseAudio or PipeWire's pulse server is the default.
+route_alsa_to_pulse() {
+  cat > "$HOME/.asoundrc" << 'ALSA'
+pcm.!default { type pulse }
+ctl.!default { type pulse }
+ALSA
+}
