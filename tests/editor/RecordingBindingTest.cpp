@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <thread>
 
 // The editor's recording actions: takes of each record format started and stopped, what a saved
 // recording shows and copies, the record-format choice, the slow-toggle log line, Ctrl+R and the
@@ -380,8 +379,6 @@ TEST_F (RecordingBindingTest, TheWindowKeepsAnsweringWhileATakesSyncIsSlow)
     play (100);
 
     seam.holdNext();
-    juce::WaitableEvent ended;
-    std::thread letGo ([&] { if (! ended.wait (30000)) seam.release(); });
     editor().keyPressed (ctrlR);
     const auto returnedWhileHeld = ! seam.wasReleased();
     ASSERT_TRUE (seam.awaitHolding());
@@ -398,8 +395,6 @@ TEST_F (RecordingBindingTest, TheWindowKeepsAnsweringWhileATakesSyncIsSlow)
 
     seam.release();
     ASSERT_TRUE (harness.tickOnceClosed());
-    ended.signal();
-    letGo.join();
     const auto files = processor().takes.recorder->getLastSavedFiles();
     ASSERT_FALSE (files.isEmpty());
     EXPECT_TRUE (bar().getSavedNotice().startsWith ("Saved to " + files.getFirst().getFullPathName()));

@@ -556,8 +556,6 @@ TEST_F (AudioRecorderTest, ATakeOrClipIsHandedOutOnlyOnceItsSyncAnswered)
         seam.install (recorder);
         seam.holdNext();
         const auto numberBefore = recorder.getLastResult().number;
-        juce::WaitableEvent ended;
-        std::thread letGo ([&] { if (! ended.wait (30000)) seam.release(); });
 
         juce::Array<juce::File> written;
         if (clip)
@@ -587,8 +585,6 @@ TEST_F (AudioRecorderTest, ATakeOrClipIsHandedOutOnlyOnceItsSyncAnswered)
 
         seam.release();
         ASSERT_TRUE (recorder.waitUntilClosed (closingMs));
-        ended.signal();
-        letGo.join();
         ASSERT_TRUE (recorder.takeNextResult (handedOut));
         EXPECT_EQ (handedOut.number, recorder.getLastNumber());
         EXPECT_EQ (handedOut.clip, clip);

@@ -80,7 +80,12 @@ public:
     /** Every sync answers at once, and well, unless the test says otherwise before the recording. */
     SyncSeam() : state (std::make_shared<State>()) {}
 
-    ~SyncSeam() { release(); }
+    ~SyncSeam()
+    {
+        release();
+        if (letGo.joinable())
+            letGo.join();
+    }
 
     /** Makes the recorder open its stems' files through this seam; their syncs still reach the
         disk, the answer then being the test's. */
@@ -96,8 +101,17 @@ public:
         errno). */
     void fail (int syncNumber, int errorNumber) { state->failures[syncNumber] = errorNumber; }
 
-    /** The next sync holds its thread until the test lets go. */
-    void holdNext() { state->holdNext = true; }
+    /** The next sync holds its thread until the test lets go, or until the time is up: a call
+        that waited for it returns only after that. Once per seam. */
+    void holdNext (int letGoAfterMs = 30000)
+    {
+        state->holdNext = true;
+        letGo = std::thread ([shared = state, letGoAfterMs]
+                             {
+                                 if (! shared->released.wait (letGoAfterMs))
+                                     shared->released.signal();
+                             });
+    }
     /** Waits, with room for a loaded machine, until a sync is held. */
     bool awaitHolding() { return state->holding.wait (60000); }
     void release() { state->released.signal(); }
@@ -149,7 +163,6 @@ private:
             }
             if (seam->holdNext.exchange (false))
             {
-                seam->released.reset();
                 seam->holding.signal();
                 seam->released.wait();
             }
@@ -163,5 +176,6 @@ private:
     };
 
     std::shared_ptr<State> state;
+    std::thread letGo;
 };
 } // namespace heldstems
