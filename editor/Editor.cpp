@@ -141,10 +141,9 @@ void AudioPluginAudioProcessorEditor::connectOptionsToTakes()
         else
             options.panel.setClipSavedFile (first, others);
     };
-    recording.onIncompleteShown = [this] (const AudioRecorder::SaveResult& result)
+    recording.onIncompleteShown = [this] (const juce::File& notWritten, bool clip, const juce::File& firstSaved, int others)
     {
-        const auto firstSaved = result.files.isEmpty() || ! result.files.getFirst().existsAsFile() ? juce::File() : result.files.getFirst();
-        options.panel.setRecordingIncomplete (result.notWritten, result.clip, firstSaved, juce::jmax (0, result.files.size() - 1));
+        options.panel.setRecordingIncomplete (notWritten, clip, firstSaved, others);
     };
     liveOutput.isOptionsShowing = [this] { return options.isShowing(); };
     liveOutput.onLiveOutputState = [this] (bool on, bool available, int alphaMode, const juce::String& text)

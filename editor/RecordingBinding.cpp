@@ -168,7 +168,7 @@ void RecordingBinding::announceIncomplete (const AudioRecorder::SaveResult& resu
     else if (! saved.isEmpty())
         statusBar.showNotice (notice, juce::File (saved[0]));
     if (onIncompleteShown)
-        onIncompleteShown (result);
+        onIncompleteShown (result.notWritten, result.clip, juce::File (saved[0]), juce::jmax (0, saved.size() - 1));
 
     const auto nothingSaved = result.clip && saved.isEmpty();
     overlay.showToast (kindWord (audioKind) + (result.clip ? " clip" : " take") + (nothingSaved ? " not saved" : " incomplete")

@@ -55,8 +55,9 @@ public:
     std::function<void (bool running)> onAudioRecordingChanged;
     /** The first saved file, the count of the others and the kind, once the status bar names them. */
     std::function<void (const juce::File& first, int others, int kind)> onRecordingShown;
-    /** A WAV take or clip announced as incomplete, or as a clip not saved. */
-    std::function<void (const AudioRecorder::SaveResult& result)> onIncompleteShown;
+    /** A WAV take or clip announced as incomplete, or as a clip not saved: the stem cut short,
+        the first file saved (none when nothing was) and the count of the others. */
+    std::function<void (const juce::File& notWritten, bool clip, const juce::File& firstSaved, int others)> onIncompleteShown;
 
     /** Puts the files on the system clipboard; false when it could not. Tests replace it. */
     std::function<bool (const juce::StringArray& paths)> copyFilesToClipboard;
