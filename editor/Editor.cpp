@@ -128,8 +128,8 @@ void AudioPluginAudioProcessorEditor::connectParts()
 // The options window follows the takes and the live output, which other parts watch.
 void AudioPluginAudioProcessorEditor::connectOptionsToTakes()
 {
-    options.showAudioResult = [this] (const AudioRecorder::SaveResult& result) { recording.showAudioResult (result); };
     options.grabAudioClip = [this] { return recording.grabClip(); };
+    options.announceGrabbedClip = [this] { recording.clipClicked(); };
     videoTake.onVideoRecordingChanged = [this] (bool running) { options.panel.setVideoRecording (running); };
     videoTake.onVideoStatus = [this] (const juce::String& text, bool highlighted) { options.panel.setVideoStatusText (text, highlighted); };
     videoTake.onVideoSaved = [this] (const juce::File& file) { recording.showSavedFile (file, RecordingBinding::videoKind); };
@@ -140,6 +140,10 @@ void AudioPluginAudioProcessorEditor::connectOptionsToTakes()
             options.panel.setVideoSavedFile (first);
         else
             options.panel.setClipSavedFile (first, others);
+    };
+    recording.onIncompleteShown = [this] (const juce::File& notWritten, bool clip, const juce::File& firstSaved, int others)
+    {
+        options.panel.setRecordingIncomplete (notWritten, clip, firstSaved, others);
     };
     liveOutput.isOptionsShowing = [this] { return options.isShowing(); };
     liveOutput.onLiveOutputState = [this] (bool on, bool available, int alphaMode, const juce::String& text)
@@ -195,6 +199,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     layouts.saveLayoutWhenDue();
     getCanvas()->tickWidgets();
     recording.followRecordingBadge (window.isFocusMode());
+    recording.announceClosedAudio();
     status.followRecordingState();
     options.followTakes();
     status.update();

@@ -45,10 +45,10 @@ public:
 
     //==============================================================================
     // What other parts of the editor provide; each may be left empty.
-    /** How a WAV take or clip of the panel's ended, announced. */
-    std::function<void (const AudioRecorder::SaveResult&)> showAudioResult;
-    /** Saves a clip of the last seconds for the panel's Grab button: the files saved. */
+    /** Saves a clip of the last seconds for the panel's Grab button: the files written. */
     std::function<juce::Array<juce::File>()> grabAudioClip;
+    /** The clip just grabbed was clicked: it is announced once the recorder has closed it. */
+    std::function<void()> announceGrabbedClip;
     /** Shows a file or folder in the desktop's file browser; tests replace it. */
     std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { file.revealToUser(); };
 

@@ -65,24 +65,21 @@ void OptionsBinding::sourceTracksChanged (int source, juce::uint32 mask)
 void OptionsBinding::connectRecordingHandlers()
 {
     auto& takes = audioProcessor.takes;
+    // a stopped take is announced once the recorder has closed it
     panel.onToggleAudioRecording = [this, &takes]
     {
-        const bool wasRunning = takes.recorder->takeRunning;
-        if (wasRunning)
+        if (takes.recorder->takeRunning)
             takes.stopAudioTake();
         else
             takes.startAudioTake();
-        const bool running = takes.recorder->takeRunning;
-        panel.setAudioRecording (running);
-        if (wasRunning && ! running && showAudioResult)
-            showAudioResult (takes.recorder->getLastResult());
+        panel.setAudioRecording (takes.recorder->takeRunning);
     };
     panel.onGrabClip = [this] { return grabAudioClip ? grabAudioClip() : juce::Array<juce::File>(); };
-    panel.onClipSaved = [this, &takes] (const juce::Array<juce::File>& files)
+    panel.onClipSaved = [this] (const juce::Array<juce::File>& files)
     {
-        // the clip the panel just grabbed is the recorder's last result, also when it wrote nothing
-        if (showAudioResult)
-            showAudioResult (takes.recorder->getLastResult());
+        // announced, also when it wrote nothing, once closed; the files written read whole at once
+        if (announceGrabbedClip)
+            announceGrabbedClip();
         if (! files.isEmpty() && files.getFirst().existsAsFile())
             revealInFileBrowser (files.getFirst());
     };

@@ -4,6 +4,7 @@
 #include "editor/bars/StatusBar.h"
 #include "editor/clipboard/X11Clipboard.h"
 #include "engine/support/Log.h"
+#include "options/pages/shared/RecordingTexts.h"
 #include "processor/Processor.h"
 
 namespace
@@ -35,8 +36,7 @@ RecordingBinding::RecordingBinding (AudioPluginAudioProcessor& processor, const 
     statusBar.onRecordClicked = [this] { toggleRecording(); };
     statusBar.onRecordFormatChanged = [this] (int format) { chooseRecordFormat (format); };
     statusBar.onGrabClip = [this] { return grabClip(); };
-    // the clip just grabbed is the recorder's last result
-    statusBar.onClipSaved = [this] (juce::Array<juce::File>) { showAudioResult (audioProcessor.takes.recorder->getLastResult()); };
+    statusBar.onClipSaved = [this] (juce::Array<juce::File>) { clipClicked(); };
 }
 
 //==============================================================================
@@ -55,7 +55,7 @@ void RecordingBinding::toggleRecording()
 
     statusBar.setRecording (audioProcessor.takes.isAnyTakeRunning());
 
-    // Stopping a WAV take flushes its writers on this thread.
+    // Stopping a MIDI take writes its file on this thread.
     if (const auto elapsed = clock.highResolutionMs() - started; elapsed > slowToggleMs)
         logLine ("toggleRecording BLOCKED the message thread for " + juce::String (elapsed, 1)
                  + " ms (format " + juce::String (format) + ")");
@@ -103,19 +103,36 @@ void RecordingBinding::toggleAudioTake()
         return;
     }
 
+    // announced once the recorder has closed it
     takes.stopAudioTake();
     if (onAudioRecordingChanged)
         onAudioRecordingChanged (takes.recorder->takeRunning);
-    if (! takes.recorder->takeRunning)
-        showAudioResult (takes.recorder->getLastResult());
 }
 
 juce::Array<juce::File> RecordingBinding::grabClip()
 {
     auto files = audioProcessor.takes.grabAudioClip();
-    if (const auto result = audioProcessor.takes.recorder->getLastResult(); result.notWritten != juce::File())
-        showAudioResult (result);
+    lastGrabbedClip = audioProcessor.takes.recorder->getLastNumber();
     return files;
+}
+
+void RecordingBinding::clipClicked()
+{
+    clickedClips.addIfNotAlreadyThere (lastGrabbedClip);
+}
+
+void RecordingBinding::announceClosedAudio()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    AudioRecorder::SaveResult result;
+    while (audioProcessor.takes.recorder->takeNextResult (result))
+    {
+        const auto clicked = clickedClips.contains (result.number);
+        clickedClips.removeIf ([&result] (int number) { return number <= result.number; });
+        // a drag went where the user took it: only a stem that failed is told
+        if (! result.clip || clicked || result.notWritten != juce::File())
+            showAudioResult (result);
+    }
 }
 
 void RecordingBinding::chooseRecordFormat (int format)
@@ -144,12 +161,14 @@ void RecordingBinding::showAudioResult (const AudioRecorder::SaveResult& result)
 void RecordingBinding::announceIncomplete (const AudioRecorder::SaveResult& result)
 {
     // A take keeps what it wrote of the stem; a clip's other stems may have been saved.
-    const auto path = result.notWritten.getFullPathName();
     const auto saved = existingPaths (result.files);
+    const auto notice = incompleteRecordingText (result.notWritten.getFullPathName(), result.clip, ! saved.isEmpty());
     if (! result.clip)
-        statusBar.showNotice ("Take incomplete: " + path + " could not be written in full", result.notWritten);
+        statusBar.showNotice (notice, result.notWritten);
     else if (! saved.isEmpty())
-        statusBar.showNotice ("Clip incomplete: " + path + " could not be written", juce::File (saved[0]));
+        statusBar.showNotice (notice, juce::File (saved[0]));
+    if (onIncompleteShown)
+        onIncompleteShown (result.notWritten, result.clip, juce::File (saved[0]), juce::jmax (0, saved.size() - 1));
 
     const auto nothingSaved = result.clip && saved.isEmpty();
     overlay.showToast (kindWord (audioKind) + (result.clip ? " clip" : " take") + (nothingSaved ? " not saved" : " incomplete")

@@ -11,9 +11,10 @@ class StatusBar;
 
 // The editor's recording actions: starting and stopping a take of the chosen record format (WAV,
 // video or MIDI), announcing saved recordings in the status bar, a toast and the clipboard (and
-// WAV takes and clips that could not be written whole, which go nowhere else), the status bar's
-// record, format and clip callbacks, and the overlay's badge when a take starts or stops in focus
-// mode. Message thread only.
+// WAV takes and clips that could not be written whole, which go nowhere else; a WAV take or clip
+// once the recorder has closed and synced it), the status bar's record, format and clip
+// callbacks, and the overlay's badge when a take starts or stops in focus mode. Message thread
+// only.
 class RecordingBinding
 {
 public:
@@ -35,17 +36,28 @@ public:
         nothing, not saved) in the notice and a toast, and neither copied nor labelled saved. */
     void showAudioResult (const AudioRecorder::SaveResult& result);
     /** Saves a clip of the last seconds, as the bar's and the options window's Grab buttons ask
-        for it (clicked or dragged): the files saved; a stem that did not reach the disk is told
-        at once, since a drag announces nothing else. */
+        for it (clicked or dragged): the files written, which other programs can read at once. */
     juce::Array<juce::File> grabClip();
+    /** The clip just grabbed was clicked, not dragged: it is announced once it is closed. A
+        dragged one is announced only when a stem of it did not reach the disk. */
+    void clipClicked();
 
-    /** Heartbeat step: the overlay's badge on each start or end of a take, in focus mode only. */
+    //==============================================================================
+    // Heartbeat steps.
+    /** The overlay's badge on each start or end of a take, in focus mode only. */
     void followRecordingBadge (bool focusMode);
+    /** Announces each WAV take and clicked clip that the recorder has closed since, and each one
+        that did not reach the disk whole. */
+    void announceClosedAudio();
 
+    //==============================================================================
     /** Whether a WAV take runs, after each start or stop of one from here. */
     std::function<void (bool running)> onAudioRecordingChanged;
     /** The first saved file, the count of the others and the kind, once the status bar names them. */
     std::function<void (const juce::File& first, int others, int kind)> onRecordingShown;
+    /** A WAV take or clip announced as incomplete, or as a clip not saved: the stem cut short,
+        the first file saved (none when nothing was) and the count of the others. */
+    std::function<void (const juce::File& notWritten, bool clip, const juce::File& firstSaved, int others)> onIncompleteShown;
 
     /** Puts the files on the system clipboard; false when it could not. Tests replace it. */
     std::function<bool (const juce::StringArray& paths)> copyFilesToClipboard;
@@ -66,6 +78,9 @@ private:
     RecordOverlay& overlay;
     StandaloneWindowController& window;
     bool badgeShowsRecording = false;
+    /** The recorder's number of the clip grabbed last, and of the clicked ones not yet closed. */
+    int lastGrabbedClip = 0;
+    juce::Array<int> clickedClips;
 
     JUCE_DECLARE_NON_COPYABLE (RecordingBinding)
 };

@@ -74,10 +74,15 @@ struct OptionsMirrors
 
     //==============================================================================
     // Audio recording
+    /** The last recording of the audio page: a WAV take, a clip or a MIDI take. */
     struct SavedClip
     {
+        /** The first file saved; none when a clip saved no stem. */
         juce::File file;
         int extraStems = 0;
+        /** A WAV stem that did not reach the disk whole: the recording reads as incomplete. */
+        juce::File notWritten;
+        bool clip = false;
     };
 
     bool audioRecording = false;

@@ -213,7 +213,13 @@ void OptionsSetters::setAudioRecordSettings (int clipSeconds, int bitDepth, cons
 
 void OptionsSetters::setClipSavedFile (const juce::File& file, int extraStems)
 {
-    mirrors.savedClip = OptionsMirrors::SavedClip { file, extraStems };
+    mirrors.savedClip = OptionsMirrors::SavedClip { file, extraStems, {}, false };
+    mirrorsChanged (Refresh::controls);
+}
+
+void OptionsSetters::setRecordingIncomplete (const juce::File& notWritten, bool clip, const juce::File& firstSaved, int extraStems)
+{
+    mirrors.savedClip = OptionsMirrors::SavedClip { firstSaved, extraStems, notWritten, clip };
     mirrorsChanged (Refresh::controls);
 }
 

@@ -59,6 +59,9 @@ public:
     void setAudioRecording (bool recording) override;
     void setAudioRecordSettings (int clipSeconds, int bitDepth, const juce::String& folderText) override;
     void setClipSavedFile (const juce::File& file, int extraStems);
+    /** A WAV take or clip with a stem that did not reach the disk whole; the first file saved
+        (none for a clip that saved no stem) and the count of the others. */
+    void setRecordingIncomplete (const juce::File& notWritten, bool clip, const juce::File& firstSaved, int extraStems);
 
     // Video and streaming
     void setVideoStandalone (bool isStandalone) override;

@@ -24,7 +24,8 @@ struct StartedXvfb
 };
 
 /** Xvfb on a display number it picks itself, with the arguments added (the screen, say); its
-    output goes nowhere. */
+    output goes nowhere. It ends when the thread that started it does, also when the test
+    program is killed. */
 inline StartedXvfb startXvfb (const std::vector<std::string>& extraArguments)
 {
     constexpr int displayFd = 3; // where Xvfb writes the number of the display it chose
@@ -33,7 +34,7 @@ inline StartedXvfb startXvfb (const std::vector<std::string>& extraArguments)
     if (pipe2 (fds, O_CLOEXEC) != 0)
         return started;
 
-    std::vector<std::string> arguments { "Xvfb", "-displayfd", std::to_string (displayFd), "-nolisten", "tcp", "-noreset" };
+    std::vector<std::string> arguments { "setpriv", "--pdeathsig", "TERM", "Xvfb", "-displayfd", std::to_string (displayFd), "-nolisten", "tcp", "-noreset" };
     arguments.insert (arguments.end(), extraArguments.begin(), extraArguments.end());
     const SpawnArguments spawned (std::move (arguments));
 

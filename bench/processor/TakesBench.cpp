@@ -66,6 +66,7 @@ void processBlockDuringAFourStemTake (benchmark::State& state)
     if (recording)
     {
         processor->takes.stopAudioTake();
+        processor->takes.recorder->waitUntilClosed (-1);
         const auto stems = processor->takes.recorder->getLastSavedFiles();
         const auto frames = stems.isEmpty() ? 0 : (stems[0].getSize() - 44) / 8;
         state.counters["stems"] = stems.size();
@@ -96,6 +97,8 @@ void sixtySecondFourStemClip (benchmark::State& state)
     {
         const auto files = processor->takes.grabAudioClip();
         state.PauseTiming();
+        // the closer's syncs, off the message thread, are not what is measured
+        processor->takes.recorder->waitUntilClosed (-1);
         if (files.size() != 4)
             state.SkipWithError ("not four stems");
         for (const auto& file : files)

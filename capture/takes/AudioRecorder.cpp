@@ -24,8 +24,8 @@ void noteNotWritten (AudioRecorder::SaveResult& result, const juce::File& file, 
     result.reason = reason;
 }
 
-/** Writes a clip's stem into its file and closes it: why it failed, or empty. */
-juce::String writeWholeStem (std::unique_ptr<StemFile> stemFile, const float* const* sides, int frames)
+/** Writes a clip's stem into its file, header and all: why it failed, or empty. */
+juce::String writeWholeStem (StemFile* stemFile, const float* const* sides, int frames)
 {
     if (stemFile == nullptr || ! stemFile->isOpen())
     {
@@ -33,9 +33,21 @@ juce::String writeWholeStem (std::unique_ptr<StemFile> stemFile, const float* co
         return reason.isNotEmpty() ? reason : "the file could not be made";
     }
     stemFile->write (sides, frames);
-    return stemFile->close();
+    return stemFile->flush();
 }
+
+/** Results that wait for a taker beyond these are dropped, the oldest first. */
+constexpr size_t untakenResults = 8;
 } // namespace
+
+/** A clip's stem: written whole on the message thread, closed by the closer. */
+struct AudioRecorder::ClipStem
+{
+    juce::File file;
+    std::unique_ptr<StemFile> stemFile;
+    /** Why it could not be written whole, or empty. */
+    juce::String reason;
+};
 
 AudioRecorder::AudioRecorder (HistoryRing& clipHistory)
     : openStemFile ([] (const juce::File& file, double sampleRate, int bits) { return std::make_unique<StemFile> (file, sampleRate, bits); }),
@@ -45,6 +57,7 @@ AudioRecorder::AudioRecorder (HistoryRing& clipHistory)
 
 AudioRecorder::~AudioRecorder()
 {
+    // the closer, which goes first of the members, closes the take's stems before it ends
     stopTake();
     writerThread.stopThread (2000);
 }
@@ -74,12 +87,16 @@ bool AudioRecorder::startTake (double sampleRate, const int* tracks, int count)
         auto stemFile = openStemFile (file, sampleRate, recBitDepth);
         if (stemFile == nullptr || ! stemFile->isOpen())
         {
-            // the whole take is refused: no stem of it stays behind
-            slots = {};
+            // The whole take is refused: no stem of it stays behind. Those opened already close
+            // on the closer, which syncs them.
             stemFile.reset();
-            for (const auto& made : files)
-                made.deleteFile();
             file.deleteFile();
+            closer.add ([opened = std::make_shared<Slots> (std::move (slots)), files]
+            {
+                *opened = {};
+                for (const auto& made : files)
+                    made.deleteFile();
+            });
             return false;
         }
         slots[(size_t) i] = std::make_unique<StemWriter> (std::move (stemFile));
@@ -99,29 +116,32 @@ bool AudioRecorder::startTake (double sampleRate, const int* tracks, int count)
 void AudioRecorder::stopTake()
 {
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
-    Slots slots;
-    const auto dropped = swapSlots (slots, 0);
-    SaveResult result;
-    for (auto& slot : slots)
-    {
-        if (slot == nullptr)
-            continue;
-        writerThread.removeTimeSliceClient (slot.get());
-        // what the stem wrote stays on disk, whole or not
-        if (const auto reason = slot->finish(); reason.isNotEmpty())
-            noteNotWritten (result, slot->getFile(), reason);
-        slot.reset();
-    }
+    auto slots = std::make_shared<Slots>();
+    const auto dropped = swapSlots (*slots, 0);
+    for (auto& slot : *slots)
+        if (slot != nullptr)
+            writerThread.removeTimeSliceClient (slot.get());
+    if (! takeRunning.exchange (false))
+        return;
 
-    if (takeRunning.exchange (false))
+    SaveResult result;
+    result.files = std::exchange (takeFiles, {});
+    result.droppedMs = framesToMs (dropped, takeRate);
+    result.number = ++lastNumber;
+    closer.add ([this, slots, result]() mutable
     {
-        result.droppedMs = framesToMs (dropped, takeRate);
+        for (auto& slot : *slots)
+        {
+            // what the stem wrote stays on disk, whole or not
+            if (slot != nullptr)
+                if (const auto reason = slot->finish(); reason.isNotEmpty())
+                    noteNotWritten (result, slot->getFile(), reason);
+            slot.reset();
+        }
         if (result.droppedMs > 0)
             logLine ("WAV take: dropped " + juce::String (result.droppedMs) + " ms of audio (the disk was too slow)");
-        result.files = takeFiles;
         publish (result);
-    }
-    takeFiles.clear();
+    });
 }
 
 juce::int64 AudioRecorder::swapSlots (Slots& slots, int stems)
@@ -160,44 +180,62 @@ void AudioRecorder::writeBlock (const float* const* channels, int numChannels, i
 juce::Array<juce::File> AudioRecorder::grabClip (double seconds, const int* tracks, int count)
 {
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
-    const auto result = writeClip (seconds, tracks, count);
-    publish (result);
-    return result.files;
-}
+    auto stems = std::make_shared<std::vector<ClipStem>> (writeClip (seconds, tracks, count));
+    juce::Array<juce::File> written;
+    for (const auto& stem : *stems)
+        if (stem.reason.isEmpty())
+            written.add (stem.file);
 
-AudioRecorder::SaveResult AudioRecorder::writeClip (double seconds, const int* tracks, int count)
-{
     SaveResult result;
     result.clip = true;
+    result.number = ++lastNumber;
+    closer.add ([this, stems, result]() mutable
+    {
+        for (auto& stem : *stems)
+        {
+            // one that failed already is given up without a sync
+            const auto reason = stem.reason.isNotEmpty() ? stem.reason : stem.stemFile->close();
+            stem.stemFile.reset();
+            if (reason.isEmpty())
+            {
+                result.files.add (stem.file);
+                continue;
+            }
+
+            // the history still holds the audio: the stem leaves no file
+            stem.file.deleteFile();
+            noteNotWritten (result, stem.file, reason);
+        }
+        publish (result);
+    });
+    return written;
+}
+
+std::vector<AudioRecorder::ClipStem> AudioRecorder::writeClip (double seconds, const int* tracks, int count)
+{
+    std::vector<ClipStem> written;
     const auto rate = clipRing.getSampleRate();
     if (! (rate > 0.0) || ! (seconds > 0.0))
-        return result;
+        return written;
 
     const auto stems = juce::jlimit (1, maxStems, count);
     const auto wanted = (juce::int64) std::llround (juce::jmin ((double) clipRing.getCapacity(), rate * seconds));
     const auto frames = (int) juce::jmin (wanted, clipRing.getTotalWritten());
     if (frames <= 0)
-        return result;
+        return written;
 
     juce::AudioBuffer<float> clip (2 * stems, frames);
     clipRing.readLatest (clip.getArrayOfWritePointers(), 2 * stems, frames);
 
     for (int i = 0; i < stems; ++i)
     {
-        const auto file = makeTakeFile ("Sonolume Clip", stems, tracks != nullptr ? tracks[i] : i);
+        auto& stem = written.emplace_back();
+        stem.file = makeTakeFile ("Sonolume Clip", stems, tracks != nullptr ? tracks[i] : i);
+        stem.stemFile = openStemFile (stem.file, rate, recBitDepth);
         const float* sides[] { clip.getReadPointer (2 * i), clip.getReadPointer (2 * i + 1) };
-        const auto reason = writeWholeStem (openStemFile (file, rate, recBitDepth), sides, frames);
-        if (reason.isEmpty())
-        {
-            result.files.add (file);
-            continue;
-        }
-
-        // the history still holds the audio: the stem leaves no file
-        file.deleteFile();
-        noteNotWritten (result, file, reason);
+        stem.reason = writeWholeStem (stem.stemFile.get(), sides, frames);
     }
-    return result;
+    return written;
 }
 
 void AudioRecorder::publish (const SaveResult& result)
@@ -206,6 +244,14 @@ void AudioRecorder::publish (const SaveResult& result)
     if (! result.files.isEmpty() || ! result.clip)
         lastSavedFiles = result.files;
     lastResult = result;
+    untaken.push_back (result);
+    if (untaken.size() > untakenResults)
+        untaken.pop_front();
+}
+
+bool AudioRecorder::waitUntilClosed (int timeoutMs)
+{
+    return closer.waitUntilDone (timeoutMs);
 }
 
 //==============================================================================
@@ -231,6 +277,16 @@ AudioRecorder::SaveResult AudioRecorder::getLastResult() const
 {
     const juce::ScopedLock sl (listLock);
     return lastResult;
+}
+
+bool AudioRecorder::takeNextResult (SaveResult& result)
+{
+    const juce::ScopedLock sl (listLock);
+    if (untaken.empty())
+        return false;
+    result = std::move (untaken.front());
+    untaken.pop_front();
+    return true;
 }
 
 juce::File AudioRecorder::makeTakeFile (const juce::String& baseWord, int stems, int track) const

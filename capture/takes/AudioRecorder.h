@@ -1,4 +1,5 @@
 #pragma once
+#include "capture/takes/StemCloser.h"
 #include "engine/realtime/AtomicString.h"
 #include "engine/realtime/HistoryRing.h"
 
@@ -6,16 +7,19 @@
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class StemFile;
 class StemWriter;
 
 // Writes WAV takes and clips, one stereo file (stem) per routed record track. The message thread
 // starts and stops takes, grabs clips from the clip history and owns the settings; the audio
-// thread hands each block of a running take to the stem writers, and the "Sonolume Recorder"
-// thread writes them to disk.
+// thread hands each block of a running take to the stem writers, the "Sonolume Recorder" thread
+// writes them to disk, and the stem closer closes and syncs the stems of a stopped take or a
+// grabbed clip, then hands out how it ended.
 class AudioRecorder
 {
 public:
@@ -34,6 +38,8 @@ public:
             every stem alike. */
         int droppedMs = 0;
         bool clip = false;
+        /** Which take or clip it was: the recorder counts those it stopped and grabbed, from 1. */
+        int number = 0;
     };
 
     explicit AudioRecorder (HistoryRing& clipHistory);
@@ -48,24 +54,37 @@ public:
         when the rate is not above 0 or a stem's file cannot be written. */
     bool startTake (double sampleRate, const int* tracks, int count);
 
-    /** Ends the take, if any; its files become the last saved files. Blocks until they are on
-        disk. A stem that could not be written whole and audio dropped for a slow disk are logged. */
+    /** Ends the take, if any, at once. The closer writes what is still queued, closes and syncs
+        the stems, and then hands out the take's result (takeNextResult); its files become the
+        last saved files. A stem that could not be written whole, or whose sync failed, and audio
+        dropped for a slow disk are logged. */
     void stopTake();
 
     /** Writes the newest seconds of the clip history, a file per stem, and returns the files
-        written in stem order (the last saved files, when any). A stem that could not be written
-        whole leaves no file and is logged. */
+        written whole, in stem order: other programs read them at once. The closer syncs them,
+        then hands out the clip's result; its files become the last saved files, when any. A stem
+        that could not be written whole, or whose sync failed, leaves no file and is logged. */
     juce::Array<juce::File> grabClip (double seconds, const int* tracks, int count);
+
+    /** The number of the last take stopped or clip grabbed; 0 before any. */
+    int getLastNumber() const noexcept { return lastNumber; }
+
+    /** Blocks until every take stopped and clip grabbed so far is closed and its result handed
+        out; false when the time (in ms, -1 for no limit) ran out first. */
+    bool waitUntilClosed (int timeoutMs);
 
     /** The recordings folder; an empty setting stands for the default. */
     juce::File getFolder() const;
     /** An empty File keeps the folder. */
     void setFolder (const juce::File& folder);
 
-    /** The files of the last finished take, or of the last clip that wrote any. Any thread. */
+    /** The files of the last closed take, or of the last closed clip that wrote any. Any thread. */
     juce::Array<juce::File> getLastSavedFiles() const;
-    /** How the last finished take or the last clip asked for ended. Any thread. */
+    /** How the last closed take or clip ended. Any thread. */
     SaveResult getLastResult() const;
+    /** Hands out the result of each take and clip once its stems are closed, oldest first and
+        each once; false when none waits. The newest 8 wait for a taker. Any thread. */
+    bool takeNextResult (SaveResult& result);
 
     /** Opens a stem's file; tests put files of their own here. */
     std::function<std::unique_ptr<StemFile> (const juce::File& file, double sampleRate, int bitsPerSample)> openStemFile;
@@ -95,7 +114,9 @@ private:
     /** Swaps the slots with the audio thread's and sets the count the audio thread uses; returns
         the frames the swapped-out take dropped. */
     juce::int64 swapSlots (Slots& slots, int stems);
-    SaveResult writeClip (double seconds, const int* tracks, int count);
+    struct ClipStem;
+    /** Writes the stems of a clip of the newest seconds; none when there is no audio. */
+    std::vector<ClipStem> writeClip (double seconds, const int* tracks, int count);
     void publish (const SaveResult& result);
     /** The next free file name for the stem, in the folder, stamped with the time now. */
     juce::File makeTakeFile (const juce::String& baseWord, int stems, int track) const;
@@ -112,9 +133,14 @@ private:
 
     juce::Array<juce::File> takeFiles;
     double takeRate = 0.0;
+    int lastNumber = 0;
     mutable juce::CriticalSection listLock;
     juce::Array<juce::File> lastSavedFiles;
     SaveResult lastResult;
+    std::deque<SaveResult> untaken;
+
+    // Last, so that it is gone, its jobs all run, before what they publish into.
+    StemCloser closer;
 
     JUCE_DECLARE_NON_COPYABLE (AudioRecorder)
 };

@@ -70,15 +70,21 @@ public:
             keep (errno);
     }
 
-    /** Writes out the buffer and closes the file. */
+    /** Writes out the buffer, has the owner sync the file when it asked for that, and closes it. */
     ~Output() override
     {
         if (fd < 0)
             return;
         writeOutBuffer();
+        if (syncingOwner != nullptr)
+            if (const auto error = syncingOwner->syncToDisk (fd); error != 0)
+                keep (error);
         if (::close (fd) != 0)
             keep (errno);
     }
+
+    /** The owner that syncs the file as it is closed. */
+    StemFile* syncingOwner = nullptr;
 
     bool isOpen() const noexcept { return fd >= 0; }
 
@@ -171,20 +177,17 @@ StemFile::StemFile (const juce::File& fileToWrite, double sampleRate, int bitsPe
         return;
     file.deleteFile();
 
-    auto output = std::make_unique<Output> (file, firstError);
-    if (! output->isOpen())
+    auto stream = std::make_unique<Output> (file, firstError);
+    if (! stream->isOpen())
         return;
 
     // JUCE 7 takes the stream over only when it gives a writer (it refuses 12 bits, say)
-    writer.reset (juce::WavAudioFormat().createWriterFor (output.get(), sampleRate, 2, bitsPerSample, {}, 0));
+    writer.reset (juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate, 2, bitsPerSample, {}, 0));
     if (writer != nullptr)
-        output.release();
+        output = stream.release();
 }
 
-StemFile::~StemFile()
-{
-    close();
-}
+StemFile::~StemFile() = default;
 
 bool StemFile::write (const float* const* sides, int numFrames)
 {
@@ -197,14 +200,29 @@ bool StemFile::write (const float* const* sides, int numFrames)
     return false;
 }
 
+juce::String StemFile::flush()
+{
+    // the header's write and the stream's write-out report into firstError
+    if (writer != nullptr && ! writer->flush() && firstError.isEmpty())
+        firstError = "the header could not be written";
+    return firstError;
+}
+
 juce::String StemFile::close()
 {
     if (writer == nullptr)
         return firstError;
 
-    // the writer's last header and the stream's last write-out and close all report into firstError
+    // the writer's last header and the stream's last write-out, sync and close all report into firstError
+    output->syncingOwner = this;
     writer.reset();
+    output = nullptr;
     if (firstError.isNotEmpty())
         fitHeaderToFile (file, bytesPerFrame);
     return firstError;
+}
+
+int StemFile::syncToDisk (int fd)
+{
+    return ::fsync (fd) == 0 ? 0 : errno;
 }

@@ -18,7 +18,8 @@ public:
 
     explicit StemWriter (std::unique_ptr<StemFile> fileToWrite);
 
-    /** Finishes the file when finish was not called; the writer thread no longer calls it. */
+    /** Finishes the file when finish was not called; the writer thread no longer calls it. Off
+        the audio and the message thread, as finish. */
     ~StemWriter() override;
 
     /** Audio thread: whether a block of that many frames fits in the queue now. Only the writer
@@ -32,8 +33,9 @@ public:
         Once the file failed, what is queued is still taken off and dropped. */
     void drain();
 
-    /** Owner, once the thread has let go of it: writes what is still queued and closes the file.
-        Returns why the file is not whole, or an empty string when it is. */
+    /** Owner, once the thread has let go of it: writes what is still queued and closes the file,
+        which syncs it (StemFile::close). Returns why the file is not whole, or an empty string
+        when it is. */
     juce::String finish();
 
     const juce::File& getFile() const noexcept { return file->getFile(); }

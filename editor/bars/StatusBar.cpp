@@ -199,11 +199,8 @@ void StatusBar::timerCallback()
 
 void StatusBar::grabClip()
 {
+    // the owner announces the clip once it is on disk
     const auto files = onGrabClip ? onGrabClip() : juce::Array<juce::File>();
-    if (files.isEmpty() || ! files.getFirst().existsAsFile())
-        return;
-
-    showSavedFile (files.getFirst(), files.size() - 1);
     if (onClipSaved)
         onClipSaved (files);
 }

@@ -95,6 +95,8 @@ public:
     std::function<void (int format)> onRecordFormatChanged;
     /** Writes a clip now; returns the clip and then one file per stem, or nothing. */
     std::function<juce::Array<juce::File>()> onGrabClip;
+    /** What a click on Grab wrote, also when nothing; the owner announces it. A drag reports
+        nothing. */
     std::function<void (juce::Array<juce::File> files)> onClipSaved;
     /** The argument is the opposite of the shown state; the state follows setSustain. */
     std::function<void (bool on)> onSustainToggled;

@@ -79,6 +79,16 @@ struct EditorHarness
         }
     }
 
+    /** Waits until the recorder has closed every take and clip asked for, with room for a slow
+        disk, then ticks once, which announces them; false when it has not by then. */
+    bool tickOnceClosed()
+    {
+        if (! processor->takes.recorder->waitUntilClosed (60000))
+            return false;
+        tick();
+        return true;
+    }
+
     juce::int64 wallClockMs = 1700000000000;
     juce::uint32 counterMs = 5000;
     std::unique_ptr<AudioPluginAudioProcessor> processor;

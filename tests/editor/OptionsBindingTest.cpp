@@ -441,23 +441,28 @@ TEST_F (OptionsBindingTest, TheAudioRecordButtonAnnouncesItsTakeOnce)
     const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("options-binding-takes");
     folder.deleteRecursively();
     editor().options.audioFolderChosen (folder);
-    juce::Array<juce::File> announced;
+    juce::File announced;
     int announcements = 0;
-    editor().options.showAudioResult = [&] (const AudioRecorder::SaveResult& result)
+    auto& recording = editor().recording;
+    recording.onRecordingShown = [&, shown = recording.onRecordingShown] (const juce::File& first, int others, int kind)
     {
         ++announcements;
-        announced = result.files;
+        announced = first;
+        shown (first, others, kind);
     };
 
     panel().onToggleAudioRecording();
     EXPECT_TRUE (mirrors().audioRecording);
-    EXPECT_EQ (announcements, 0);
     panel().onToggleAudioRecording();
     EXPECT_FALSE (mirrors().audioRecording);
+    EXPECT_EQ (announcements, 0) << "not before the take is closed";
+    ASSERT_TRUE (harness->tickOnceClosed());
+    harness->tick (3);
     ASSERT_EQ (announcements, 1);
-    ASSERT_FALSE (announced.isEmpty());
-    EXPECT_TRUE (announced[0].existsAsFile());
-    EXPECT_EQ (announced[0].getFileExtension(), ".wav");
+    EXPECT_TRUE (announced.existsAsFile());
+    EXPECT_EQ (announced.getFileExtension(), ".wav");
+    ASSERT_TRUE (mirrors().savedClip.has_value());
+    EXPECT_EQ (mirrors().savedClip->file, announced);
     processor().releaseResources();
     folder.deleteRecursively();
 }
@@ -478,6 +483,7 @@ TEST_F (OptionsBindingTest, AWavTakeByCtrlRReachesThePanelAndItsEndNamesTheClip)
 
     ASSERT_TRUE (editor().keyPressed (ctrlR));
     EXPECT_FALSE (mirrors().audioRecording);
+    ASSERT_TRUE (harness->tickOnceClosed());
     const auto files = processor().takes.recorder->getLastSavedFiles();
     ASSERT_FALSE (files.isEmpty());
     ASSERT_TRUE (mirrors().savedClip.has_value());

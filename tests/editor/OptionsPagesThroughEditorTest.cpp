@@ -240,7 +240,7 @@ TEST_F (OptionsPagesThroughEditor, RecordOnTheAudioPageMakesAWavTakeThatTheStatu
     play (100);
     button.triggerClick();
     ASSERT_TRUE (testsupport::await ([&] { return ! processor().takes.recorder->takeRunning; }));
-    harness->tick();
+    ASSERT_TRUE (harness->tickOnceClosed());
     EXPECT_FALSE (editor().getStatusBar().getRecordControl().isRecording());
     const auto files = processor().takes.recorder->getLastSavedFiles();
     ASSERT_FALSE (files.isEmpty());
@@ -268,12 +268,14 @@ TEST_F (OptionsPagesThroughEditor, AClickOnTheClipButtonWritesTheClipShowsItAndR
 
     play (200);
     controltest::click (button, { 20, 15 });
+    ASSERT_TRUE (harness->tickOnceClosed());
     const auto files = processor().takes.recorder->getLastSavedFiles();
     ASSERT_FALSE (files.isEmpty());
     EXPECT_TRUE (files.getFirst().isAChildOf (folder));
     EXPECT_EQ (files.getFirst().getFileExtension(), ".wav");
     EXPECT_EQ (revealed, juce::Array<juce::File> { files.getFirst() });
     EXPECT_TRUE (editor().getStatusBar().getSavedNotice().startsWith ("Saved to " + files.getFirst().getFullPathName()));
+    EXPECT_TRUE (page<AudioRecordingPage> (AudioRecordingPage::pageIndex).capture.clipResultLabel.getText().startsWith ("Saved to "));
 
     editor().options.closeOptions();
     processor().releaseResources();

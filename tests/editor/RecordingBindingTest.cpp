@@ -1,6 +1,7 @@
 #include "canvas/kit/look/Theme.h"
 #include "engine/support/Log.h"
 #include "options/pages/audioRecording/AudioRecordingPage.h"
+#include "tests/AwaitMessages.h"
 #include "tests/FileFaults.h"
 #include "tests/SavePicture.h"
 #include "tests/Xmllint.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 
 // The editor's recording actions: takes of each record format started and stopped, what a saved
@@ -42,6 +44,18 @@ protected:
     RecordingBinding& binding() { return editor().recording; }
     StatusBar& bar() { return editor().getStatusBar(); }
     Toast& toast() { return editor().overlays.recordOverlay.getToast(); }
+    /** Ends the notice and the toast, and forgets what was copied. */
+    void forgetAnnouncements()
+    {
+        copied.clear();
+        bar().timerCallback();
+        toast().setVisible (false);
+    }
+
+    AudioRecordingPage& audioPage()
+    {
+        return *dynamic_cast<AudioRecordingPage*> (editor().options.panel.getPage (AudioRecordingPage::pageIndex));
+    }
 
     /** Blocks of a 1 kHz sine at half scale as the block's input. */
     void play (int blocks)
@@ -114,6 +128,7 @@ TEST_F (RecordingBindingTest, AWavTakeStartsStopsAndIsAnnouncedAndCopied)
     binding().toggleRecording();
     EXPECT_FALSE (processor().takes.isAnyTakeRunning());
     EXPECT_FALSE (bar().getRecordControl().isRecording());
+    ASSERT_TRUE (harness.tickOnceClosed());
 
     const auto files = processor().takes.recorder->getLastSavedFiles();
     ASSERT_FALSE (files.isEmpty());
@@ -183,9 +198,7 @@ TEST_F (RecordingBindingTest, ARecordingCutShortIsAnnouncedIncompleteAndNeitherS
     constexpr rlim_t limit = 65536;
     auto& recorder = *processor().takes.recorder;
     auto& panel = editor().options.panel;
-    auto* page = dynamic_cast<AudioRecordingPage*> (panel.getPage (AudioRecordingPage::pageIndex));
-    ASSERT_NE (page, nullptr);
-    auto& clipButton = page->capture.clipButton;
+    auto& clipButton = audioPage().capture.clipButton;
 
     struct Case
     {
@@ -213,18 +226,19 @@ TEST_F (RecordingBindingTest, ARecordingCutShortIsAnnouncedIncompleteAndNeitherS
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        copied.clear();
-        bar().timerCallback();
-        toast().setVisible (false);
+        forgetAnnouncements();
         // the limit holds for the log as well, which starts afresh below it
         getLogFile().deleteFile();
         const LogWatcher log;
         const auto clipBefore = savedClipFile();
         {
+            // the last writes, the header and the sync go on the closer, still under the limit
             const filefaults::FileSizeCap cap (limit);
             c.record();
+            ASSERT_TRUE (recorder.waitUntilClosed (60000));
         }
         EXPECT_FALSE (processor().takes.isAnyTakeRunning());
+        harness.tick();
 
         const auto result = recorder.getLastResult();
         const auto& cut = result.notWritten;
@@ -237,7 +251,15 @@ TEST_F (RecordingBindingTest, ARecordingCutShortIsAnnouncedIncompleteAndNeitherS
                                           + ": could not write \"" + cut.getFileName() + "\" (File too large)");
         EXPECT_EQ (bar().getSavedNotice(), c.clip ? juce::String() : "Take incomplete: " + cut.getFullPathName() + " could not be written in full");
         EXPECT_TRUE (copied.empty()) << "nothing cut short goes to the clipboard";
-        EXPECT_EQ (savedClipFile(), clipBefore) << "nor into the options window as saved";
+        // the options window reads it as the status bar does
+        const auto& label = audioPage().capture.clipResultLabel.getText();
+        EXPECT_TRUE (label.startsWith (c.clip ? "Clip not saved: " : "Take incomplete: ")) << label;
+        EXPECT_TRUE (label.contains (cut.getFileName())) << label;
+        EXPECT_FALSE (label.startsWith ("Saved to")) << label;
+        if (! c.clip)
+        {
+            EXPECT_NE (savedClipFile(), clipBefore) << "the take's stems are its own";
+        }
 
         // a take keeps what reached the disk, and sox reads it to its end
         EXPECT_EQ (cut.existsAsFile(), ! c.clip);
@@ -265,6 +287,7 @@ TEST_F (RecordingBindingTest, ATakeWithGapsIsSavedSayingHowMuchWasDropped)
     play (300);
     hold.release();
     binding().toggleRecording();
+    ASSERT_TRUE (harness.tickOnceClosed());
 
     const auto files = processor().takes.recorder->getLastSavedFiles();
     ASSERT_FALSE (files.isEmpty());
@@ -275,6 +298,107 @@ TEST_F (RecordingBindingTest, ATakeWithGapsIsSavedSayingHowMuchWasDropped)
     EXPECT_EQ (bar().getSavedNotice(), "Saved to " + files.getFirst().getFullPathName() + stems + ", with gaps: 240 ms dropped");
     ASSERT_EQ (copied.size(), 1u) << "the take is saved, gaps and all";
     EXPECT_EQ (copied[0][0], files.getFirst().getFullPathName());
+}
+
+// A disk that takes every write and refuses a stem only as it is synced, as a full network disk or
+// a quota may: told as a stem that could not be written, in the log, the status bar, a toast and
+// the options window, and neither copied nor labelled saved. The clip has two stems, the second
+// refused: its first stays.
+TEST_F (RecordingBindingTest, AStemWhoseSyncFailsIsAnnouncedAsOneThatCouldNotBeWritten)
+{
+    processor().routing.audioBridge.setTrackMask (0, 0b01);
+    processor().routing.audioBridge.setTrackMask (1, 0b10);
+    processor().routing.audioBridge.setEnabled (1, true);
+    processor().applyRecordTracks();
+    ASSERT_EQ (processor().routing.getRoutedTrackCount(), 2);
+
+    auto& panel = editor().options.panel;
+    auto& clipButton = audioPage().capture.clipButton;
+    struct Case
+    {
+        const char* name;
+        bool clip;
+        int failingSync;
+        std::function<void()> record;
+        const char *notice, *toast;
+    };
+    const Case cases[] {
+        { "a take by Ctrl+R, its first stem refused", false, 1, [&] { binding().toggleRecording(); play (200); binding().toggleRecording(); },
+          "Take incomplete: ", "Audio take incomplete" },
+        { "a clip by the options window's Grab, its second stem refused", true, 2,
+          [&] { play (400); clipButton.onSaved (clipButton.onGrab()); }, "Clip incomplete: ", "Audio clip incomplete" },
+    };
+
+    processor().settings.recordFormat = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        forgetAnnouncements();
+        heldstems::SyncSeam seam;
+        seam.fail (c.failingSync, ENOSPC);
+        seam.install (*processor().takes.recorder);
+        const LogWatcher log;
+
+        c.record();
+        ASSERT_TRUE (harness.tickOnceClosed());
+
+        const auto result = processor().takes.recorder->getLastResult();
+        const auto& cut = result.notWritten;
+        ASSERT_NE (cut, juce::File());
+        ASSERT_EQ (seam.synced().size(), 2);
+        EXPECT_EQ (cut.getFileName(), seam.synced()[c.failingSync - 1]);
+        EXPECT_EQ (log.count ((c.clip ? "WAV clip: could not write " : "WAV take: could not write ") + cut.getFullPathName()
+                              + " (No space left on device)"),
+                   1)
+            << log.newText();
+        EXPECT_EQ (bar().getSavedNotice(), c.notice + cut.getFullPathName() + (c.clip ? " could not be written" : " could not be written in full"));
+        EXPECT_EQ (toast().getText(), juce::String (c.toast) + ": could not write \"" + cut.getFileName() + "\" (No space left on device)");
+        EXPECT_TRUE (copied.empty());
+
+        const auto& label = audioPage().capture.clipResultLabel.getText();
+        EXPECT_TRUE (label.startsWith (c.notice)) << label;
+        EXPECT_TRUE (label.contains (cut.getFileName())) << label;
+        ASSERT_TRUE (panel.getMirrors().savedClip.has_value());
+        EXPECT_EQ (panel.getMirrors().savedClip->notWritten, cut);
+        EXPECT_EQ (panel.getMirrors().savedClip->file, result.files.getFirst());
+        EXPECT_EQ (cut.existsAsFile(), ! c.clip) << "a take keeps the stem, a clip leaves no file of it";
+    }
+}
+
+// A sync that takes seconds on a slow disk, held by the test: Ctrl+R's stop returns while it
+// holds, the message loop goes on meanwhile (a message posted after the stop arrives, the
+// heartbeat ticks), and the take is announced only once the sync answered. A stop that waited for
+// the sync would be let go after 30 s, too late.
+TEST_F (RecordingBindingTest, TheWindowKeepsAnsweringWhileATakesSyncIsSlow)
+{
+    heldstems::SyncSeam seam;
+    seam.install (*processor().takes.recorder);
+    processor().settings.recordFormat = 0;
+    const juce::KeyPress ctrlR ('r', juce::ModifierKeys::commandModifier, 0);
+    ASSERT_TRUE (editor().keyPressed (ctrlR));
+    play (100);
+
+    seam.holdNext();
+    editor().keyPressed (ctrlR);
+    const auto returnedWhileHeld = ! seam.wasReleased();
+    ASSERT_TRUE (seam.awaitHolding());
+    EXPECT_TRUE (returnedWhileHeld) << "the stop waited for the sync";
+    EXPECT_FALSE (bar().getRecordControl().isRecording());
+
+    bool delivered = false;
+    juce::MessageManager::callAsync ([&delivered] { delivered = true; });
+    EXPECT_TRUE (testsupport::await ([&] { return delivered; }, 20000));
+    harness.tick (3);
+    EXPECT_FALSE (seam.wasReleased()) << "all this while the sync held";
+    EXPECT_TRUE (bar().getSavedNotice().isEmpty()) << "announced before the sync answered";
+    EXPECT_TRUE (copied.empty());
+
+    seam.release();
+    ASSERT_TRUE (harness.tickOnceClosed());
+    const auto files = processor().takes.recorder->getLastSavedFiles();
+    ASSERT_FALSE (files.isEmpty());
+    EXPECT_TRUE (bar().getSavedNotice().startsWith ("Saved to " + files.getFirst().getFullPathName()));
+    EXPECT_EQ (copied.size(), 1u);
 }
 
 // What the notice, the toast and the clipboard make of ends that the recordings above do not
@@ -435,18 +559,30 @@ TEST_F (RecordingBindingTest, TheRecordFormatChoiceIsClampedSavedAndIgnoredDurin
     binding().toggleRecording();
 }
 
+// A click announces its clip once it is on disk; a drag, which took the files where the user
+// wanted them, announces a whole one nowhere.
 TEST_F (RecordingBindingTest, TheBarsGrabWritesAClipAndAnnouncesItWithoutReveal)
 {
     int reveals = 0;
     editor().options.revealInFileBrowser = [&reveals] (const juce::File&) { ++reveals; };
     play (400);
     bar().getGrabButton().onClick();
+    EXPECT_TRUE (bar().getSavedNotice().isEmpty()) << "not before the clip is closed";
+    ASSERT_TRUE (harness.tickOnceClosed());
     EXPECT_EQ (reveals, 0);
     const auto files = processor().takes.recorder->getLastSavedFiles();
     ASSERT_FALSE (files.isEmpty());
     EXPECT_TRUE (files.getFirst().existsAsFile());
     EXPECT_TRUE (bar().getSavedNotice().startsWith ("Saved to " + files.getFirst().getFullPathName()));
     EXPECT_GT (takereaders::soxi (files.getFirst()).frames, 0);
+    EXPECT_EQ (copied.size(), 1u);
+
+    bar().timerCallback();
+    const auto dragged = bar().getGrabButton().getFiles();
+    ASSERT_FALSE (dragged.isEmpty());
+    ASSERT_TRUE (harness.tickOnceClosed());
+    EXPECT_EQ (processor().takes.recorder->getLastSavedFiles(), dragged);
+    EXPECT_TRUE (bar().getSavedNotice().isEmpty()) << "a dragged clip";
     EXPECT_EQ (copied.size(), 1u);
 }
 
@@ -461,6 +597,7 @@ TEST_F (RecordingBindingTest, TheOptionsPanelFollowsTakesAndLabelsWhatWasSaved)
     play (100);
     binding().toggleRecording();
     EXPECT_FALSE (mirrors.audioRecording) << "a stopped WAV take";
+    ASSERT_TRUE (harness.tickOnceClosed());
     const auto stems = processor().takes.recorder->getLastSavedFiles();
     ASSERT_TRUE (mirrors.savedClip.has_value());
     EXPECT_EQ (mirrors.savedClip->file, stems.getFirst());
@@ -468,6 +605,7 @@ TEST_F (RecordingBindingTest, TheOptionsPanelFollowsTakesAndLabelsWhatWasSaved)
 
     play (400);
     bar().getGrabButton().onClick();
+    ASSERT_TRUE (harness.tickOnceClosed());
     const auto clip = processor().takes.recorder->getLastSavedFiles();
     EXPECT_EQ (mirrors.savedClip->file, clip.getFirst()) << "the bar's Grab";
 

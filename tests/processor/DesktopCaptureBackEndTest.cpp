@@ -120,6 +120,7 @@ TEST_F (StandaloneDesktopSource, AWavTakeHoldsTheDesktopAudioInTheStemOfItsTrack
     playInRealTime (*processor, 2.0);
     processor->takes.stopAudioTake();
     processor->externalSources.setDesktopCaptureEnabled (false);
+    ASSERT_TRUE (processor->takes.recorder->waitUntilClosed (60000));
 
     const auto files = processor->takes.recorder->getLastSavedFiles();
     ASSERT_EQ (files.size(), 2);

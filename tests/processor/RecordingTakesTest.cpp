@@ -101,6 +101,7 @@ TEST_F (RecordingTakes, AWavTakeHoldsEachRoutedTrackInItsStem)
     playSines ((int) rate / blockFrames);
     processor->takes.stopAudioTake();
     EXPECT_FALSE (processor->takes.isAnyTakeRunning());
+    ASSERT_TRUE (processor->takes.recorder->waitUntilClosed (60000));
 
     const auto files = processor->takes.recorder->getLastSavedFiles();
     ASSERT_EQ (files.size(), 2);
@@ -129,6 +130,7 @@ TEST_F (RecordingTakes, AClipHoldsTheClipLengthOfTheRoutedTracks)
 
     const auto files = processor->takes.grabAudioClip();
     ASSERT_EQ (files.size(), 2);
+    ASSERT_TRUE (processor->takes.recorder->waitUntilClosed (60000));
     EXPECT_EQ (processor->takes.recorder->getLastSavedFiles(), files);
     for (int i = 0; i < 2; ++i)
     {

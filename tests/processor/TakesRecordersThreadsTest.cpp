@@ -42,6 +42,7 @@ TEST (TakesRecordersThreads, BlocksRunWhileTheMessageThreadStartsStopsAndGrabs)
         EXPECT_EQ (processor->takes.grabAudioClip().size(), 4) << round;
         processor->takes.stopAudioTake();
         EXPECT_TRUE (processor->takes.stopMidiTake().saved.existsAsFile()) << round;
+        ASSERT_TRUE (processor->takes.recorder->waitUntilClosed (60000)) << round;
         EXPECT_EQ (processor->takes.recorder->getLastSavedFiles().size(), 4) << round;
         EXPECT_FALSE (processor->takes.isAnyTakeRunning()) << round;
     }

@@ -196,6 +196,7 @@ TEST (Realtime, ProcessBlockNeverAllocatesAfterPrepare)
 
     EXPECT_EQ (countedCalls.load(), 0) << "allocations or releases inside processBlock";
     processor->takes.stopAudioTake();
+    ASSERT_TRUE (processor->takes.recorder->waitUntilClosed (60000));
     EXPECT_EQ (processor->takes.recorder->getLastSavedFiles().size(), 4);
     for (const auto& stem : processor->takes.recorder->getLastSavedFiles())
         EXPECT_GT (stem.getSize(), 900 * 512 * 8) << stem.getFileName() << ": the take's blocks";

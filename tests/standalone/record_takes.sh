@@ -21,6 +21,8 @@ start_jack
 
 # newest_file PATTERN: the newest file under the home whose name matches.
 newest_file() { find "$home" -name "$1" -type f -printf '%T@ %p\n' | sort -n | tail -n 1 | cut -d' ' -f2-; }
+# copied NAME: the clipboard's file URIs, once one names a file starting with NAME (spaces as %20).
+copied() { xclip -o -selection clipboard -t text/uri-list 2> /dev/null | tr -d '\r' | grep "/$1"; }
 
 start
 wait_for_log_line "Audio output: system @ 48000 Hz, 512 samples"
@@ -31,7 +33,9 @@ press ctrl+r
 wait_for_log_line "key: Ctrl/Cmd-R -> toggleRecording"
 sleep 2
 press ctrl+r
-take=$(await_output newest_file "*.wav") || fail "the WAV take left no file"
+# announced, and copied, once its stems are closed and synced
+await_output copied "Sonolume%20Recording" > /dev/null || fail "the WAV take was not copied"
+take=$(newest_file "*.wav")
 sleep 0.3
 import -window root "$output/standalone-wav-take-saved.png"
 channels=$(soxi -c "$take")
@@ -48,12 +52,12 @@ echo "$uris" | grep -qxF "$expected" || fail "the clipboard holds \"$uris\", not
 # The bar's Grab, bottom left of the window: a clip of the routed tracks' newest seconds.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --window "$window" 210 $((HEIGHT - 26)) click 1
-clip=$(await_output newest_file "Sonolume Clip*.wav") || fail "the bar's Grab left no clip"
+await_output copied "Sonolume%20Clip" > /dev/null || fail "the clip is not on the clipboard"
+clip=$(newest_file "Sonolume Clip*.wav")
 sleep 0.5
 [ "$(soxi -c "$clip")" = 2 ] || fail "the clip has $(soxi -c "$clip") channels"
 [ "$(soxi -s "$clip")" -gt 0 ] || fail "the clip holds no audio"
 import -window root "$output/standalone-grab-saved.png"
-xclip -o -selection clipboard -t text/uri-list | grep -q 'Sonolume%20Clip' || fail "the clip is not on the clipboard"
 
 kill -INT "$pid"
 wait_for_exit SIGINT

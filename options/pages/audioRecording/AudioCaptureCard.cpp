@@ -21,7 +21,8 @@ AudioCaptureCard::AudioCaptureCard (OptionsPageHost pageHost)
     content.addChildComponent (recordButton);
 
     clipButton.onGrab = [this] { return callIfSet (host.callbacks().onGrabClip); };
-    clipButton.onSaved = [this] (const juce::Array<juce::File>& files) { clipSaved (files); };
+    // what the click saved is shown once the editor reports it, whole or not
+    clipButton.onSaved = [this] (const juce::Array<juce::File>& files) { callIfSet (host.callbacks().onClipSaved, files); };
     content.addChildComponent (clipButton);
 
     addHintLabel (content, statusLabel, getInterfaceFont (12.0f, 400), juce::Justification::centredLeft);
@@ -76,7 +77,9 @@ void AudioCaptureCard::showMirrors (const OptionsMirrors& mirrors)
 void AudioCaptureCard::applyColours()
 {
     colourLabels ({ &statusLabel }, optionsStyle::secondaryText());
-    colourLabels ({ &clipResultLabel }, clipShown ? optionsStyle::secondaryText() : optionsStyle::dimText());
+    colourLabels ({ &clipResultLabel }, clipIncomplete ? optionsStyle::accent()
+                                        : clipShown    ? optionsStyle::secondaryText()
+                                                       : optionsStyle::dimText());
     colourLabels ({ &summaryLabel }, optionsStyle::dimText());
 }
 
@@ -86,22 +89,15 @@ void AudioCaptureCard::showClipSeconds (int seconds)
 }
 
 //==============================================================================
-void AudioCaptureCard::clipSaved (const juce::Array<juce::File>& files)
-{
-    if (! files.isEmpty())
-    {
-        host.mirrors.savedClip = OptionsMirrors::SavedClip { files.getFirst(), files.size() - 1 };
-        showSavedClip (host.mirrors.savedClip);
-    }
-    callIfSet (host.callbacks().onClipSaved, files);
-}
-
 void AudioCaptureCard::showSavedClip (const std::optional<OptionsMirrors::SavedClip>& clip)
 {
-    // Until a clip is reported the label keeps its introduction.
+    // Until a recording is reported the label keeps its introduction.
     if (! clip.has_value())
         return;
-    clipShown = savedToText (clip->file).has_value();
-    clipResultLabel.setText (clipResultText (clip->file, clip->extraStems), juce::dontSendNotification);
+    clipIncomplete = clip->notWritten != juce::File();
+    clipShown = clipIncomplete || savedToText (clip->file).has_value();
+    clipResultLabel.setText (clipIncomplete ? incompleteRecordingText (shortenedPath (clip->notWritten), clip->clip, clip->file != juce::File())
+                                            : clipResultText (clip->file, clip->extraStems),
+                             juce::dontSendNotification);
     applyColours();
 }

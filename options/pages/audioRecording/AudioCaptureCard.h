@@ -6,7 +6,8 @@
 #include "options/pages/shared/OptionsPageHost.h"
 
 // The Audio recording page's "Capture" card: the take button and its status, the clip button with
-// what it last saved, the routed tracks and the copy-to-clipboard switch. Message thread only.
+// what the last recording saved as the editor reports it (or, highlighted, the stem it could not
+// write whole), the routed tracks and the copy-to-clipboard switch. Message thread only.
 class AudioCaptureCard
 {
 public:
@@ -27,11 +28,10 @@ public:
     ToggleSwitch clipboardSwitch;
 
 private:
-    void clipSaved (const juce::Array<juce::File>& files);
     void showSavedClip (const std::optional<OptionsMirrors::SavedClip>& clip);
 
     OptionsPageHost host;
-    bool clipShown = false;
+    bool clipShown = false, clipIncomplete = false;
 
     JUCE_DECLARE_NON_COPYABLE (AudioCaptureCard)
 };

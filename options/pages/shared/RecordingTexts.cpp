@@ -7,12 +7,24 @@ constexpr int longestPathShown = 52;
 
 std::optional<juce::String> savedToText (const juce::File& file)
 {
-    auto path = file.getFullPathName();
-    if (path.isEmpty() || ! file.existsAsFile())
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return std::nullopt;
-    if (path.length() > longestPathShown)
-        path = juce::String::fromUTF8 ("\xe2\x80\xa6") + path.getLastCharacters (longestPathShown);
-    return "Saved to " + path;
+    return "Saved to " + shortenedPath (file);
+}
+
+juce::String shortenedPath (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    if (path.length() <= longestPathShown)
+        return path;
+    return juce::String::fromUTF8 ("\xe2\x80\xa6") + path.getLastCharacters (longestPathShown);
+}
+
+juce::String incompleteRecordingText (const juce::String& path, bool clip, bool anySaved)
+{
+    if (! clip)
+        return "Take incomplete: " + path + " could not be written in full";
+    return (anySaved ? "Clip incomplete: " : "Clip not saved: ") + path + " could not be written";
 }
 
 juce::String clipResultText (const juce::File& file, int extraStems)

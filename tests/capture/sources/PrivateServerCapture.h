@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 // A desktop capture made by the installed back end, reading a private server that runs with its
 // null sink, and a probe for its callbacks. The capture goes first, then the server.
 class PrivateServerCapture : public ::testing::Test
@@ -15,7 +18,7 @@ class PrivateServerCapture : public ::testing::Test
 protected:
     // The promise is a stop at once, whatever the server does (half a second at most); the bound
     // leaves room for a loaded machine. A stop that waited for the server would not end at all
-    // while it stalls.
+    // while it stalls: stopWhileStalled tells it by the order of events.
     static constexpr double stopBoundMs = 3000.0;
 
     void SetUp() override
@@ -39,6 +42,25 @@ protected:
         const auto framesBefore = probe.frames();
         ASSERT_TRUE (probe.start (*capture));
         ASSERT_TRUE (waitUntil ([&] { return probe.frames() > framesBefore; }, 2000)) << server.daemonOutput();
+    }
+
+    /** Stops the capture on another thread while the server is stopped (paused), and lets the
+        server go on only once the stop returned: how long the stop took. A stop that still waits
+        after ten seconds waits for the server; that fails, and the server goes on, so that the
+        stop can end. */
+    double stopWhileStalled()
+    {
+        const auto begin = std::chrono::steady_clock::now();
+        auto stopping = std::async (std::launch::async, [this] { capture->stop(); });
+        const auto returned = stopping.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
+        const auto took = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - begin).count();
+        if (! returned)
+        {
+            ADD_FAILURE() << "the stop still waits for the stopped server after 10 s";
+            server.resume();
+        }
+        stopping.get();
+        return took;
     }
 
     /** Waits until the log has a new line that starts with the text. */

@@ -1,30 +1,9 @@
 #include "tests/capture/sources/PrivateServerCapture.h"
 
-#include <future>
 #include <stdexcept>
 
 // A sound server that stalls, and callbacks that throw: the capture's thread never holds up the
 // message thread, and never takes the program down.
-namespace
-{
-/** Stops the capture on another thread; how long the stop took, or a failure (after letting the
-    server go on, so that the stop can end) when it still waits after ten seconds. */
-double stopWhileStalled (DesktopAudioCapture& capture, PrivatePulseServer& server)
-{
-    const auto begin = std::chrono::steady_clock::now();
-    auto stopping = std::async (std::launch::async, [&capture] { capture.stop(); });
-    const auto returned = stopping.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
-    const auto took = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - begin).count();
-    if (! returned)
-    {
-        ADD_FAILURE() << "the stop still waits for the stalled server after 10 s";
-        server.resume();
-    }
-    stopping.get();
-    return took;
-}
-} // namespace
-
 TEST_F (PrivateServerCapture, StopReturnsAtOnceWhileTheServerStallsAndAStartAfterItReadsAgain)
 {
     const struct
@@ -52,7 +31,7 @@ TEST_F (PrivateServerCapture, StopReturnsAtOnceWhileTheServerStallsAndAStartAfte
         const auto framesBefore = probe.frames();
         EXPECT_TRUE (capture->isRunning()) << c.name;
 
-        EXPECT_LT (stopWhileStalled (*capture, server), stopBoundMs) << c.name;
+        EXPECT_LT (stopWhileStalled(), stopBoundMs) << c.name;
         EXPECT_FALSE (capture->isRunning()) << c.name;
         EXPECT_TRUE (probe.errors.isEmpty()) << c.name << ": " << probe.errors.joinIntoString ("\n");
         EXPECT_EQ (log.newLinesStartingWith ("Desktop capture: stopped").size(), 1) << c.name;

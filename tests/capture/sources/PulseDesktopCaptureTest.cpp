@@ -113,6 +113,8 @@ TEST_F (PrivateServerCapture, ASecondStartWhileRunningKeepsTheFirstCallbacks)
     EXPECT_EQ (probe.formats.size(), 1u);
 }
 
+// The server is stopped as each stop comes, and goes on only once the stop returned: a stop that
+// waited for it, however briefly it answers when running, would not return.
 TEST_F (PrivateServerCapture, StopReturnsAtOnceAndAStartAfterItReadsAgain)
 {
     const LogWatch log;
@@ -123,7 +125,9 @@ TEST_F (PrivateServerCapture, StopReturnsAtOnceAndAStartAfterItReadsAgain)
         ASSERT_TRUE (waitUntil ([&] { return probe.frames() > framesBefore; }, 2000)) << "round " << round;
         EXPECT_TRUE (capture->isRunning()) << "round " << round;
 
-        EXPECT_LT (millisecondsTaken ([this] { capture->stop(); }), stopBoundMs) << "round " << round;
+        server.pause();
+        EXPECT_LT (stopWhileStalled(), stopBoundMs) << "round " << round;
+        server.resume();
         EXPECT_FALSE (capture->isRunning()) << "round " << round;
     }
     EXPECT_EQ (log.newLinesStartingWith ("Desktop capture: started").size(), 3);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <regex>
 #include <thread>
@@ -23,6 +24,8 @@ namespace
 constexpr double testRate = 8000.0;
 constexpr int blockFrames = 256;
 constexpr int takeFrames = 8192;
+// What a take's or clip's closing may take on a loaded machine.
+constexpr int closingMs = 60000;
 
 class AudioRecorderTest : public ::testing::Test
 {
@@ -67,7 +70,29 @@ protected:
             return {};
         play (takeFrames);
         recorder.stopTake();
+        EXPECT_TRUE (recorder.waitUntilClosed (closingMs));
         return recorder.getLastSavedFiles();
+    }
+
+    /** A clip of that many newest frames, or a take of that many, of tracks 1 and 2, closed: the
+        files the clip wrote (none for a take). */
+    juce::Array<juce::File> recordTwoStems (bool clip, int frames)
+    {
+        ring.reset();
+        routed = { 0, 1 };
+        juce::Array<juce::File> written;
+        if (clip)
+        {
+            play (frames);
+            written = recorder.grabClip (frames / testRate, routed.data(), 2);
+        }
+        else if (recorder.startTake (testRate, routed.data(), 2))
+        {
+            play (frames);
+            recorder.stopTake();
+        }
+        EXPECT_TRUE (recorder.waitUntilClosed (closingMs));
+        return written;
     }
 
     static void waitForAFreshSecond()
@@ -235,6 +260,7 @@ TEST_F (AudioRecorderTest, AClipTakesTheNewestSecondsTheHistoryHolds)
         const int tracks[] { 0, 1, 2 };
         const auto files = recorder.grabClip (c.askedSeconds, tracks, 3);
         ASSERT_EQ (files.size(), 3) << c.name;
+        ASSERT_TRUE (recorder.waitUntilClosed (closingMs)) << c.name;
         EXPECT_EQ (recorder.getLastSavedFiles(), files) << c.name;
         for (int stem = 0; stem < 3; ++stem)
         {
@@ -315,6 +341,7 @@ TEST_F (AudioRecorderTest, BadInputLeavesNoFileAndEveryControlIdle)
         {
             EXPECT_TRUE (recorder.grabClip (5.0, tracks, 3).isEmpty()) << c.name;
         }
+        ASSERT_TRUE (recorder.waitUntilClosed (closingMs)) << c.name;
 
         EXPECT_EQ (fileNamesIn (folder), before) << c.name;
         EXPECT_FALSE (file.getChildFile ("Takes").exists()) << c.name;
@@ -330,6 +357,7 @@ TEST_F (AudioRecorderTest, ARefusedStartStillEndsTheRunningTake)
     recorder.recBitDepth = 12;
     EXPECT_FALSE (recorder.startTake (testRate, tracks, 2));
 
+    ASSERT_TRUE (recorder.waitUntilClosed (closingMs));
     const auto saved = recorder.getLastSavedFiles();
     ASSERT_EQ (saved.size(), 2);
     EXPECT_EQ (soxi (saved[0]).frames, 8 * blockFrames);
@@ -342,6 +370,7 @@ TEST_F (AudioRecorderTest, StoppingWithoutATakeKeepsTheLastSavedFiles)
     ASSERT_EQ (saved.size(), 2);
     recorder.stopTake();
     recorder.stopTake();
+    ASSERT_TRUE (recorder.waitUntilClosed (closingMs));
     EXPECT_EQ (recorder.getLastSavedFiles(), saved);
 }
 
@@ -383,27 +412,15 @@ TEST_F (AudioRecorderTest, AStemCutShortIsLoggedWithItsReasonAndReportedNotWritt
     {
         SCOPED_TRACE (c.name);
         folder.deleteRecursively();
-        ring.reset();
-        routed = { 0, 1 };
-        const int tracks[] { 0, 1 };
         // the limit holds for the log as well, which starts afresh below it
         getLogFile().deleteFile();
         const LogWatch log;
 
         juce::Array<juce::File> returned;
         {
+            // a take's last writes, its header and its sync come on the closer, still under the limit
             const filefaults::FileSizeCap limit (c.limit);
-            if (c.clip)
-            {
-                play (c.frames);
-                returned = recorder.grabClip (c.frames / testRate, tracks, 2);
-            }
-            else
-            {
-                ASSERT_TRUE (recorder.startTake (testRate, tracks, 2));
-                play (c.frames);
-                recorder.stopTake();
-            }
+            returned = recordTwoStems (c.clip, c.frames);
         }
 
         const auto result = recorder.getLastResult();
@@ -453,6 +470,7 @@ TEST_F (AudioRecorderTest, AClipWhoseStemsCannotBeMadeIsLoggedAndReportedNotWrit
     {
         const filefaults::ReadOnlyFolder readOnly (folder);
         returned = recorder.grabClip (3000 / testRate, tracks, 2);
+        ASSERT_TRUE (recorder.waitUntilClosed (closingMs));
     }
 
     const auto result = recorder.getLastResult();
@@ -464,6 +482,118 @@ TEST_F (AudioRecorderTest, AClipWhoseStemsCannotBeMadeIsLoggedAndReportedNotWrit
     ASSERT_EQ (lines.size(), 2) << log.newLines().joinIntoString ("\n");
     EXPECT_EQ (lines[0], "WAV clip: could not write " + result.notWritten.getFullPathName() + " (Permission denied)");
     EXPECT_TRUE (fileNamesIn (folder).isEmpty());
+}
+
+// A disk that takes every write and refuses the stems only as they are synced, as a full network
+// disk or a quota may: the stem is told as one that could not be written, by the same log line.
+TEST_F (AudioRecorderTest, AStemWhoseSyncFailsIsLoggedAndReportedNotWrittenAsAFailedWrite)
+{
+    struct Case
+    {
+        const char* name;
+        bool clip;
+        int failingSync;
+        int error;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "a take's second stem over a quota", false, 2, EDQUOT, "Disk quota exceeded" },
+        { "a clip's first stem on a full disk", true, 1, ENOSPC, "No space left on device" },
+        { "a clip's second stem on a failing drive", true, 2, EIO, "Input/output error" },
+    };
+
+    ensureLogging();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        folder.deleteRecursively();
+        heldstems::SyncSeam seam;
+        seam.fail (c.failingSync, c.error);
+        seam.install (recorder);
+        const LogWatch log;
+
+        const auto written = recordTwoStems (c.clip, 3000);
+
+        ASSERT_EQ (seam.synced().size(), 2) << "each stem is synced as it closes";
+        const auto result = recorder.getLastResult();
+        ASSERT_NE (result.notWritten, juce::File());
+        EXPECT_EQ (result.notWritten.getFileName(), seam.synced()[c.failingSync - 1]);
+        EXPECT_EQ (result.reason, c.reason);
+        EXPECT_EQ (result.clip, c.clip);
+        const juce::String word (c.clip ? "WAV clip: could not write " : "WAV take: could not write ");
+        EXPECT_EQ (log.newLinesStartingWith (word), juce::StringArray (word + result.notWritten.getFullPathName() + " (" + c.reason + ")"));
+
+        if (c.clip)
+        {
+            // both read whole once written; the one the disk refused is gone
+            ASSERT_EQ (written.size(), 2);
+            EXPECT_FALSE (result.notWritten.exists());
+            ASSERT_EQ (result.files.size(), 1);
+            EXPECT_EQ (result.files[0], written[2 - c.failingSync]);
+            EXPECT_EQ (fileNamesIn (folder), namesOf (result.files));
+            continue;
+        }
+
+        // a take keeps what it wrote of every stem
+        ASSERT_EQ (result.files.size(), 2);
+        EXPECT_EQ (result.notWritten, result.files[1]);
+        for (const auto& file : result.files)
+            EXPECT_EQ (soxFramesRead (file), 3000) << file.getFileName();
+    }
+}
+
+// A sync that takes its time, as on a slow disk, held by the test: the stop and the grab return
+// while it holds, and what they saved is handed out only once it answered. A stop that waited
+// for it would be let go after 30 s, too late.
+TEST_F (AudioRecorderTest, ATakeOrClipIsHandedOutOnlyOnceItsSyncAnswered)
+{
+    routed = { 0 };
+    const int tracks[] { 0 };
+    for (const bool clip : { false, true })
+    {
+        SCOPED_TRACE (clip ? "a clip" : "a take");
+        heldstems::SyncSeam seam;
+        seam.install (recorder);
+        seam.holdNext();
+        const auto numberBefore = recorder.getLastResult().number;
+
+        juce::Array<juce::File> written;
+        if (clip)
+        {
+            play (3000);
+            written = recorder.grabClip (3000 / testRate, tracks, 1);
+        }
+        else
+        {
+            ASSERT_TRUE (recorder.startTake (testRate, tracks, 1));
+            play (3000);
+            recorder.stopTake();
+        }
+        const auto returnedWhileHeld = ! seam.wasReleased();
+        ASSERT_TRUE (seam.awaitHolding());
+
+        EXPECT_TRUE (returnedWhileHeld) << "the call waited for the sync";
+        EXPECT_FALSE (seam.syncedOn (std::this_thread::get_id())) << "synced on the calling thread";
+        AudioRecorder::SaveResult handedOut;
+        EXPECT_FALSE (recorder.takeNextResult (handedOut)) << "handed out before the sync answered";
+        EXPECT_EQ (recorder.getLastResult().number, numberBefore);
+        if (clip)
+        {
+            ASSERT_EQ (written.size(), 1);
+            EXPECT_EQ (soxFramesRead (written[0]), 3000) << "other programs read it whole at once";
+        }
+
+        seam.release();
+        ASSERT_TRUE (recorder.waitUntilClosed (closingMs));
+        ASSERT_TRUE (recorder.takeNextResult (handedOut));
+        EXPECT_EQ (handedOut.number, recorder.getLastNumber());
+        EXPECT_EQ (handedOut.clip, clip);
+        EXPECT_EQ (handedOut.notWritten, juce::File());
+        ASSERT_EQ (handedOut.files.size(), 1);
+        EXPECT_EQ (soxFramesRead (handedOut.files[0]), 3000);
+        EXPECT_EQ (recorder.getLastSavedFiles(), handedOut.files);
+        EXPECT_FALSE (recorder.takeNextResult (handedOut)) << "each result once";
+    }
 }
 
 // The writer thread is held inside the second stem's write of the first block, after the first
@@ -488,6 +618,7 @@ TEST_F (AudioRecorderTest, ABlockThatDoesNotFitEveryStemIsDroppedFromAllAndCount
     play (blocksWhileHeld * blockFrames);
     hold.release();
     recorder.stopTake();
+    ASSERT_TRUE (recorder.waitUntilClosed (closingMs));
 
     const auto result = recorder.getLastResult();
     ASSERT_EQ (result.files.size(), 2);

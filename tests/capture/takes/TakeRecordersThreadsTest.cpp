@@ -8,8 +8,9 @@
 #include <thread>
 
 // The recorders' threads run for real against a thread that plays the audio thread: the WAV
-// writer thread draining four stems, the MIDI take's timer draining its FIFO, while this (the
-// message) thread starts, stops and grabs. Meant to run under ThreadSanitizer as well.
+// writer thread draining four stems and the stem closer closing them, the MIDI take's timer
+// draining its FIFO, while this (the message) thread starts, stops and grabs. Meant to run under
+// ThreadSanitizer as well.
 namespace
 {
 using namespace std::chrono_literals;
@@ -75,6 +76,7 @@ TEST (TakeRecorderThreads, AFourStemTakeWhileTheMessageThreadStartsStopsAndGrabs
         EXPECT_EQ (clip.size(), 4) << round;
         std::this_thread::sleep_for (10ms);
         recorder.stopTake();
+        ASSERT_TRUE (recorder.waitUntilClosed (60000)) << round;
 
         const auto stems = recorder.getLastSavedFiles();
         ASSERT_EQ (stems.size(), 4) << round;

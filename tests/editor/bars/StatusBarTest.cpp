@@ -270,39 +270,38 @@ TEST_F (StatusBarTest, APressOnTheStripPausesAndTheReleaseDoesNotResume)
     EXPECT_FALSE (player.takeSeekRequest (target));
 }
 
-TEST_F (StatusBarTest, AGrabClickAnnouncesOnlyAnExistingClip)
+// What a click wrote goes to the owner, which announces it once it is on disk: the bar shows
+// nothing of it itself.
+TEST_F (StatusBarTest, AGrabClickReportsWhatItWroteAndLeavesTheNoticeToTheOwner)
 {
     folder.createDirectory();
-    const auto clip = makeFile ("clip.wav");
-    const juce::Array<juce::File> stems { makeFile ("stem 1.wav"), makeFile ("stem 2.wav") };
+    const juce::Array<juce::File> stems { makeFile ("clip.wav"), makeFile ("stem 2.wav") };
 
-    struct Row { const char* name; juce::Array<juce::File> files; bool announced; };
+    struct Row { const char* name; juce::Array<juce::File> files; };
     const Row rows[] {
-        { "nothing written", {}, false },
-        { "a missing file", { folder.getChildFile ("gone.wav") }, false },
-        { "a folder", { folder }, false },
-        { "an empty path", { juce::File() }, false },
-        { "a clip and two stems", { clip, stems[0], stems[1] }, true },
+        { "nothing written", {} },
+        { "a clip of two stems", stems },
     };
 
+    std::vector<juce::Array<juce::File>> saved;
+    bar.onClipSaved = [&] (juce::Array<juce::File> files) { saved.push_back (files); };
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.name);
-        bar.timerCallback();
-        juce::Array<juce::File> saved;
-        int savedCalls = 0;
+        saved.clear();
         bar.onGrabClip = [&] { return row.files; };
-        bar.onClipSaved = [&] (juce::Array<juce::File> files) { saved = files; ++savedCalls; };
-
         bar.getGrabButton().onClick();
-        EXPECT_EQ (savedCalls, row.announced ? 1 : 0);
-        EXPECT_EQ (saved, row.announced ? row.files : juce::Array<juce::File>());
-        EXPECT_EQ (bar.getSavedNotice(), row.announced ? "Saved to " + clip.getFullPathName() + " +2 stems" : juce::String());
+        ASSERT_EQ (saved.size(), 1u);
+        EXPECT_EQ (saved[0], row.files);
+        EXPECT_TRUE (bar.getSavedNotice().isEmpty());
     }
 
+    saved.clear();
     bar.onGrabClip = {};
     bar.getGrabButton().onClick();
+    EXPECT_EQ (saved, std::vector<juce::Array<juce::File>> { {} }) << "a click without a handler wrote nothing";
     EXPECT_EQ (bar.getGrabButton().getFiles().size(), 0) << "nothing to drag without a handler";
+    bar.onClipSaved = {};
     folder.deleteRecursively();
 }
 

@@ -1,6 +1,7 @@
 #include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "options/OptionsWindow.h"
 #include "options/pages/audioRecording/AudioRecordingPage.h"
+#include "options/pages/shared/RecordingTexts.h"
 #include "options/pages/videoStreaming/VideoStreamingPage.h"
 #include "tests/processor/TakesTestSupport.h"
 #include "tests/options/pages/PagesTestSupport.h"
@@ -137,6 +138,26 @@ TEST_P (RecordingPagesPicturesTest, AudioRecordingWithASavedClipAndThreeTracks)
     auto& capture = pageOf<AudioRecordingPage> (panel).capture;
     EXPECT_TRUE (capture.clipResultLabel.getText().endsWith (" +2 stems"));
     EXPECT_TRUE (showsColour (capture.clipButton, optionsStyle::primaryText())) << "the clip button's text";
+}
+
+// A clip of two stems whose second could not be written whole: the first stays, the result reads
+// incomplete in the accent colour, as a video take's error does.
+TEST_P (RecordingPagesPicturesTest, AudioRecordingWithAClipCutShort)
+{
+    const auto saved = folder.getChildFile ("Sonolume Clip 2024-05-01 21-14-03_T1.wav");
+    const auto cut = folder.getChildFile ("Sonolume Clip 2024-05-01 21-14-03_T2.wav");
+    saved.replaceWithText ("clip");
+
+    panel.setAudioRecordSettings (15, 32, folder.getFullPathName());
+    panel.setRecordTracks ({ 0, 1 });
+    panel.setRecordingIncomplete (cut, true, saved, 0);
+    panel.selectPage (AudioRecordingPage::pageIndex);
+    OptionsWindow window (panel, lookAndFeel);
+    savedWindow (window, "options-audio-recording-clip-cut");
+
+    auto& capture = pageOf<AudioRecordingPage> (panel).capture;
+    EXPECT_EQ (capture.clipResultLabel.getText(), "Clip incomplete: " + shortenedPath (cut) + " could not be written");
+    EXPECT_TRUE (showsColour (capture.clipResultLabel, optionsStyle::accent())) << "highlighted";
 }
 
 INSTANTIATE_TEST_SUITE_P (Themes, RecordingPagesPicturesTest, ::testing::Values (0, 1),

@@ -201,6 +201,25 @@ TEST_F (AudioRecordingPageTest, TheClipResultShowsWhatWasSaved)
         EXPECT_EQ (label.getText(), utf8 ("click to save \xc2\xb7 drag into a DAW")) << gone.getFullPathName();
         EXPECT_EQ (label.findColour (juce::Label::textColourId), optionsStyle::dimText());
     }
+
+    // A recording with a stem cut short reads as the status bar says it, highlighted, never as saved.
+    const auto cut = fileOfLength (60);
+    const auto shortCut = utf8 ("\xe2\x80\xa6") + cut.getFullPathName().getLastCharacters (52);
+    struct Row { const char* name; bool clip; juce::File firstSaved; juce::String text; };
+    const Row rows[] {
+        { "a take", false, whole, "Take incomplete: " + shortCut + " could not be written in full" },
+        { "a clip with a stem saved", true, whole, "Clip incomplete: " + shortCut + " could not be written" },
+        { "a clip that saved none", true, juce::File(), "Clip not saved: " + shortCut + " could not be written" },
+    };
+    for (const auto& row : rows)
+    {
+        panel.setRecordingIncomplete (cut, row.clip, row.firstSaved, 1);
+        EXPECT_EQ (label.getText(), row.text) << row.name;
+        EXPECT_EQ (label.findColour (juce::Label::textColourId), optionsStyle::accent()) << row.name;
+    }
+    panel.setClipSavedFile (whole, 0);
+    EXPECT_EQ (label.getText(), "Saved to " + whole.getFullPathName());
+    EXPECT_EQ (label.findColour (juce::Label::textColourId), optionsStyle::secondaryText());
 }
 
 TEST_F (AudioRecordingPageTest, TheSummaryNamesTheRoutedTracks)
@@ -220,7 +239,8 @@ TEST_F (AudioRecordingPageTest, TheSummaryNamesTheRoutedTracks)
     }
 }
 
-TEST_F (AudioRecordingPageTest, AClickOnTheClipButtonShowsTheClipAndReportsIt)
+// The label follows what the editor reports once the clip is on disk, not the click.
+TEST_F (AudioRecordingPageTest, AClickOnTheClipButtonReportsTheClipAndLeavesTheLabelToTheEditor)
 {
     const juce::Array<juce::File> files { fileOfLength (40), fileOfLength (41), fileOfLength (42) };
     int grabs = 0;
@@ -230,26 +250,21 @@ TEST_F (AudioRecordingPageTest, AClickOnTheClipButtonShowsTheClipAndReportsIt)
         ++grabs;
         return files;
     };
-    panel.onClipSaved = [&] (const juce::Array<juce::File>& list)
-    {
-        saved.push_back (list);
-        if (! list.isEmpty())
-        {
-            EXPECT_TRUE (page().capture.clipResultLabel.getText().endsWith (" +2 stems")) << "shown before it is reported";
-        }
-    };
+    panel.onClipSaved = [&] (const juce::Array<juce::File>& list) { saved.push_back (list); };
 
     auto& button = page().capture.clipButton;
     std::vector<juce::StringArray> dragged;
     button.performFileDrag = [&] (const juce::StringArray& paths) { dragged.push_back (paths); };
 
+    const auto intro = utf8 ("Audio only \xc2\xb7 click to save \xc2\xb7 drag into a DAW");
     controltest::click (button, { 20, 14 });
     EXPECT_EQ (grabs, 1);
     ASSERT_EQ (saved.size(), 1u);
     EXPECT_EQ (saved[0], files);
+    EXPECT_EQ (page().capture.clipResultLabel.getText(), intro) << "not labelled before the editor reports it";
+    EXPECT_FALSE (mirrors().savedClip.has_value());
+    panel.setClipSavedFile (files[0], 2);
     EXPECT_EQ (page().capture.clipResultLabel.getText(), "Saved to " + files[0].getFullPathName() + " +2 stems");
-    ASSERT_TRUE (mirrors().savedClip.has_value());
-    EXPECT_EQ (mirrors().savedClip->extraStems, 2);
 
     // A drag writes a clip and drags it, and the result stays as it was.
     panel.setClipSavedFile ({}, 0);
