@@ -87,7 +87,7 @@ private:
     void connectOptionsToTakes();
 
     /** What the program waits on around the editor, for the quit watchdog: its set-up, then its
-        teardown. Made first, so that it names the parts' set-up and teardown too. */
+        teardown. Made before the parts, so that it names their set-up and teardown too. */
     WaitNote waitNote { "the editor's set-up" };
     OndelaLookAndFeel lookAndFeel;
     AudioPluginAudioProcessor& audioProcessor;
