@@ -29,9 +29,12 @@ cp "$settings" "$home/settings-before"
 kill -STOP $pulse
 launch
 wait_for_log_line "--- Sonolume starting (format: Standalone) ---"
+# What the program waits on: the server, stopped and not gone, with the program's calls queued.
+[[ $(ps -o stat= -p $pulse) == T* ]] || fail "the sound server is not stopped: $(ps -o stat= -p $pulse)"
+queued=$(ss -xl src "$home/pulse/native" | tail -n +2)
 signalled=$(date +%s.%N)
 kill -INT $pid
-wait_for_exit "SIGINT at a start held by the stopped server" 1 60
+wait_for_exit "SIGINT at a start held by the stopped server (calls queued at it: $queued)" 1 60
 took=$(awk -v end="$(date +%s.%N)" -v begin="$signalled" 'BEGIN { printf "%.1f", end - begin }')
 
 ended="shutdown: the quit did not end within 30 s, still waiting for the audio device setup at start -- ending the process"

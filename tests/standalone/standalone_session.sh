@@ -91,7 +91,7 @@ wait_for_exit() {
   wait $pid || status=$?
   pid=
   if [ "$status" -ne "$expected" ]; then
-    echo "the program exited with status $status after $1, not $expected"; cat "$home/stdout.txt"; exit 1
+    echo "the program exited with status $status after $1, not $expected"; cat "$home/stdout.txt"; [ -f "$log" ] && cat "$log"; exit 1
   fi
 }
 
