@@ -65,6 +65,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
     constructed = true;
     updates.connect();
     startTimer (heartbeatMs);
+    waitNote.end();
 }
 
 AudioPluginAudioProcessor& AudioPluginAudioProcessorEditor::applyLookSettings (AudioPluginAudioProcessor& processor)
@@ -221,6 +222,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
 
 AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
 {
+    waitNote.begin ("the teardown: the editor");
     logLine ("shutdown: editor teardown begin");
 
     // Covers the window while the editor and then the processor go, which may take a while.
@@ -244,6 +246,7 @@ AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()
     setLookAndFeel (nullptr);
 
     logLine ("shutdown: editor teardown done");
+    waitNote.begin ("the teardown: the editor's parts");
 }
 
 //==============================================================================

@@ -17,6 +17,7 @@
 #include "editor/UpdateChecks.h"
 #include "editor/VideoTakeWatch.h"
 #include "editor/window/BackdropPicture.h"
+#include "engine/support/WaitNote.h"
 
 class AudioPluginAudioProcessor;
 
@@ -85,6 +86,9 @@ private:
     void connectLayoutHooks();
     void connectOptionsToTakes();
 
+    /** What the program waits on around the editor, for the quit watchdog: its set-up, then its
+        teardown. Made before the parts, so that it names their set-up and teardown too. */
+    WaitNote waitNote { "the editor's set-up" };
     OndelaLookAndFeel lookAndFeel;
     AudioPluginAudioProcessor& audioProcessor;
 

@@ -23,19 +23,28 @@ AudioPluginAudioProcessor::AudioPluginAudioProcessor (EditorMaker editorMaker)
         soundSources.initialise();
     }
     loadGlobalPrefs();
+
+    // The standalone wrapper opens its audio device next, which may wait on a sound server.
+    if (isStandalone())
+        waitNote.begin ("the audio device setup at start");
+    else
+        waitNote.end();
 }
 
 AudioPluginAudioProcessor::~AudioPluginAudioProcessor()
 {
+    waitNote.begin ("the teardown: the processor");
     logLine ("shutdown: processor teardown begin");
     aliveFlag->store (false);
     takes.shutdown();
 
     logLine ("shutdown: auto-updater begin");
+    waitNote.begin ("the teardown: the auto-updater");
     autoUpdater.shutdown();
     logLine ("shutdown: auto-updater done");
 
     logLine ("shutdown: processor teardown body done (members destruct after this line)");
+    waitNote.begin ("the teardown: the processor's parts");
 }
 
 bool AudioPluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -97,5 +106,6 @@ juce::AudioProcessorEditor* AudioPluginAudioProcessor::createEditor()
     // A host may ask from its own thread (JUCE's Linux VST3 wrapper does until a view is
     // attached, holding this lock itself): the editor is built with the message thread held.
     const juce::MessageManagerLock messageThread;
+    waitNote.end();
     return makeEditor != nullptr ? makeEditor (*this) : nullptr;
 }

@@ -2,6 +2,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/dsp/Metronome.h"
+#include "engine/support/WaitNote.h"
 #include "engine/updates/AutoUpdater.h"
 #include "processor/AudioRouting.h"
 #include "processor/ExternalSources.h"
@@ -92,6 +93,13 @@ public:
     /** The saved defaults of a widget kind, or null. */
     const juce::XmlElement* getWidgetDefaults (const juce::String& kind) const;
 
+private:
+    /** What the program waits on around the processor, for the quit watchdog: its set-up, then in
+        the standalone program the wrapper's audio device setup until the editor is made, and its
+        teardown. Made first, so that it names the parts' teardown too. */
+    WaitNote waitNote { "the processor's set-up" };
+
+public:
     //==============================================================================
     // The parts, in construction order; the reverse is the teardown order.
     /** Set up by the first standalone editor; outlives every editor. */

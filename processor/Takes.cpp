@@ -2,6 +2,7 @@
 #include "capture/video/AlphaCodecs.h"
 #include "engine/realtime/MidiBytes.h"
 #include "engine/support/Log.h"
+#include "engine/support/WaitNote.h"
 
 Takes::Takes (AudioRouting& routingToRecord, const Metronome& metronomeToFollow, const ProcessorSettings& settingsToUse, bool isStandalone)
     : recorder (makeTimed<AudioRecorder> ("recorder", routingToRecord.clipRing)),
@@ -36,6 +37,7 @@ void Takes::shutdown()
     if (videoRecorder != nullptr)
     {
         logLine ("shutdown: stopping video recorder");
+        const WaitNote stopping ("the teardown: stopping the video recorder");
         videoRecorder->stop();
     }
 }

@@ -8,6 +8,7 @@
 #include "editor/window/OptionsButtonHook.h"
 #include "editor/window/TeardownHook.h"
 #include "engine/support/QuitWatchdog.h"
+#include "engine/support/WaitNote.h"
 #include "processor/StandaloneDeviceManagerHook.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -24,8 +25,8 @@ juce::AudioDeviceManager* getStandaloneDeviceManager()
     return nullptr;
 }
 
-// Longer than the 17 s a video encoder may take to end as its take is finished.
-constexpr int teardownLimitSeconds = 30;
+// The message thread's oldest note, begun before main: what it waits on when nothing newer says.
+WaitNote messageThreadNote;
 
 /** Writes the wrapper's settings file now: a teardown the watchdog ends never reaches the write
     that follows it. The processor state is in it since the quit began. */
@@ -42,9 +43,11 @@ void beginQuitTeardown()
     if (! juce::MessageManager::getInstance()->hasStopMessageBeenSent())
         return;
 
+    beginQuitBound();
     if (auto* holder = juce::StandalonePluginHolder::getInstance())
         saveWrapperSettings (*holder);
-    startQuitWatchdog (teardownLimitSeconds);
+    // Once the editor and the processor have gone, the wrapper closes its audio device.
+    messageThreadNote.begin ("the teardown: the wrapper's audio device close");
 
     // Tests only: SONOLUME_TEST_HOLD_TEARDOWN_MS holds the teardown that long once it is watched.
     const auto holdMs = juce::SystemStats::getEnvironmentVariable ("SONOLUME_TEST_HOLD_TEARDOWN_MS", {}).getIntValue();
@@ -54,6 +57,7 @@ void beginQuitTeardown()
 
 bool installStandaloneHooks()
 {
+    messageThreadNote.begin ("the message thread");
     standaloneDeviceManagerHook = getStandaloneDeviceManager;
     hideOptionsButtonHook = hideStandaloneOptionsButton;
     standaloneTeardownHook = beginQuitTeardown;

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <mutex>
+#include <optional>
 #include <poll.h>
 #include <unistd.h>
 
@@ -22,6 +24,11 @@ bool FfmpegProbe::isAlphaCodecAvailable (int codecId) const
 bool FfmpegProbe::canEncodeMp4() const
 {
     return path.isNotEmpty() && hasLibx264;
+}
+
+bool FfmpegProbe::isDefinite() const
+{
+    return ran && ! timedOut;
 }
 
 namespace
@@ -95,6 +102,7 @@ FfmpegProbe probeFfmpeg (const juce::String& path)
     if (! process.waitForExit ((int) juce::jmax ((juce::int64) 0, (juce::int64) left)))
     {
         logLine ("Alpha video: ffmpeg did not answer within " + juce::String (probeTimeLimitMs / 1000) + " s; killing it.");
+        probe.timedOut = true;
         process.kill();
         process.waitForExit (-1);
     }
@@ -115,10 +123,27 @@ FfmpegProbe probeFfmpeg (const juce::String& path)
     return probe;
 }
 
-const FfmpegProbe& getFfmpegProbe()
+FfmpegProbe getFfmpegProbe()
 {
-    static const FfmpegProbe probe = probeFfmpeg (findFfmpegForThisProcess());
-    return probe;
+    // Made once and never destroyed: a thread may still ask while static objects go at exit.
+    struct Kept
+    {
+        std::mutex lock;
+        std::optional<FfmpegProbe> probe;
+        std::chrono::steady_clock::time_point madeAt;
+    };
+    static auto* const kept = new Kept();
+
+    const std::lock_guard hold (kept->lock);
+    const auto due = ! kept->probe.has_value()
+                  || (! kept->probe->isDefinite()
+                      && std::chrono::steady_clock::now() - kept->madeAt >= std::chrono::milliseconds (probeRetryIntervalMs));
+    if (due)
+    {
+        kept->probe = probeFfmpeg (findFfmpegForThisProcess());
+        kept->madeAt = std::chrono::steady_clock::now();
+    }
+    return *kept->probe;
 }
 
 bool isFfmpegUsable()

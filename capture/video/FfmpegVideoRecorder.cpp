@@ -11,8 +11,13 @@ namespace
 constexpr int alphaAudioBitRate = 128000;
 } // namespace
 
+FfmpegVideoRecorder::FfmpegVideoRecorder()
+    : askProbe (getFfmpegProbe), waitScale (1.0)
+{
+}
+
 FfmpegVideoRecorder::FfmpegVideoRecorder (FfmpegProbe probeToUse, double scale)
-    : probe (std::move (probeToUse)), waitScale (scale)
+    : askProbe ([probeToUse] { return probeToUse; }), waitScale (scale)
 {
 }
 
@@ -49,6 +54,7 @@ bool FfmpegVideoRecorder::start (void* nativeWindow, const VideoTakeSettings& ne
     madeFile = false;
     active = true;
 
+    probe = askProbe();
     if (! checkEncoder())
         return false;
 

@@ -8,6 +8,7 @@
 #include "capture/video/WindowPictureSource.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,8 +21,11 @@
 class FfmpegVideoRecorder : public VideoRecorder
 {
 public:
+    /** Runs the process's ffmpeg, asking getFfmpegProbe at each start: a probe that failed is
+        made again, so a slow first answer does not turn video takes off for good. */
+    FfmpegVideoRecorder();
     /** probe: the ffmpeg to run; waitScale shortens the encoder's waits in tests. */
-    explicit FfmpegVideoRecorder (FfmpegProbe probe = getFfmpegProbe(), double waitScale = 1.0);
+    explicit FfmpegVideoRecorder (FfmpegProbe probe, double waitScale = 1.0);
 
     /** Ends a running take, and cuts short the finishes of stopped ones, without calling back. */
     ~FfmpegVideoRecorder() override;
@@ -44,7 +48,8 @@ private:
     void forget (const VideoTakeFinish* finish);
     juce::String prefix() const;
 
-    const FfmpegProbe probe;
+    const std::function<FfmpegProbe()> askProbe;
+    FfmpegProbe probe;                // asked for at each start
     const double waitScale;
     const std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
 

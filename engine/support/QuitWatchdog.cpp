@@ -1,23 +1,36 @@
 #include "engine/support/QuitWatchdog.h"
 #include "engine/support/Log.h"
+#include "engine/support/WaitNote.h"
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <pthread.h>
+#include <semaphore.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
 
 namespace
 {
+constexpr long askEveryNs = 100'000'000;
+
+// Posted by beginQuitBound, which a signal handler calls: a semaphore's post is async-signal-safe.
+sem_t quitAsked;
+std::atomic<bool> watchStarted { false };
+static_assert (std::atomic<bool>::is_always_lock_free);
+
 // Made once and never destroyed: the watch may still wait on it while static objects go at exit.
 struct Watch
 {
     std::mutex lock;
     std::condition_variable exiting;
     bool exitBegun = false;
+    std::function<bool()> isQuitAskedFor;
 };
 
 Watch& watch()
@@ -34,34 +47,88 @@ void noteExitBegun()
     w.exiting.notify_all();
 }
 
+/** True once a quit is asked for; false when the process exits without one. */
+bool awaitQuit()
+{
+    auto& w = watch();
+    for (;;)
+    {
+        timespec until {};
+        clock_gettime (CLOCK_MONOTONIC, &until);
+        until.tv_nsec += askEveryNs;
+        if (until.tv_nsec >= 1'000'000'000)
+        {
+            until.tv_nsec -= 1'000'000'000;
+            ++until.tv_sec;
+        }
+        if (sem_clockwait (&quitAsked, CLOCK_MONOTONIC, &until) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+
+        const std::lock_guard hold (w.lock);
+        if (w.exitBegun)
+            return false;
+        if (w.isQuitAskedFor != nullptr && w.isQuitAskedFor())
+            return true;
+    }
+}
+
 // Holds the lock while it logs and ends the process: an exit that begins meanwhile waits for it
 // in noteExitBegun instead of taking the log away under it.
-void watchTeardown (int limitSeconds)
+void watchTheQuit (int limitSeconds, const std::function<void()>& onBoundBegun)
 {
     pthread_setname_np (pthread_self(), "Quit Watchdog");
-    auto& w = watch();
-    std::unique_lock hold (w.lock);
-    if (w.exiting.wait_for (hold, std::chrono::seconds (limitSeconds), [&w] { return w.exitBegun; }))
+    if (! awaitQuit())
         return;
 
-    logLine ("shutdown: the teardown did not end within " + juce::String (limitSeconds) + " s -- ending the process");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (limitSeconds);
+    if (onBoundBegun != nullptr)
+        onBoundBegun();
+
+    auto& w = watch();
+    std::unique_lock hold (w.lock);
+    if (w.exiting.wait_until (hold, deadline, [&w] { return w.exitBegun; }))
+        return;
+
+    const auto waits = describeWaits();
+    ensureLogging();
+    logLine ("shutdown: the quit did not end within " + juce::String (limitSeconds) + " s, still waiting for "
+             + (waits.isNotEmpty() ? waits : juce::String ("a step it did not name")) + " -- ending the process");
     _exit (EXIT_FAILURE);
 }
 } // namespace
 
-void startQuitWatchdog (int limitSeconds)
+void startQuitWatch (int limitSeconds, std::function<void()> onBoundBegun)
 {
     static std::once_flag once;
-    std::call_once (once, [limitSeconds]
+    std::call_once (once, [limitSeconds, &onBoundBegun]
     {
+        watch();
+        sem_init (&quitAsked, 0, 0);
         std::atexit (noteExitBegun);
         try
         {
-            std::thread (watchTeardown, limitSeconds).detach();
+            std::thread (watchTheQuit, limitSeconds, std::move (onBoundBegun)).detach();
+            watchStarted = true;
         }
         catch (const std::system_error&)
         {
-            logLine ("shutdown: no thread for the quit watchdog -- the teardown runs unwatched");
+            ensureLogging();
+            logLine ("shutdown: no thread for the quit watchdog -- a quit runs unwatched");
         }
     });
+}
+
+void beginQuitBound() noexcept
+{
+    if (watchStarted.load())
+        sem_post (&quitAsked);
+}
+
+void watchForQuit (std::function<bool()> isQuitAskedFor)
+{
+    auto& w = watch();
+    const std::lock_guard hold (w.lock);
+    w.isQuitAskedFor = std::move (isQuitAskedFor);
 }

@@ -2,7 +2,7 @@
 #include "engine/support/Log.h"
 
 ShutdownTimer::ShutdownTimer (const char* nameToUse)
-    : name (nameToUse), startMs (juce::Time::getMillisecondCounterHiRes())
+    : name (nameToUse), startMs (juce::Time::getMillisecondCounterHiRes()), waitNote ("the teardown: " + juce::String (nameToUse))
 {
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-#include <juce_core/juce_core.h>
+#include "engine/support/WaitNote.h"
 
 // Scoped timer for teardown steps: logs "shutdown: <name> took N.NN s" when the scope
-// took 100 ms or more. Used by destructors on the message thread.
+// took 100 ms or more, and names the step "the teardown: <name>" for the quit watchdog while it
+// lasts. Used by destructors on the message thread.
 class ShutdownTimer
 {
 public:
@@ -13,6 +14,7 @@ private:
     const char* name;
     const double thresholdMs = 100.0;
     const double startMs;
+    const WaitNote waitNote;
 
     JUCE_DECLARE_NON_COPYABLE (ShutdownTimer)
 };

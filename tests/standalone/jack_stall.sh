@@ -35,7 +35,7 @@ jack_lsp -c | grep -A1 -x "Sonolume:out_1" | grep -q -x "   system:playback_1" |
 kill -STOP $jack
 kill -INT $pid
 wait_for_exit "SIGINT with the server stopped" 1 90
-grep -q -F "shutdown: the teardown did not end within 30 s -- ending the process" "$log" || fail "the quit watchdog did not end the program"
+grep -q -F "shutdown: the quit did not end within 30 s, still waiting for the teardown: the wrapper's audio device close -- ending the process" "$log" || fail "the quit watchdog did not end the program"
 "$tool" check "$settings" || fail "the settings file lacks the state"
 
 echo "ok: nothing waited on the stopped server, the device ran on after it, and the quit ended"

@@ -14,14 +14,19 @@ settings="$home/.config/Sonolume.settings"
 # fail WHY: says why and what the program logged, and ends the test.
 fail() { echo "$1"; [ -f "$log" ] && cat "$log"; exit 1; }
 
-# start [ENV-ARGUMENT...]: starts the program through env with those arguments and waits for its
-# window, whose title matches the pattern in window_title ("Sonolume" when unset). The quit
-# signals start at their default actions: a script's background job would otherwise start with
-# SIGINT ignored, and the program keeps a signal ignored that it starts with.
-start() {
+# launch [ENV-ARGUMENT...]: starts the program through env with those arguments. The quit signals
+# start at their default actions: a script's background job would otherwise start with SIGINT
+# ignored, and the program keeps a signal ignored that it starts with.
+launch() {
   rm -f "$log"
   setpriv --pdeathsig KILL env --default-signal=INT,TERM,HUP "$@" "$program" > "$home/stdout.txt" 2>&1 &
   pid=$!
+}
+
+# start [ENV-ARGUMENT...]: launches the program and waits for its window, whose title matches the
+# pattern in window_title ("Sonolume" when unset).
+start() {
+  launch "$@"
   # xdotool fails when a window it looks at goes away meanwhile: it is asked again.
   window=
   for _ in $(seq 1 600); do
@@ -60,6 +65,20 @@ press() {
   xdotool key --clearmodifiers "$@"
 }
 
+# close_window: clicks the close button at the right end of the window's own title bar. A loaded
+# machine can lose a click that comes while the window still settles: the click is repeated until
+# the quit has begun.
+close_window() {
+  for _ in $(seq 1 5); do
+    sleep 1
+    grep -q -F "shutdown: quit requested by the window's close" "$log" 2>/dev/null && break
+    kill -0 $pid 2>/dev/null || break
+    eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" || break
+    xdotool mousemove --window "$window" $((WIDTH - 20)) 17 click 1 2>/dev/null || true
+    sleep 2
+  done
+}
+
 # wait_for_exit WHAT [STATUS [SECONDS]]: the program ends within SECONDS (twenty by default: a
 # loaded machine tears down slowly), with STATUS (0 by default).
 wait_for_exit() {
@@ -72,7 +91,7 @@ wait_for_exit() {
   wait $pid || status=$?
   pid=
   if [ "$status" -ne "$expected" ]; then
-    echo "the program exited with status $status after $1, not $expected"; cat "$home/stdout.txt"; exit 1
+    echo "the program exited with status $status after $1, not $expected"; cat "$home/stdout.txt"; [ -f "$log" ] && cat "$log"; exit 1
   fi
 }
 
@@ -88,6 +107,12 @@ wait_for_log_line() {
 # log_time TEXT: the time stamp of the first log line holding TEXT, in seconds since the epoch.
 log_time() {
   date -d "$(grep -F -- "$1" "$log" | head -n 1 | cut -d'|' -f1)" +%s.%N
+}
+
+# log_seconds FIRST SECOND: the seconds from the first log line holding FIRST to the first holding
+# SECOND, to a tenth.
+log_seconds() {
+  awk -v end="$(log_time "$2")" -v begin="$(log_time "$1")" 'BEGIN { printf "%.1f", end - begin }'
 }
 
 # open_options: clicks the options button, rightmost in the top bar below the 30 px title bar,

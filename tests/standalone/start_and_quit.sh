@@ -26,22 +26,13 @@ wait_for_exit SIGINT
 check_log SIGINT "$no_updates"
 logged_once SIGINT
 
-# The close button sits at the right end of the window's own title bar.
 rm -f "$settings"
 "$tool" write "$settings"
 start
-# A loaded machine can lose a click that comes while the window still settles: the click is
-# repeated until the teardown has begun.
-for _ in $(seq 1 5); do
-  sleep 1
-  grep -q -F "shutdown: editor teardown begin" "$log" 2>/dev/null && break
-  kill -0 $pid 2>/dev/null || break
-  eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" || break
-  xdotool mousemove --window "$window" $((WIDTH - 20)) 17 click 1 2>/dev/null || true
-  sleep 2
-done
+close_window
 wait_for_exit "a click on the close button"
 check_log "the close button" "$no_updates"
+grep -q -F "shutdown: quit requested by the window's close" "$log" || fail "the close was not taken as a quit"
 logged_once "the close button"
 "$tool" check "$settings" || { echo "after the close button: the settings file lacks the state"; exit 1; }
 

@@ -272,3 +272,83 @@ TEST (FfmpegProbe, FindsTheAlphaAndMp4EncodersOfDebiansFfmpeg)
     EXPECT_TRUE (probe.hasLibx264);
     EXPECT_TRUE (probe.error.isEmpty()) << probe.error;
 }
+
+namespace
+{
+enum class Failure
+{
+    notFound,
+    cannotRun,
+    neverEnds
+};
+
+struct RetryCase
+{
+    const char* name;
+    Failure failure;
+};
+
+const RetryCase retryCases[] {
+    { "NotFound", Failure::notFound },
+    { "CannotRun", Failure::cannotRun },
+    { "NeverEnds", Failure::neverEnds },
+};
+
+void PrintTo (const RetryCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FfmpegProbeRetry : public ::testing::TestWithParam<RetryCase>
+{
+};
+} // namespace
+
+// The process's probe is kept for good once made: each case runs in its own process.
+TEST_P (FfmpegProbeRetry, AProbeThatFailedIsMadeAgainOnAUseSecondsLaterAndASuccessStays)
+{
+    ensureLogging();
+    FakeFfmpegFolder fakes;
+    const auto runs = fakes.folder.getChildFile ("runs.txt"), broken = fakes.folder.getChildFile ("broken");
+    const auto runCount = [&runs] { return runs.existsAsFile() ? juce::StringArray::fromLines (runs.loadFileAsString().trim()).size() : 0; };
+    const auto writeFfmpeg = [&]
+    {
+        fakes.writeScript ("bin/ffmpeg", "echo run >> '" + runs.getFullPathName() + "'\n"
+                                         "if [ -e '" + broken.getFullPathName() + "' ]; then "
+                                         + (GetParam().failure == Failure::neverEnds ? "exec /bin/sleep 100000" : "exit 1") + "; fi\n"
+                                         + listEncoders ({ "qtrle", "libx264" }));
+    };
+    ::setenv ("PATH", fakes.folder.getChildFile ("bin").getFullPathName().toRawUTF8(), 1);
+    broken.create();
+    if (GetParam().failure != Failure::notFound)
+        writeFfmpeg();
+
+    const auto failed = getFfmpegProbe();
+    const auto failedRuns = runCount();
+    EXPECT_FALSE (failed.isDefinite());
+    EXPECT_FALSE (failed.isUsable());
+    EXPECT_EQ (failedRuns, GetParam().failure == Failure::notFound ? 0 : 1);
+
+    // Within the interval the answer stands, however many ask.
+    broken.deleteFile();
+    writeFfmpeg();
+    EXPECT_EQ (getFfmpegProbe().error, failed.error);
+    EXPECT_EQ (runCount(), failedRuns);
+
+    juce::Thread::sleep (probeRetryIntervalMs + 100);
+    const auto answered = getFfmpegProbe();
+    EXPECT_TRUE (answered.isDefinite());
+    EXPECT_TRUE (answered.isUsable()) << answered.error;
+    EXPECT_TRUE (answered.canEncodeMp4());
+    EXPECT_EQ (runCount(), failedRuns + 1);
+
+    // A success stays, even once the ffmpeg has broken since.
+    broken.create();
+    juce::Thread::sleep (probeRetryIntervalMs + 100);
+    EXPECT_TRUE (isFfmpegUsable());
+    EXPECT_TRUE (isAlphaCodecAvailable (2));
+    EXPECT_EQ (runCount(), failedRuns + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P (Failures, FfmpegProbeRetry, ::testing::ValuesIn (retryCases),
+                          [] (const ::testing::TestParamInfo<RetryCase>& info) { return std::string (info.param.name); });

@@ -330,3 +330,24 @@ TEST_F (RecorderTest, Mp4AudioGoesAsSixteenBitsClippedToFullScale)
     EXPECT_EQ (*std::max_element (samples.begin(), samples.end()), 32767);
     EXPECT_EQ (*std::min_element (samples.begin(), samples.end()), -32767);
 }
+
+TEST_F (RecorderTest, ARecorderMadeBeforeFfmpegCouldBeFoundTakesVideoOnceItIs)
+{
+    TakeWindow window (80, 60);
+    ::setenv ("PATH", fakes.folder.getChildFile ("bin").getFullPathName().toRawUTF8(), 1);
+    FfmpegVideoRecorder recorder;
+
+    EXPECT_FALSE (start (recorder, window, settings ("before.mp4"), nullptr));
+    runPostedMessages();
+    EXPECT_EQ (calls.errors, juce::StringArray { "ffmpeg was not found in the ffmpeg folder beside Sonolume, next to Sonolume, or on PATH." });
+
+    fakes.writeScript ("bin/ffmpeg", "if [ \"$2\" = -encoders ]; then\n" + listEncoders ({ "libx264" }) + "exit 0\nfi\n"
+                                     + readInputs() + dir() + readsEverything);
+    juce::Thread::sleep (probeRetryIntervalMs + 100);
+    ASSERT_TRUE (start (recorder, window, settings ("after.mp4"), nullptr)) << calls.errors.joinIntoString ("\n").toStdString();
+    runUntil ([&] { return recorder.getCounters().written.load() >= 3; }, 5000);
+    recorder.stop();
+    ASSERT_TRUE (awaitFinishes (1));
+    EXPECT_TRUE (calls.finishes[0].written);
+    EXPECT_EQ (calls.finishes[0].file, takes.getChildFile ("after.mp4"));
+}

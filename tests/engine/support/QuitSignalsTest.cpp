@@ -19,7 +19,8 @@ struct QuitRecord
 
 void installRecordingHandlers (QuitRecord& record)
 {
-    installQuitSignalHandlers ([&record] (int signalNumber)
+    installQuitSignalHandlers();
+    deliverQuitSignals ([&record] (int signalNumber)
     {
         ++record.calls;
         record.signalNumber = signalNumber;
@@ -63,7 +64,6 @@ constexpr std::array<SignalPair, 5> signalPairs { { { SIGINT, SIGINT }, { SIGTER
 [[noreturn]] void ignoredSignalStaysIgnored()
 {
     signal (SIGHUP, SIG_IGN);
-    noteIgnoredQuitSignals();
     QuitRecord record;
     installRecordingHandlers (record);
 
@@ -87,7 +87,8 @@ constexpr std::array<SignalPair, 5> signalPairs { { { SIGINT, SIGINT }, { SIGTER
     for (size_t i = 0; i < others.size(); ++i)
         sigaction (others[i], nullptr, &before[i]);
 
-    installQuitSignalHandlers ([] (int) {});
+    installQuitSignalHandlers();
+    deliverQuitSignals ([] (int) {});
 
     for (size_t i = 0; i < others.size(); ++i)
     {

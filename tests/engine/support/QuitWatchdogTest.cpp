@@ -1,0 +1,123 @@
+#include "engine/support/Log.h"
+#include "engine/support/QuitSignals.h"
+#include "engine/support/QuitWatchdog.h"
+#include "engine/support/WaitNote.h"
+#include "tests/TestSupport.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+// The quit's bound, in a child process for each case: the watch ends the process it runs in.
+namespace
+{
+constexpr int limitSeconds = 1;
+const juce::String boundBegun ("test: the bound begins");
+
+void startWatch()
+{
+    startQuitWatch (limitSeconds, []
+    {
+        ensureLogging();
+        logLine (boundBegun);
+    });
+}
+
+/** The log's line holding the text, time stamp and all. */
+juce::String logLineWith (const juce::String& text)
+{
+    for (const auto& line : juce::StringArray::fromLines (testsupport::readLog()))
+        if (line.contains (text))
+            return line;
+    return {};
+}
+
+/** Seconds from the first log line holding one text to the first holding the other. */
+double secondsBetween (const juce::String& first, const juce::String& second)
+{
+    const auto stamp = [] (const juce::String& line)
+    {
+        const auto when = line.upToFirstOccurrenceOf (" | ", false, false);
+        const auto time = juce::Time::fromISO8601 (when.replaceCharacter (' ', 'T'));
+        return (double) time.toMilliseconds() / 1000.0;
+    };
+    return stamp (logLineWith (second)) - stamp (logLineWith (first));
+}
+
+// The message thread never answers: it sleeps far past the bound, and the process exits with 2
+// if it wakes.
+[[noreturn]] void signalWhileTheMessageThreadWaits()
+{
+    installQuitSignalHandlers();
+    startWatch();
+    deliverQuitSignals ([] (int) {});
+
+    const WaitNote wait ("the test's endless wait");
+    kill (getpid(), SIGINT);
+    juce::Thread::sleep (30000);
+    std::_Exit (2);
+}
+
+[[noreturn]] void closeSeenByTheQuestion()
+{
+    startWatch();
+    std::atomic<bool> asked { false };
+    watchForQuit ([&asked] { return asked.load(); });
+    asked = true;
+    juce::Thread::sleep (30000);
+    std::_Exit (2);
+}
+
+[[noreturn]] void exitWithinTheBound()
+{
+    startWatch();
+    beginQuitBound();
+    juce::Thread::sleep (200);
+    std::exit (0);
+}
+
+// Exit status 1: the watch ended the process although nothing asked for a quit.
+[[noreturn]] void noQuitAskedFor()
+{
+    startWatch();
+    std::atomic<bool> asked { false };
+    watchForQuit ([&asked] { return asked.load(); });
+    watchForQuit (nullptr);
+    asked = true;
+    juce::Thread::sleep ((limitSeconds + 2) * 1000);
+    std::_Exit (0);
+}
+} // namespace
+
+TEST (QuitWatchdog, ASignalEndsAProcessWhoseMessageThreadNeverAnswersOnceTheBoundHasPassed)
+{
+    EXPECT_EXIT (signalWhileTheMessageThreadWaits(), testing::ExitedWithCode (1), "");
+
+    const juce::String ended ("shutdown: the quit did not end within 1 s, still waiting for the test's endless wait -- ending the process");
+    ASSERT_TRUE (logLineWith (ended).isNotEmpty()) << testsupport::readLog();
+    EXPECT_GE (secondsBetween (boundBegun, ended), limitSeconds - 0.01) << testsupport::readLog();
+}
+
+TEST (QuitWatchdog, AQuitSeenByTheWatchsQuestionBeginsTheBound)
+{
+    EXPECT_EXIT (closeSeenByTheQuestion(), testing::ExitedWithCode (1), "");
+
+    const juce::String ended ("shutdown: the quit did not end within 1 s, still waiting for a step it did not name -- ending the process");
+    ASSERT_TRUE (logLineWith (ended).isNotEmpty()) << testsupport::readLog();
+    EXPECT_GE (secondsBetween (boundBegun, ended), limitSeconds - 0.01) << testsupport::readLog();
+}
+
+TEST (QuitWatchdog, AProcessThatExitsWithinTheBoundEndsAsItChose)
+{
+    EXPECT_EXIT (exitWithinTheBound(), testing::ExitedWithCode (0), "");
+    EXPECT_TRUE (logLineWith (boundBegun).isNotEmpty()) << testsupport::readLog();
+    EXPECT_TRUE (logLineWith ("shutdown: the quit did not end").isEmpty()) << testsupport::readLog();
+}
+
+TEST (QuitWatchdog, WithoutAQuitAskedForNothingEndsTheProcess)
+{
+    EXPECT_EXIT (noQuitAskedFor(), testing::ExitedWithCode (0), "");
+    EXPECT_TRUE (logLineWith (boundBegun).isEmpty()) << testsupport::readLog();
+}
