@@ -16,6 +16,14 @@ juce::String reasonOf (int error)
     return std::generic_category().message (error);
 }
 
+juce::String sizeInWords (juce::int64 bytes)
+{
+    for (const auto& [size, unit] : { std::pair { juce::int64 { 1 } << 20, " MB" }, std::pair { juce::int64 { 1 } << 10, " KB" } })
+        if (bytes >= size && bytes % size == 0)
+            return juce::String (bytes / size) + unit;
+    return juce::String (bytes) + " bytes";
+}
+
 /** What a file that is no regular file is, in words after "is"; empty for a regular file. */
 juce::String kindOfNonRegular (mode_t mode)
 {
@@ -76,15 +84,14 @@ int readUpTo (int fd, juce::MemoryBlock& bytes, size_t& filled, size_t limit, Fi
             progress->fileAnswered();
     }
 }
-} // namespace
 
-BoundedFileRead readRegularFile (const juce::File& file, juce::int64 maxBytes, FileReadProgress* progress)
+BoundedFileRead readFile (const juce::File& file, juce::int64 maxBytes, FileReadProgress* progress)
 {
     const auto name = file.getFileName();
     const auto path = file.getFullPathName();
     const auto notRead = [&name] (int error) { return refusal ("Could not read " + name + ": " + reasonOf (error)); };
     const auto notAFile = [&name] (const juce::String& kind) { return refusal (name + " is " + kind + ", not a file"); };
-    const auto tooLarge = [&name, maxBytes] { return refusal (name + " is too large (over " + juce::String (maxBytes / (1024 * 1024)) + " MB)"); };
+    const auto tooLarge = [&name, maxBytes] { return refusal (name + " is too large (over " + sizeInWords (maxBytes) + ")"); };
 
     // Asked before the file is opened: opening a device may do something, and a named pipe's
     // open waits for a writer.
@@ -110,16 +117,23 @@ BoundedFileRead readRegularFile (const juce::File& file, juce::int64 maxBytes, F
 
     const auto limit = (size_t) maxBytes + 1;
     juce::MemoryBlock bytes;
-    bytes.ensureSize (juce::jmin (limit, (size_t) juce::jmax ((off_t) 0, info.st_size) + 1));
+    // Room for the stated size and the byte that would show it wrong.
+    bytes.ensureSize (juce::jmin (limit, juce::jmax (firstCapacity, (size_t) juce::jmax ((off_t) 0, info.st_size) + 1)));
     size_t filled = 0;
-    const auto error = readUpTo (fd.get(), bytes, filled, limit, progress);
-    if (progress != nullptr)
-        progress->waitingOnFile = false;
-    if (error != 0)
+    if (const auto error = readUpTo (fd.get(), bytes, filled, limit, progress); error != 0)
         return notRead (error);
     if (filled > (size_t) maxBytes)
         return tooLarge();
 
     bytes.setSize (filled);
     return { std::move (bytes), {} };
+}
+} // namespace
+
+BoundedFileRead readRegularFile (const juce::File& file, juce::int64 maxBytes, FileReadProgress* progress)
+{
+    auto read = readFile (file, maxBytes, progress);
+    if (progress != nullptr)
+        progress->waitingOnFile = false;
+    return read;
 }

@@ -313,6 +313,63 @@ TEST (EditorMidiFile, AFileTheProcessorLoadsByItselfIsNamedAtTheNextTick)
     EXPECT_EQ (harness.editor->topBar.midiFile.midiFileButton.getButtonText(), "No file");
 }
 
+// A file read leniently loads with a toast that says so, and the status bar names what was
+// repaired; where events were lost, both say the file was read in part.
+TEST (EditorMidiFile, AFileReadLenientlyIsSaidInTheToastAndTheStatusBar)
+{
+    using namespace midifixtures;
+    const auto whole = scalesFileBytes();
+    const auto thirdChunk = trackLengthFields (whole)[2] - 4;
+    auto thirdLost = whole;
+    thirdLost.fillWith (0);
+    thirdLost.copyFrom (whole.getData(), 0, thirdChunk);
+    const auto short2 = withTrackLengthChanged (whole, 1, -4);
+    const auto secondLength = juce::String (trackLength (whole, 1));
+    const auto shortLength = juce::String (trackLength (short2, 1));
+
+    struct Case { const char* name; juce::MemoryBlock bytes; juce::String toast, notice; };
+    const Case cases[] {
+        { "whole.mid", whole, "Loaded whole.mid", "" },
+        { "short2.mid", short2, "Loaded short2.mid, repaired",
+          "short2.mid repaired as it loaded: track 2 length " + shortLength + " read as " + secondLength },
+        { "third-lost.mid", thirdLost, "Loaded third-lost.mid in part: some of it could not be read",
+          "third-lost.mid read in part: header track count 3 read as 2, dropped " + juce::String (whole.getSize() - thirdChunk) + " trailing bytes" },
+    };
+    for (const int mode : { 0, 1 })
+    {
+        ThemedEditor themed (mode);
+        auto& editor = themed.editor;
+        editor.setSize (1100, 740);
+        for (const auto& c : cases)
+        {
+            loadAndWait (editor, writeBytes (testFolder().getChildFile (c.name), c.bytes));
+            EXPECT_EQ (toastOf (editor).getText(), c.toast);
+            EXPECT_EQ (editor.getStatusBar().getSavedNotice(), c.notice);
+            if (c.notice.isEmpty())
+                continue;
+
+            const auto image = canvastest::paintComponent (editor);
+            const auto toast = editor.getLocalArea (&editor.overlays.recordOverlay, toastOf (editor).getBounds());
+            EXPECT_TRUE (editor.getLocalBounds().contains (toast)) << c.name << ": the whole toast is on the window";
+            EXPECT_TRUE (testsupport::savePicture (image, "editor-midi-file-" + juce::File (c.name).getFileNameWithoutExtension() + "-" + themeName (mode) + ".png"));
+        }
+    }
+    canvastest::resetLook();
+}
+
+TEST (EditorMidiFile, WhatTheReadOfARestoredFileRepairedIsSaidInTheStatusBarAtTheNextTick)
+{
+    useNoLayouts();
+    EditorHarness harness (standalone);
+    const auto short1 = midifixtures::withTrackLengthChanged (midifixtures::scalesFileBytes(), 0, -4);
+    const auto file = midifixtures::writeBytes (testFolder().getChildFile ("short1.mid"), short1);
+    ASSERT_EQ (testsupport::loadMidiFileAndWait (harness.processor->filePlayback, file), "");
+    harness.tick();
+    const auto length = midifixtures::trackLength (short1, 0);
+    EXPECT_EQ (harness.editor->getStatusBar().getSavedNotice(),
+               "short1.mid repaired as it loaded: track 1 length " + juce::String (length) + " read as " + juce::String (length + 4));
+}
+
 //==============================================================================
 TEST (EditorMidiFile, TheChooserLoadsOnlyAnExistingFile)
 {
