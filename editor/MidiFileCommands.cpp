@@ -54,14 +54,18 @@ void MidiFileCommands::showLoad (const juce::File& file, const MidiFileLoadResul
     const auto& repairs = result.repairs;
     const auto remark = repairs.description.isEmpty() ? juce::String() : repairs.eventsLost ? " in part: some of it could not be read" : ", repaired";
     recordOverlay.showToast ("Loaded " + file.getFileName() + remark, RecordOverlay::noticeMs);
-    announceRepairs (file);
+    announceRepairs();
 }
 
-void MidiFileCommands::announceRepairs (const juce::File& file)
+void MidiFileCommands::announceRepairs()
 {
-    const auto& repairs = audioProcessor.filePlayback.loadedFileRepairs;
-    if (repairs.description.isNotEmpty())
-        statusBar.showNotice (file.getFileName() + (repairs.eventsLost ? " read in part: " : " repaired as it loaded: ") + repairs.description, file);
+    auto& playback = audioProcessor.filePlayback;
+    if (playback.unannouncedRepairs.description.isEmpty() || ! playback.midiFilePlayer.fileLoaded)
+        return;
+
+    const auto repairs = std::exchange (playback.unannouncedRepairs, {});
+    const juce::File file (audioProcessor.settings.playerFile);
+    statusBar.showNotice (file.getFileName() + (repairs.eventsLost ? " read in part: " : " repaired as it loaded: ") + repairs.description, file);
 }
 
 void MidiFileCommands::ejectMidiFile()
@@ -105,9 +109,8 @@ void MidiFileCommands::followLoadedMidiFile()
     {
         topBar.midiFile.updateMidiFileButton();
         updateWindowTitle();
-        if (audioProcessor.filePlayback.midiFilePlayer.fileLoaded)
-            announceRepairs (juce::File (audioProcessor.settings.playerFile));
     }
+    announceRepairs();
 }
 
 //==============================================================================

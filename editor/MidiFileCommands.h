@@ -31,8 +31,8 @@ public:
     void handleImportMidiFileResult (const juce::File& chosen);
     /** "Sonolume — " and the file's name on the standalone window; a host's window keeps its own. */
     void updateWindowTitle();
-    /** Heartbeat step: a file the processor loaded or dropped by itself (a restored state);
-        what its read repaired goes to the status bar. */
+    /** Heartbeat step: a file the processor loaded or dropped by itself (a restored state), and
+        what the read of a file loaded before this editor was there repaired. */
     void followLoadedMidiFile();
 
     //==============================================================================
@@ -50,8 +50,8 @@ public:
 
 private:
     void showLoad (const juce::File& file, const MidiFileLoadResult& result);
-    /** What the read of the loaded file repaired, in the status bar's notice. */
-    void announceRepairs (const juce::File& file);
+    /** What the read of the loaded file repaired, once, in the status bar's notice. */
+    void announceRepairs();
 
     AudioPluginAudioProcessor& audioProcessor;
     juce::Component& editor;

@@ -58,7 +58,7 @@ void FilePlayback::finishLoad (const juce::File& file, MidiFileLoadResult& resul
     swapPlayerFile (std::move (result.file));
     settings.playerFile = file.getFullPathName();
     unrestoredFile = {};
-    loadedFileRepairs = result.repairs;
+    unannouncedRepairs = result.repairs;
 
     if (settings.playerSyncMetronomeTempo)
     {
@@ -74,7 +74,7 @@ void FilePlayback::unloadMidiFile()
     swapPlayerFile (nullptr);
     settings.playerFile = {};
     unrestoredFile = {};
-    loadedFileRepairs = {};
+    unannouncedRepairs = {};
 }
 
 juce::String FilePlayback::getFileForState() const

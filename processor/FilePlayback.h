@@ -67,8 +67,8 @@ public:
 
     //==============================================================================
     MidiFilePlayer midiFilePlayer;
-    /** What the read of the loaded file repaired, for the editor to say. Message thread. */
-    MidiFileRepairs loadedFileRepairs;
+    /** What the read of the loaded file repaired, until an editor has said so. Message thread. */
+    MidiFileRepairs unannouncedRepairs;
     /** Message thread; its reader is the seam through which tests stall a read. */
     MidiFileReading reading;
     std::atomic<bool> playerInMidiTakes { false };

@@ -357,17 +357,36 @@ TEST (EditorMidiFile, AFileReadLenientlyIsSaidInTheToastAndTheStatusBar)
     canvastest::resetLook();
 }
 
-TEST (EditorMidiFile, WhatTheReadOfARestoredFileRepairedIsSaidInTheStatusBarAtTheNextTick)
+// As when a restored state loads a file, with the editor open or before it opens: an editor
+// opened again says nothing more.
+TEST (EditorMidiFile, WhatTheReadOfAFileTheProcessorLoadedRepairedIsSaidOnceAtTheNextTick)
 {
     useNoLayouts();
     EditorHarness harness (standalone);
     const auto short1 = midifixtures::withTrackLengthChanged (midifixtures::scalesFileBytes(), 0, -4);
     const auto file = midifixtures::writeBytes (testFolder().getChildFile ("short1.mid"), short1);
+    const auto length = midifixtures::trackLength (short1, 0);
+    const auto notice = "short1.mid repaired as it loaded: track 1 length " + juce::String (length) + " read as " + juce::String (length + 4);
+    const auto reopenEditor = [&harness]
+    {
+        harness.editor.reset();
+        harness.editor = std::make_unique<AudioPluginAudioProcessorEditor> (*harness.processor);
+        harness.editor->stopTimer();
+    };
+
     ASSERT_EQ (testsupport::loadMidiFileAndWait (harness.processor->filePlayback, file), "");
     harness.tick();
-    const auto length = midifixtures::trackLength (short1, 0);
-    EXPECT_EQ (harness.editor->getStatusBar().getSavedNotice(),
-               "short1.mid repaired as it loaded: track 1 length " + juce::String (length) + " read as " + juce::String (length + 4));
+    EXPECT_EQ (harness.editor->getStatusBar().getSavedNotice(), notice) << "loaded with the editor open";
+
+    harness.editor.reset();
+    ASSERT_EQ (testsupport::loadMidiFileAndWait (harness.processor->filePlayback, file), "");
+    reopenEditor();
+    harness.tick();
+    EXPECT_EQ (harness.editor->getStatusBar().getSavedNotice(), notice) << "loaded before the editor opened";
+
+    reopenEditor();
+    harness.tick();
+    EXPECT_EQ (harness.editor->getStatusBar().getSavedNotice(), "") << "said once";
 }
 
 //==============================================================================

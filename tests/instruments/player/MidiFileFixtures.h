@@ -122,8 +122,8 @@ inline juce::MemoryBlock scalesFileBytes()
     {
         up.push_back ({ 480.0 * i, Message::noteOn (1, 60 + scale[i], (juce::uint8) 90) });
         up.push_back ({ 480.0 * i + 400.0, Message::noteOff (1, 60 + scale[i]) });
-        down.push_back ({ 480.0 * i, Message::noteOn (2, 84 - scale[i], (juce::uint8) 70) });
-        down.push_back ({ 480.0 * i + 400.0, Message::noteOff (2, 84 - scale[i]) });
+        down.push_back ({ 480.0 * i, Message::noteOn (2, 72 + scale[7 - i], (juce::uint8) 70) });
+        down.push_back ({ 480.0 * i + 400.0, Message::noteOff (2, 72 + scale[7 - i]) });
     }
     juce::MidiFile midi;
     midi.setTicksPerQuarterNote (480);
