@@ -32,10 +32,18 @@ MidiFileCommands::MidiFileCommands (AudioPluginAudioProcessor& processor, juce::
 void MidiFileCommands::loadMidiFile (const juce::File& file)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    juce::String error;
-    if (! audioProcessor.filePlayback.loadMidiFile (file, error))
+    audioProcessor.filePlayback.loadMidiFile (file, [weak = juce::WeakReference<MidiFileCommands> (this), file] (const MidiFileLoadResult& result)
+                                              {
+                                                  if (auto* alive = weak.get())
+                                                      alive->showLoad (file, result);
+                                              });
+}
+
+void MidiFileCommands::showLoad (const juce::File& file, const MidiFileLoadResult& result)
+{
+    if (result.error.isNotEmpty())
     {
-        recordOverlay.showToast (error.isNotEmpty() ? error : juce::String ("Could not load that MIDI file"), RecordOverlay::noticeMs);
+        recordOverlay.showToast (result.error, RecordOverlay::noticeMs);
         return;
     }
 
@@ -43,7 +51,21 @@ void MidiFileCommands::loadMidiFile (const juce::File& file)
     topBar.midiFile.updateMidiFileButton();
     updateWindowTitle();
     statusBar.setPlayerLoaded (true);
-    recordOverlay.showToast ("Loaded " + file.getFileName(), RecordOverlay::noticeMs);
+    const auto& repairs = result.repairs;
+    const auto remark = repairs.description.isEmpty() ? juce::String() : repairs.eventsLost ? " in part: some of it could not be read" : ", repaired";
+    recordOverlay.showToast ("Loaded " + file.getFileName() + remark, RecordOverlay::noticeMs);
+    announceRepairs();
+}
+
+void MidiFileCommands::announceRepairs()
+{
+    auto& playback = audioProcessor.filePlayback;
+    if (playback.unannouncedRepairs.description.isEmpty() || ! playback.midiFilePlayer.fileLoaded)
+        return;
+
+    const auto repairs = std::exchange (playback.unannouncedRepairs, {});
+    const juce::File file (audioProcessor.settings.playerFile);
+    statusBar.showNotice (file.getFileName() + (repairs.eventsLost ? " read in part: " : " repaired as it loaded: ") + repairs.description, file);
 }
 
 void MidiFileCommands::ejectMidiFile()
@@ -88,6 +110,7 @@ void MidiFileCommands::followLoadedMidiFile()
         topBar.midiFile.updateMidiFileButton();
         updateWindowTitle();
     }
+    announceRepairs();
 }
 
 //==============================================================================

@@ -1,4 +1,6 @@
 #pragma once
+#include "instruments/player/MidiFileLoader.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class AudioPluginAudioProcessor;
@@ -17,7 +19,9 @@ public:
     MidiFileCommands (AudioPluginAudioProcessor& processor, juce::Component& editor, TopBar& topBar,
                       StandaloneWindowController& window, StatusBar& statusBar, RecordOverlay& recordOverlay);
 
-    /** Loads the file into the player and shows the FILE tab; a failure is a toast. */
+    /** Loads the file into the player; once it has been read, shows the FILE tab, or the
+        failure as a toast. A file read leniently is named so in the toast, and what was repaired
+        in the status bar. */
     void loadMidiFile (const juce::File& file);
     /** Stops the player and removes its file. */
     void ejectMidiFile();
@@ -27,7 +31,8 @@ public:
     void handleImportMidiFileResult (const juce::File& chosen);
     /** "Sonolume — " and the file's name on the standalone window; a host's window keeps its own. */
     void updateWindowTitle();
-    /** Heartbeat step: a file the processor loaded or dropped by itself (a restored state). */
+    /** Heartbeat step: a file the processor loaded or dropped by itself (a restored state), and
+        what the read of a file loaded before this editor was there repaired. */
     void followLoadedMidiFile();
 
     //==============================================================================
@@ -44,6 +49,10 @@ public:
     std::unique_ptr<juce::FileChooser> midiFileChooser;
 
 private:
+    void showLoad (const juce::File& file, const MidiFileLoadResult& result);
+    /** What the read of the loaded file repaired, once, in the status bar's notice. */
+    void announceRepairs();
+
     AudioPluginAudioProcessor& audioProcessor;
     juce::Component& editor;
     TopBar& topBar;

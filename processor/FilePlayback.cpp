@@ -25,18 +25,40 @@ void FilePlayback::release()
 }
 
 //==============================================================================
-bool FilePlayback::loadMidiFile (const juce::File& file, juce::String& error)
+void FilePlayback::loadMidiFile (const juce::File& file, OnLoaded onLoaded)
 {
-    auto result = loadMidiFileForPlayer (file);
+    reading.start (file, [this, file, onLoaded = std::move (onLoaded)] (MidiFileLoadResult result)
+                   {
+                       finishLoad (file, result);
+                       if (onLoaded)
+                           onLoaded (result);
+                   });
+}
+
+void FilePlayback::restoreMidiFile (const juce::File& file)
+{
+    unrestoredFile = file.getFullPathName();
+    loadMidiFile (file, [file] (const MidiFileLoadResult& result)
+                  {
+                      if (result.error.isNotEmpty())
+                          logLine ("MidiFilePlayer: could not restore " + file.getFullPathName()
+                                   + juce::String::fromUTF8 (" \xe2\x80\x94 ") + result.error);
+                  });
+    reading.finish (restoreWaitMs);
+}
+
+void FilePlayback::finishLoad (const juce::File& file, MidiFileLoadResult& result)
+{
     if (result.file == nullptr)
     {
-        error = result.error;
-        logLine (juce::String::fromUTF8 ("MidiFilePlayer: load failed \xe2\x80\x94 ") + error);
-        return false;
+        logLine (juce::String::fromUTF8 ("MidiFilePlayer: load failed \xe2\x80\x94 ") + result.error);
+        return;
     }
 
     swapPlayerFile (std::move (result.file));
     settings.playerFile = file.getFullPathName();
+    unrestoredFile = {};
+    unannouncedRepairs = result.repairs;
 
     if (settings.playerSyncMetronomeTempo)
     {
@@ -44,13 +66,20 @@ bool FilePlayback::loadMidiFile (const juce::File& file, juce::String& error)
         metronome.setTimeSignature (midiFilePlayer.fileNumerator, midiFilePlayer.fileDenominator);
     }
     syncPlayerTempoToMetronome();
-    return true;
 }
 
 void FilePlayback::unloadMidiFile()
 {
+    reading.abandon();
     swapPlayerFile (nullptr);
     settings.playerFile = {};
+    unrestoredFile = {};
+    unannouncedRepairs = {};
+}
+
+juce::String FilePlayback::getFileForState() const
+{
+    return settings.playerFile.isNotEmpty() ? settings.playerFile : unrestoredFile;
 }
 
 void FilePlayback::swapPlayerFile (std::unique_ptr<LoadedMidiFile> newFile)

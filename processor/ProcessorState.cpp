@@ -36,11 +36,11 @@ void restorePlayerFile (const juce::XmlElement& xml, AudioPluginAudioProcessor& 
     if (saved.isEmpty())
         return;
 
-    juce::String error;
-    if (const auto file = SettingAttribute::checkSavedPath (saved); file.existsAsFile() && processor.filePlayback.loadMidiFile (file, error))
-        return;
-    logLine ("MidiFilePlayer: could not restore " + saved + juce::String::fromUTF8 (" \xe2\x80\x94 ")
-             + (error.isEmpty() ? juce::String ("file missing") : error));
+    // What kind of file it is, and whether it answers at all, is for the read to find out.
+    if (const auto file = SettingAttribute::checkSavedPath (saved); file != juce::File())
+        processor.filePlayback.restoreMidiFile (file);
+    else
+        logLine ("MidiFilePlayer: could not restore " + saved + juce::String::fromUTF8 (" \xe2\x80\x94 file missing"));
 }
 } // namespace
 
@@ -52,6 +52,7 @@ void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData
     root.setAttribute ("schemaVersion", schemaVersion);
     for (const auto& setting : stateAttributes())
         setting.write (root, *this);
+    root.setAttribute ("playerFile", filePlayback.getFileForState());
 
     // The standalone program keeps its hosted instrument with the layout instead.
     if (! isStandalone())

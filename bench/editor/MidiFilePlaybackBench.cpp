@@ -98,9 +98,11 @@ void BM_PlayAMidiFileThroughAFullHdKeyboard (benchmark::State& state)
     canvas.addWidget ("keyboard", 0.0f, 0.0f, (float) canvas.getCols(), (float) canvas.getRows(), {});
     canvas.layoutFrames();
 
-    juce::String error;
+    juce::String error = "the piece was not read within a minute";
     processor.prepareToPlay (sampleRate, blockSize);
-    if (! processor.filePlayback.loadMidiFile (writePianoPiece (f.home.folder), error))
+    processor.filePlayback.loadMidiFile (writePianoPiece (f.home.folder), [&error] (const MidiFileLoadResult& result) { error = result.error; });
+    processor.filePlayback.finishLoading (60000);
+    if (error.isNotEmpty())
     {
         state.SkipWithError (error.toRawUTF8());
         return;

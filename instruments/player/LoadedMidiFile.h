@@ -4,8 +4,8 @@
 #include <vector>
 
 // A MIDI file parsed for the player: its channel messages in seconds and what the metronome and
-// the seek strip take from it. Built on the message thread; the player reads it on the audio
-// thread once it is swapped in.
+// the seek strip take from it. Built on the thread that reads the file; the player reads it on
+// the audio thread once it is swapped in.
 struct LoadedMidiFile
 {
     /** The channel messages of all tracks, sorted by time (equal times keep the file's order). */

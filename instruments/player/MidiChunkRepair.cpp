@@ -13,8 +13,6 @@ using Byte = juce::uint8;
 
 constexpr size_t chunkHeaderSize = 8;
 constexpr juce::uint32 headerFieldsSize = 6;
-// JUCE reads the header's track count as a signed 16-bit number.
-constexpr size_t mostTracks = 32767;
 
 /** Where the header chunk starts: at the front, or where JUCE looks for it inside a RIFF
     wrapper, at one of the eight words after "RIFF". */
@@ -107,25 +105,87 @@ juce::String counted (size_t count, const char* noun)
     return juce::String (count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-/** Where the chunks of a file lie, as its own headers lay them out. */
+/** Where the chunks of a file lie, as its own headers lay them out, and how they were read
+    where the headers are wrong. */
 struct Layout
 {
+    /** A track's body in the file, and its length as its chunk states it. */
     struct Span
     {
-        size_t start, size;
+        size_t start, size, stated;
+    };
+
+    /** A track read on to where the next one starts, or cut there: its number (from 1) and
+        its lengths as stated and as read. */
+    struct Relength
+    {
+        size_t track, stated, read;
     };
 
     const Byte* headerFields = nullptr;
     juce::uint32 headerLength = headerFieldsSize;
     std::vector<Span> tracks;
-    size_t unknownChunks = 0, trailingBytes = 0;
+    std::vector<Relength> relengths;
+    size_t unknownChunks = 0, trailingBytes = 0, skippedBytes = 0;
     bool lastTrackCut = false;
+    /** The scan stopped at the first track past the most JUCE can count. */
+    bool tooManyTracks = false;
 
     int headerType() const { return juce::ByteOrder::bigEndianShort (headerFields); }
     int headerTrackCount() const { return juce::ByteOrder::bigEndianShort (headerFields + 2); }
+    bool promisesMoreTracks() const { return (int) tracks.size() < headerTrackCount(); }
     /** A type-0 file holds one track; with any other number it reads as type 1. */
     int cleanType() const { return headerType() == 0 && tracks.size() != 1 ? 1 : headerType(); }
+
+    /** False, setting tooManyTracks, once the tracks reach the most JUCE can count. */
+    bool addTrack (Span track)
+    {
+        tooManyTracks = tracks.size() == MidiChunkRepair::mostTracks;
+        if (! tooManyTracks)
+            tracks.push_back (track);
+        return ! tooManyTracks;
+    }
 };
+
+/** Where the next track chunk whose header is whole starts, at or after the position. */
+std::optional<size_t> findTrackChunk (const Byte* data, size_t size, size_t from)
+{
+    constexpr Byte type[] { 'M', 'T', 'r', 'k' };
+    if (from + chunkHeaderSize > size)
+        return {};
+    const auto* last = data + size - chunkHeaderSize + sizeof (type);
+    const auto* found = std::search (data + from, last, std::begin (type), std::end (type));
+    if (found == last)
+        return {};
+    return (size_t) (found - data);
+}
+
+/** Bytes that are no chunk where the header promises more tracks: the next track chunk in the
+    file is taken to start the next track. When the chunk before was a track, its stated length
+    was wrong: it runs on to the next track, or is cut where that starts, and ends after its last
+    whole event, as a track cut short does. The search starts after the track's whole events, so
+    that it finds a track that the stated length ran into. False when no track chunk follows. */
+bool goOnAtNextTrack (Layout& layout, const Byte* data, size_t size, size_t& position, bool afterTrack)
+{
+    auto* track = afterTrack ? &layout.tracks.back() : nullptr;
+    const auto from = track != nullptr ? track->start + lengthOfWholeEvents (data + track->start, track->size) : position;
+    const auto next = findTrackChunk (data, size, from);
+    if (! next.has_value())
+        return false;
+
+    auto end = position;
+    if (track != nullptr)
+    {
+        const auto read = lengthOfWholeEvents (data + track->start, *next - track->start);
+        if (read != track->stated)
+            layout.relengths.push_back ({ layout.tracks.size(), track->stated, read });
+        track->size = read;
+        end = track->start + read;
+    }
+    layout.skippedBytes += *next - end;
+    position = *next;
+    return true;
+}
 
 /** The layout after a whole header; none when the header is missing or cut short. */
 std::optional<Layout> readLayout (const Byte* data, size_t size)
@@ -142,43 +202,62 @@ std::optional<Layout> readLayout (const Byte* data, size_t size)
 
     // JUCE reads the fields from the six bytes after the length, whatever the length says; the
     // format has readers skip the bytes of a longer header.
+    auto afterTrack = false;
     for (auto position = *header + chunkHeaderSize + juce::jmax (layout.headerLength, headerFieldsSize); position < size;)
     {
         const auto* chunk = data + position;
         const auto left = size - position;
         if (left < chunkHeaderSize || ! startsLikeAChunk (chunk))
         {
+            if (layout.promisesMoreTracks() && goOnAtNextTrack (layout, data, size, position, afterTrack))
+                continue;
             layout.trailingBytes = left;
             break;
         }
 
-        const auto isTrack = std::memcmp (chunk, "MTrk", 4) == 0;
+        afterTrack = std::memcmp (chunk, "MTrk", 4) == 0;
         const auto length = (size_t) juce::ByteOrder::bigEndianInt (chunk + 4);
         const auto body = position + chunkHeaderSize;
         if (length <= left - chunkHeaderSize)
         {
-            if (isTrack)
-                layout.tracks.push_back ({ body, length });
-            else
+            if (! afterTrack)
                 ++layout.unknownChunks;
+            else if (! layout.addTrack ({ body, length, length }))
+                break;
             position = body + length;
             continue;
         }
 
-        // A track that runs past the end is the last, cut short; anything else that does is no
-        // chunk of the file's.
-        if (isTrack)
-        {
-            layout.tracks.push_back ({ body, lengthOfWholeEvents (data + body, left - chunkHeaderSize) });
-            layout.lastTrackCut = true;
-        }
-        else
+        // A track that runs past the end is the last, cut short, unless the header promises more
+        // and another starts within it; anything else that does is no chunk of the file's.
+        if (! afterTrack)
         {
             layout.trailingBytes = left;
+            break;
         }
+        if (! layout.addTrack ({ body, left - chunkHeaderSize, length }))
+            break;
+        position = size;
+        if (layout.promisesMoreTracks() && goOnAtNextTrack (layout, data, size, position, true))
+            continue;
+        layout.tracks.back().size = lengthOfWholeEvents (data + body, left - chunkHeaderSize);
+        layout.lastTrackCut = true;
         break;
     }
     return layout;
+}
+
+juce::String describeRelengths (const std::vector<Layout::Relength>& relengths)
+{
+    // a handful named, the rest counted: a broken file may have thousands
+    constexpr size_t named = 3;
+    juce::StringArray parts;
+    for (size_t i = 0; i < juce::jmin (named, relengths.size()); ++i)
+        parts.add ("track " + juce::String (relengths[i].track) + " length " + juce::String (relengths[i].stated)
+                   + " read as " + juce::String (relengths[i].read));
+    if (relengths.size() > named)
+        parts.add (counted (relengths.size() - named, "more track length") + " read anew");
+    return parts.joinIntoString (", ");
 }
 
 juce::StringArray listRepairs (const Layout& layout)
@@ -193,6 +272,10 @@ juce::StringArray listRepairs (const Layout& layout)
         repairs.add ("type 0 with " + juce::String (trackCount) + " tracks read as type 1");
     if (layout.unknownChunks > 0)
         repairs.add ("skipped " + counted (layout.unknownChunks, "unknown chunk"));
+    if (! layout.relengths.empty())
+        repairs.add (describeRelengths (layout.relengths));
+    if (layout.skippedBytes > 0)
+        repairs.add ("skipped " + counted (layout.skippedBytes, "stray byte"));
     if (layout.lastTrackCut)
         repairs.add ("cut-short last track ended at its last whole event");
     if (layout.trailingBytes > 0)
@@ -227,11 +310,14 @@ MidiChunkRepair::MidiChunkRepair (juce::MemoryBlock fileBytes)
 {
     const auto* data = static_cast<const Byte*> (bytes.getData());
     const auto layout = readLayout (data, bytes.getSize());
-    // more tracks than JUCE can count are left for it to refuse
-    if (! layout.has_value() || layout->tracks.size() > mostTracks)
+    if (! layout.has_value())
+        return;
+    tooManyTracks = layout->tooManyTracks;
+    if (tooManyTracks)
         return;
 
     repairs = listRepairs (*layout);
+    partsLost = layout->lastTrackCut || layout->promisesMoreTracks();
     if (! repairs.isEmpty())
         bytes = writeCleanCopy (data, *layout);
 }

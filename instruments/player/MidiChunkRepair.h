@@ -4,11 +4,14 @@
 /** The chunks of a standard MIDI file laid out the way JUCE's MidiFile insists on: a six-byte
     header whose track count matches the file, then the MTrk chunks, whole, and nothing else.
     A file laid out more loosely, as other players read it, is rewritten as such a clean copy in
-    memory; the file on disk is never touched. Message thread, while a file loads.
+    memory; the file on disk is never touched. The thread that reads a file for the player.
 */
 class MidiChunkRepair
 {
 public:
+    /** The most tracks JUCE counts: it reads the header's track count as a signed 16-bit number. */
+    static constexpr size_t mostTracks = 32767;
+
     /** Takes the bytes of a file; where their layout needs repair, they become a clean copy. A
         file without a whole header is left as it is, for JUCE to refuse. */
     explicit MidiChunkRepair (juce::MemoryBlock fileBytes);
@@ -19,9 +22,18 @@ public:
     /** What was repaired, in words for the log; empty when nothing was. */
     juce::String describeRepairs() const { return repairs.joinIntoString (", "); }
 
+    /** Whether the repair left events out: a last track cut short, or tracks that the header
+        promises and the file does not hold. */
+    bool mayHaveLostEvents() const noexcept { return partsLost; }
+
+    /** The file holds more tracks than mostTracks; their scan stopped at the first one past it,
+        and the bytes are left as they are. */
+    bool hasTooManyTracks() const noexcept { return tooManyTracks; }
+
 private:
     juce::MemoryBlock bytes;
     juce::StringArray repairs;
+    bool partsLost = false, tooManyTracks = false;
 
     JUCE_DECLARE_NON_COPYABLE (MidiChunkRepair)
 };

@@ -11,7 +11,7 @@ namespace
 {
 MidiFileLoadResult failure (const juce::String& error)
 {
-    return { nullptr, error };
+    return { nullptr, error, {} };
 }
 
 struct Timing
@@ -164,24 +164,18 @@ void applyTempoAndSignature (LoadedMidiFile& loaded, const Timing& timing)
 }
 } // namespace
 
-MidiFileLoadResult loadMidiFileForPlayer (const juce::File& file)
+MidiFileLoadResult loadMidiFileForPlayer (const juce::File& file, FileReadProgress* progress)
 {
     const auto started = juce::Time::getMillisecondCounterHiRes();
     const auto name = file.getFileName();
-    if (file == juce::File() || ! file.existsAsFile())
-        return failure ("File not found: " + name);
+    auto read = readRegularFile (file, maxMidiFileBytes, progress);
+    if (read.error.isNotEmpty())
+        return failure (read.error);
 
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
-        return failure ("Could not read " + name);
-    // JUCE reads no more of a file than this; cut there, a larger one would pass for a file whose
-    // last track was cut short
-    if (stream.getTotalLength() > maxMidiFileBytes)
-        return failure (name + " is not a MIDI file");
-
-    juce::MemoryBlock fileBytes;
-    stream.readIntoMemoryBlock (fileBytes);
-    const MidiChunkRepair chunks (std::move (fileBytes));
+    const MidiChunkRepair chunks (std::move (read.bytes));
+    if (chunks.hasTooManyTracks())
+        return failure (name + " has more than " + juce::String (MidiChunkRepair::mostTracks) + " tracks");
+    const MidiFileRepairs repairs { chunks.describeRepairs(), chunks.mayHaveLostEvents() };
     juce::MemoryInputStream cleanStream (chunks.getBytes(), false);
 
     // JUCE's matching of note-offs scans ahead from every note-on; the player ends its notes itself.
@@ -205,16 +199,17 @@ MidiFileLoadResult loadMidiFileForPlayer (const juce::File& file)
 
     loaded->events = collectChannelEvents (midi, TickClock (timeFormat, timing.tempos), fileEvents);
     if (loaded->events.empty())
-        return failure (name + " contains no playable MIDI events");
+        return failure (name + " contains no playable MIDI events"
+                        + (repairs.eventsLost ? " (" + repairs.description + ")" : juce::String()));
     loaded->length = loaded->events.back().time + 0.25;
 
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
     const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
-    if (const auto repairs = chunks.describeRepairs(); repairs.isNotEmpty())
-        logLine ("MidiFilePlayer: read " + name + " leniently" + dash + repairs);
+    if (repairs.description.isNotEmpty())
+        logLine ("MidiFilePlayer: read " + name + " leniently" + dash + repairs.description);
     logLine ("MidiFilePlayer: loaded " + name + dash + juce::String (loaded->trackCount)
              + " tracks, " + juce::String ((int) loaded->events.size()) + " events, " + juce::String (loaded->length, 1)
              + "s, " + juce::String ((int) loaded->barTimes.size()) + " bars, type " + juce::String (fileType)
              + ", timeFormat " + juce::String (timeFormat) + ", parsed in " + juce::String (elapsed, 1) + " ms");
-    return { std::move (loaded), {} };
+    return { std::move (loaded), {}, repairs };
 }

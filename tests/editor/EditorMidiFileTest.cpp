@@ -5,6 +5,7 @@
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/editor/WindowedEditor.h"
+#include "tests/processor/LoadMidiFile.h"
 #include "tests/instruments/player/MidiFileFixtures.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,11 @@ namespace
 using testsupport::standalone;
 using testsupport::plugin;
 const juce::Colour loadedDot (0xFF5FD0BD);
+
+FilePlayback& playbackOf (AudioPluginAudioProcessorEditor& editor)
+{
+    return static_cast<AudioPluginAudioProcessor*> (editor.getAudioProcessor())->filePlayback;
+}
 
 /** In the test's own home, away from tests that run at the same time. */
 juce::File testFolder()
@@ -43,6 +49,13 @@ juce::File writeText (const juce::String& name)
     file.getParentDirectory().createDirectory();
     file.replaceWithText ("not a MIDI file");
     return file;
+}
+
+/** The editor's load, once its read has answered and the editor has shown what became of it. */
+void loadAndWait (AudioPluginAudioProcessorEditor& editor, const juce::File& file)
+{
+    editor.midiFile.loadMidiFile (file);
+    playbackOf (editor).finishLoading (testsupport::midiFileReadWaitMs);
 }
 
 juce::String emDash()
@@ -113,6 +126,7 @@ TEST (EditorMidiFile, ADropLoadsItsFirstMidiFileAndIgnoresTheRest)
         editor.fileDragEnter (paths, 10, 10);
         EXPECT_EQ (editor.midiFile.isDropHighlighted(), c.interested) << label << ": the hint shows only for a MIDI file";
         editor.filesDropped (paths, 10, 10);
+        playbackOf (editor).finishLoading (testsupport::midiFileReadWaitMs);
         EXPECT_FALSE (editor.midiFile.isDropHighlighted()) << label;
 
         const auto loaded = juce::File (harness.processor->settings.playerFile).getFileName();
@@ -151,7 +165,7 @@ TEST (EditorMidiFile, ALoadShowsTheFileTabItsNameAndTheTransport)
     EXPECT_FALSE (editor.getStatusBar().isPlayerLoaded());
 
     const LogWatch log;
-    editor.midiFile.loadMidiFile (writeChord ("chord.mid"));
+    loadAndWait (editor, writeChord ("chord.mid"));
 
     EXPECT_EQ (editor.topBar.getSourceMode(), fileTab);
     EXPECT_EQ (editor.topBar.sources.sourceModeSelector.getSelectedIndex(), fileTab);
@@ -172,7 +186,7 @@ TEST (EditorMidiFile, AFailedLoadIsAToastAndKeepsThePlayingFile)
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
     const auto good = writeChord ("good.mid");
-    editor.midiFile.loadMidiFile (good);
+    loadAndWait (editor, good);
     harness.processor->filePlayback.midiFilePlayer.playing = true;
 
     struct Case { juce::File file; juce::String toast; };
@@ -183,7 +197,7 @@ TEST (EditorMidiFile, AFailedLoadIsAToastAndKeepsThePlayingFile)
     for (const auto& c : cases)
     {
         const LogWatch log;
-        editor.midiFile.loadMidiFile (c.file);
+        loadAndWait (editor, c.file);
         EXPECT_EQ (toastOf (editor).getText(), c.toast);
         EXPECT_EQ (toastOf (editor).getTimerInterval(), 3000);
         EXPECT_EQ (log.newLinesStartingWith ("MidiFilePlayer: "),
@@ -201,7 +215,7 @@ TEST (EditorMidiFile, EjectRemovesTheFileAndItsTransport)
     auto& editor = *harness.editor;
     auto& player = harness.processor->filePlayback.midiFilePlayer;
     editor.setSize (1100, 740);
-    editor.midiFile.loadMidiFile (writeChord ("chord.mid"));
+    loadAndWait (editor, writeChord ("chord.mid"));
     player.playing = true;
     const auto changes = player.transportChangeCount.load();
 
@@ -231,7 +245,7 @@ TEST (EditorMidiFile, TheFileTabPlacesItsButtonsWhereTheyFit)
     for (const bool loaded : { false, true })
     {
         if (loaded)
-            editor.midiFile.loadMidiFile (writeChord ("A rather long file name for a small window.mid"));
+            loadAndWait (editor, writeChord ("A rather long file name for a small window.mid"));
 
         for (int width = 460; width <= 1200; width += 20)
         {
@@ -262,7 +276,7 @@ TEST (EditorMidiFile, TheStandaloneTitleNamesTheFileAndAHostKeepsItsOwn)
         WindowedEditor w (standalone);
         w.attachAndSettle();
         EXPECT_EQ (w.window.getName(), "Sonolume");
-        w.editor().midiFile.loadMidiFile (chord);
+        loadAndWait (w.editor(), chord);
         EXPECT_EQ (w.window.getName(), "Sonolume" + emDash() + "chord.mid");
         w.editor().midiFile.ejectMidiFile();
         EXPECT_EQ (w.window.getName(), "Sonolume");
@@ -270,8 +284,7 @@ TEST (EditorMidiFile, TheStandaloneTitleNamesTheFileAndAHostKeepsItsOwn)
     {
         // A file restored before the editor is in its window names it once it is.
         WindowedEditor w (standalone);
-        juce::String error;
-        ASSERT_TRUE (w.processor().filePlayback.loadMidiFile (chord, error)) << error;
+        ASSERT_EQ (testsupport::loadMidiFileAndWait (w.processor().filePlayback, chord), "");
         w.attachAndSettle();
         EXPECT_EQ (w.window.getName(), "Sonolume" + emDash() + "chord.mid");
     }
@@ -279,7 +292,7 @@ TEST (EditorMidiFile, TheStandaloneTitleNamesTheFileAndAHostKeepsItsOwn)
         WindowedEditor w (plugin);
         w.window.setName ("Host: Track 1");
         w.attachAndSettle();
-        w.editor().midiFile.loadMidiFile (chord);
+        loadAndWait (w.editor(), chord);
         EXPECT_EQ (w.window.getName(), "Host: Track 1");
         w.editor().midiFile.ejectMidiFile();
         EXPECT_EQ (w.window.getName(), "Host: Track 1");
@@ -290,8 +303,7 @@ TEST (EditorMidiFile, AFileTheProcessorLoadsByItselfIsNamedAtTheNextTick)
 {
     useNoLayouts();
     EditorHarness harness (plugin);
-    juce::String error;
-    ASSERT_TRUE (harness.processor->filePlayback.loadMidiFile (writeChord ("restored.mid"), error)) << error;
+    ASSERT_EQ (testsupport::loadMidiFileAndWait (harness.processor->filePlayback, writeChord ("restored.mid")), "");
     harness.tick();
     EXPECT_EQ (harness.editor->topBar.midiFile.midiFileButton.getButtonText(), "restored.mid");
     EXPECT_TRUE (harness.editor->getStatusBar().isPlayerLoaded());
@@ -299,6 +311,82 @@ TEST (EditorMidiFile, AFileTheProcessorLoadsByItselfIsNamedAtTheNextTick)
     harness.processor->filePlayback.unloadMidiFile();
     harness.tick();
     EXPECT_EQ (harness.editor->topBar.midiFile.midiFileButton.getButtonText(), "No file");
+}
+
+// A file read leniently loads with a toast that says so, and the status bar names what was
+// repaired; where events were lost, both say the file was read in part.
+TEST (EditorMidiFile, AFileReadLenientlyIsSaidInTheToastAndTheStatusBar)
+{
+    using namespace midifixtures;
+    const auto whole = scalesFileBytes();
+    const auto thirdChunk = trackLengthFields (whole)[2] - 4;
+    auto thirdLost = whole;
+    thirdLost.fillWith (0);
+    thirdLost.copyFrom (whole.getData(), 0, thirdChunk);
+    const auto short2 = withTrackLengthChanged (whole, 1, -4);
+    const auto secondLength = juce::String (trackLength (whole, 1));
+    const auto shortLength = juce::String (trackLength (short2, 1));
+
+    struct Case { const char* name; juce::MemoryBlock bytes; juce::String toast, notice; };
+    const Case cases[] {
+        { "whole.mid", whole, "Loaded whole.mid", "" },
+        { "short2.mid", short2, "Loaded short2.mid, repaired",
+          "short2.mid repaired as it loaded: track 2 length " + shortLength + " read as " + secondLength },
+        { "third-lost.mid", thirdLost, "Loaded third-lost.mid in part: some of it could not be read",
+          "third-lost.mid read in part: header track count 3 read as 2, dropped " + juce::String (whole.getSize() - thirdChunk) + " trailing bytes" },
+    };
+    for (const int mode : { 0, 1 })
+    {
+        ThemedEditor themed (mode);
+        auto& editor = themed.editor;
+        editor.setSize (1100, 740);
+        for (const auto& c : cases)
+        {
+            loadAndWait (editor, writeBytes (testFolder().getChildFile (c.name), c.bytes));
+            EXPECT_EQ (toastOf (editor).getText(), c.toast);
+            EXPECT_EQ (editor.getStatusBar().getSavedNotice(), c.notice);
+            if (c.notice.isEmpty())
+                continue;
+
+            const auto image = canvastest::paintComponent (editor);
+            const auto toast = editor.getLocalArea (&editor.overlays.recordOverlay, toastOf (editor).getBounds());
+            EXPECT_TRUE (editor.getLocalBounds().contains (toast)) << c.name << ": the whole toast is on the window";
+            EXPECT_TRUE (testsupport::savePicture (image, "editor-midi-file-" + juce::File (c.name).getFileNameWithoutExtension() + "-" + themeName (mode) + ".png"));
+        }
+    }
+    canvastest::resetLook();
+}
+
+// As when a restored state loads a file, with the editor open or before it opens: an editor
+// opened again says nothing more.
+TEST (EditorMidiFile, WhatTheReadOfAFileTheProcessorLoadedRepairedIsSaidOnceAtTheNextTick)
+{
+    useNoLayouts();
+    EditorHarness harness (standalone);
+    const auto short1 = midifixtures::withTrackLengthChanged (midifixtures::scalesFileBytes(), 0, -4);
+    const auto file = midifixtures::writeBytes (testFolder().getChildFile ("short1.mid"), short1);
+    const auto length = midifixtures::trackLength (short1, 0);
+    const auto notice = "short1.mid repaired as it loaded: track 1 length " + juce::String (length) + " read as " + juce::String (length + 4);
+    const auto reopenEditor = [&harness]
+    {
+        harness.editor.reset();
+        harness.editor = std::make_unique<AudioPluginAudioProcessorEditor> (*harness.processor);
+        harness.editor->stopTimer();
+    };
+
+    ASSERT_EQ (testsupport::loadMidiFileAndWait (harness.processor->filePlayback, file), "");
+    harness.tick();
+    EXPECT_EQ (harness.editor->getStatusBar().getSavedNotice(), notice) << "loaded with the editor open";
+
+    harness.editor.reset();
+    ASSERT_EQ (testsupport::loadMidiFileAndWait (harness.processor->filePlayback, file), "");
+    reopenEditor();
+    harness.tick();
+    EXPECT_EQ (harness.editor->getStatusBar().getSavedNotice(), notice) << "loaded before the editor opened";
+
+    reopenEditor();
+    harness.tick();
+    EXPECT_EQ (harness.editor->getStatusBar().getSavedNotice(), "") << "said once";
 }
 
 //==============================================================================
@@ -315,6 +403,7 @@ TEST (EditorMidiFile, TheChooserLoadsOnlyAnExistingFile)
         EXPECT_FALSE (toastOf (editor).isVisible()) << "no choice, no message";
     }
     editor.midiFile.handleImportMidiFileResult (chord);
+    harness.processor->filePlayback.finishLoading (testsupport::midiFileReadWaitMs);
     EXPECT_EQ (harness.processor->settings.playerFile, chord.getFullPathName());
 }
 
@@ -338,6 +427,7 @@ TEST (EditorMidiFile, TheImportItemOpensTheChooserAndItsChoiceLoads)
     browser->setFileName (chord.getFullPathName());
     open->triggerClick();
     testsupport::runMessageLoop (200);
+    w.processor().filePlayback.finishLoading (testsupport::midiFileReadWaitMs);
 
     EXPECT_EQ (w.processor().settings.playerFile, chord.getFullPathName());
     EXPECT_EQ (w.window.getName(), "Sonolume" + emDash() + "chord.mid");
@@ -351,11 +441,11 @@ TEST (EditorMidiFile, TheEjectItemsOfBothMenusEject)
     auto& editor = *harness.editor;
     const auto chord = writeChord ("chord.mid");
 
-    editor.midiFile.loadMidiFile (chord);
+    loadAndWait (editor, chord);
     editor.topBar.midiFile.midiPlayerMenuCallback() (406);
     EXPECT_FALSE (harness.processor->filePlayback.midiFilePlayer.fileLoaded);
 
-    editor.midiFile.loadMidiFile (chord);
+    loadAndWait (editor, chord);
     editor.topBar.mainMenuCallback ({}) (406);
     EXPECT_FALSE (harness.processor->filePlayback.midiFilePlayer.fileLoaded);
     EXPECT_EQ (editor.topBar.midiFile.midiFileButton.getButtonText(), "No file");
@@ -380,7 +470,7 @@ TEST (EditorMidiFile, PicturesOfTheFileTabAndTheDropHint)
         EXPECT_GE (pixelsNear (image, editor.topBar.midiFile.midiFileButton.getBounds(), theme().textMuted, 12), 12);
         EXPECT_TRUE (testsupport::savePicture (image.getClippedImage (group()), "editor-file-tab-empty-" + themeName (mode) + ".png"));
 
-        editor.midiFile.loadMidiFile (writeChord ("Prelude in C.mid"));
+        loadAndWait (editor, writeChord ("Prelude in C.mid"));
         editor.overlays.recordOverlay.getToast().setVisible (false);
         image = canvastest::paintComponent (editor);
         EXPECT_GE (pixelsNear (image, editor.topBar.midiFile.midiFileButton.getBounds(), loadedDot, 30), 12);

@@ -1,4 +1,5 @@
 #include "processor/Processor.h"
+#include "tests/processor/LoadMidiFile.h"
 #include "tests/processor/MakeProcessor.h"
 #include "tests/RepeatingThread.h"
 #include "tests/TestSupport.h"
@@ -33,8 +34,7 @@ TEST (PlayerThreads, SettingsRequestsAndSwapsMeetTheAudioThreadWithoutARace)
         files.push_back (writeMidiFile (home.getChildFile ("song" + juce::String (f) + ".mid"), { { { 0.0, tempo (180.0 + 60 * f) } }, drums, notes }));
     }
 
-    juce::String error;
-    ASSERT_TRUE (processor->filePlayback.loadMidiFile (files[0], error)) << error;
+    ASSERT_EQ (testsupport::loadMidiFileAndWait (processor->filePlayback, files[0]), "");
     auto& player = processor->filePlayback.midiFilePlayer;
     player.setPlaying (true);
 
@@ -74,7 +74,7 @@ TEST (PlayerThreads, SettingsRequestsAndSwapsMeetTheAudioThreadWithoutARace)
             player.setPlaying (! player.playing);
         if (round % 50 == 0)
         {
-            ASSERT_TRUE (processor->filePlayback.loadMidiFile (files[(size_t) (round / 50) % 2], error)) << error;
+            ASSERT_EQ (testsupport::loadMidiFileAndWait (processor->filePlayback, files[(size_t) (round / 50) % 2]), "");
         }
         if (round % 170 == 0)
             processor->filePlayback.unloadMidiFile();

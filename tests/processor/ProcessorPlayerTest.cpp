@@ -1,5 +1,6 @@
 #include "processor/Processor.h"
 #include "tests/LogWatch.h"
+#include "tests/processor/LoadMidiFile.h"
 #include "tests/processor/MakeProcessor.h"
 #include "tests/TestSupport.h"
 #include "tests/instruments/player/MidiFileFixtures.h"
@@ -51,10 +52,9 @@ protected:
 
     bool load (const juce::File& file)
     {
-        juce::String error;
-        const auto loaded = processor->filePlayback.loadMidiFile (file, error);
-        EXPECT_EQ (error.isEmpty(), loaded) << error;
-        return loaded;
+        const auto error = testsupport::loadMidiFileAndWait (processor->filePlayback, file);
+        EXPECT_EQ (error, "");
+        return error.isEmpty();
     }
 
     /** Loads the file and plays its first block: middle C sounds. */
@@ -123,9 +123,7 @@ TEST_F (ProcessorPlayer, AFailedLoadKeepsThePlayingFile)
     const auto bars = player.barTimes;
 
     const LogWatch log;
-    juce::String error;
-    EXPECT_FALSE (processor->filePlayback.loadMidiFile (home().getChildFile ("gone.mid"), error));
-    EXPECT_EQ (error, "File not found: gone.mid");
+    EXPECT_EQ (testsupport::loadMidiFileAndWait (processor->filePlayback, home().getChildFile ("gone.mid")), "File not found: gone.mid");
     EXPECT_EQ (log.newLinesStartingWith ("MidiFilePlayer: "),
                juce::StringArray (juce::String::fromUTF8 ("MidiFilePlayer: load failed \xe2\x80\x94 File not found: gone.mid")));
 

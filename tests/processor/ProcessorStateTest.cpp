@@ -3,10 +3,15 @@
 #include "tests/TestSupport.h"
 #include "tests/LogWatch.h"
 #include "tests/processor/StateTestSupport.h"
+#include "tests/AwaitMessages.h"
+#include "tests/PeakMemory.h"
 #include "tests/instruments/player/MidiFileFixtures.h"
+#include "tests/instruments/player/StalledReads.h"
+#include "tests/processor/LoadMidiFile.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace statetest;
 using testsupport::rootAttributeNamesByXmllint;
@@ -402,8 +407,12 @@ TEST (ProcessorState, PlayerFileLoadsOnlyFromAnExistingAbsoluteMidiFile)
     const Case cases[] = {
         { "", false, {} },
         { song.getFullPathName(), true, {} },
-        { "/no/such/song.mid", false, { "MidiFilePlayer: could not restore /no/such/song.mid" + dash + "file missing" } },
-        { home.getFullPathName(), false, { "MidiFilePlayer: could not restore " + home.getFullPathName() + dash + "file missing" } },
+        { "/no/such/song.mid", false,
+          { "MidiFilePlayer: load failed" + dash + "File not found: song.mid",
+            "MidiFilePlayer: could not restore /no/such/song.mid" + dash + "File not found: song.mid" } },
+        { home.getFullPathName(), false,
+          { "MidiFilePlayer: load failed" + dash + home.getFileName() + " is a folder, not a file",
+            "MidiFilePlayer: could not restore " + home.getFullPathName() + dash + home.getFileName() + " is a folder, not a file" } },
         { "songs/song.mid", false,
           { "State: ignoring a non-absolute saved path 'songs/song.mid' (written on another platform?)",
             "MidiFilePlayer: could not restore songs/song.mid" + dash + "file missing" } },
@@ -478,4 +487,80 @@ TEST (ProcessorState, PlayerSpeedFollowsTheMetronomeOnlyWhenAFileHasATempo)
         processor->filePlayback.syncPlayerTempoToMetronome();
         EXPECT_DOUBLE_EQ (processor->filePlayback.midiFilePlayer.tempoScale, c.expected) << c.loaded << " " << c.fileBpm << " " << c.metronomeBpm;
     }
+}
+
+TEST (ProcessorState, APlayerFileThatIsNoRegularFileIsRefusedAtOnceInBoundedMemoryAndStaysSaved)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    // no writer: opened to be read, it would wait for one for good
+    const auto pipe = home.getChildFile ("pipe.mid");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto folder = home.getChildFile ("folder.mid");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
+
+    struct Case { juce::File file; juce::String reason; };
+    const Case cases[] {
+        { pipe, "pipe.mid is a named pipe, not a file" },
+        { juce::File ("/dev/zero"), "zero is a device, not a file" },
+        { folder, "folder.mid is a folder, not a file" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto path = c.file.getFullPathName();
+        auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+        const LogWatch log;
+        ASSERT_TRUE (testsupport::resetPeakMemory());
+        const auto memoryBefore = testsupport::residentMemory();
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        readState (*processor, "<SonolumeState playerFile=\"" + path + "\"/>");
+
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0) << path;
+        EXPECT_LT (testsupport::peakMemory() - memoryBefore, 32 * 1024 * 1024) << path;
+        EXPECT_EQ (log.newLinesStartingWith ("MidiFilePlayer: "),
+                   juce::StringArray ("MidiFilePlayer: load failed" + dash + c.reason, "MidiFilePlayer: could not restore " + path + dash + c.reason))
+            << path;
+        EXPECT_FALSE (processor->filePlayback.midiFilePlayer.fileLoaded) << path;
+        EXPECT_EQ (stateXmlOf (*processor)->getStringAttribute ("playerFile"), path) << path << ": the saved file stays saved";
+    }
+}
+
+TEST (ProcessorState, ASavedPlayerFileThatDoesNotLoadStaysSavedUntilAnotherLoadsOrTheFileIsEjected)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto song = midifixtures::writeMidiFile (home.getChildFile ("song.mid"), { { { 0.0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90) } } });
+    const auto playerFileSaved = [] (AudioPluginAudioProcessor& processor) { return stateXmlOf (processor)->getStringAttribute ("playerFile"); };
+    const juce::String gone ("/no/such/song.mid");
+
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    readState (*processor, "<SonolumeState playerFile=\"" + gone + "\"/>");
+    EXPECT_EQ (playerFileSaved (*processor), gone);
+    // a failed load of another file leaves it saved
+    EXPECT_EQ (testsupport::loadMidiFileAndWait (processor->filePlayback, home.getChildFile ("gone too.mid")), "File not found: gone too.mid");
+    EXPECT_EQ (playerFileSaved (*processor), gone);
+    EXPECT_EQ (testsupport::loadMidiFileAndWait (processor->filePlayback, song), "");
+    EXPECT_EQ (playerFileSaved (*processor), song.getFullPathName());
+
+    readState (*processor, "<SonolumeState playerFile=\"" + gone + "\"/>");
+    EXPECT_EQ (playerFileSaved (*processor), song.getFullPathName()) << "the playing file stays, and is the one saved";
+    processor->filePlayback.unloadMidiFile();
+    EXPECT_EQ (playerFileSaved (*processor), "");
+}
+
+TEST (ProcessorState, ARestoredPlayerFileThatDoesNotAnswerHoldsTheRestoreOnlyForItsWaitAndLoadsWhenItAnswers)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto song = midifixtures::writeMidiFile (home.getChildFile ("song.mid"), { { { 0.0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90) } } });
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
+    stalledreads::StalledReader stalled;
+    processor->filePlayback.reading.reader = stalled.reader();
+
+    readState (*processor, "<SonolumeState playerFile=\"" + song.getFullPathName() + "\"/>");
+    EXPECT_FALSE (stalled.hasReturned()) << "the restore returned while the read still waited";
+    EXPECT_FALSE (processor->filePlayback.midiFilePlayer.fileLoaded);
+    EXPECT_EQ (stateXmlOf (*processor)->getStringAttribute ("playerFile"), song.getFullPathName());
+
+    stalled.letGo();
+    ASSERT_TRUE (testsupport::await ([&] { return processor->filePlayback.midiFilePlayer.fileLoaded; }, testsupport::midiFileReadWaitMs));
+    EXPECT_EQ (processor->settings.playerFile, song.getFullPathName());
 }

@@ -112,4 +112,53 @@ inline Message signature (int numerator, int denominatorPower)
     const juce::uint8 bytes[] { 0xff, 0x58, 0x04, (juce::uint8) numerator, (juce::uint8) denominatorPower, 24, 8 };
     return Message (bytes, 7);
 }
+/** The bytes of a type-1 file of three tracks: 100 BPM, then eight notes up the C major scale
+    on channel 1, then eight down it from the C above on channel 2, a quarter note each. */
+inline juce::MemoryBlock scalesFileBytes()
+{
+    Track up, down;
+    const int scale[] { 0, 2, 4, 5, 7, 9, 11, 12 };
+    for (int i = 0; i < 8; ++i)
+    {
+        up.push_back ({ 480.0 * i, Message::noteOn (1, 60 + scale[i], (juce::uint8) 90) });
+        up.push_back ({ 480.0 * i + 400.0, Message::noteOff (1, 60 + scale[i]) });
+        down.push_back ({ 480.0 * i, Message::noteOn (2, 72 + scale[7 - i], (juce::uint8) 70) });
+        down.push_back ({ 480.0 * i + 400.0, Message::noteOff (2, 72 + scale[7 - i]) });
+    }
+    juce::MidiFile midi;
+    midi.setTicksPerQuarterNote (480);
+    for (const auto& track : { Track { { 0.0, tempo (100.0) } }, up, down })
+        midi.addTrack (sequenceOf (track));
+    juce::MemoryOutputStream out;
+    midi.writeTo (out, 1);
+    return out.getMemoryBlock();
+}
+
+/** Where the length field of each track chunk of a file's bytes lies, read as its chunks lay
+    them out (the header being six bytes long). */
+inline std::vector<size_t> trackLengthFields (const juce::MemoryBlock& bytes)
+{
+    std::vector<size_t> fields;
+    const auto* data = static_cast<const juce::uint8*> (bytes.getData());
+    for (size_t chunk = 14; chunk + 8 <= bytes.getSize(); chunk += 8 + (size_t) juce::ByteOrder::bigEndianInt (data + chunk + 4))
+        fields.push_back (chunk + 4);
+    return fields;
+}
+
+/** The bytes with the length field of one track chunk (from 0) changed by the difference. */
+inline juce::MemoryBlock withTrackLengthChanged (juce::MemoryBlock bytes, size_t track, int difference)
+{
+    const auto field = trackLengthFields (bytes).at (track);
+    auto* data = static_cast<juce::uint8*> (bytes.getData()) + field;
+    const auto length = (juce::uint32) ((int) juce::ByteOrder::bigEndianInt (data) + difference);
+    for (int i = 0; i < 4; ++i)
+        data[i] = (juce::uint8) (length >> (24 - 8 * i));
+    return bytes;
+}
+
+/** The stated length of a track chunk (from 0) of a file's bytes. */
+inline int trackLength (const juce::MemoryBlock& bytes, size_t track)
+{
+    return (int) juce::ByteOrder::bigEndianInt (static_cast<const juce::uint8*> (bytes.getData()) + trackLengthFields (bytes).at (track));
+}
 } // namespace midifixtures

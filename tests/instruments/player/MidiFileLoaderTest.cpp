@@ -1,11 +1,14 @@
 #include "engine/support/Log.h"
+#include "instruments/player/MidiChunkRepair.h"
 #include "instruments/player/MidiFileLoader.h"
+#include "tests/PeakMemory.h"
 #include "tests/TestSupport.h"
 #include "tests/instruments/player/MidiFileFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace midifixtures;
 
@@ -64,6 +67,9 @@ TEST_F (MidiFileLoader, EveryFailureNamesTheFileAndGivesNoFile)
         return file;
     };
     home().getChildFile ("folder.mid").createDirectory();
+    // no writer: opened to be read, it would wait for one
+    const auto pipe = home().getChildFile ("pipe.mid");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
     // JUCE reads no more than the limit of a file: beyond it, even a good file is refused unread
     const auto oversize = writeMidiFile (home().getChildFile ("oversize.mid"), { oneNote });
     std::filesystem::resize_file (oversize.getFullPathName().toStdString(), (std::uintmax_t) maxMidiFileBytes + 1);
@@ -73,10 +79,12 @@ TEST_F (MidiFileLoader, EveryFailureNamesTheFileAndGivesNoFile)
     std::vector<Row> rows {
         { juce::File(), "File not found: " },
         { home().getChildFile ("missing.mid"), "File not found: missing.mid" },
-        { home().getChildFile ("folder.mid"), "File not found: folder.mid" },
+        { home().getChildFile ("folder.mid"), "folder.mid is a folder, not a file" },
+        { pipe, "pipe.mid is a named pipe, not a file" },
+        { juce::File ("/dev/zero"), "zero is a device, not a file" },
         { dataFile ("noise.mid", noise), "noise.mid is not a MIDI file" },
         { dataFile ("empty.mid", {}), "empty.mid is not a MIDI file" },
-        { oversize, "oversize.mid is not a MIDI file" },
+        { oversize, "oversize.mid is too large (over 200 MB)" },
         { dataFile ("cut-header.mid", bytesOf ({ 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0 })), "cut-header.mid is not a MIDI file" },
         { dataFile ("cut-long-header.mid", bytesOf ({ 'M', 'T', 'h', 'd', 0, 0, 0, 20, 0, 1, 0, 1, 1, 0xe0 })),
           "cut-long-header.mid is not a MIDI file" },
@@ -92,7 +100,7 @@ TEST_F (MidiFileLoader, EveryFailureNamesTheFileAndGivesNoFile)
         { dataFile ("unknown-chunk-only.mid", joined ({ oneTrack, chunkBytes ("XFIH", bytesOf ({ 0, 0x90, 60, 64 })) })),
           "unknown-chunk-only.mid has no tracks" },
         { dataFile ("cut-first-event.mid", joined ({ oneTrack, bytesOf ({ 'M', 'T', 'r', 'k', 0, 0, 0, 8, 0, 0x90, 60 }) })),
-          "cut-first-event.mid contains no playable MIDI events" },
+          "cut-first-event.mid contains no playable MIDI events (cut-short last track ended at its last whole event)" },
         { writeMidiFile (home().getChildFile ("meta.mid"), { { { 0.0, tempo (100.0) }, { 10.0, Message::textMetaEvent (1, "text") } } }),
           "meta.mid contains no playable MIDI events" },
         { writeRawMidiFile (home().getChildFile ("huge.mid"), { noteOnRun (maxMidiFileEvents) }), "huge.mid is too large (2000001 events)" },
@@ -100,7 +108,7 @@ TEST_F (MidiFileLoader, EveryFailureNamesTheFileAndGivesNoFile)
 
     // Nobody reads a write-only setting, not even root (as CI runs).
     if (const juce::File writeOnly ("/proc/sys/vm/drop_caches"); writeOnly.existsAsFile())
-        rows.push_back ({ writeOnly, "Could not read drop_caches" });
+        rows.push_back ({ writeOnly, "Could not read drop_caches: Permission denied" });
 
     for (const auto& row : rows)
     {
@@ -354,4 +362,76 @@ TEST_F (MidiFileLoader, LogsWhatItLoaded)
     EXPECT_EQ (result.file->barTimes, (std::vector<float> { 0.0f, 2.0f, 4.0f }));
     EXPECT_TRUE (testsupport::readLog().contains (juce::String::fromUTF8 (
         "MidiFilePlayer: loaded two.mid \xe2\x80\x94 2 tracks, 4 events, 4.5s, 3 bars, type 1, timeFormat 480, parsed in ")));
+}
+
+TEST_F (MidiFileLoader, ATrackWhoseLengthIsWrongIsReadToWhereTheNextTrackStarts)
+{
+    const auto whole = scalesFileBytes();
+    const auto lengths = [&whole] (size_t track, int stated) { return "track " + juce::String (track + 1) + " length "
+                                                                + juce::String (trackLength (whole, track) + stated) + " read as "
+                                                                + juce::String (trackLength (whole, track)); };
+    const auto thirdChunk = trackLengthFields (whole)[2] - 4;
+    auto thirdLost = whole;
+    thirdLost.fillWith (0);
+    thirdLost.copyFrom (whole.getData(), 0, thirdChunk);
+    thirdLost.copyFrom (static_cast<const char*> (whole.getData()) + thirdChunk + 4, (int) thirdChunk + 4, whole.getSize() - thirdChunk - 4);
+    auto junkBeforeThird = whole;
+    junkBeforeThird.insert ("\0junk", 5, thirdChunk);
+
+    struct Row { const char* name; juce::MemoryBlock bytes; juce::String repairs; bool eventsLost; int tracks, notes; };
+    const Row rows[] {
+        { "short1.mid", withTrackLengthChanged (whole, 0, -4), lengths (0, -4), false, 3, 16 },
+        { "short2.mid", withTrackLengthChanged (whole, 1, -4), lengths (1, -4), false, 3, 16 },
+        { "long2.mid", withTrackLengthChanged (whole, 1, 4), lengths (1, 4), false, 3, 16 },
+        { "past-the-end1.mid", withTrackLengthChanged (whole, 0, 100000), lengths (0, 100000), false, 3, 16 },
+        { "junk-before3.mid", junkBeforeThird, "skipped 5 stray bytes", false, 3, 16 },
+        // the last track needs no other to end it
+        { "short3.mid", withTrackLengthChanged (whole, 2, -4), "dropped 4 trailing bytes", false, 3, 16 },
+        { "third-lost.mid", thirdLost,
+          "header track count 3 read as 2, dropped " + juce::String (8 + trackLength (whole, 2)) + " trailing bytes", true, 2, 8 },
+    };
+
+    const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
+    for (const auto& row : rows)
+    {
+        const auto result = loadMidiFileForPlayer (writeBytes (home().getChildFile (row.name), row.bytes));
+        ASSERT_NE (result.file, nullptr) << row.name << ": " << result.error;
+        const auto notes = std::count_if (result.file->events.begin(), result.file->events.end(),
+                                          [] (const PlayerEvent& e) { return (e.bytes[0] & 0xf0) == 0x90 && e.bytes[2] > 0; });
+        EXPECT_EQ (notes, row.notes) << row.name;
+        EXPECT_EQ (result.file->trackCount, row.tracks) << row.name;
+        EXPECT_EQ (result.repairs.description, row.repairs) << row.name;
+        EXPECT_EQ (result.repairs.eventsLost, row.eventsLost) << row.name;
+        EXPECT_TRUE (testsupport::readLog().contains ("MidiFilePlayer: read " + juce::String (row.name) + " leniently" + dash + row.repairs))
+            << row.name;
+    }
+}
+
+TEST_F (MidiFileLoader, TheChunkScanStopsAtTheMostTracksJuceCounts)
+{
+    // Empty track chunks, the last with a note when asked for.
+    const auto manyTracks = [] (size_t count, bool note)
+    {
+        juce::MemoryOutputStream out (count * 8 + 64);
+        out << headerBytes (1, 1, 480);
+        for (size_t t = 1; t < count; ++t)
+            out.write ("MTrk\0\0\0\0", 8);
+        out << trackBytes (note ? bytesOf ({ 0, 0x90, 60, 64, 0, 0xff, 0x2f, 0 }) : juce::MemoryBlock());
+        return out.getMemoryBlock();
+    };
+
+    const auto most = MidiChunkRepair::mostTracks;
+    const auto atTheMost = loadMidiFileForPlayer (writeBytes (home().getChildFile ("most.mid"), manyTracks (most, true)));
+    ASSERT_NE (atTheMost.file, nullptr) << atTheMost.error;
+    EXPECT_EQ (atTheMost.file->trackCount, (int) most);
+    const auto beyond = loadMidiFileForPlayer (writeBytes (home().getChildFile ("beyond.mid"), manyTracks (most + 1, true)));
+    EXPECT_EQ (beyond.error, "beyond.mid has more than 32767 tracks");
+
+    // Four million chunks in 32 MB: a span for each would take 96 MB more.
+    auto bytes = manyTracks (4 * 1024 * 1024, false);
+    ASSERT_TRUE (testsupport::resetPeakMemory());
+    const auto before = testsupport::residentMemory();
+    const MidiChunkRepair chunks (std::move (bytes));
+    EXPECT_TRUE (chunks.hasTooManyTracks());
+    EXPECT_LT (testsupport::peakMemory() - before, 8 * 1024 * 1024) << "the scan kept what it found of the chunks small";
 }

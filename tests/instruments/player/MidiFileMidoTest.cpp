@@ -151,3 +151,43 @@ TEST (MidiFileMido, TheLoaderAndMidoAgreeOnEveryFile)
     EXPECT_EQ (typesSeen, (std::set<int> { 0, 1 }));
     EXPECT_EQ (formatsSeen, (std::set<int> { 96, 192, 256, 480 }));
 }
+
+// Files whose track lengths are wrong, each played as mido plays the file whose lengths are right.
+TEST (MidiFileMido, AFileWithAWrongTrackLengthPlaysWhatMidoReadsInTheWholeFile)
+{
+    ensureLogging();
+    if (! midoIsInstalled())
+        GTEST_SKIP() << "needs Debian's python3-mido (scripts/setup installs it)";
+
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto whole = scalesFileBytes();
+    const auto script = home.getChildFile ("events.py");
+    script.replaceWithText ("import sys, mido\n"
+                            "now = 0.0\n"
+                            "for message in mido.MidiFile(sys.argv[1]):\n"
+                            "    now += message.time\n"
+                            "    if not message.is_meta:\n"
+                            "        print('%.4f %s' % (now, message.hex()))\n");
+    juce::ChildProcess python;
+    ASSERT_TRUE (python.start (juce::StringArray { debianPython.getFullPathName(), script.getFullPathName(),
+                                                   writeBytes (home.getChildFile ("whole.mid"), whole).getFullPathName() }));
+    auto midoEvents = juce::StringArray::fromLines (python.readAllProcessOutput().trim());
+    ASSERT_EQ (midoEvents.size(), 32) << "16 notes on and off";
+    midoEvents.sort (false);
+
+    const std::pair<const char*, juce::MemoryBlock> files[] {
+        { "short1.mid", withTrackLengthChanged (whole, 0, -4) },
+        { "short2.mid", withTrackLengthChanged (whole, 1, -4) },
+        { "long2.mid", withTrackLengthChanged (whole, 1, 4) },
+    };
+    for (const auto& [name, bytes] : files)
+    {
+        const auto result = loadMidiFileForPlayer (writeBytes (home.getChildFile (name), bytes));
+        ASSERT_NE (result.file, nullptr) << name << ": " << result.error;
+        juce::StringArray played;
+        for (const auto& event : result.file->events)
+            played.add (juce::String (event.time, 4) + " " + juce::String::toHexString (event.bytes, event.length).toUpperCase());
+        played.sort (false);
+        EXPECT_EQ (played, midoEvents) << name;
+    }
+}
