@@ -206,6 +206,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     {
         window.hideWrapperOptionsButton();
         devices.reconcileMidiInputsWhenDue();
+        devices.openRefusedInputWhenDue();
     }
     editing.takeFocusForShortcuts();
     devices.logBridgeStatistics();

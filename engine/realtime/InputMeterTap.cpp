@@ -1,9 +1,18 @@
 #include "engine/realtime/InputMeterTap.h"
-#include "engine/devices/JackServerCheck.h"
+#include "engine/devices/SoundServerCheck.h"
 #include "engine/support/ReaperThread.h"
 
-InputMeterTap::InputMeterTap (AudioBridge& bridgeToFeed, int slot)
-    : bridge (bridgeToFeed), sourceIndex (slot), deviceManager (std::make_unique<juce::AudioDeviceManager>())
+namespace
+{
+std::unique_ptr<juce::AudioDeviceManager> makePlainManager()
+{
+    return std::make_unique<juce::AudioDeviceManager>();
+}
+} // namespace
+
+InputMeterTap::InputMeterTap (AudioBridge& bridgeToFeed, int slot, MakeManager make)
+    : bridge (bridgeToFeed), sourceIndex (slot), makeManager (make ? std::move (make) : MakeManager (makePlainManager)),
+      deviceManager (makeManager())
 {
 }
 
@@ -31,10 +40,12 @@ bool InputMeterTap::openDevice (const juce::String& name)
     if (isOpen && name == deviceName && deviceManager->getCurrentAudioDevice() != nullptr)
         return true;
 
-    // Any open may scan the JACK type or open its device, which wait on its server.
-    if (! JackServerCheck::mayCallServer ("opening the input device"))
+    // Any open may scan any of the device types or open a device, which wait on their servers.
+    const auto silentServer = SoundServerCheck::firstSilentServer ("opening the input device");
+    refusedBySilentServer = silentServer.isNotEmpty();
+    if (refusedBySilentServer)
     {
-        lastError = silentServerError;
+        lastError = silentServer + " is not answering";
         return false;
     }
 
@@ -103,7 +114,7 @@ void InputMeterTap::closeDevice()
     if (activeManager != nullptr)
     {
         activeManager->removeAudioCallback (this);
-        if (JackServerCheck::mayCallDevices (*activeManager, "closing the input device (it closes once the server answers)"))
+        if (SoundServerCheck::mayCallDevices (*activeManager, "closing the input device (it closes once the server answers)"))
             activeManager->closeAudioDevice();
         else
             retireDeviceManager();
@@ -111,15 +122,22 @@ void InputMeterTap::closeDevice()
     activeManager = nullptr;
     deviceName.clear();
     isOpen = false;
+    refusedBySilentServer = false;
 }
 
 // The device calls back into its manager until it is closed: the two go to the reaper together,
-// and the next open starts from a manager of its own.
+// and the next open starts from a manager of its own. The manager's change messages and
+// listeners are the message thread's: it is deleted there once its device closed, and left as it
+// is when the message loop has ended.
 void InputMeterTap::retireDeviceManager()
 {
     static auto& reaper = ReaperThread::start ("Sonolume Input Device Reaper");
-    reaper.add ([retired = std::shared_ptr<juce::AudioDeviceManager> (std::move (deviceManager))] {});
-    deviceManager = std::make_unique<juce::AudioDeviceManager>();
+    reaper.add ([retired = deviceManager.release()]
+    {
+        retired->closeAudioDevice();
+        juce::MessageManager::callAsync ([retired] { delete retired; });
+    });
+    deviceManager = makeManager();
 }
 
 void InputMeterTap::audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs,

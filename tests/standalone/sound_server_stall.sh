@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The standalone program following the system default output, which ALSA's pulse plugin sends to
+# a sound server of the test's own. The device plays its first seconds without a forced restart.
+# The server is stopped (SIGSTOP) mid-play: the window keeps answering (the options button opens
+# the Options window), the audio watchdog counts no restart and the log says what was skipped;
+# after SIGCONT the server answers again and the device plays on. Stopped again, the server holds
+# the quit's teardown inside JUCE's device: the quit still ends within its bound, the state kept.
+# Fails at once where pulseaudio is not installed (scripts/setup installs it).
+set -euo pipefail
+
+command -v pulseaudio > /dev/null && command -v pactl > /dev/null \
+  || { echo "pulseaudio is not installed: scripts/setup installs pulseaudio and pulseaudio-utils"; exit 1; }
+
+source "$(dirname "$0")/../own_display.sh"
+
+program=$1
+tool=$2
+source "$(dirname "$0")/standalone_session.sh"
+
+start_pulse
+route_alsa_to_pulse
+"$tool" write "$settings"
+start
+wait_for_log_line "Audio output: Playback/recording through the PulseAudio sound server @ "
+sleep 3 # the first paint, and the device's first seconds
+restart="Audio: callback is not advancing -- forcing a device close+reopen"
+grep -q -F "$restart" "$log" && fail "the watchdog restarted the device as it started"
+
+kill -STOP $pulse
+wait_for_log_line "Audio: the sound server is not answering -- skipped the stalled device's close+reopen"
+open_options
+wait_for_log_line "Audio: the sound server is not answering -- skipped a rescan of the input devices"
+grep -q -F "$restart" "$log" && fail "the watchdog restarted a device of the stopped server"
+
+kill -CONT $pulse
+wait_for_log_line "Audio: the sound server answers again"
+sleep 3 # the watchdog would force a restart within 768 ms of a callback that stands still
+grep -q -F "$restart" "$log" && fail "the device did not play on after SIGCONT"
+
+# The quit's bound: 30 s from the start of the teardown at the latest.
+kill -STOP $pulse
+kill -INT $pid
+for _ in $(seq 1 400); do
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 $pid 2>/dev/null && fail "the program did not quit within 40 s of SIGINT with the server stopped"
+status=0
+wait $pid || status=$?
+pid=
+[ "$status" -le 1 ] || fail "the program exited with status $status after SIGINT"
+"$tool" check "$settings" || fail "the settings file lacks the state"
+
+echo "ok: nothing waited on the stopped sound server, the device played on after it, and the quit ended"
