@@ -97,6 +97,40 @@ TEST (DeviceHousekeeping, TheWatchdogRestartsAFrozenDeviceEvery48ChecksAtMostThr
     EXPECT_EQ (wrapper.type().devicesCreated - 1, 3);
 }
 
+// A sound server takes the first blocks that ALSA's pulse plugin buffers only as its sink plays,
+// which may take seconds: JUCE's ALSA thread then waits with the buffer full after four blocks.
+TEST (DeviceHousekeeping, TheWatchdogGivesAStartedDeviceFiveSecondsUntilItHasPlayedASecond)
+{
+    struct Case { const char* what; int blocksPlayed; int ticksToRestart; };
+    const Case cases[] = {
+        { "four blocks that fill the server's buffer", 4, 312 },
+        { "a second less a block", 86, 312 },
+        { "its first second", 87, watchdogTicks },
+    };
+
+    for (const auto& c : cases)
+    {
+        WrapperDevices wrapper ({ "Speakers" });
+        wrapper.audio.open ("Speakers");
+        Housekeeping h (standalone);
+        h.processor->prepareToPlay (44100.0, 512); // as the device starts
+        h.devices.watchAudioCallback();              // the heartbeat's tick during the start
+        for (int block = 0; block < c.blocksPlayed; ++block)
+        {
+            ++h.processor->routing.audioCallbackCount;
+            h.devices.watchAudioCallback();
+        }
+        const LogWatch log;
+
+        for (int tick = 1; tick < c.ticksToRestart; ++tick)
+            h.devices.watchAudioCallback();
+        EXPECT_TRUE (log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty()) << c.what;
+        h.devices.watchAudioCallback();
+        EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1)
+            << c.what;
+    }
+}
+
 TEST (DeviceHousekeeping, AWallClockGapOfMoreThanFiveSecondsReleasesTheNotesOnce)
 {
     struct Case { juce::int64 gapMs; bool resumes; };

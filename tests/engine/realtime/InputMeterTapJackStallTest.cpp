@@ -1,5 +1,6 @@
 #include "engine/realtime/InputMeterTap.h"
 #include "engine/support/Log.h"
+#include "tests/AwaitMessages.h"
 #include "tests/LogWatch.h"
 #include "tests/engine/devices/JackDummyServer.h"
 
@@ -79,4 +80,55 @@ TEST (InputMeterTap, NeverWaitsOnAStoppedJackServerAndOpensAgainOnceItAnswers)
     EXPECT_TRUE (inputArrives (bridge));
     EXPECT_TRUE (awaitCondition ([] { return tapClientsOnTheServer() == 1; })) << tapClientsOnTheServer() << " clients";
     tap.closeDevice();
+}
+
+namespace
+{
+/** Where and whether the tap's device managers were destroyed. */
+struct ManagerEnds
+{
+    std::atomic<int> made { 0 }, destroyed { 0 }, destroyedElsewhere { 0 };
+};
+
+/** A device manager that says where it was destroyed. */
+struct WatchedManager final : juce::AudioDeviceManager
+{
+    explicit WatchedManager (ManagerEnds& endsToTell) : ends (endsToTell) { ++ends.made; }
+
+    ~WatchedManager() override
+    {
+        if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+            ++ends.destroyedElsewhere;
+        ++ends.destroyed;
+    }
+
+    ManagerEnds& ends;
+};
+} // namespace
+
+TEST (InputMeterTap, AManagerLeftWithItsDeviceOnAStoppedJackServerIsDestroyedOnTheMessageThreadOnceItAnswers)
+{
+    ensureLogging();
+    JackDummyServer jack;
+    ASSERT_TRUE (jack.isRunning());
+    AudioBridge bridge;
+    bridge.prepare (48000.0, 512);
+    bridge.setEnabled (inputSlot, true);
+    ManagerEnds ends;
+    {
+        InputMeterTap tap (bridge, inputSlot, [&ends] { return std::make_unique<WatchedManager> (ends); });
+        ASSERT_TRUE (tap.openDevice ("system")) << tap.lastError;
+        EXPECT_TRUE (inputArrives (bridge));
+
+        jack.stop();
+        tap.closeDevice();
+        EXPECT_EQ (ends.made.load(), 2) << "the next open starts from a manager of its own";
+        EXPECT_FALSE (testsupport::await ([&ends] { return ends.destroyed.load() > 0; }, 1000))
+            << "the device, still open on the stopped server, calls back into its manager";
+
+        jack.resume();
+        EXPECT_TRUE (testsupport::await ([&ends] { return ends.destroyed.load() > 0; }, 20000));
+    }
+    EXPECT_EQ (ends.destroyed.load(), 2);
+    EXPECT_EQ (ends.destroyedElsewhere.load(), 0);
 }
