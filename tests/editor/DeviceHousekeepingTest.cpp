@@ -81,6 +81,7 @@ private:
 };
 
 constexpr int watchdogTicks = 48;
+constexpr int startGraceTicks = 312;
 } // namespace
 
 TEST (DeviceHousekeeping, TheWatchdogRestartsAFrozenDeviceEvery48ChecksAtMostThreeTimes)
@@ -103,8 +104,8 @@ TEST (DeviceHousekeeping, TheWatchdogGivesAStartedDeviceFiveSecondsUntilItHasPla
 {
     struct Case { const char* what; int blocksPlayed; int ticksToRestart; };
     const Case cases[] = {
-        { "four blocks that fill the server's buffer", 4, 312 },
-        { "a second less a block", 86, 312 },
+        { "four blocks that fill the server's buffer", 4, startGraceTicks },
+        { "a second less a block", 86, startGraceTicks },
         { "its first second", 87, watchdogTicks },
     };
 
@@ -201,14 +202,18 @@ TEST (DeviceHousekeeping, TheWatchdogAndTheOutputScanLeaveAStoppedJackServerAlon
                JackDummyServer::stalledCallBoundSeconds);
     EXPECT_EQ (outputs.names, juce::StringArray ("system")) << "the last scan's names";
 
-    // Once the server answers, a later check restarts the device, which runs again.
+    // Once the server answers, the device gets the time of a start to play on by itself; still
+    // standing after it, the device is restarted and runs again.
     jack.resume();
-    for (int check = 0; check < 200 && log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty(); ++check)
+    const auto restarted = [&log] { return ! log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty(); };
+    int ticksToRestart = 0;
+    for (int check = 0; check < 200 && ! restarted(); ++check)
     {
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
-        for (int tick = 0; tick < watchdogTicks; ++tick)
+        for (int tick = 0; tick < watchdogTicks && ! restarted(); ++tick, ++ticksToRestart)
             h.devices.watchAudioCallback();
     }
+    EXPECT_GE (ticksToRestart, startGraceTicks) << "restarted as soon as the server answered";
     EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1);
     EXPECT_NE (wrapper.manager.getCurrentAudioDevice(), nullptr);
     EXPECT_TRUE (wrapper.blocksArrive());
