@@ -140,3 +140,24 @@ TEST (SoundServerCheck, AStoppedServerIsWaitedForOnceWithinTheLimitAndAskedAgain
         EXPECT_TRUE (awaitServer ([&] { return SoundServerCheck::serverAnswers (row.server); })) << name;
     }
 }
+
+// The client library gives up on a server that took the connection and then said nothing after
+// 30 s: that is no answer.
+TEST (SoundServerCheck, ASoundServerSilentForLongerThanItsClientLibraryWaitsIsStillSilent)
+{
+    ensureLogging();
+    PrivatePulseServer server;
+    ASSERT_EQ (server.start (PrivatePulseServer::Output::none), "");
+    ASSERT_TRUE (SoundServerCheck::serverAnswers (Server::pulse));
+    const LogWatch log;
+
+    server.pause();
+    EXPECT_FALSE (SoundServerCheck::serverAnswers (Server::pulse));
+    std::this_thread::sleep_for (std::chrono::seconds (35));
+    EXPECT_FALSE (SoundServerCheck::serverAnswers (Server::pulse));
+    EXPECT_TRUE (log.newLinesStartingWith ("Audio: the sound server answers again").isEmpty());
+
+    server.resume();
+    EXPECT_TRUE (awaitServer ([] { return SoundServerCheck::serverAnswers (Server::pulse); }));
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: the sound server answers again").size(), 1);
+}
