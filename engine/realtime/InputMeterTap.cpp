@@ -2,6 +2,8 @@
 #include "engine/devices/SoundServerCheck.h"
 #include "engine/support/ReaperThread.h"
 
+#include <thread>
+
 namespace
 {
 std::unique_ptr<juce::AudioDeviceManager> makePlainManager()
@@ -126,18 +128,36 @@ void InputMeterTap::closeDevice()
 }
 
 // The device calls back into its manager until it is closed: the two go to the reaper together,
-// and the next open starts from a manager of its own. The manager's change messages and
-// listeners are the message thread's: it is deleted there once its device closed, and left as it
-// is when the message loop has ended.
+// and the next open starts from a manager of its own.
 void InputMeterTap::retireDeviceManager()
 {
-    static auto& reaper = ReaperThread::start ("Sonolume Input Device Reaper");
-    reaper.add ([retired = deviceManager.release()]
-    {
-        retired->closeAudioDevice();
-        juce::MessageManager::callAsync ([retired] { delete retired; });
-    });
+    finishRetiring (deviceManager.release());
     deviceManager = makeManager();
+}
+
+// The device's close waits on its server, on the reaper. The closed device and its manager, whose
+// change messages and listeners (and a JACK device's own) are the message thread's, are deleted
+// there, which closes a JACK device's client on its server: only while the server answers, or
+// they go back to the reaper until it does. Left as they are when the message loop has ended.
+void InputMeterTap::finishRetiring (juce::AudioDeviceManager* retired)
+{
+    static auto& reaper = ReaperThread::start ("Sonolume Input Device Reaper");
+    static constexpr auto skipped = "deleting the input device closed on the server (once it answers)";
+    reaper.add ([retired]
+    {
+        if (auto* device = retired->getCurrentAudioDevice())
+            device->close();
+        while (! SoundServerCheck::mayCallDevices (*retired, skipped))
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+
+        juce::MessageManager::callAsync ([retired]
+        {
+            if (SoundServerCheck::mayCallDevices (*retired, skipped))
+                delete retired;
+            else
+                finishRetiring (retired);
+        });
+    });
 }
 
 void InputMeterTap::audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs,

@@ -8,8 +8,8 @@
 // device thread and touches only the slot's producer side; the audio thread reads the open
 // state, rate and latency. A sound server that does not answer is never waited on: an open is
 // refused, and a close hands the device, with its manager, to a reaper thread that closes it
-// once the server lets it and then hands the manager back to the message thread, where it is
-// destroyed (it is a broadcaster of the message thread's).
+// once the server lets it and then hands both back to the message thread, where they are
+// destroyed (they are broadcasters of the message thread's).
 class InputMeterTap : public juce::AudioIODeviceCallback
 {
 public:
@@ -49,6 +49,7 @@ private:
     juce::String openDefaultInputOfAnotherType (const juce::String& firstError);
 
     void retireDeviceManager();
+    static void finishRetiring (juce::AudioDeviceManager* retired);
 
     AudioBridge& bridge;
     const int sourceIndex;

@@ -11,17 +11,10 @@ namespace
 {
 constexpr int inputSlot = 2;
 
-/** Waits up to twenty seconds for the condition; whether it came true. */
+/** Runs the message loop for up to twenty seconds until the condition holds; whether it did. */
 bool awaitCondition (const std::function<bool()>& condition)
 {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (20);
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > giveUp)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    }
-    return true;
+    return testsupport::await (condition, 20000, 50);
 }
 
 /** The device's callback has filled the slot's ring (nobody empties it) since the open reset it. */
