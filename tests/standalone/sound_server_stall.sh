@@ -23,19 +23,8 @@ route_alsa_to_pulse
 start
 wait_for_log_line "Audio output: Playback/recording through the PulseAudio sound server @ "
 sleep 3 # the first paint, and the device's first seconds
-restart="Audio: callback is not advancing -- forcing a device close+reopen"
-grep -q -F "$restart" "$log" && fail "the watchdog restarted the device as it started"
-
-kill -STOP $pulse
-wait_for_log_line "Audio: the sound server is not answering -- skipped the stalled device's close+reopen"
-open_options
-wait_for_log_line "Audio: the sound server is not answering -- skipped a rescan of the input devices"
-grep -q -F "$restart" "$log" && fail "the watchdog restarted a device of the stopped server"
-
-kill -CONT $pulse
-wait_for_log_line "Audio: the sound server answers again"
-sleep 3 # the watchdog would force a restart within 768 ms of a callback that stands still
-grep -q -F "$restart" "$log" && fail "the device did not play on after SIGCONT"
+no_forced_restart "the watchdog restarted the device as it started"
+stall_server_mid_play "the sound server" $pulse
 
 # The quit's bound: 30 s from the start of the teardown at the latest.
 kill -STOP $pulse

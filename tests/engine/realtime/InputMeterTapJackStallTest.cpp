@@ -37,14 +37,24 @@ int tapClientsOnTheServer()
 }
 } // namespace
 
-TEST (InputMeterTap, NeverWaitsOnAStoppedJackServerAndOpensAgainOnceItAnswers)
+/** A JACK server of the test's own, and a bridge whose input slot a tap may feed. */
+class InputMeterTapOnJack : public testing::Test
 {
-    ensureLogging();
+protected:
+    void SetUp() override
+    {
+        ensureLogging();
+        ASSERT_TRUE (jack.isRunning());
+        bridge.prepare (48000.0, 512);
+        bridge.setEnabled (inputSlot, true);
+    }
+
     JackDummyServer jack;
-    ASSERT_TRUE (jack.isRunning());
     AudioBridge bridge;
-    bridge.prepare (48000.0, 512);
-    bridge.setEnabled (inputSlot, true);
+};
+
+TEST_F (InputMeterTapOnJack, NeverWaitsOnAStoppedJackServerAndOpensAgainOnceItAnswers)
+{
     InputMeterTap tap (bridge, inputSlot);
     ASSERT_TRUE (tap.openDevice ("system")) << tap.lastError;
     EXPECT_TRUE (inputArrives (bridge));
@@ -99,14 +109,8 @@ struct WatchedManager final : juce::AudioDeviceManager
 };
 } // namespace
 
-TEST (InputMeterTap, AManagerLeftWithItsDeviceOnAStoppedJackServerIsDestroyedOnTheMessageThreadOnceItAnswers)
+TEST_F (InputMeterTapOnJack, AManagerLeftWithItsDeviceOnAStoppedServerIsDestroyedOnTheMessageThreadOnceItAnswers)
 {
-    ensureLogging();
-    JackDummyServer jack;
-    ASSERT_TRUE (jack.isRunning());
-    AudioBridge bridge;
-    bridge.prepare (48000.0, 512);
-    bridge.setEnabled (inputSlot, true);
     ManagerEnds ends;
     {
         InputMeterTap tap (bridge, inputSlot, [&ends] { return std::make_unique<WatchedManager> (ends); });
