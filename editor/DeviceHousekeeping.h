@@ -6,11 +6,12 @@
 class AudioPluginAudioProcessor;
 
 // What keeps the standalone program's devices working as the heartbeat runs: the stall watchdog
-// that restarts an audio device whose callback stands still, the audio output kept on the pinned
-// device, the MIDI inputs kept enabled, the input device opened once a silent sound server that
-// refused it answers, and the resumption after a wall-clock gap (sleep, stall);
-// the capture sources' statistics and the stuck-note reset in both deliverables. In the plug-in
-// the host manages the devices and the device methods do nothing. Message thread only.
+// that restarts an audio device whose callback stands still (longer for a device that has just
+// started, or whose sound server answers again after a silence), the audio output kept on the
+// pinned device, the MIDI inputs kept enabled, the input device opened once a silent sound server
+// that refused it answers, and the resumption after a wall-clock gap (sleep, stall); the capture
+// sources' statistics and the stuck-note reset in both deliverables. In the plug-in the host
+// manages the devices and the device methods do nothing. Message thread only.
 class DeviceHousekeeping
 {
 public:
