@@ -154,7 +154,7 @@ TEST (SoundServerCheck, ASoundServerSilentForLongerThanItsClientLibraryWaitsIsSt
     server.pause();
     EXPECT_FALSE (SoundServerCheck::serverAnswers (Server::pulse));
     std::this_thread::sleep_for (std::chrono::seconds (35));
-    EXPECT_FALSE (SoundServerCheck::serverAnswers (Server::pulse));
+    EXPECT_FALSE (SoundServerCheck::serverAnswers (Server::pulse)) << server.daemonOutput();
     EXPECT_TRUE (log.newLinesStartingWith ("Audio: the sound server answers again").isEmpty());
 
     server.resume();
