@@ -6,10 +6,12 @@
 class AudioPluginAudioProcessor;
 
 // What keeps the standalone program's devices working as the heartbeat runs: the stall watchdog
-// that restarts an audio device whose callback stands still, the audio output kept on the pinned
-// device, the MIDI inputs kept enabled, and the resumption after a wall-clock gap (sleep, stall);
-// the capture sources' statistics and the stuck-note reset in both deliverables. In the plug-in
-// the host manages the devices and the device methods do nothing. Message thread only.
+// that restarts an audio device whose callback stands still (longer for a device that has just
+// started, or whose sound server answers again after a silence), the audio output kept on the
+// pinned device, the MIDI inputs kept enabled, the input device opened once a silent sound server
+// that refused it answers, and the resumption after a wall-clock gap (sleep, stall); the capture
+// sources' statistics and the stuck-note reset in both deliverables. In the plug-in the host
+// manages the devices and the device methods do nothing. Message thread only.
 class DeviceHousekeeping
 {
 public:
@@ -37,11 +39,13 @@ public:
 
     //==============================================================================
     // Heartbeat steps, in their order within a tick; the standalone program's alone run the
-    // output check, the watchdog and the MIDI inputs.
+    // output check, the watchdog, the MIDI inputs and the input device.
     void checkForStall();
     void checkOutputDevice();
     void watchAudioCallback();
     void reconcileMidiInputsWhenDue();
+    /** Opens the input device again once the sound server that refused its open answers. */
+    void openRefusedInputWhenDue();
     void logBridgeStatistics();
 
     //==============================================================================
@@ -52,6 +56,8 @@ public:
 private:
     void devicesChanged();
     void restartStalledAudioDevice();
+    /** The device has just started, or its server answers again: it may stand still for longer. */
+    void giveStartGrace (juce::uint32 callbackCount);
     void reportReleasedNotes (juce::uint32 countBefore);
 
     AudioPluginAudioProcessor& audioProcessor;
@@ -60,11 +66,15 @@ private:
     MidiInputHousekeeping midiInputs;
 
     juce::int64 lastTickTime = 0;
-    juce::uint32 lastCallbackCount = 0;
+    juce::uint32 lastCallbackCount = 0, lastPrepareCount = 0, callbacksAtStart = 0;
     int stallTicks = 0, restartAttempts = 0;
+    /** Until the device has played its first second since it started. */
+    bool starting = false;
+    /** A restart was skipped as the device's sound server did not answer. */
+    bool waitingForServer = false;
     bool firstTickDone = false;
     int pinCheckTicks = 30;     // so that the checks run on ticks 1, 31, 91, 151, ...
-    int midiTicks = 0, statisticsTicks = 0;
+    int midiTicks = 0, inputTicks = 0, statisticsTicks = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (DeviceHousekeeping)
     JUCE_DECLARE_NON_COPYABLE (DeviceHousekeeping)

@@ -212,6 +212,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     {
         window.hideWrapperOptionsButton();
         devices.reconcileMidiInputsWhenDue();
+        devices.openRefusedInputWhenDue();
     }
     editing.takeFocusForShortcuts();
     devices.logBridgeStatistics();

@@ -4,7 +4,7 @@
 #include "capture/video/AlphaCodecs.h"
 #include "editor/Editor.h"
 #include "editor/window/SharedWindowLookAndFeel.h"
-#include "engine/devices/JackServerCheck.h"
+#include "engine/devices/SoundServerCheck.h"
 #include "engine/devices/MidiDevices.h"
 #include "processor/Processor.h"
 #include "processor/StandaloneDeviceManagerHook.h"
@@ -31,7 +31,7 @@ juce::StringArray findInputDeviceNames (juce::AudioDeviceManager* manager)
         return names;
     for (auto* type : manager->getAvailableDeviceTypes())
     {
-        JackServerCheck::scanForDevices (*type, "a rescan of the input devices (the last list is shown)");
+        SoundServerCheck::scanForDevices (*type, "a rescan of the input devices (the last list is shown)");
         for (const auto& name : type->getDeviceNames (true))
             names.addIfNotAlreadyThere (name);
     }

@@ -28,6 +28,7 @@ void AudioRouting::prepare (double newSampleRate, int maximumBlockSize)
     appDelayMask = delayFrames - 1;
     appDelayWritePosition = 0;
     lastDelay = -1;
+    ++prepareCount;
 }
 
 //==============================================================================

@@ -82,6 +82,8 @@ public:
 
     /** Advanced by every block; the editor's heartbeat watches it for a stalled device. */
     std::atomic<juce::uint32> audioCallbackCount { 0 };
+    /** Advanced by every prepare, as a device starts: the heartbeat gives a starting device time. */
+    std::atomic<juce::uint32> prepareCount { 0 };
     /** 1 analyses the input instead of the instrument. */
     std::atomic<int> analysisSource { 0 };
     std::atomic<bool> passInputToOutput { false };

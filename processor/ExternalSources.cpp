@@ -11,6 +11,11 @@ juce::String openOutputDeviceName()
     auto* device = manager != nullptr ? manager->getCurrentAudioDevice() : nullptr;
     return device != nullptr ? device->getName() : juce::String();
 }
+
+juce::String shownInputName (const juce::String& name)
+{
+    return "\"" + (name.isEmpty() ? "<system default>" : name) + "\"";
+}
 } // namespace
 
 ExternalSources::ExternalSources (AudioBridge& bridge, bool isStandalone)
@@ -85,19 +90,39 @@ void ExternalSources::openInputDevice (bool shouldBeOpen)
     if (! standalone)
         return;
 
-    const auto deviceName = inputDevice.get();
-    if (inputMeterTap->openDevice (deviceName))
-    {
+    if (inputMeterTap->openDevice (inputDevice.get()))
         audioBridge.setEnabled (AudioBridge::inputSlot, true);
-        return;
-    }
+    else
+        reportRefusedInput();
+}
 
+void ExternalSources::openRefusedInputAgain()
+{
+    // While the server stays silent the tap refuses again without a word: the check logged the
+    // skipped open once.
+    if (! inputMeterTap->refusedBySilentServer)
+        return;
+
+    if (inputMeterTap->openDevice (inputDevice.get()))
+    {
+        logLine ("Audio input: opened " + shownInputName (inputMeterTap->deviceName) + " now that the sound server answers");
+        audioBridge.setEnabled (AudioBridge::inputSlot, true);
+    }
+    else if (! inputMeterTap->refusedBySilentServer)
+    {
+        reportRefusedInput();
+    }
+}
+
+void ExternalSources::reportRefusedInput()
+{
+    const auto deviceName = inputDevice.get();
     const auto outputName = openOutputDeviceName();
-    logLine ("Audio input: could not open device \"" + (deviceName.isEmpty() ? "<system default>" : deviceName)
-             + "\": " + inputMeterTap->lastError + " [output device currently open: \"" + outputName + "\"]");
+    logLine ("Audio input: could not open device " + shownInputName (deviceName) + ": " + inputMeterTap->lastError
+             + " [output device currently open: \"" + outputName + "\"]");
 
     // the line above says why: no permission is missing
-    if (inputMeterTap->lastError == InputMeterTap::silentServerError)
+    if (inputMeterTap->refusedBySilentServer)
         return;
     if (outputName.isNotEmpty() && outputName == deviceName)
         logLine ("Audio input: that is the SAME device the synth is playing through. A duplex driver (ASIO) "

@@ -30,6 +30,9 @@ public:
     //==============================================================================
     void setDesktopCaptureEnabled (bool shouldBeEnabled);
     void openInputDevice (bool shouldBeOpen);
+    /** Opens the input again when its last open was refused as a sound server did not answer
+        and that server answers now; asked about once a second. */
+    void openRefusedInputAgain();
     /** Reopens an open input with the new device; false when the input is closed. */
     bool setInputDevice (const juce::String& name);
     void setInputMono (bool shouldBeMono);
@@ -59,6 +62,9 @@ public:
     AtomicString inputDevice;
 
 private:
+    /** Logs why the input device did not open, and asks for the notice it calls for. */
+    void reportRefusedInput();
+
     AudioBridge& audioBridge;
     const bool standalone;
     bool inputMono = true;

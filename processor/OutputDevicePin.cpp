@@ -1,6 +1,6 @@
 #include "processor/OutputDevicePin.h"
 #include "processor/Processor.h"
-#include "engine/devices/JackServerCheck.h"
+#include "engine/devices/SoundServerCheck.h"
 #include "engine/support/Log.h"
 
 namespace
@@ -22,7 +22,7 @@ OutputDevicePin::OutputDevicePin (AudioPluginAudioProcessor& p) : processor (p)
 
 OutputDevicePin::Outputs OutputDevicePin::scanOutputs (juce::AudioIODeviceType& type)
 {
-    JackServerCheck::scanForDevices (type, "a rescan of the output devices (the last list is shown)");
+    SoundServerCheck::scanForDevices (type, "a rescan of the output devices (the last list is shown)");
     return { type.getDeviceNames (false), type.getDefaultDeviceIndex (false) };
 }
 
@@ -60,7 +60,7 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
         return false;
 
     // Rescanning and reopening a JACK device wait on its server.
-    if (! JackServerCheck::mayCallDevices (manager, "the output device check (tried again in a second)"))
+    if (! SoundServerCheck::mayCallDevices (manager, "the output device check (tried again in a second)"))
         return false;
 
     // The list may be stale: a device may have come or gone since the last scan.

@@ -1,5 +1,5 @@
 #pragma once
-#include "capture/sources/PulseClientLibrary.h"
+#include "engine/devices/PulseClientLibrary.h"
 
 /** Makes desktop capture read the sound server's monitor of the default output when the server's
     client library loads: sets the maker of DesktopAudioCapture and gives true. Without the

@@ -1,9 +1,20 @@
 #include "engine/realtime/InputMeterTap.h"
-#include "engine/devices/JackServerCheck.h"
+#include "engine/devices/SoundServerCheck.h"
 #include "engine/support/ReaperThread.h"
 
-InputMeterTap::InputMeterTap (AudioBridge& bridgeToFeed, int slot)
-    : bridge (bridgeToFeed), sourceIndex (slot), deviceManager (std::make_unique<juce::AudioDeviceManager>())
+#include <thread>
+
+namespace
+{
+std::unique_ptr<juce::AudioDeviceManager> makePlainManager()
+{
+    return std::make_unique<juce::AudioDeviceManager>();
+}
+} // namespace
+
+InputMeterTap::InputMeterTap (AudioBridge& bridgeToFeed, int slot, MakeManager make)
+    : bridge (bridgeToFeed), sourceIndex (slot), makeManager (make ? std::move (make) : MakeManager (makePlainManager)),
+      deviceManager (makeManager())
 {
 }
 
@@ -31,10 +42,12 @@ bool InputMeterTap::openDevice (const juce::String& name)
     if (isOpen && name == deviceName && deviceManager->getCurrentAudioDevice() != nullptr)
         return true;
 
-    // Any open may scan the JACK type or open its device, which wait on its server.
-    if (! JackServerCheck::mayCallServer ("opening the input device"))
+    // Any open may scan any of the device types or open a device, which wait on their servers.
+    const auto silentServer = SoundServerCheck::firstSilentServer ("opening the input device");
+    refusedBySilentServer = silentServer.isNotEmpty();
+    if (refusedBySilentServer)
     {
-        lastError = silentServerError;
+        lastError = silentServer + " is not answering";
         return false;
     }
 
@@ -103,7 +116,7 @@ void InputMeterTap::closeDevice()
     if (activeManager != nullptr)
     {
         activeManager->removeAudioCallback (this);
-        if (JackServerCheck::mayCallDevices (*activeManager, "closing the input device (it closes once the server answers)"))
+        if (SoundServerCheck::mayCallDevices (*activeManager, "closing the input device (it closes once the server answers)"))
             activeManager->closeAudioDevice();
         else
             retireDeviceManager();
@@ -111,15 +124,40 @@ void InputMeterTap::closeDevice()
     activeManager = nullptr;
     deviceName.clear();
     isOpen = false;
+    refusedBySilentServer = false;
 }
 
 // The device calls back into its manager until it is closed: the two go to the reaper together,
 // and the next open starts from a manager of its own.
 void InputMeterTap::retireDeviceManager()
 {
+    finishRetiring (deviceManager.release());
+    deviceManager = makeManager();
+}
+
+// The device's close waits on its server, on the reaper. The closed device and its manager, whose
+// change messages and listeners (and a JACK device's own) are the message thread's, are deleted
+// there, which closes a JACK device's client on its server: only while the server answers, or
+// they go back to the reaper until it does. Left as they are when the message loop has ended.
+void InputMeterTap::finishRetiring (juce::AudioDeviceManager* retired)
+{
     static auto& reaper = ReaperThread::start ("Sonolume Input Device Reaper");
-    reaper.add ([retired = std::shared_ptr<juce::AudioDeviceManager> (std::move (deviceManager))] {});
-    deviceManager = std::make_unique<juce::AudioDeviceManager>();
+    static constexpr auto skipped = "deleting the input device closed on the server (once it answers)";
+    reaper.add ([retired]
+    {
+        if (auto* device = retired->getCurrentAudioDevice())
+            device->close();
+        while (! SoundServerCheck::mayCallDevices (*retired, skipped))
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+
+        juce::MessageManager::callAsync ([retired]
+        {
+            if (SoundServerCheck::mayCallDevices (*retired, skipped))
+                delete retired;
+            else
+                finishRetiring (retired);
+        });
+    });
 }
 
 void InputMeterTap::audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs,

@@ -6,21 +6,23 @@
 // Opens a second audio device, input only, and feeds what it records into one audio bridge slot.
 // openDevice and closeDevice run on the message thread; the device callback runs on the tap's own
 // device thread and touches only the slot's producer side; the audio thread reads the open
-// state, rate and latency. A JACK server that does not answer is never waited on: an open is
+// state, rate and latency. A sound server that does not answer is never waited on: an open is
 // refused, and a close hands the device, with its manager, to a reaper thread that closes it
-// once the server lets it.
+// once the server lets it and then hands both back to the message thread, where they are
+// destroyed (they are broadcasters of the message thread's).
 class InputMeterTap : public juce::AudioIODeviceCallback
 {
 public:
-    InputMeterTap (AudioBridge& bridgeToFeed, int slot);
+    /** Makes each device manager the tap opens its devices with. */
+    using MakeManager = std::function<std::unique_ptr<juce::AudioDeviceManager>()>;
+
+    InputMeterTap (AudioBridge& bridgeToFeed, int slot, MakeManager makeManager = {});
     ~InputMeterTap() override;
 
     /** Opens the named input device, or the system default for an empty name; false with the
-        reason in lastError when it cannot be opened, or with silentServerError, leaving the open
-        device as it was, when the JACK server does not answer. */
+        reason in lastError when it cannot be opened, or, leaving the open device as it was and
+        refusedBySilentServer set, when a sound server does not answer. */
     bool openDevice (const juce::String& name);
-
-    static constexpr const char* silentServerError = "the JACK server is not answering";
     void closeDevice();
 
     //==============================================================================
@@ -32,6 +34,8 @@ public:
 
     //==============================================================================
     juce::String lastError;
+    /** The last open was refused as a sound server did not answer; it may be tried again. */
+    bool refusedBySilentServer = false;
     juce::String deviceName;
     std::atomic<double> sampleRate { 44100.0 };
     std::atomic<int> inputLatency { 0 };
@@ -45,9 +49,11 @@ private:
     juce::String openDefaultInputOfAnotherType (const juce::String& firstError);
 
     void retireDeviceManager();
+    static void finishRetiring (juce::AudioDeviceManager* retired);
 
     AudioBridge& bridge;
     const int sourceIndex;
+    const MakeManager makeManager;
     std::unique_ptr<juce::AudioDeviceManager> deviceManager;
     juce::AudioDeviceManager* activeManager = nullptr;
 

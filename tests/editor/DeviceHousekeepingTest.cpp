@@ -81,6 +81,7 @@ private:
 };
 
 constexpr int watchdogTicks = 48;
+constexpr int startGraceTicks = 312;
 } // namespace
 
 TEST (DeviceHousekeeping, TheWatchdogRestartsAFrozenDeviceEvery48ChecksAtMostThreeTimes)
@@ -95,6 +96,40 @@ TEST (DeviceHousekeeping, TheWatchdogRestartsAFrozenDeviceEvery48ChecksAtMostThr
 
     EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing").size(), 3);
     EXPECT_EQ (wrapper.type().devicesCreated - 1, 3);
+}
+
+// A sound server takes the first blocks that ALSA's pulse plugin buffers only as its sink plays,
+// which may take seconds: JUCE's ALSA thread then waits with the buffer full after four blocks.
+TEST (DeviceHousekeeping, TheWatchdogGivesAStartedDeviceFiveSecondsUntilItHasPlayedASecond)
+{
+    struct Case { const char* what; int blocksPlayed; int ticksToRestart; };
+    const Case cases[] = {
+        { "four blocks that fill the server's buffer", 4, startGraceTicks },
+        { "a second less a block", 86, startGraceTicks },
+        { "its first second", 87, watchdogTicks },
+    };
+
+    for (const auto& c : cases)
+    {
+        WrapperDevices wrapper ({ "Speakers" });
+        wrapper.audio.open ("Speakers");
+        Housekeeping h (standalone);
+        h.processor->prepareToPlay (44100.0, 512); // as the device starts
+        h.devices.watchAudioCallback();              // the heartbeat's tick during the start
+        for (int block = 0; block < c.blocksPlayed; ++block)
+        {
+            ++h.processor->routing.audioCallbackCount;
+            h.devices.watchAudioCallback();
+        }
+        const LogWatch log;
+
+        for (int tick = 1; tick < c.ticksToRestart; ++tick)
+            h.devices.watchAudioCallback();
+        EXPECT_TRUE (log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty()) << c.what;
+        h.devices.watchAudioCallback();
+        EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1)
+            << c.what;
+    }
 }
 
 TEST (DeviceHousekeeping, AWallClockGapOfMoreThanFiveSecondsReleasesTheNotesOnce)
@@ -167,14 +202,18 @@ TEST (DeviceHousekeeping, TheWatchdogAndTheOutputScanLeaveAStoppedJackServerAlon
                JackDummyServer::stalledCallBoundSeconds);
     EXPECT_EQ (outputs.names, juce::StringArray ("system")) << "the last scan's names";
 
-    // Once the server answers, a later check restarts the device, which runs again.
+    // Once the server answers, the device gets the time of a start to play on by itself; still
+    // standing after it, the device is restarted and runs again.
     jack.resume();
-    for (int check = 0; check < 200 && log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty(); ++check)
+    const auto restarted = [&log] { return ! log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty(); };
+    int ticksToRestart = 0;
+    for (int check = 0; check < 200 && ! restarted(); ++check)
     {
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
-        for (int tick = 0; tick < watchdogTicks; ++tick)
+        for (int tick = 0; tick < watchdogTicks && ! restarted(); ++tick, ++ticksToRestart)
             h.devices.watchAudioCallback();
     }
+    EXPECT_GE (ticksToRestart, startGraceTicks) << "restarted as soon as the server answered";
     EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1);
     EXPECT_NE (wrapper.manager.getCurrentAudioDevice(), nullptr);
     EXPECT_TRUE (wrapper.blocksArrive());

@@ -145,7 +145,7 @@ TEST_F (ExternalAudio, ThePlugInOpensNoInputDevice)
     EXPECT_EQ (takeNotice(), Notice::noPermissionNotice);
 }
 
-TEST_F (ExternalAudio, AnInputRefusedWhileTheJackServerIsSilentAsksForNoPermission)
+TEST_F (ExternalAudio, AnInputRefusedWhileTheJackServerIsSilentAsksForNoPermissionAndOpensOnceItAnswers)
 {
     JackDummyServer jack;
     ASSERT_TRUE (jack.isRunning());
@@ -159,6 +159,23 @@ TEST_F (ExternalAudio, AnInputRefusedWhileTheJackServerIsSilentAsksForNoPermissi
     ASSERT_EQ (lines.size(), 1) << lines.joinIntoString ("\n");
     EXPECT_TRUE (lines[0].startsWith ("Audio input: could not open device \"system\": the JACK server is not answering")) << lines[0];
     EXPECT_EQ (takeNotice(), Notice::noPermissionNotice);
+
+    // Asked again as the heartbeat asks, once a second: quietly while the server stays silent,
+    // and opened once it answers.
+    EXPECT_LT (jack.secondsTaken ([this] { processor->externalSources.openRefusedInputAgain(); }),
+               JackDummyServer::stalledCallBoundSeconds);
+    EXPECT_EQ (log.newLinesStartingWith ("Audio input: ").size(), 1);
+    jack.resume();
+    auto& tap = *processor->externalSources.inputMeterTap;
+    for (int second = 0; second < 20 && ! tap.isOpen; ++second)
+    {
+        processor->externalSources.openRefusedInputAgain();
+        std::this_thread::sleep_for (std::chrono::milliseconds (tap.isOpen ? 0 : 1000));
+    }
+    EXPECT_TRUE (tap.isOpen.load()) << tap.lastError;
+    EXPECT_TRUE (processor->routing.audioBridge.isEnabled (2));
+    EXPECT_EQ (log.newLinesStartingWith ("Audio input: opened \"system\" now that the sound server answers").size(), 1);
+    processor->externalSources.openInputDevice (false);
 }
 
 TEST_F (ExternalAudio, ClosingTheInputTurnsItsSourceOff)

@@ -20,16 +20,8 @@ start
 wait_for_log_line "Audio output: system @ 48000 Hz, 512 samples"
 sleep 3 # the first paint
 
-kill -STOP $jack
-wait_for_log_line "Audio: the JACK server is not answering -- skipped the stalled device's close+reopen"
-open_options
-wait_for_log_line "Audio: the JACK server is not answering -- skipped a rescan of the input devices"
-grep -q -F "forcing a device close+reopen" "$log" && fail "the watchdog closed a device of the stopped server"
-
-kill -CONT $jack
-wait_for_log_line "Audio: the JACK server answers again"
-sleep 3 # the watchdog would force a restart within 768 ms of a callback that stands still
-grep -q -F "forcing a device close+reopen" "$log" && fail "the device did not run on after SIGCONT"
+no_forced_restart "the watchdog restarted the device as it started"
+stall_server_mid_play "the JACK server" $jack
 jack_lsp -c | grep -A1 -x "Sonolume:out_1" | grep -q -x "   system:playback_1" || fail "the output is not connected: $(jack_lsp -c)"
 
 kill -STOP $jack

@@ -216,3 +216,26 @@ pcm.!default { type pulse }
 ctl.!default { type pulse }
 ALSA
 }
+
+# no_forced_restart WHY: fails, saying why, once the audio watchdog has forced a device restart.
+no_forced_restart() {
+  if grep -q -F "Audio: callback is not advancing -- forcing a device close+reopen" "$log"; then fail "$1"; fi
+}
+
+# stall_server_mid_play NAME PID: stops the sound server that the program plays through (SIGSTOP),
+# which the log calls NAME ("the JACK server"), and resumes it. Meanwhile the audio watchdog and
+# the Options window's device scan skip what would wait on it and say so, and the window answers
+# (the options button opens the Options window); after SIGCONT the server answers again and the
+# device plays on by itself, never forced to restart.
+stall_server_mid_play() {
+  kill -STOP $2
+  wait_for_log_line "Audio: $1 is not answering -- skipped the stalled device's close+reopen"
+  open_options
+  wait_for_log_line "Audio: $1 is not answering -- skipped a rescan of the input devices"
+  no_forced_restart "the watchdog restarted a device of the stopped server"
+
+  kill -CONT $2
+  wait_for_log_line "Audio: $1 answers again"
+  sleep 3 # the watchdog would force a restart within 768 ms of a callback that stands still
+  no_forced_restart "the device did not play on after SIGCONT"
+}

@@ -1,7 +1,7 @@
 #include "options/pages/devices/AudioDeviceRows.h"
 #include "options/pages/devices/AudioDeviceChoices.h"
 #include "options/pages/shared/RowLabels.h"
-#include "engine/devices/JackServerCheck.h"
+#include "engine/devices/SoundServerCheck.h"
 
 namespace
 {
@@ -96,13 +96,11 @@ void AudioDeviceRows::chooseDriver()
     if (manager == nullptr || ! juce::isPositiveAndBelow (index, manager->getAvailableDeviceTypes().size()))
         return;
 
-    // Closing the old type's device and opening the new one's wait on a JACK server; a silent one
-    // keeps the driver as it was.
+    // Closing the old type's device and opening the new one's wait on their sound servers; a silent
+    // one keeps the driver as it was.
     const auto chosen = manager->getAvailableDeviceTypes()[index]->getTypeName();
     constexpr auto skipped = "the driver change";
-    const auto mayChange = JackServerCheck::mayCallDevices (*manager, skipped)
-                        && (! JackServerCheck::isJack (chosen) || JackServerCheck::mayCallServer (skipped));
-    if (mayChange)
+    if (SoundServerCheck::mayCallDevices (*manager, skipped) && SoundServerCheck::mayCallDeviceType (chosen, skipped))
         manager->setCurrentAudioDeviceType (chosen, true);
     refresh();
 }
@@ -122,8 +120,8 @@ void AudioDeviceRows::changeSetup (const std::function<void (juce::AudioDeviceMa
     auto* manager = mirrors.deviceManager;
     auto setup = manager->getAudioDeviceSetup();
     edit (setup);
-    // A refused setup, or a JACK server that does not answer, keeps the device as it was.
-    if (JackServerCheck::mayCallDevices (*manager, "the device setup change"))
+    // A refused setup, or a sound server that does not answer, keeps the device as it was.
+    if (SoundServerCheck::mayCallDevices (*manager, "the device setup change"))
         manager->setAudioDeviceSetup (setup, true);
     refresh();
 }

@@ -1,18 +1,16 @@
 #pragma once
+#include "tests/engine/devices/RescuedCall.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
-#include <mutex>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 // A JACK server on the dummy back end (two capture and two playback ports), named after this
@@ -24,7 +22,14 @@
 class JackDummyServer
 {
 public:
-    JackDummyServer()
+    /** Whether the server writes what its clients do into a log of its own (hasSeenClient). */
+    enum class Clients
+    {
+        unlogged,
+        logged
+    };
+
+    explicit JackDummyServer (Clients clients = Clients::unlogged)
     {
         lockFile = open ("/tmp/sonolume-jack-dummy.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (lockFile >= 0)
@@ -34,7 +39,11 @@ public:
         setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
         setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
 
-        server = spawn ({ "setpriv", "--pdeathsig", "KILL", "jackd", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "512" });
+        if (clients == Clients::logged)
+            server = spawn ({ "setpriv", "--pdeathsig", "KILL", "jackd", "--verbose", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "512" },
+                            clientLog.getFile());
+        else
+            server = spawn ({ "setpriv", "--pdeathsig", "KILL", "jackd", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "512" });
         if (server > 0)
         {
             const auto waiter = spawn ({ "jack_wait", "--wait", "--timeout", "20" });
@@ -61,40 +70,28 @@ public:
     void stop() const { kill (server, SIGSTOP); }
     void resume() const { kill (server, SIGCONT); }
 
-    /** A bound for a call that must not wait on the stopped server (a second or so at most),
-        with room for a loaded machine. */
-    static constexpr double stalledCallBoundSeconds = 5.0;
+    /** See testsupport::stalledCallBoundSeconds. */
+    static constexpr double stalledCallBoundSeconds = testsupport::stalledCallBoundSeconds;
 
-    /** Runs the call on this thread and returns how long it took, in seconds. A call still
-        running after the rescue time gets the server resumed, so that it can end and the test
-        goes on to fail on the time. */
+    /** Runs the call on this thread and returns how long it took, in seconds; the server is
+        resumed should the call still run after the rescue time. */
     double secondsTaken (const std::function<void()>& call, double rescueSeconds = 20.0) const
     {
-        std::mutex lock;
-        std::condition_variable done;
-        bool returned = false;
-        std::thread rescuer ([&]
-        {
-            std::unique_lock hold (lock);
-            if (! done.wait_for (hold, std::chrono::duration<double> (rescueSeconds), [&] { return returned; }))
-                resume();
-        });
+        return testsupport::secondsTaken (call, [this] { resume(); }, rescueSeconds);
+    }
 
-        const auto begin = std::chrono::steady_clock::now();
-        call();
-        const auto took = std::chrono::duration<double> (std::chrono::steady_clock::now() - begin).count();
-        {
-            const std::lock_guard hold (lock);
-            returned = true;
-        }
-        done.notify_one();
-        rescuer.join();
-        return took;
+    /** Whether a client of that name has opened on the server (one that logs its clients). */
+    bool hasSeenClient (const juce::String& name) const
+    {
+        for (const auto& line : juce::StringArray::fromLines (clientLog.getFile().loadFileAsString()))
+            if (line.contains ("ClientExternalOpen") && line.endsWith ("name = " + name))
+                return true;
+        return false;
     }
 
 private:
-    /** Starts the program with its output thrown away; its process id, or 0. */
-    static pid_t spawn (std::initializer_list<const char*> arguments)
+    /** Starts the program with its output in the file, or thrown away; its process id, or 0. */
+    static pid_t spawn (std::initializer_list<const char*> arguments, const juce::File& output = juce::File ("/dev/null"))
     {
         std::vector<char*> argv;
         for (const auto* argument : arguments)
@@ -103,14 +100,15 @@ private:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, output.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT, 0644);
+        posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
         pid_t pid = 0;
         const auto failed = posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy (&actions);
         return failed == 0 ? pid : 0;
     }
 
+    const juce::TemporaryFile clientLog { ".log" };
     int lockFile = -1;
     pid_t server = 0;
     bool running = false;

@@ -1,5 +1,6 @@
 #include "engine/realtime/InputMeterTap.h"
 #include "engine/support/Log.h"
+#include "tests/AwaitMessages.h"
 #include "tests/LogWatch.h"
 #include "tests/engine/devices/JackDummyServer.h"
 
@@ -10,17 +11,10 @@ namespace
 {
 constexpr int inputSlot = 2;
 
-/** Waits up to twenty seconds for the condition; whether it came true. */
+/** Runs the message loop for up to twenty seconds until the condition holds; whether it did. */
 bool awaitCondition (const std::function<bool()>& condition)
 {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (20);
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > giveUp)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    }
-    return true;
+    return testsupport::await (condition, 20000, 50);
 }
 
 /** The device's callback has filled the slot's ring (nobody empties it) since the open reset it. */
@@ -43,14 +37,24 @@ int tapClientsOnTheServer()
 }
 } // namespace
 
-TEST (InputMeterTap, NeverWaitsOnAStoppedJackServerAndOpensAgainOnceItAnswers)
+/** A JACK server of the test's own, and a bridge whose input slot a tap may feed. */
+class InputMeterTapOnJack : public testing::Test
 {
-    ensureLogging();
+protected:
+    void SetUp() override
+    {
+        ensureLogging();
+        ASSERT_TRUE (jack.isRunning());
+        bridge.prepare (48000.0, 512);
+        bridge.setEnabled (inputSlot, true);
+    }
+
     JackDummyServer jack;
-    ASSERT_TRUE (jack.isRunning());
     AudioBridge bridge;
-    bridge.prepare (48000.0, 512);
-    bridge.setEnabled (inputSlot, true);
+};
+
+TEST_F (InputMeterTapOnJack, NeverWaitsOnAStoppedJackServerAndOpensAgainOnceItAnswers)
+{
     InputMeterTap tap (bridge, inputSlot);
     ASSERT_TRUE (tap.openDevice ("system")) << tap.lastError;
     EXPECT_TRUE (inputArrives (bridge));
@@ -79,4 +83,49 @@ TEST (InputMeterTap, NeverWaitsOnAStoppedJackServerAndOpensAgainOnceItAnswers)
     EXPECT_TRUE (inputArrives (bridge));
     EXPECT_TRUE (awaitCondition ([] { return tapClientsOnTheServer() == 1; })) << tapClientsOnTheServer() << " clients";
     tap.closeDevice();
+}
+
+namespace
+{
+/** Where and whether the tap's device managers were destroyed. */
+struct ManagerEnds
+{
+    std::atomic<int> made { 0 }, destroyed { 0 }, destroyedElsewhere { 0 };
+};
+
+/** A device manager that says where it was destroyed. */
+struct WatchedManager final : juce::AudioDeviceManager
+{
+    explicit WatchedManager (ManagerEnds& endsToTell) : ends (endsToTell) { ++ends.made; }
+
+    ~WatchedManager() override
+    {
+        if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+            ++ends.destroyedElsewhere;
+        ++ends.destroyed;
+    }
+
+    ManagerEnds& ends;
+};
+} // namespace
+
+TEST_F (InputMeterTapOnJack, AManagerLeftWithItsDeviceOnAStoppedServerIsDestroyedOnTheMessageThreadOnceItAnswers)
+{
+    ManagerEnds ends;
+    {
+        InputMeterTap tap (bridge, inputSlot, [&ends] { return std::make_unique<WatchedManager> (ends); });
+        ASSERT_TRUE (tap.openDevice ("system")) << tap.lastError;
+        EXPECT_TRUE (inputArrives (bridge));
+
+        jack.stop();
+        tap.closeDevice();
+        EXPECT_EQ (ends.made.load(), 2) << "the next open starts from a manager of its own";
+        EXPECT_FALSE (testsupport::await ([&ends] { return ends.destroyed.load() > 0; }, 1000))
+            << "the device, still open on the stopped server, calls back into its manager";
+
+        jack.resume();
+        EXPECT_TRUE (testsupport::await ([&ends] { return ends.destroyed.load() > 0; }, 20000));
+    }
+    EXPECT_EQ (ends.destroyed.load(), 2);
+    EXPECT_EQ (ends.destroyedElsewhere.load(), 0);
 }

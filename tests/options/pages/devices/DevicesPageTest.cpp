@@ -1,4 +1,4 @@
-#include "engine/devices/JackServerCheck.h"
+#include "engine/devices/SoundServerCheck.h"
 #include "engine/support/Log.h"
 #include "instruments/midiout/HardwareMidiOut.h"
 #include "options/pages/devices/AudioDeviceChoices.h"
@@ -399,7 +399,7 @@ TEST_F (DevicesPageTest, ADriverChangeNeverWaitsOnAStoppedJackServerAndWorksOnce
     EXPECT_EQ (log.newLinesStartingWith ("Audio: the JACK server is not answering -- skipped the driver change").size(), 1);
 
     jack.resume();
-    for (int ask = 0; ask < 200 && ! JackServerCheck::serverAnswers(); ++ask)
+    for (int ask = 0; ask < 200 && ! SoundServerCheck::serverAnswers (SoundServerCheck::Server::jack); ++ask)
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
     rows.driverBox.setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (manager.getCurrentAudioDeviceType(), "Test");

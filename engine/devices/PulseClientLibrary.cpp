@@ -1,4 +1,4 @@
-#include "capture/sources/PulseClientLibrary.h"
+#include "engine/devices/PulseClientLibrary.h"
 
 #include <dlfcn.h>
 
@@ -26,6 +26,10 @@ std::optional<PulseClientLibrary> PulseClientLibrary::load (const char* file)
         && find (library, "pa_threaded_mainloop_lock", f.lock)
         && find (library, "pa_threaded_mainloop_unlock", f.unlock)
         && find (library, "pa_threaded_mainloop_get_api", f.mainLoopApi)
+        && find (library, "pa_mainloop_new", f.newPlainMainLoop)
+        && find (library, "pa_mainloop_get_api", f.plainMainLoopApi)
+        && find (library, "pa_mainloop_iterate", f.iteratePlainMainLoop)
+        && find (library, "pa_mainloop_free", f.freePlainMainLoop)
         && find (library, "pa_context_new", f.newContext)
         && find (library, "pa_context_set_state_callback", f.setContextStateCallback)
         && find (library, "pa_context_connect", f.connect)

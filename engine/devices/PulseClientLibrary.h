@@ -1,16 +1,18 @@
 #pragma once
 #include <pulse/context.h>
 #include <pulse/error.h>
+#include <pulse/mainloop.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 
 #include <optional>
 
-// The functions of the sound server's client library that desktop capture calls, found at run
-// time so that the program starts, without desktop audio, where the library is missing. Its
-// asynchronous interface on a main loop thread of its own: no call waits for the server, so a
-// server that stalls can hold up no thread of the program. Loaded on the message thread; the
-// functions are then called on the capture thread.
+// The functions of the sound server's client library that desktop capture and the question
+// whether the server answers call, found at run time so that the program starts, without desktop
+// audio, where the library is missing. Desktop capture uses its asynchronous interface on a main
+// loop thread of its own, where no call waits for the server; the question runs a plain main loop
+// on its own asking thread, which a stalled server may hold. Loaded on any thread; the functions
+// are then called on the capture thread or the asking thread.
 struct PulseClientLibrary
 {
     /** The library's file, as the system's loader finds it. */
@@ -27,6 +29,11 @@ struct PulseClientLibrary
     decltype (&pa_threaded_mainloop_lock) lock = nullptr;
     decltype (&pa_threaded_mainloop_unlock) unlock = nullptr;
     decltype (&pa_threaded_mainloop_get_api) mainLoopApi = nullptr;
+
+    decltype (&pa_mainloop_new) newPlainMainLoop = nullptr;
+    decltype (&pa_mainloop_get_api) plainMainLoopApi = nullptr;
+    decltype (&pa_mainloop_iterate) iteratePlainMainLoop = nullptr;
+    decltype (&pa_mainloop_free) freePlainMainLoop = nullptr;
 
     decltype (&pa_context_new) newContext = nullptr;
     decltype (&pa_context_set_state_callback) setContextStateCallback = nullptr;

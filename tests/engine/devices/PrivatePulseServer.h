@@ -1,5 +1,6 @@
 #pragma once
 #include "tests/SpawnArguments.h"
+#include "tests/engine/devices/RescuedCall.h"
 
 #include <juce_core/juce_core.h>
 
@@ -69,7 +70,7 @@ public:
     {
         juce::StringArray args { "pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
                                  "--realtime=no", "--high-priority=no", "--disable-shm=yes",
-                                 "--log-target=file:" + folder.getChildFile ("daemon.log").getFullPathName(),
+                                 "--log-level=info", "--log-target=file:" + folder.getChildFile ("daemon.log").getFullPathName(),
                                  "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket().getFullPathName() };
         if (output != Output::none)
             args.add ("--load=module-null-sink sink_name=desktop rate=48000 channels=2 format=float32le");
@@ -110,6 +111,22 @@ public:
     void pause() { signalDaemon (SIGSTOP); }
 
     void resume() { signalDaemon (SIGCONT); }
+
+    /** Runs the call on this thread and returns how long it took, in seconds; the daemon is
+        resumed should the call still run after the rescue time. */
+    double secondsTaken (const std::function<void()>& call, double rescueSeconds = 20.0)
+    {
+        return testsupport::secondsTaken (call, [this] { resume(); }, rescueSeconds);
+    }
+
+    /** Whether a client of that name has been on the server and left it again. */
+    bool hasSeenClient (const juce::String& name) const
+    {
+        for (const auto& line : juce::StringArray::fromLines (folder.getChildFile ("daemon.log").loadFileAsString()))
+            if (line.contains ("client.c: Freed ") && line.endsWith (" \"" + name + "\""))
+                return true;
+        return false;
+    }
 
     /** Starts a player of raw 48 kHz float stereo, with that latency; an empty text, or why it
         could not. It ends with its file, or with the daemon. */

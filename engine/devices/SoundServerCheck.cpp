@@ -1,0 +1,184 @@
+#include "engine/devices/SoundServerCheck.h"
+#include "engine/devices/PulseClientLibrary.h"
+#include "engine/devices/SoundServerQuestion.h"
+
+#include <jack/jack.h>
+
+#include <algorithm>
+#include <dlfcn.h>
+#include <optional>
+#include <vector>
+
+namespace
+{
+using SoundServerCheck::Server;
+using SoundServerCheck::clientName;
+
+//==============================================================================
+// JACK: a client without ports (no device list shows it) opened and closed again. JUCE's JACK
+// device type loads the library the same way, at run time.
+SoundServerQuestion::Ask askJack()
+{
+    using ClientOpen = jack_client_t* (*) (const char*, jack_options_t, jack_status_t*, ...);
+    using ClientClose = int (*) (jack_client_t*);
+
+    auto* library = dlopen ("libjack.so.0", RTLD_LAZY);
+    if (library == nullptr)
+        library = dlopen ("libjack.so", RTLD_LAZY);
+    if (library == nullptr)
+        return {};
+
+    const auto open = reinterpret_cast<ClientOpen> (dlsym (library, "jack_client_open"));
+    const auto close = reinterpret_cast<ClientClose> (dlsym (library, "jack_client_close"));
+    if (open == nullptr || close == nullptr)
+        return {};
+
+    return [open, close]
+    {
+        jack_status_t status {};
+        if (auto* client = open (clientName, JackNoStartServer, &status))
+            close (client);
+    };
+}
+
+//==============================================================================
+// The PulseAudio protocol: a client connected, never starting a server, on a main loop run on
+// the asking thread until the server took the client or refused it.
+
+/** One connection's outcome: 0 when the server took the client, else the client library's error. */
+int connectOnce (const PulseClientLibrary& f)
+{
+    auto* loop = f.newPlainMainLoop();
+    if (loop == nullptr)
+        return 0;
+
+    int error = 0;
+    if (auto* context = f.newContext (f.plainMainLoopApi (loop), clientName))
+    {
+        if (f.connect (context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            error = f.contextError (context);
+
+        for (auto state = f.contextState (context); error == 0 && state != PA_CONTEXT_READY; state = f.contextState (context))
+        {
+            if (! PA_CONTEXT_IS_GOOD (state))
+                error = f.contextError (context);
+            else if (f.iteratePlainMainLoop (loop, 1, nullptr) < 0)
+                error = PA_ERR_INTERNAL;
+        }
+        f.disconnect (context);
+        f.releaseContext (context);
+    }
+    f.freePlainMainLoop (loop);
+    return error;
+}
+
+SoundServerQuestion::Ask askPulse()
+{
+    auto library = PulseClientLibrary::load (PulseClientLibrary::systemLibraryFile);
+    if (! library.has_value())
+        return {};
+
+    // No server running refuses the connection, which counts as an answer; the library gives up on
+    // a server that accepted the connection and then said nothing after a while, which does not.
+    return [f = *library]
+    {
+        while (connectOnce (f) == PA_ERR_TIMEOUT) {}
+    };
+}
+
+//==============================================================================
+// Made once and never destroyed: a question may still wait on its server as the process ends.
+SoundServerQuestion& question (Server server)
+{
+    if (server == Server::jack)
+    {
+        static auto* const jack = new SoundServerQuestion ("the JACK server", "JACK Check", askJack());
+        return *jack;
+    }
+    static auto* const pulse = new SoundServerQuestion ("the sound server", "Pulse Check", askPulse());
+    return *pulse;
+}
+
+/** The device types that talk to a server, by JUCE's type names ("ALSA HW" lists the hardware
+    alone, which no server stands before). */
+struct TypeOnServer
+{
+    const char* typeName;
+    Server server;
+};
+constexpr TypeOnServer typesOnServers[] = {
+    { "JACK", Server::jack },
+    { "ALSA", Server::pulse },
+};
+
+std::optional<Server> serverOf (const juce::String& deviceTypeName)
+{
+    for (const auto& entry : typesOnServers)
+        if (deviceTypeName == entry.typeName)
+            return entry.server;
+    return std::nullopt;
+}
+
+void addServerOf (std::vector<Server>& servers, const juce::String& deviceTypeName)
+{
+    if (const auto server = serverOf (deviceTypeName))
+        if (std::find (servers.begin(), servers.end(), *server) == servers.end())
+            servers.push_back (*server);
+}
+
+/** The first of the servers that does not answer, each asked at once; none when all answer. */
+std::optional<Server> firstSilent (const std::vector<Server>& servers, const juce::String& skippedCall)
+{
+    for (const auto server : servers)
+        question (server).begin();
+
+    std::optional<Server> silent;
+    for (const auto server : servers)
+        if (! question (server).mayCall (skippedCall, SoundServerCheck::answerLimitMs) && ! silent.has_value())
+            silent = server;
+    return silent;
+}
+} // namespace
+
+namespace SoundServerCheck
+{
+bool serverAnswers (Server server, int limitMs)
+{
+    return question (server).answers (limitMs);
+}
+
+bool mayCallServer (Server server, const juce::String& skippedCall)
+{
+    return question (server).mayCall (skippedCall, answerLimitMs);
+}
+
+bool mayCallDeviceType (const juce::String& deviceTypeName, const juce::String& skippedCall)
+{
+    const auto server = serverOf (deviceTypeName);
+    return ! server.has_value() || mayCallServer (*server, skippedCall);
+}
+
+void scanForDevices (juce::AudioIODeviceType& type, const juce::String& skippedScan)
+{
+    if (mayCallDeviceType (type.getTypeName(), skippedScan))
+        type.scanForDevices();
+}
+
+bool mayCallDevices (const juce::AudioDeviceManager& manager, const juce::String& skippedCall)
+{
+    std::vector<Server> servers;
+    addServerOf (servers, manager.getCurrentAudioDeviceType());
+    if (const auto* device = manager.getCurrentAudioDevice())
+        addServerOf (servers, device->getTypeName());
+    return ! firstSilent (servers, skippedCall).has_value();
+}
+
+juce::String firstSilentServer (const juce::String& skippedCall)
+{
+    std::vector<Server> servers;
+    for (const auto& entry : typesOnServers)
+        addServerOf (servers, entry.typeName);
+    const auto silent = firstSilent (servers, skippedCall);
+    return silent.has_value() ? question (*silent).getServerName() : juce::String();
+}
+} // namespace SoundServerCheck

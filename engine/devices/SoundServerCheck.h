@@ -1,0 +1,49 @@
+#pragma once
+#include <juce_audio_devices/juce_audio_devices.h>
+
+// The sound servers that JUCE's device types talk to, and the question whether each answers
+// before a call that would wait on it without a limit. libjack waits on a JACK server that has
+// stopped answering (stopped or hung) in a client's open, activation and deactivation and in
+// JUCE's device scans. JUCE's "ALSA" type lists ALSA's default and pulse devices, which go through
+// the PulseAudio server (or PipeWire's pulse server) by ALSA's pulse plugin: its first scan opens
+// them, and every open and close of such a device waits on the server. Code about to make such a
+// call on the message thread asks here first and skips the call while the server is silent (see
+// SoundServerQuestion). Any thread but the audio threads.
+namespace SoundServerCheck
+{
+enum class Server
+{
+    jack,
+    pulse // the PulseAudio protocol's server
+};
+
+constexpr int answerLimitMs = 1000;
+
+/** The name under which a question's client shows on a server. */
+constexpr const char* clientName = JucePlugin_Name " check";
+
+/** True when the server answered (or was found not running) within the limit; false when it did
+    not, and at once while an earlier question still waits on it. True at once where the
+    server's client library is not installed. */
+bool serverAnswers (Server server, int limitMs = answerLimitMs);
+
+/** serverAnswers, and when it is false, logs that the call described was skipped, once for each
+    description while the server stays silent. */
+bool mayCallServer (Server server, const juce::String& skippedCall);
+
+/** Whether the device type's calls may be made: true for a type that talks to no server. */
+bool mayCallDeviceType (const juce::String& deviceTypeName, const juce::String& skippedCall);
+
+/** Rescans the type's devices, unless its server does not answer: its last scan's names then
+    stand. */
+void scanForDevices (juce::AudioIODeviceType& type, const juce::String& skippedScan);
+
+/** Whether the manager's current device may be closed or reopened, and its current type used. */
+bool mayCallDevices (const juce::AudioDeviceManager& manager, const juce::String& skippedCall);
+
+/** Asks every server that a device type talks to, the questions side by side, as a new device
+    manager's first use scans every type and may open a device of any (mayCallServer for each):
+    the log's name of the first that does not answer ("the JACK server"), or an empty text when
+    all do. */
+juce::String firstSilentServer (const juce::String& skippedCall);
+} // namespace SoundServerCheck

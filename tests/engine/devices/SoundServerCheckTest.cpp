@@ -1,0 +1,163 @@
+#include "engine/devices/SoundServerCheck.h"
+#include "engine/support/Log.h"
+#include "tests/LogWatch.h"
+#include "tests/engine/devices/JackDummyServer.h"
+#include "tests/engine/devices/PrivatePulseServer.h"
+
+#include <gtest/gtest.h>
+
+// The question put to a sound server before a call that would wait on it, against servers of the
+// test's own: JACK on the dummy back end, and a PulseAudio daemon on a null sink, each stopped with
+// SIGSTOP as a hung server would be.
+namespace
+{
+using SoundServerCheck::Server;
+
+/** A server of the test's own, as each row drives it. */
+struct StoppableServer
+{
+    virtual ~StoppableServer() = default;
+    /** Starts it: an empty text, or why it did not come up. */
+    virtual juce::String start() = 0;
+    virtual void stop() = 0;
+    virtual void resume() = 0;
+    virtual double secondsTaken (const std::function<void()>& call) = 0;
+    virtual bool hasSeenClient (const juce::String& name) = 0;
+};
+
+struct StoppableJack final : StoppableServer
+{
+    StoppableJack() { setenv ("JACK_DEFAULT_SERVER", ("sonolume-none-" + juce::String (getpid())).toRawUTF8(), 1); }
+
+    juce::String start() override
+    {
+        server = std::make_unique<JackDummyServer> (JackDummyServer::Clients::logged);
+        return server->isRunning() ? juce::String() : "jackd did not start";
+    }
+    void stop() override { server->stop(); }
+    void resume() override { server->resume(); }
+    double secondsTaken (const std::function<void()>& call) override { return server->secondsTaken (call); }
+    bool hasSeenClient (const juce::String& name) override { return server->hasSeenClient (name); }
+
+    std::unique_ptr<JackDummyServer> server;
+};
+
+struct StoppablePulse final : StoppableServer
+{
+    juce::String start() override { return server.start (PrivatePulseServer::Output::none); }
+    void stop() override { server.pause(); }
+    void resume() override { server.resume(); }
+    double secondsTaken (const std::function<void()>& call) override { return server.secondsTaken (call); }
+    bool hasSeenClient (const juce::String& name) override { return server.hasSeenClient (name); }
+
+    PrivatePulseServer server;
+};
+
+struct ServerRow
+{
+    const char* name;
+    Server server;
+    std::function<std::unique_ptr<StoppableServer>()> make;
+};
+
+const ServerRow serverRows[] = {
+    { "the JACK server", Server::jack, [] { return std::make_unique<StoppableJack>(); } },
+    { "the sound server", Server::pulse, [] { return std::make_unique<StoppablePulse>(); } },
+};
+
+/** Waits up to twenty seconds for the condition; whether it came true. */
+bool awaitServer (const std::function<bool()>& condition)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    }
+    return true;
+}
+} // namespace
+
+// True means the server itself answered within the limit: it saw the question's client.
+TEST (SoundServerCheck, WithoutAServerAndFromARunningOneTheAnswerComesWithinTheLimit)
+{
+    for (const auto& row : serverRows)
+    {
+        auto server = row.make();
+        EXPECT_TRUE (SoundServerCheck::serverAnswers (row.server)) << row.name << ": no server, nothing to wait on";
+
+        ASSERT_EQ (server->start(), "") << row.name;
+        EXPECT_TRUE (SoundServerCheck::serverAnswers (row.server)) << row.name;
+        EXPECT_TRUE (SoundServerCheck::mayCallServer (row.server, "a test's call")) << row.name;
+        EXPECT_TRUE (awaitServer ([&] { return server->hasSeenClient (SoundServerCheck::clientName); }))
+            << row.name << " never saw the question";
+    }
+}
+
+TEST (SoundServerCheck, AStoppedServerIsWaitedForOnceWithinTheLimitAndAskedAgainOnceItAnswers)
+{
+    ensureLogging();
+    for (const auto& row : serverRows)
+    {
+        const juce::String name (row.name);
+        auto server = row.make();
+        ASSERT_EQ (server->start(), "") << name;
+        ASSERT_TRUE (SoundServerCheck::serverAnswers (row.server)) << name;
+        const LogWatch log;
+
+        server->stop();
+        bool answered = true;
+        EXPECT_LT (server->secondsTaken ([&] { answered = SoundServerCheck::serverAnswers (row.server); }),
+                   testsupport::stalledCallBoundSeconds) << name;
+        EXPECT_FALSE (answered) << name;
+
+        // The first question still waits on the server: the next ones do not wait at all, and each
+        // skipped call is logged once.
+        int allowed = 0;
+        const auto took = server->secondsTaken ([&]
+        {
+            for (const auto* call : { "the first call", "the second call", "the first call" })
+                allowed += SoundServerCheck::mayCallServer (row.server, call) ? 1 : 0;
+        });
+        EXPECT_LT (took, SoundServerCheck::answerLimitMs / 1000.0) << name << ": three calls that would each wait the limit";
+        EXPECT_EQ (allowed, 0) << name;
+        EXPECT_EQ (log.newLinesStartingWith ("Audio: " + name + " did not answer within 1.0 s -- calls into it are skipped until it does").size(), 1)
+            << name;
+        EXPECT_EQ (log.newLinesStartingWith ("Audio: " + name + " is not answering -- skipped the first call").size(), 1) << name;
+        EXPECT_EQ (log.newLinesStartingWith ("Audio: " + name + " is not answering -- skipped the second call").size(), 1) << name;
+
+        server->resume();
+        EXPECT_TRUE (awaitServer ([&] { return SoundServerCheck::serverAnswers (row.server); })) << name;
+        EXPECT_TRUE (SoundServerCheck::mayCallServer (row.server, "the first call")) << name;
+        EXPECT_EQ (log.newLinesStartingWith ("Audio: " + name + " answers again (after ").size(), 1) << name;
+
+        // Silent again: the calls skipped before are logged again.
+        server->stop();
+        EXPECT_FALSE (SoundServerCheck::mayCallServer (row.server, "the first call")) << name;
+        EXPECT_EQ (log.newLinesStartingWith ("Audio: " + name + " is not answering -- skipped the first call").size(), 2) << name;
+        server->resume();
+        EXPECT_TRUE (awaitServer ([&] { return SoundServerCheck::serverAnswers (row.server); })) << name;
+    }
+}
+
+// The client library gives up on a server that took the connection and then said nothing after
+// 30 s: that is no answer.
+TEST (SoundServerCheck, ASoundServerSilentForLongerThanItsClientLibraryWaitsIsStillSilent)
+{
+    ensureLogging();
+    PrivatePulseServer server;
+    ASSERT_EQ (server.start (PrivatePulseServer::Output::none), "");
+    ASSERT_TRUE (SoundServerCheck::serverAnswers (Server::pulse));
+    const LogWatch log;
+
+    server.pause();
+    EXPECT_FALSE (SoundServerCheck::serverAnswers (Server::pulse));
+    std::this_thread::sleep_for (std::chrono::seconds (35));
+    EXPECT_FALSE (SoundServerCheck::serverAnswers (Server::pulse)) << server.daemonOutput();
+    EXPECT_TRUE (log.newLinesStartingWith ("Audio: the sound server answers again").isEmpty());
+
+    server.resume();
+    EXPECT_TRUE (awaitServer ([] { return SoundServerCheck::serverAnswers (Server::pulse); }));
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: the sound server answers again").size(), 1);
+}
