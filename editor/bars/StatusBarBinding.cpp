@@ -1,4 +1,4 @@
-#include "editor/StatusBarBinding.h"
+#include "editor/bars/StatusBarBinding.h"
 #include "processor/Processor.h"
 
 namespace

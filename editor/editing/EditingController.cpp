@@ -1,11 +1,11 @@
-#include "editor/EditingController.h"
+#include "editor/editing/EditingController.h"
 #include "canvas/WidgetCanvas.h"
 #include "canvas/WidgetKinds.h"
-#include "editor/LayoutSession.h"
 #include "editor/Overlays.h"
-#include "editor/StandaloneWindowController.h"
-#include "editor/TopBar.h"
+#include "editor/layout/LayoutSession.h"
+#include "editor/topbar/TopBar.h"
 #include "editor/topbar/TopBarMetrics.h"
+#include "editor/window/StandaloneWindowController.h"
 #include "processor/Processor.h"
 
 namespace

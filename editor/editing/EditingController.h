@@ -2,7 +2,7 @@
 #include "canvas/editing/EditBar.h"
 #include "canvas/editing/WidgetPalette.h"
 #include "canvas/inspector/WidgetInspector.h"
-#include "editor/KeyboardShortcuts.h"
+#include "editor/editing/KeyboardShortcuts.h"
 
 class AudioPluginAudioProcessor;
 class LayoutSession;

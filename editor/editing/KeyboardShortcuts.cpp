@@ -1,9 +1,9 @@
-#include "editor/KeyboardShortcuts.h"
+#include "editor/editing/KeyboardShortcuts.h"
 #include "canvas/window/WindowPresence.h"
-#include "editor/LayoutSession.h"
-#include "editor/MidiFileCommands.h"
-#include "editor/StandaloneWindowController.h"
 #include "editor/dialogs/PromptDialog.h"
+#include "editor/layout/LayoutSession.h"
+#include "editor/midiFile/MidiFileCommands.h"
+#include "editor/window/StandaloneWindowController.h"
 #include "engine/support/Log.h"
 #include "processor/Processor.h"
 

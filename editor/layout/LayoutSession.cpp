@@ -1,4 +1,4 @@
-#include "editor/LayoutSession.h"
+#include "editor/layout/LayoutSession.h"
 #include "canvas/layout/LayoutLibrary.h"
 #include "editor/bars/RecordOverlay.h"
 #include "editor/dialogs/PromptDialog.h"

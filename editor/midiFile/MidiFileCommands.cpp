@@ -1,11 +1,11 @@
-#include "editor/MidiFileCommands.h"
+#include "editor/midiFile/MidiFileCommands.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
-#include "editor/MidiFilePath.h"
-#include "editor/StandaloneWindowController.h"
-#include "editor/TopBar.h"
 #include "editor/bars/RecordOverlay.h"
 #include "editor/bars/StatusBar.h"
+#include "editor/midiFile/MidiFilePath.h"
+#include "editor/topbar/TopBar.h"
+#include "editor/window/StandaloneWindowController.h"
 #include "processor/Processor.h"
 
 namespace

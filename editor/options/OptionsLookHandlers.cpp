@@ -4,7 +4,7 @@
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
 #include "editor/Editor.h"
-#include "editor/OptionsBinding.h"
+#include "editor/options/OptionsBinding.h"
 #include "engine/theory/NoteNaming.h"
 #include "processor/Processor.h"
 

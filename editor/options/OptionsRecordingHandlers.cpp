@@ -1,6 +1,6 @@
 // The options panel's source, recording and video handlers, and the two folder choosers.
 #include "editor/Editor.h"
-#include "editor/OptionsBinding.h"
+#include "editor/options/OptionsBinding.h"
 #include "engine/realtime/AudioBridge.h"
 #include "processor/Processor.h"
 

@@ -1,4 +1,4 @@
-#include "editor/LiveOutputStatus.h"
+#include "editor/recording/LiveOutputStatus.h"
 #include "capture/video/LiveOutput.h"
 
 namespace

@@ -1,7 +1,7 @@
-#include "editor/LiveOutputWatch.h"
+#include "editor/recording/LiveOutputWatch.h"
 #include "capture/video/LiveOutput.h"
-#include "editor/LiveOutputStatus.h"
-#include "editor/StandaloneWindowController.h"
+#include "editor/recording/LiveOutputStatus.h"
+#include "editor/window/StandaloneWindowController.h"
 #include "engine/support/Log.h"
 #include "processor/Processor.h"
 

@@ -1,4 +1,4 @@
-#include "editor/VideoTakeWatch.h"
+#include "editor/recording/VideoTakeWatch.h"
 #include "editor/bars/RecordOverlay.h"
 #include "processor/Processor.h"
 

@@ -1,4 +1,4 @@
-#include "editor/TopBar.h"
+#include "editor/topbar/TopBar.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
 #include "editor/topbar/TopBarMetrics.h"
@@ -26,12 +26,6 @@ void paintSeparator (juce::Graphics& g, int x, juce::Rectangle<int> bar)
 {
     g.setColour (theme().divider);
     g.fillRect (x, bar.getY() + bar.getHeight() / 2 - 9, 1, 18);
-}
-
-void call (const std::function<void()>& callback)
-{
-    if (callback)
-        callback();
 }
 } // namespace
 
@@ -203,6 +197,12 @@ int TopBar::wordmarkWidth() const
 }
 
 //==============================================================================
+void TopBar::call (const std::function<void()>& callback)
+{
+    if (callback)
+        callback();
+}
+
 void TopBar::paint (juce::Graphics& g)
 {
     if (chromeHidden)

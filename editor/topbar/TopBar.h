@@ -86,6 +86,8 @@ private:
     void layOutSourceControls (int rightEdge);
     void layOutFocusMode();
     bool isFullScreen() const;
+    /** Calls one of the bar's callbacks, where it is set. */
+    static void call (const std::function<void()>& callback);
 
     AudioPluginAudioProcessor& audioProcessor;
     bool layoutModified = false, chromeHidden = false, exitControlFloats = false, sourceControlsCollapsed = false;

@@ -1,4 +1,4 @@
-#include "editor/StandaloneWindowController.h"
+#include "editor/window/StandaloneWindowController.h"
 #include "canvas/kit/look/Theme.h"
 #include "editor/bars/RecordOverlay.h"
 #include "editor/window/OptionsButtonHook.h"

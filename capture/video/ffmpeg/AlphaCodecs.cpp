@@ -1,4 +1,4 @@
-#include "capture/video/AlphaCodecs.h"
+#include "capture/video/ffmpeg/AlphaCodecs.h"
 
 namespace
 {

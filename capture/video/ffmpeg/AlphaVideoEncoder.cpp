@@ -1,5 +1,5 @@
-#include "capture/video/AlphaVideoEncoder.h"
-#include "capture/video/FfmpegArguments.h"
+#include "capture/video/ffmpeg/AlphaVideoEncoder.h"
+#include "capture/video/ffmpeg/FfmpegArguments.h"
 #include "engine/support/Log.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #pragma once
-#include "capture/video/AlphaEncoderConfig.h"
-#include "capture/video/CancelSignal.h"
-#include "capture/video/EncoderLog.h"
-#include "capture/video/EncoderPipe.h"
-#include "capture/video/EncoderProcess.h"
-#include "capture/video/FfmpegProbe.h"
-#include "capture/video/PrivateTempFolder.h"
+#include "capture/video/ffmpeg/AlphaEncoderConfig.h"
+#include "capture/video/ffmpeg/CancelSignal.h"
+#include "capture/video/ffmpeg/EncoderLog.h"
+#include "capture/video/ffmpeg/EncoderPipe.h"
+#include "capture/video/ffmpeg/EncoderProcess.h"
+#include "capture/video/ffmpeg/FfmpegProbe.h"
+#include "capture/video/ffmpeg/PrivateTempFolder.h"
 
 #include <atomic>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "capture/video/CancelSignal.h"
+#include "capture/video/ffmpeg/CancelSignal.h"
 
 #include <cstdint>
 #include <sys/eventfd.h>

@@ -1,4 +1,4 @@
-#include "capture/video/EncoderLog.h"
+#include "capture/video/ffmpeg/EncoderLog.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "capture/video/EncoderPipe.h"
+#include "capture/video/ffmpeg/EncoderPipe.h"
 
 #include <algorithm>
 #include <cerrno>

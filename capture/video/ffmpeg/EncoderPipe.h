@@ -1,5 +1,5 @@
 #pragma once
-#include "capture/video/CancelSignal.h"
+#include "capture/video/ffmpeg/CancelSignal.h"
 
 #include <juce_core/juce_core.h>
 

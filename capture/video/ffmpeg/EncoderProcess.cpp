@@ -1,4 +1,4 @@
-#include "capture/video/EncoderProcess.h"
+#include "capture/video/ffmpeg/EncoderProcess.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,5 +1,5 @@
 #pragma once
-#include "capture/video/AlphaEncoderConfig.h"
+#include "capture/video/ffmpeg/AlphaEncoderConfig.h"
 
 // The argument lists of an ffmpeg encode, one element per argument, never joined into a command
 // line: a path holding spaces, quotes or option-like words stays one argument. Any thread.

@@ -1,6 +1,6 @@
-#include "capture/video/FfmpegProbe.h"
-#include "capture/video/EncoderProcess.h"
-#include "capture/video/FfmpegSearch.h"
+#include "capture/video/ffmpeg/FfmpegProbe.h"
+#include "capture/video/ffmpeg/EncoderProcess.h"
+#include "capture/video/ffmpeg/FfmpegSearch.h"
 #include "engine/support/Log.h"
 
 #include <cerrno>

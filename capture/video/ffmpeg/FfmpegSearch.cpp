@@ -1,4 +1,4 @@
-#include "capture/video/FfmpegSearch.h"
+#include "capture/video/ffmpeg/FfmpegSearch.h"
 
 #include <cstdlib>
 #include <sys/stat.h>

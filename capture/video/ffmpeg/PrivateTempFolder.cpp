@@ -1,4 +1,4 @@
-#include "capture/video/PrivateTempFolder.h"
+#include "capture/video/ffmpeg/PrivateTempFolder.h"
 
 #include <cstdlib>
 

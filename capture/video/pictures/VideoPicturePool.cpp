@@ -1,4 +1,4 @@
-#include "capture/video/VideoPicturePool.h"
+#include "capture/video/pictures/VideoPicturePool.h"
 
 void VideoPicturePool::allocate (int width, int height)
 {

@@ -1,4 +1,4 @@
-#include "capture/video/VideoPictureWriter.h"
+#include "capture/video/pictures/VideoPictureWriter.h"
 #include "engine/support/Log.h"
 
 #include <cstring>

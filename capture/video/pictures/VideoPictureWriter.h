@@ -1,7 +1,7 @@
 #pragma once
-#include "capture/video/AlphaVideoEncoder.h"
-#include "capture/video/VideoPicturePool.h"
 #include "capture/video/VideoTakeCounters.h"
+#include "capture/video/ffmpeg/AlphaVideoEncoder.h"
+#include "capture/video/pictures/VideoPicturePool.h"
 
 #include <atomic>
 #include <mutex>

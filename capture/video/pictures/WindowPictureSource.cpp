@@ -1,4 +1,4 @@
-#include "capture/video/WindowPictureSource.h"
+#include "capture/video/pictures/WindowPictureSource.h"
 
 WindowPictureSource::~WindowPictureSource()
 {

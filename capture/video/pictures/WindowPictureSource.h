@@ -1,7 +1,7 @@
 #pragma once
-#include "capture/video/VideoPicturePool.h"
 #include "capture/video/VideoTakeCounters.h"
 #include "capture/video/VideoTakeGeometry.h"
+#include "capture/video/pictures/VideoPicturePool.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

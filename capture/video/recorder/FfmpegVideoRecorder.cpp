@@ -1,7 +1,7 @@
-#include "capture/video/FfmpegVideoRecorder.h"
+#include "capture/video/recorder/FfmpegVideoRecorder.h"
 #include "engine/support/BackEndFactory.h"
 #include "capture/video/PowerThrottlingGuard.h"
-#include "capture/video/VideoTakeTexts.h"
+#include "capture/video/recorder/VideoTakeTexts.h"
 #include "engine/support/Log.h"
 
 #include <algorithm>

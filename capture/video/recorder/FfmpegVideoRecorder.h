@@ -1,11 +1,11 @@
 #pragma once
-#include "capture/video/FfmpegProbe.h"
-#include "capture/video/VideoRecorder.h"
-#include "capture/video/VideoSizeWatch.h"
-#include "capture/video/VideoTakeFinish.h"
 #include "capture/video/VideoTakeGeometry.h"
-#include "capture/video/VideoTakeParts.h"
-#include "capture/video/WindowPictureSource.h"
+#include "capture/video/ffmpeg/FfmpegProbe.h"
+#include "capture/video/pictures/WindowPictureSource.h"
+#include "capture/video/recorder/VideoRecorder.h"
+#include "capture/video/recorder/VideoSizeWatch.h"
+#include "capture/video/recorder/VideoTakeFinish.h"
+#include "capture/video/recorder/VideoTakeParts.h"
 
 #include <atomic>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "capture/video/VideoAudioWriter.h"
+#include "capture/video/recorder/VideoAudioWriter.h"
 #include "capture/video/VideoTakeCounters.h"
 
 namespace

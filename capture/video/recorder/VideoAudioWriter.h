@@ -1,6 +1,6 @@
 #pragma once
-#include "capture/video/AlphaVideoEncoder.h"
-#include "capture/video/VideoRecorder.h"
+#include "capture/video/ffmpeg/AlphaVideoEncoder.h"
+#include "capture/video/recorder/VideoRecorder.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "capture/video/VideoRecorder.h"
+#include "capture/video/recorder/VideoRecorder.h"
 #include "engine/support/BackEndFactory.h"
 
 std::unique_ptr<VideoRecorder> createVideoRecorder()

@@ -1,4 +1,4 @@
-#include "capture/video/VideoSizeWatch.h"
+#include "capture/video/recorder/VideoSizeWatch.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "capture/video/VideoTakeFinish.h"
+#include "capture/video/recorder/VideoTakeFinish.h"
 #include "engine/support/Log.h"
 
 VideoTakeFinish::VideoTakeFinish (VideoTakeParts partsToEnd, const juce::File& takeFile, bool takeMadeFile, const juce::String& logPrefix,

@@ -1,5 +1,5 @@
 #pragma once
-#include "capture/video/VideoTakeParts.h"
+#include "capture/video/recorder/VideoTakeParts.h"
 
 #include <functional>
 #include <thread>

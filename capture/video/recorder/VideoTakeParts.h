@@ -1,9 +1,9 @@
 #pragma once
-#include "capture/video/AlphaVideoEncoder.h"
-#include "capture/video/VideoAudioWriter.h"
-#include "capture/video/VideoPicturePool.h"
-#include "capture/video/VideoPictureWriter.h"
 #include "capture/video/VideoTakeCounters.h"
+#include "capture/video/ffmpeg/AlphaVideoEncoder.h"
+#include "capture/video/pictures/VideoPicturePool.h"
+#include "capture/video/pictures/VideoPictureWriter.h"
+#include "capture/video/recorder/VideoAudioWriter.h"
 
 #include <memory>
 

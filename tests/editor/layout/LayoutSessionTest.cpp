@@ -1,7 +1,7 @@
 #include "canvas/layout/LayoutLibrary.h"
-#include "editor/LayoutSession.h"
 #include "editor/bars/RecordOverlay.h"
 #include "editor/dialogs/PromptDialog.h"
+#include "editor/layout/LayoutSession.h"
 #include "tests/editor/EditorHarness.h"
 
 #include <gtest/gtest.h>

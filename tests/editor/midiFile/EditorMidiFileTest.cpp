@@ -1,5 +1,5 @@
 #include "canvas/kit/look/Theme.h"
-#include "editor/MidiFilePath.h"
+#include "editor/midiFile/MidiFilePath.h"
 #include "tests/SavePicture.h"
 #include "tests/LogWatch.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"

@@ -1,4 +1,4 @@
-#include "capture/video/AlphaCodecs.h"
+#include "capture/video/ffmpeg/AlphaCodecs.h"
 #include "canvas/WidgetCanvas.h"
 #include "canvas/kit/look/Fonts.h"
 #include "tests/editor/EditorHarness.h"

@@ -1,5 +1,5 @@
 #include "engine/support/BackEndFactory.h"
-#include "tests/capture/video/RecorderTestSupport.h"
+#include "tests/capture/video/recorder/RecorderTestSupport.h"
 #include "tests/editor/WindowedEditor.h"
 
 // Video takes of the standalone window through the recorder and a fake ffmpeg, as the editor's

@@ -1,4 +1,4 @@
-#include "editor/LiveOutputStatus.h"
+#include "editor/recording/LiveOutputStatus.h"
 #include "engine/support/Log.h"
 #include "tests/editor/WindowedEditor.h"
 #include "tests/processor/TakesTestSupport.h"

@@ -1,5 +1,5 @@
-#include "editor/VideoTakeWatch.h"
 #include "editor/bars/RecordOverlay.h"
+#include "editor/recording/VideoTakeWatch.h"
 #include "tests/SavePicture.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/processor/TakesTestSupport.h"

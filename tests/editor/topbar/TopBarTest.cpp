@@ -1,5 +1,5 @@
 #include "canvas/kit/look/Theme.h"
-#include "editor/TopBar.h"
+#include "editor/topbar/TopBar.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/editor/EditorHarness.h"
 

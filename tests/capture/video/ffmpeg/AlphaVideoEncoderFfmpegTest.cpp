@@ -1,6 +1,6 @@
-#include "capture/video/FfmpegArguments.h"
-#include "tests/capture/video/EncoderTestSupport.h"
+#include "capture/video/ffmpeg/FfmpegArguments.h"
 #include "tests/capture/video/MediaFileReading.h"
+#include "tests/capture/video/ffmpeg/EncoderTestSupport.h"
 
 #include <cmath>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "tests/capture/video/EncoderTestSupport.h"
+#include "tests/capture/video/ffmpeg/EncoderTestSupport.h"
 
 #include <fcntl.h>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #pragma once
-#include "capture/video/AlphaVideoEncoder.h"
+#include "capture/video/ffmpeg/AlphaVideoEncoder.h"
 #include "engine/support/Log.h"
 #include "tests/LogWatch.h"
-#include "tests/capture/video/FakeFfmpeg.h"
+#include "tests/capture/video/ffmpeg/FakeFfmpeg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "capture/video/FfmpegArguments.h"
+#include "capture/video/ffmpeg/FfmpegArguments.h"
 
 #include <gtest/gtest.h>
 

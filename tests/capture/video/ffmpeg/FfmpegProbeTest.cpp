@@ -1,9 +1,9 @@
-#include "capture/video/AlphaCodecs.h"
-#include "capture/video/FfmpegProbe.h"
-#include "capture/video/FfmpegSearch.h"
+#include "capture/video/ffmpeg/AlphaCodecs.h"
+#include "capture/video/ffmpeg/FfmpegProbe.h"
+#include "capture/video/ffmpeg/FfmpegSearch.h"
 #include "engine/support/Log.h"
 #include "tests/LogWatch.h"
-#include "tests/capture/video/FakeFfmpeg.h"
+#include "tests/capture/video/ffmpeg/FakeFfmpeg.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "tests/capture/video/MediaFileReading.h"
-#include "tests/capture/video/RecorderTestSupport.h"
+#include "tests/capture/video/recorder/RecorderTestSupport.h"
 #include "tests/SavePicture.h"
 
 #include <thread>

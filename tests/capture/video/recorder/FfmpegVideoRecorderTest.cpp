@@ -1,5 +1,5 @@
 #include "capture/video/PowerThrottlingGuard.h"
-#include "tests/capture/video/RecorderTestSupport.h"
+#include "tests/capture/video/recorder/RecorderTestSupport.h"
 
 // The recorder against fake ffmpeg scripts, on a window of the display (the tests run under Xvfb).
 namespace

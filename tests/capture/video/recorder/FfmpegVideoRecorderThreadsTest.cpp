@@ -1,4 +1,4 @@
-#include "tests/capture/video/RecorderTestSupport.h"
+#include "tests/capture/video/recorder/RecorderTestSupport.h"
 
 // The recorder's threads against the message thread, with a fake ffmpeg (run under ThreadSanitizer).
 namespace

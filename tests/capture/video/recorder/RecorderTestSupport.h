@@ -1,7 +1,7 @@
 #pragma once
-#include "capture/video/FfmpegVideoRecorder.h"
+#include "capture/video/recorder/FfmpegVideoRecorder.h"
 #include "tests/TestSupport.h"
-#include "tests/capture/video/EncoderTestSupport.h"
+#include "tests/capture/video/ffmpeg/EncoderTestSupport.h"
 
 #include <cmath>
 
