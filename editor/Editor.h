@@ -38,7 +38,6 @@ public:
     // What the rest of the program asks of the editor.
     void scheduleLayoutSave() { layouts.scheduleLayoutSave(); }
     void markLayoutModified() { layouts.markLayoutModified(); }
-    void commitLayoutChange() { layouts.commitLayoutChange(); }
     void setAspectLock (double ratio, bool applyNow) { window.setAspectLock (ratio, applyNow); }
     /** Pins the output (empty follows the system default); the options panel shows the pin. */
     void setPinnedOutputDevice (const juce::String& name);
@@ -53,8 +52,6 @@ public:
     /** After a theme, accent or font change: the look-and-feels take the palette again, and the
         editor is laid out and repainted. */
     void refreshLook();
-    /** Repaints every widget and the canvas, e.g. after the app-wide glow changed. */
-    void repaintAllWidgets();
 
     WidgetCanvas* getCanvas() const noexcept { return layouts.getCanvas(); }
     StatusBar& getStatusBar() noexcept { return status.statusBar; }

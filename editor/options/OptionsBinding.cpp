@@ -2,7 +2,11 @@
 #include "canvas/WidgetCanvas.h"
 #include "canvas/kit/look/Fonts.h"
 #include "capture/video/ffmpeg/AlphaCodecs.h"
-#include "editor/Editor.h"
+#include "editor/UpdateChecks.h"
+#include "editor/layout/LayoutSession.h"
+#include "editor/layout/LayoutSettings.h"
+#include "editor/recording/LiveOutputWatch.h"
+#include "editor/topbar/TopBar.h"
 #include "editor/window/SharedWindowLookAndFeel.h"
 #include "engine/devices/SoundServerCheck.h"
 #include "engine/devices/MidiDevices.h"
@@ -39,8 +43,11 @@ juce::StringArray findInputDeviceNames (juce::AudioDeviceManager* manager)
 }
 } // namespace
 
-OptionsBinding::OptionsBinding (AudioPluginAudioProcessor& processor, AudioPluginAudioProcessorEditor& owner)
-    : audioProcessor (processor), editor (owner)
+OptionsBinding::OptionsBinding (AudioPluginAudioProcessor& processor, juce::Component& editorToRefresh, TopBar& bar, StatusBarBinding& statusBar,
+                                StandaloneWindowController& windowController, LayoutSession& session, LayoutSettings& settings,
+                                DeviceHousekeeping& housekeeping, UpdateChecks& updateChecks, LiveOutputWatch& liveOutputWatch)
+    : audioProcessor (processor), editor (editorToRefresh), topBar (bar), status (statusBar), window (windowController), layouts (session),
+      layoutSettings (settings), devices (housekeeping), updates (updateChecks), liveOutput (liveOutputWatch)
 {
     panel.revealInFileBrowser = [this] (const juce::File& file) { revealInFileBrowser (file); };
 }
@@ -59,12 +66,12 @@ void OptionsBinding::connect()
     connectVideoHandlers();
     panel.onClose = [this] { closeOptions(); };
 
-    editor.updates.onUpdateFound = [this]
+    updates.onUpdateFound = [this]
     {
         panel.setUpdateState (true, true);
-        editor.topBar.windowButtons.showUpdateDot (true);
+        topBar.windowButtons.showUpdateDot (true);
     };
-    editor.updates.onCheckEnded = [this] { panel.resetUpdateButton(); };
+    updates.onCheckEnded = [this] { panel.resetUpdateButton(); };
 }
 
 //==============================================================================
@@ -100,7 +107,7 @@ void OptionsBinding::copyStateInto (OptionsPanelState& target)
     copyDeviceState (target);
     copyRecordingState (target);
     target.repaintPanel();
-    target.setUpdateState (true, editor.updates.isUpdateNoticeShown());
+    target.setUpdateState (true, updates.isUpdateNoticeShown());
 }
 
 void OptionsBinding::closeOptions()
@@ -108,9 +115,15 @@ void OptionsBinding::closeOptions()
     optionsWindow.reset();
 }
 
+void OptionsBinding::lookChanged()
+{
+    if (onLookChanged)
+        onLookChanged();
+}
+
 void OptionsBinding::refreshLook()
 {
-    editor.topBar.windowButtons.showUpdateDot (editor.updates.isUpdateNoticeShown());
+    topBar.windowButtons.showUpdateDot (updates.isUpdateNoticeShown());
     if (optionsWindow != nullptr)
         optionsWindow->sendLookAndFeelChange();
     else
@@ -141,11 +154,11 @@ void OptionsBinding::copyLookState (OptionsPanelState& target)
     }
     target.setMidiOutputs (names, identifiers, audioProcessor.soundSources.hardwareMidiOutId);
     target.setSustainPedal (audioProcessor.noteTracker.sustainEnabled);
-    const auto& noteFont = editor.layoutSettings.getNoteFont();
+    const auto& noteFont = layoutSettings.getNoteFont();
     target.setNoteFont (noteFont.isNotEmpty() ? noteFont : embeddedMonoFamilyName());
     target.setNoteNames (s.noteNames);
-    target.setUiSize (editor.layoutSettings.getUiSize());
-    auto* canvas = editor.getCanvas();
+    target.setUiSize (layoutSettings.getUiSize());
+    auto* canvas = layouts.getCanvas();
     target.setGutter (canvas != nullptr ? canvas->getGutter() : 0);
 }
 
@@ -180,7 +193,7 @@ void OptionsBinding::copyRecordingState (OptionsPanelState& target)
 
 void OptionsBinding::refreshLiveOutputStatus (OptionsPanelState& target)
 {
-    editor.liveOutput.refreshLiveOutputStatus ([&target] (bool on, bool available, int alphaMode, const juce::String& status)
+    liveOutput.refreshLiveOutputStatus ([&target] (bool on, bool available, int alphaMode, const juce::String& status)
     {
         target.setLiveOutputState (on, available, alphaMode, status);
     });

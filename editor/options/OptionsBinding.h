@@ -4,16 +4,26 @@
 #include "options/OptionsWindow.h"
 
 class AudioPluginAudioProcessor;
-class AudioPluginAudioProcessorEditor;
+class DeviceHousekeeping;
+class LayoutSession;
+class LayoutSettings;
+class LiveOutputWatch;
+class StandaloneWindowController;
+class StatusBarBinding;
+class TopBar;
+class UpdateChecks;
 
 // The editor's side of the options panel: the panel itself for the editor's whole life, the
 // window that shows it on demand, the copy of every setting into it when it opens, and the
 // handlers of its callbacks (look and devices in OptionsLookHandlers.cpp, sources, recording and
-// video in OptionsRecordingHandlers.cpp). Message thread only.
+// video in OptionsRecordingHandlers.cpp), which reach the parts of the editor built before it.
+// Message thread only.
 class OptionsBinding
 {
 public:
-    OptionsBinding (AudioPluginAudioProcessor& processor, AudioPluginAudioProcessorEditor& editor);
+    OptionsBinding (AudioPluginAudioProcessor& processor, juce::Component& editor, TopBar& topBar, StatusBarBinding& status,
+                    StandaloneWindowController& window, LayoutSession& layouts, LayoutSettings& layoutSettings,
+                    DeviceHousekeeping& devices, UpdateChecks& updates, LiveOutputWatch& liveOutput);
     ~OptionsBinding();
 
     /** Assigns the panel's callbacks; after every part of the editor is built. */
@@ -49,6 +59,10 @@ public:
     std::function<juce::Array<juce::File>()> grabAudioClip;
     /** The clip just grabbed was clicked: it is announced once the recorder has closed it. */
     std::function<void()> announceGrabbedClip;
+    /** The panel changed the theme, the accent, a font or the interface size: the editor takes the new look. */
+    std::function<void()> onLookChanged;
+    /** An output device chosen on the Devices page; empty for the system default. */
+    std::function<void (const juce::String& name)> onOutputChosen;
     /** Shows a file or folder in the desktop's file browser; tests replace it. */
     std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { file.revealToUser(); };
 
@@ -68,9 +82,18 @@ private:
     void sourceTracksChanged (int source, juce::uint32 mask);
     void launchFolderChooser (const juce::String& title, const juce::File& start, std::function<void (const juce::File&)> done);
     void revealFolder (const juce::File& folder);
+    void lookChanged();
 
     AudioPluginAudioProcessor& audioProcessor;
-    AudioPluginAudioProcessorEditor& editor;
+    juce::Component& editor;
+    TopBar& topBar;
+    StatusBarBinding& status;
+    StandaloneWindowController& window;
+    LayoutSession& layouts;
+    LayoutSettings& layoutSettings;
+    DeviceHousekeeping& devices;
+    UpdateChecks& updates;
+    LiveOutputWatch& liveOutput;
     std::unique_ptr<OptionsWindow> optionsWindow;
     std::unique_ptr<juce::FileChooser> folderChooser;
     bool takeWasRunning = false;

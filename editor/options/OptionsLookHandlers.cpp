@@ -3,8 +3,13 @@
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
-#include "editor/Editor.h"
+#include "editor/DeviceHousekeeping.h"
+#include "editor/UpdateChecks.h"
+#include "editor/bars/StatusBarBinding.h"
+#include "editor/layout/LayoutSession.h"
+#include "editor/layout/LayoutSettings.h"
 #include "editor/options/OptionsBinding.h"
+#include "editor/window/StandaloneWindowController.h"
 #include "engine/theory/NoteNaming.h"
 #include "processor/Processor.h"
 
@@ -16,12 +21,11 @@ constexpr int statusBarItemCount = 7, maximumGutter = 24;
 void OptionsBinding::connectLookHandlers()
 {
     auto& s = audioProcessor.settings;
-    auto& e = editor;
-    const auto applyLook = [&s, &e]
+    const auto applyLook = [this, &s]
     {
         applyTheme (s.themeMode, s.accentColour);
-        e.refreshLook();
-        e.commitLayoutChange();
+        lookChanged();
+        layouts.commitLayoutChange();
     };
     panel.onThemeModeChange = [&s, applyLook] (int mode)
     {
@@ -33,31 +37,31 @@ void OptionsBinding::connectLookHandlers()
         s.accentColour = juce::Colour (argb);
         applyLook();
     };
-    panel.onBackdropColourChange = [&s, &e] (juce::uint32 argb)
+    panel.onBackdropColourChange = [this, &s] (juce::uint32 argb)
     {
         s.canvasBgColour = juce::Colour (argb);
-        e.repaint();
-        e.commitLayoutChange();
+        editor.repaint();
+        layouts.commitLayoutChange();
     };
     panel.onTransparentBackgroundChange = [this] (bool on)
     {
-        const auto done = editor.window.setTransparentBackground (on);
+        const auto done = window.setTransparentBackground (on);
         audioProcessor.settings.canvasTransparent = on && done;
         panel.setTransparencyState (audioProcessor.settings.canvasTransparent, audioProcessor.isStandalone());
-        editor.commitLayoutChange();
-        editor.markLayoutModified();
+        layouts.commitLayoutChange();
+        layouts.markLayoutModified();
     };
     panel.onFocusMode = [this]
     {
         closeOptions();
-        editor.window.setFocusMode (true);
+        window.setFocusMode (true);
     };
 
-    const auto backdropChanged = [&e]
+    const auto backdropChanged = [this]
     {
-        e.repaint();
-        e.commitLayoutChange();
-        e.markLayoutModified();
+        editor.repaint();
+        layouts.commitLayoutChange();
+        layouts.markLayoutModified();
     };
     panel.onBackdropImageChange = [&s, backdropChanged] (const juce::String& path) { s.canvasBgImage = path; backdropChanged(); };
     panel.onBackdropFitChange = [&s, backdropChanged] (int fit) { s.canvasBgFit = juce::jlimit (0, 3, fit); backdropChanged(); };
@@ -74,8 +78,8 @@ void OptionsBinding::connectLookHandlers()
     const auto glowChanged = [this]
     {
         appGlowSetting() = { audioProcessor.settings.glowEnabled, audioProcessor.settings.glowAmount };
-        if (editor.getCanvas() != nullptr)
-            editor.repaintAllWidgets();
+        if (auto* canvas = layouts.getCanvas())
+            canvas->repaintWidgets();
         editor.repaint();
         audioProcessor.saveGlobalPrefs();
     };
@@ -85,7 +89,7 @@ void OptionsBinding::connectLookHandlers()
     panel.onColourMapChange = [this] (int mapId)
     {
         audioProcessor.settings.vizColorMap = mapId;
-        auto* canvas = editor.getCanvas();
+        auto* canvas = layouts.getCanvas();
         if (canvas == nullptr)
             return;
         canvas->appColourMap = mapId;
@@ -99,53 +103,53 @@ void OptionsBinding::connectLookHandlers()
     {
         audioProcessor.settings.globalFont = family;
         setInterfaceFontFamily (family);
-        editor.refreshLook();
+        lookChanged();
         audioProcessor.saveGlobalPrefs();
     };
     panel.onNoteFontChange = [this] (const juce::String& family)
     {
-        editor.layoutSettings.setNoteFont (family);
-        editor.refreshLook();
-        editor.commitLayoutChange();
+        layoutSettings.setNoteFont (family);
+        lookChanged();
+        layouts.commitLayoutChange();
     };
     // The setting keeps the scheme as received; what is in force is limited.
     panel.onNoteNamesChange = [this] (int scheme)
     {
         audioProcessor.settings.noteNames = scheme;
         setNoteNamingScheme (juce::jlimit (0, 2, scheme));
-        if (auto* canvas = editor.getCanvas())
+        if (auto* canvas = layouts.getCanvas())
         {
             canvas->refreshNaming();
             canvas->repaint();
         }
-        editor.getStatusBar().setNoteNaming (scheme);
+        status.statusBar.setNoteNaming (scheme);
         audioProcessor.saveGlobalPrefs();
     };
     panel.onUiSizeChange = [this] (int size)
     {
-        editor.layoutSettings.setUiSize (size);
-        editor.refreshLook();
-        editor.commitLayoutChange();
+        layoutSettings.setUiSize (size);
+        lookChanged();
+        layouts.commitLayoutChange();
     };
     // The canvas saves the layout itself: modified, but no autosave deadline.
     panel.onGutterChange = [this] (int px)
     {
-        auto* canvas = editor.getCanvas();
+        auto* canvas = layouts.getCanvas();
         if (canvas == nullptr)
             return;
         canvas->setGutter (juce::jlimit (0, maximumGutter, px));
         canvas->saveWorkingLayout();
-        editor.layouts.setLayoutModified (true);
+        layouts.setLayoutModified (true);
     };
-    panel.onCheckForUpdates = [this] { editor.updates.checkForUpdates(); };
+    panel.onCheckForUpdates = [this] { updates.checkForUpdates(); };
 }
 
 void OptionsBinding::connectDeviceHandlers()
 {
-    panel.onResetStuckNotes = [this] { editor.devices.resetStuckNotes(); };
+    panel.onResetStuckNotes = [this] { devices.resetStuckNotes(); };
     panel.onMidiInputToggle = [this] (const juce::String& identifier, bool enabled)
     {
-        editor.devices.setMidiInputEnabled (identifier, enabled);
+        devices.setMidiInputEnabled (identifier, enabled);
     };
     panel.onLiveOutputToggle = [this] (bool on)
     {
@@ -165,15 +169,15 @@ void OptionsBinding::connectDeviceHandlers()
     };
     panel.onSustainPedalToggle = [this] (bool on)
     {
-        editor.status.setSustainEnabled (on);
-        if (auto* canvas = editor.getCanvas())
+        status.setSustainEnabled (on);
+        if (auto* canvas = layouts.getCanvas())
             canvas->repaint();
     };
-    editor.status.onSustainToggled = [this] (bool on)
+    status.onSustainToggled = [this] (bool on)
     {
         if (panel.getMirrors().sustainPedal != on)
             panel.setSustainPedal (on);
-        if (auto* canvas = editor.getCanvas())
+        if (auto* canvas = layouts.getCanvas())
             canvas->repaint();
     };
     panel.onStatusBarToggle = [this] (bool shown)
@@ -186,6 +190,6 @@ void OptionsBinding::connectDeviceHandlers()
         if (item < 0 || item >= statusBarItemCount)
             return;
         audioProcessor.settings.statusBarItems[(size_t) item] = shown;
-        editor.getStatusBar().setItemVisible (item, shown);
+        status.statusBar.setItemVisible (item, shown);
     };
 }

@@ -1,6 +1,7 @@
 // The options panel's source, recording and video handlers, and the two folder choosers.
-#include "editor/Editor.h"
+#include "editor/layout/LayoutSession.h"
 #include "editor/options/OptionsBinding.h"
+#include "editor/window/StandaloneWindowController.h"
 #include "engine/realtime/AudioBridge.h"
 #include "processor/Processor.h"
 
@@ -28,24 +29,28 @@ void OptionsBinding::connectSourceHandlers()
         }
         else if (source == AudioBridge::inputSlot)
             audioProcessor.externalSources.openInputDevice (on);
-        editor.scheduleLayoutSave();
+        layouts.scheduleLayoutSave();
     };
     panel.onSourceGainChange = [this, &bridge] (int source, float gain)
     {
         if (isBridgeSlot (source))
             bridge.setGain (source, gain);
-        editor.scheduleLayoutSave();
+        layouts.scheduleLayoutSave();
     };
     panel.onSourceTracksChange = [this] (int source, juce::uint32 mask) { sourceTracksChanged (source, mask); };
     panel.onSourceMonoChange = [this] (int source, bool mono)
     {
         if (source == AudioBridge::inputSlot)
             audioProcessor.externalSources.setInputMono (mono);
-        editor.scheduleLayoutSave();
+        layouts.scheduleLayoutSave();
     };
     // Reopens only an open input; not part of the layout.
     panel.onInputDeviceChange = [this] (const juce::String& name) { audioProcessor.externalSources.setInputDevice (name); };
-    panel.onOutputDeviceChange = [this] (const juce::String& name) { editor.setPinnedOutputDevice (name); };
+    panel.onOutputDeviceChange = [this] (const juce::String& name)
+    {
+        if (onOutputChosen)
+            onOutputChosen (name);
+    };
 }
 
 // A change during a WAV or video take is dropped: the take's stems stay as they started.
@@ -59,7 +64,7 @@ void OptionsBinding::sourceTracksChanged (int source, juce::uint32 mask)
         audioProcessor.applyRecordTracks();
     }
     panel.setRecordTracks (audioProcessor.routing.getRoutedTracks());
-    editor.scheduleLayoutSave();
+    layouts.scheduleLayoutSave();
 }
 
 void OptionsBinding::connectRecordingHandlers()
@@ -99,7 +104,7 @@ void OptionsBinding::connectVideoHandlers()
         if (audioProcessor.takes.videoRingActive)
             audioProcessor.takes.stopVideoTake();
         else
-            editor.window.startVideoTake();
+            window.startVideoTake();
         panel.setVideoRecording (audioProcessor.takes.videoRingActive);
     };
     panel.onVideoResolutionChange = [&s] (int resolution) { s.videoRes = resolution; };
