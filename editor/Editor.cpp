@@ -34,7 +34,7 @@ AudioPluginAudioProcessorEditor::AudioPluginAudioProcessorEditor (AudioPluginAud
       recording (p, clock, status.statusBar, overlays.recordOverlay, window),
       videoTake (p, overlays.recordOverlay),
       liveOutput (p, *this, window),
-      options (p, *this)
+      options (p, *this, topBar, status, window, layouts, layoutSettings, devices, updates, liveOutput)
 {
     // JUCE finds fonts by name through the default look-and-feel, which knows the embedded faces.
     juce::LookAndFeel::setDefaultLookAndFeel (&sharedWindowLookAndFeel());
@@ -122,6 +122,8 @@ void AudioPluginAudioProcessorEditor::connectParts()
     {
         overlays.recordOverlay.showToast (report, RecordOverlay::noticeMs);
     };
+    options.onLookChanged = [this] { refreshLook(); };
+    options.onOutputChosen = [this] (const juce::String& name) { setPinnedOutputDevice (name); };
     options.connect();
     connectOptionsToTakes();
 }
@@ -362,9 +364,4 @@ void AudioPluginAudioProcessorEditor::refreshLook()
     resized();
     repaint();
     getCanvas()->repaint();
-}
-
-void AudioPluginAudioProcessorEditor::repaintAllWidgets()
-{
-    getCanvas()->repaintWidgets();
 }

@@ -1,22 +1,22 @@
 #pragma once
 #include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "editor/DeviceHousekeeping.h"
-#include "editor/EditingController.h"
 #include "editor/EditorClock.h"
 #include "editor/GlobalNotes.h"
-#include "editor/LayoutSession.h"
-#include "editor/LayoutSettings.h"
-#include "editor/LiveOutputWatch.h"
-#include "editor/MidiFileCommands.h"
-#include "editor/OptionsBinding.h"
 #include "editor/Overlays.h"
-#include "editor/RecordingBinding.h"
-#include "editor/StandaloneWindowController.h"
-#include "editor/StatusBarBinding.h"
-#include "editor/TopBar.h"
 #include "editor/UpdateChecks.h"
-#include "editor/VideoTakeWatch.h"
+#include "editor/bars/StatusBarBinding.h"
+#include "editor/editing/EditingController.h"
+#include "editor/layout/LayoutSession.h"
+#include "editor/layout/LayoutSettings.h"
+#include "editor/midiFile/MidiFileCommands.h"
+#include "editor/options/OptionsBinding.h"
+#include "editor/recording/LiveOutputWatch.h"
+#include "editor/recording/RecordingBinding.h"
+#include "editor/recording/VideoTakeWatch.h"
+#include "editor/topbar/TopBar.h"
 #include "editor/window/BackdropPicture.h"
+#include "editor/window/StandaloneWindowController.h"
 #include "engine/support/WaitNote.h"
 
 class AudioPluginAudioProcessor;
@@ -38,7 +38,6 @@ public:
     // What the rest of the program asks of the editor.
     void scheduleLayoutSave() { layouts.scheduleLayoutSave(); }
     void markLayoutModified() { layouts.markLayoutModified(); }
-    void commitLayoutChange() { layouts.commitLayoutChange(); }
     void setAspectLock (double ratio, bool applyNow) { window.setAspectLock (ratio, applyNow); }
     /** Pins the output (empty follows the system default); the options panel shows the pin. */
     void setPinnedOutputDevice (const juce::String& name);
@@ -53,8 +52,6 @@ public:
     /** After a theme, accent or font change: the look-and-feels take the palette again, and the
         editor is laid out and repainted. */
     void refreshLook();
-    /** Repaints every widget and the canvas, e.g. after the app-wide glow changed. */
-    void repaintAllWidgets();
 
     WidgetCanvas* getCanvas() const noexcept { return layouts.getCanvas(); }
     StatusBar& getStatusBar() noexcept { return status.statusBar; }

@@ -1,5 +1,5 @@
 #include "processor/Takes.h"
-#include "capture/video/AlphaCodecs.h"
+#include "capture/video/ffmpeg/AlphaCodecs.h"
 #include "engine/realtime/MidiBytes.h"
 #include "engine/support/Log.h"
 #include "engine/support/WaitNote.h"

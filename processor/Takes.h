@@ -2,7 +2,7 @@
 #include "capture/takes/AudioRecorder.h"
 #include "capture/takes/MidiPerformanceRecorder.h"
 #include "capture/video/LiveOutput.h"
-#include "capture/video/VideoRecorder.h"
+#include "capture/video/recorder/VideoRecorder.h"
 #include "engine/dsp/Metronome.h"
 #include "engine/realtime/HistoryRing.h"
 #include "engine/support/ShutdownTimer.h"

@@ -2,9 +2,9 @@
 // reaches JUCE's standalone wrapper (its device manager, its Options button, the start of its
 // quit's teardown), and sets the makers of its platform back ends, before the application starts.
 #include "capture/sources/PulseDesktopCapture.h"
-#include "capture/video/AlphaCodecs.h"
-#include "capture/video/FfmpegProbe.h"
-#include "capture/video/FfmpegVideoRecorder.h"
+#include "capture/video/ffmpeg/AlphaCodecs.h"
+#include "capture/video/ffmpeg/FfmpegProbe.h"
+#include "capture/video/recorder/FfmpegVideoRecorder.h"
 #include "editor/window/OptionsButtonHook.h"
 #include "editor/window/TeardownHook.h"
 #include "engine/support/QuitWatchdog.h"

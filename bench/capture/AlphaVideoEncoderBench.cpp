@@ -1,5 +1,5 @@
 #include "bench/BenchSupport.h"
-#include "capture/video/AlphaVideoEncoder.h"
+#include "capture/video/ffmpeg/AlphaVideoEncoder.h"
 
 #include <benchmark/benchmark.h>
 

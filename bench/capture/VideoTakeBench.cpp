@@ -1,5 +1,5 @@
 #include "bench/BenchSupport.h"
-#include "capture/video/FfmpegVideoRecorder.h"
+#include "capture/video/recorder/FfmpegVideoRecorder.h"
 #include "engine/support/Log.h"
 #include "tests/XlibErrors.h"
 #include "tests/capture/video/MediaFileReading.h"

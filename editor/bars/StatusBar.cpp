@@ -1,5 +1,4 @@
 #include "editor/bars/StatusBar.h"
-#include "canvas/kit/look/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"
 #include "editor/bars/RecordFormatMenu.h"
 #include "editor/bars/StatusBarFonts.h"
@@ -12,8 +11,6 @@ namespace
 constexpr int clipIcon = 17;
 constexpr int sideMargin = 12;
 constexpr int statusControlHeight = 28;
-const juce::Colour lampGreen { 0xFF3DDC8A };
-const juce::String midiLampLabel { "MIDI in" };
 
 /** Stores the value; false when it was there already. */
 template <typename Value>
@@ -148,8 +145,8 @@ void StatusBar::setNoteNaming (int scheme)
 
 void StatusBar::setMidiActivity (bool lit)
 {
-    if (store (midiActive, lit) && itemVisible[midiInItem])
-        repaint (midiLampArea.expanded (4));
+    if (midiLamp.setLit (lit) && itemVisible[midiInItem])
+        repaint (midiLampArea.expanded (MidiInputLamp::glowReach));
 }
 
 void StatusBar::setElapsedSeconds (int seconds)
@@ -288,7 +285,7 @@ void StatusBar::resized()
     input.parts[Layout::record] = { itemVisible[recordItem], recordControl.getIdealWidth() };
     input.parts[Layout::grab] = { itemVisible[grabItem], grabButton.getIdealWidth() };
     input.parts[Layout::sustain] = { itemVisible[sustainItem], sustainButton.getIdealWidth() };
-    input.parts[Layout::lamp] = { itemVisible[midiInItem], measureTextWidth (StatusBarFonts::label(), midiLampLabel) + 23 };
+    input.parts[Layout::lamp] = { itemVisible[midiInItem], midiLamp.getIdealWidth() };
     input.parts[Layout::metronome] = { wantMetronome, wantMetronome ? metronomeBar->getIdealWidth (input.metronomeHeight) : 0 };
     input.parts[Layout::transport] = { wantTransport, wantTransport ? transportBar->getIdealWidth (input.transportHeight) : 0 };
     input.parts[Layout::key] = { itemVisible[keyItem], keyReadout.getIdealWidth() };
@@ -340,35 +337,14 @@ void StatusBar::paint (juce::Graphics& g)
         g.fillRect (separatorX, getHeight() / 2 - 9, 1, 18);
     }
 
-    paintLamp (g);
+    if (itemVisible[midiInItem])
+        midiLamp.paint (g, midiLampArea);
 
     notice.paint (g);
 
     if (itemVisible[keyItem])
         keyReadout.paint (g, keyArea);
 }
-
-void StatusBar::paintLamp (juce::Graphics& g)
-{
-    if (! itemVisible[midiInItem] || midiLampArea.isEmpty())
-        return;
-
-    const auto area = midiLampArea.toFloat();
-    const auto cy = area.getY() + area.getHeight() / 2.0f - 3.5f;
-    if (midiActive)
-    {
-        g.setColour (lampGreen.withAlpha ((juce::uint8) 0x40));
-        g.fillEllipse (area.getX() - 3.0f, cy - 3.0f, 13.0f, 13.0f);
-    }
-    g.setColour (midiActive ? lampGreen : lampGreen.withAlpha ((juce::uint8) 0x66));
-    g.fillEllipse (area.getX(), cy, 7.0f, 7.0f);
-
-    g.setColour (theme().textSecondary);
-    g.setFont (StatusBarFonts::label());
-    g.drawText (midiLampLabel, midiLampArea.withTrimmedLeft (juce::jmin (15, midiLampArea.getWidth())),
-                juce::Justification::centredLeft, false);
-}
-
 
 //==============================================================================
 void StatusBar::mouseDown (const juce::MouseEvent& event)

@@ -3,6 +3,7 @@
 #include "canvas/musicControls/MetronomeBar.h"
 #include "editor/bars/GrabClipButton.h"
 #include "editor/bars/KeyReadout.h"
+#include "editor/bars/MidiInputLamp.h"
 #include "editor/bars/RecordControl.h"
 #include "editor/bars/SavedNotice.h"
 #include "editor/bars/SeekStrip.h"
@@ -68,7 +69,7 @@ public:
     // What the layout and the state give, for the editor and for tests.
     bool isItemVisible (int item) const noexcept { return juce::isPositiveAndBelow (item, (int) numItems) && itemVisible[(size_t) item]; }
     bool isSustainOn() const noexcept { return sustainOn; }
-    bool isMidiActive() const noexcept { return midiActive; }
+    bool isMidiActive() const noexcept { return midiLamp.isLit(); }
     bool isPlayerLoaded() const noexcept { return playerLoaded; }
     int getKeyIndex() const noexcept { return keyReadout.getKeyIndex(); }
     int getRecordFormat() const noexcept { return recordFormat; }
@@ -119,7 +120,6 @@ private:
     void grabClip();
     void showRecordFormatMenu();
     void showKeyMenu();
-    void paintLamp (juce::Graphics& g);
 
     //==============================================================================
     RecordControl recordControl;
@@ -130,12 +130,12 @@ private:
     std::unique_ptr<TransportBar> transportBar;
     SeekStrip seekStrip;
     KeyReadout keyReadout;
+    MidiInputLamp midiLamp;
 
     bool recording = false;
     int recordFormat = 0;
     bool videoAvailable = false;
     bool sustainOn = false;
-    bool midiActive = false;
     int clipSeconds = 15;
     std::array<bool, numItems> itemVisible { true, true, true, true, true, true, true };
     bool playerLoaded = false;

@@ -1,19 +1,10 @@
 // The top bar's main menu: what it offers, and carrying out its and the groups' menu commands.
-#include "editor/TopBar.h"
+#include "editor/topbar/TopBar.h"
 #include "editor/menus/DeviceMenuItems.h"
 #include "editor/menus/WeakMenuCallback.h"
 #include "engine/devices/MidiDevices.h"
 #include "processor/Processor.h"
 #include "processor/StandaloneDeviceManagerHook.h"
-
-namespace
-{
-void call (const std::function<void()>& callback)
-{
-    if (callback)
-        callback();
-}
-} // namespace
 
 void TopBar::showMainMenu()
 {

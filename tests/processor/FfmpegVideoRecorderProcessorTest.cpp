@@ -1,6 +1,6 @@
 #include "engine/support/BackEndFactory.h"
 #include "processor/Processor.h"
-#include "tests/capture/video/RecorderTestSupport.h"
+#include "tests/capture/video/recorder/RecorderTestSupport.h"
 #include "tests/processor/MakeProcessor.h"
 
 // The recorder as the standalone processor makes and drives it.

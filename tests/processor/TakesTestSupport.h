@@ -1,9 +1,9 @@
 #pragma once
-#include "capture/video/AlphaCodecs.h"
+#include "capture/video/ffmpeg/AlphaCodecs.h"
 #include "engine/support/BackEndFactory.h"
 #include "capture/sources/DesktopAudioCapture.h"
 #include "capture/video/LiveOutput.h"
-#include "capture/video/VideoRecorder.h"
+#include "capture/video/recorder/VideoRecorder.h"
 #include "processor/Processor.h"
 #include "tests/LogWatch.h"
 #include "tests/processor/MakeProcessor.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "capture/video/AlphaCodecs.h"
+#include "capture/video/ffmpeg/AlphaCodecs.h"
 
 #include <juce_core/juce_core.h>
 

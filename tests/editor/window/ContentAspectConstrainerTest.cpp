@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr double sixteenByNine = 16.0 / 9.0;
+constexpr double lockedRatio = 16.0 / 9.0;
 
 // As the editor sets it up on a window with a 30 px title bar and 8 px of side borders.
 struct LockedConstrainer : ContentAspectConstrainer
@@ -15,7 +15,7 @@ struct LockedConstrainer : ContentAspectConstrainer
         sideBorder = 8;
         setSizeLimits (460, 300, 100000, 100000);
         setMinimumOnscreenAmounts (28, 60, 60, 60);
-        setFixedAspectRatio (sixteenByNine);
+        setFixedAspectRatio (lockedRatio);
     }
 };
 
@@ -55,7 +55,7 @@ TEST (ContentAspectConstrainer, KeepsTheContentAtTheRatioWhicheverEdgeIsDragged)
         EXPECT_EQ (bounds, d.expected) << d.edges << ": " << bounds.toString();
 
         const auto contentRatio = (bounds.getWidth() - 8) / (double) (bounds.getHeight() - d.countedTitleBar);
-        EXPECT_NEAR (contentRatio, sixteenByNine, 0.003) << d.edges;
+        EXPECT_NEAR (contentRatio, lockedRatio, 0.003) << d.edges;
 
         // The edges across from the dragged ones stay.
         if (d.top && ! d.bottom)

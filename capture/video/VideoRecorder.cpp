@@ -1,7 +1,0 @@
-#include "capture/video/VideoRecorder.h"
-#include "engine/support/BackEndFactory.h"
-
-std::unique_ptr<VideoRecorder> createVideoRecorder()
-{
-    return BackEndFactory<VideoRecorder>::make();
-}
