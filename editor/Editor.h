@@ -41,10 +41,6 @@ public:
     void setAspectLock (double ratio, bool applyNow) { window.setAspectLock (ratio, applyNow); }
     /** Pins the output (empty follows the system default); the options panel shows the pin. */
     void setPinnedOutputDevice (const juce::String& name);
-    void showWidgetInInspector (VizWidget* widget, const juce::String& kind, const juce::String& fontFamily)
-    {
-        editing.showWidgetInInspector (widget, kind, fontFamily);
-    }
 
     /** Makes the key (-1 none) program-wide: the processor's setting, the status bar and every
         widget. */

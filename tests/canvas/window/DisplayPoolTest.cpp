@@ -27,7 +27,12 @@ TEST (DisplayPool, AProgramThatFindsEveryDisplayTakenRunsOnOneOfItsOwn)
 
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     const auto pool = home.getChildFile ("pool");
-    const auto held = pool.getChildFile ("7");
+    // The held display is this test's own, which a server runs on, so that no new server can
+    // come up on its number and pass for it.
+    const auto display = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});
+    const auto ownDisplay = display.fromFirstOccurrenceOf (":", false, false).upToFirstOccurrenceOf (".", false, false);
+    ASSERT_TRUE (ownDisplay.isNotEmpty() && ownDisplay.containsOnly ("0123456789")) << "DISPLAY: " << display;
+    const auto held = pool.getChildFile (ownDisplay);
     const auto probe = home.getChildFile ("probe.txt");
     ASSERT_TRUE (pool.createDirectory());
     ASSERT_TRUE (held.replaceWithText ({}));
