@@ -59,7 +59,7 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
     if (! deviceOpen && outputPinFailCount >= maxFailedAttempts && wanted == lastOutputAttempt)
         return false;
 
-    // Rescanning and reopening a JACK device wait on its server.
+    // Rescanning and reopening a device wait on its sound server.
     if (! SoundServerCheck::mayCallDevices (manager, "the output device check (tried again in a second)"))
         return false;
 

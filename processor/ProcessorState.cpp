@@ -52,7 +52,6 @@ void AudioPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData
     root.setAttribute ("schemaVersion", schemaVersion);
     for (const auto& setting : stateAttributes())
         setting.write (root, *this);
-    root.setAttribute ("playerFile", filePlayback.getFileForState());
 
     // The standalone program keeps its hosted instrument with the layout instead.
     if (! isStandalone())

@@ -181,7 +181,10 @@ constexpr ProcessorSetting state[] = {
     field<metronome, &Metronome::audible> ({ "metroAudible", boolean, secondPass, 1, anyLow, anyHigh }),
     field<metronome, &Metronome::inCapture> ({ "metroInCapture", boolean, secondPass, 0, anyLow, anyHigh }),
     field<metronome, &Metronome::hostSync> ({ "metroHostSync", boolean, secondPass, 1, anyLow, anyHigh }),
-    plain<&S::playerFile> ({ "playerFile", path, ownPass, current, anyLow, anyHigh }),
+    // read by its own pass, as a load; a restored file that has not loaded is still named
+    { { "playerFile", path, ownPass, current, anyLow, anyHigh },
+      [] (const P& p) -> var { return p.filePlayback.getFileForState(); },
+      [] (P& p, const var& v) { p.settings.playerFile = v.toString(); } },
     field<player, filePlayer, &MidiFilePlayer::tempoScale> ({ "playerTempoScale", real, secondPass, 1.0, 0.25, 2.0 }),
     field<player, filePlayer, &MidiFilePlayer::looping> ({ "playerLoop", boolean, secondPass, 0, anyLow, anyHigh }),
     field<player, filePlayer, &MidiFilePlayer::trackMute> ({ "playerTrackMute", integer, secondPass, 0, anyLow, anyHigh }),
