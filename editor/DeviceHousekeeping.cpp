@@ -1,5 +1,4 @@
 #include "editor/DeviceHousekeeping.h"
-#include "engine/devices/SoundServerCheck.h"
 #include "engine/support/Log.h"
 #include "processor/Processor.h"
 #include "processor/StandaloneDeviceManagerHook.h"
@@ -8,13 +7,6 @@ namespace
 {
 constexpr int deviceCheckPeriodTicks = 60;     // about once a second
 constexpr juce::int64 stallGapMs = 5000;
-constexpr int watchdogTicks = 48;   // 768 ms without an audio callback
-// A device that has just started may stand still for seconds before it plays on: a sound server
-// takes the first blocks that ALSA's pulse plugin buffers only as its sink plays (a sink waking up
-// may take seconds), so JUCE's ALSA thread waits with the buffer full after the first four blocks.
-constexpr int startGraceTicks = 312;   // 5 s without an audio callback
-constexpr double startedAfterSeconds = 1.0; // of audio played since the start
-constexpr int maxDeviceRestarts = 3;
 constexpr int statisticsPeriodTicks = 3600;
 constexpr int stuckNoteReportDelayMs = 150;
 
@@ -27,7 +19,7 @@ juce::String stuckNotesReport (int released)
 } // namespace
 
 DeviceHousekeeping::DeviceHousekeeping (AudioPluginAudioProcessor& processor, const EditorClock& clockToRead)
-    : audioProcessor (processor), clock (clockToRead), outputPin (processor)
+    : audioProcessor (processor), clock (clockToRead), outputPin (processor), callbackWatchdog (processor)
 {
 }
 
@@ -87,8 +79,7 @@ void DeviceHousekeeping::resumeAfterGap (juce::int64 gapMilliseconds)
     logLine ("Resumed after a " + juce::String ((double) gapMilliseconds / 1000.0, 1)
              + " s gap (sleep or stall) -- releasing notes and re-reconciling devices");
     audioProcessor.noteTracker.panicRequested = true;
-    stallTicks = 0;
-    restartAttempts = 0;
+    callbackWatchdog.reset();
     outputPin.forgetAttempts();
     pinCheckTicks = 0;
     midiTicks = 0;
@@ -140,68 +131,7 @@ void DeviceHousekeeping::checkOutputDevice()
 
 void DeviceHousekeeping::watchAudioCallback()
 {
-    const auto& routing = audioProcessor.routing;
-    const auto count = routing.audioCallbackCount.load();
-    if (const auto prepares = routing.prepareCount.load(); prepares != lastPrepareCount)
-    {
-        lastPrepareCount = prepares;
-        giveStartGrace (count);
-    }
-
-    if (count != lastCallbackCount)
-    {
-        stallTicks = 0;
-        restartAttempts = 0;
-        // A device that plays on after its silent server answers again starts afresh.
-        if (std::exchange (waitingForServer, false))
-            giveStartGrace (lastCallbackCount);
-        const auto blocksPerSecond = routing.getSampleRate() / juce::jmax (1, routing.getBlockSize());
-        if (starting && count - callbacksAtStart >= startedAfterSeconds * blocksPerSecond)
-            starting = false;
-    }
-    else if (++stallTicks >= (starting ? startGraceTicks : watchdogTicks))
-    {
-        stallTicks = 0;
-        if (restartAttempts < maxDeviceRestarts && ! audioProcessor.takes.isAnyTakeRunning())
-            restartStalledAudioDevice();
-    }
-    lastCallbackCount = count;
-}
-
-void DeviceHousekeeping::giveStartGrace (juce::uint32 callbackCount)
-{
-    starting = true;
-    callbacksAtStart = callbackCount;
-    stallTicks = 0;
-}
-
-void DeviceHousekeeping::restartStalledAudioDevice()
-{
-    // Closing a device waits on its sound server: a silent one keeps the device, uncounted, until
-    // a later check finds it answering. The device then usually plays on by itself, given the time
-    // of a start.
-    auto* deviceManager = findStandaloneDeviceManager();
-    if (deviceManager != nullptr
-        && ! SoundServerCheck::mayCallDevices (*deviceManager, "the stalled device's close+reopen (tried again at the next check)"))
-    {
-        waitingForServer = true;
-        return;
-    }
-    if (std::exchange (waitingForServer, false))
-    {
-        giveStartGrace (lastCallbackCount);
-        return;
-    }
-
-    ++restartAttempts;
-    logLine ("Audio: callback is not advancing -- forcing a device close+reopen (attempt "
-             + juce::String (restartAttempts) + "/" + juce::String (maxDeviceRestarts) + ")");
-
-    if (deviceManager != nullptr)
-    {
-        deviceManager->closeAudioDevice();
-        deviceManager->restartLastAudioDevice();
-    }
+    callbackWatchdog.tick();
 }
 
 void DeviceHousekeeping::reconcileMidiInputsWhenDue()

@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/AudioCallbackWatchdog.h"
 #include "editor/EditorClock.h"
 #include "engine/devices/MidiInputHousekeeping.h"
 #include "processor/OutputDevicePin.h"
@@ -55,23 +56,15 @@ public:
 
 private:
     void devicesChanged();
-    void restartStalledAudioDevice();
-    /** The device has just started, or its server answers again: it may stand still for longer. */
-    void giveStartGrace (juce::uint32 callbackCount);
     void reportReleasedNotes (juce::uint32 countBefore);
 
     AudioPluginAudioProcessor& audioProcessor;
     const EditorClock& clock;
     OutputDevicePin outputPin;
     MidiInputHousekeeping midiInputs;
+    AudioCallbackWatchdog callbackWatchdog;
 
     juce::int64 lastTickTime = 0;
-    juce::uint32 lastCallbackCount = 0, lastPrepareCount = 0, callbacksAtStart = 0;
-    int stallTicks = 0, restartAttempts = 0;
-    /** Until the device has played its first second since it started. */
-    bool starting = false;
-    /** A restart was skipped as the device's sound server did not answer. */
-    bool waitingForServer = false;
     bool firstTickDone = false;
     int pinCheckTicks = 30;     // so that the checks run on ticks 1, 31, 91, 151, ...
     int midiTicks = 0, inputTicks = 0, statisticsTicks = 0;

@@ -1,0 +1,35 @@
+#pragma once
+#include <juce_core/juce_core.h>
+
+class AudioPluginAudioProcessor;
+
+// Forces a close and reopen of the standalone program's audio device when its callback stands
+// still, three times at most until it runs again. A device that has just started, or whose silent
+// sound server answers again, may stand still for longer: a server's sink may take seconds to take
+// its first blocks. A silent server's device is left open and no attempt is counted. Run by the
+// heartbeat; message thread only.
+class AudioCallbackWatchdog
+{
+public:
+    explicit AudioCallbackWatchdog (AudioPluginAudioProcessor& processor);
+
+    /** One heartbeat tick: follows the callback count and restarts a stalled device when due. */
+    void tick();
+    /** Forgets the stall and the attempts, as after a wall-clock gap. */
+    void reset();
+
+private:
+    /** The device has just started, or its server answers again: it may stand still for longer. */
+    void giveStartGrace (juce::uint32 callbackCount);
+    void restartStalledDevice();
+
+    AudioPluginAudioProcessor& audioProcessor;
+    juce::uint32 lastCallbackCount = 0, lastPrepareCount = 0, callbacksAtStart = 0;
+    int stallTicks = 0, restartAttempts = 0;
+    /** Until the device has played its first second since it started. */
+    bool starting = false;
+    /** A restart was skipped as the device's sound server did not answer. */
+    bool waitingForServer = false;
+
+    JUCE_DECLARE_NON_COPYABLE (AudioCallbackWatchdog)
+};
