@@ -236,6 +236,8 @@ stall_server_mid_play() {
 
   kill -CONT $2
   wait_for_log_line "Audio: $1 answers again"
-  sleep 3 # the watchdog would force a restart within 768 ms of a callback that stands still
+  # a device that stood still on would be forced to restart once the 5 s given to a device whose
+  # server answers again had passed
+  sleep 7
   no_forced_restart "the device did not play on after SIGCONT"
 }

@@ -119,7 +119,7 @@ TEST (MidiFileMido, TheLoaderAndMidoAgreeOnEveryFile)
 {
     ensureLogging();
     if (! midoIsInstalled() || ! openMsxFolder.isDirectory())
-        GTEST_SKIP() << "needs Debian's python3-mido and openttd-openmsx (scripts/setup installs both)";
+        FAIL() << "needs Debian's python3-mido and openttd-openmsx (scripts/setup installs both)";
 
     auto files = openMsxFolder.findChildFiles (juce::File::findFiles, false, "*.mid");
     files.sort();
@@ -157,7 +157,7 @@ TEST (MidiFileMido, AFileWithAWrongTrackLengthPlaysWhatMidoReadsInTheWholeFile)
 {
     ensureLogging();
     if (! midoIsInstalled())
-        GTEST_SKIP() << "needs Debian's python3-mido (scripts/setup installs it)";
+        FAIL() << "needs Debian's python3-mido (scripts/setup installs it)";
 
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     const auto whole = scalesFileBytes();
