@@ -6,6 +6,7 @@
 namespace
 {
 constexpr int maxFailedAttempts = 5;
+constexpr const char* skippedCheck = "the output device check (tried again in a second)";
 
 /** Nothing to do: the output is open on the wanted device, without an input device. */
 bool isSettled (const juce::AudioDeviceManager& manager, const juce::String& wanted)
@@ -49,6 +50,12 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
     adoptOpenDeviceIfPending (manager);
     if (manager.getCurrentAudioDevice() != nullptr)
         outputPinFailCount = 0;
+    // Opens that failed while a server was silent say nothing of the device.
+    if (const auto silencesEnded = SoundServerCheck::silencesEnded(); silencesEnded != silencesEndedBefore)
+    {
+        silencesEndedBefore = silencesEnded;
+        forgetAttempts();
+    }
 
     int defaultIndex = -1;
     auto wanted = resolveWanted (type->getDeviceNames (false), *type, defaultIndex);
@@ -60,7 +67,7 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
         return false;
 
     // Rescanning and reopening a device wait on its sound server.
-    if (! SoundServerCheck::mayCallDevices (manager, "the output device check (tried again in a second)"))
+    if (! SoundServerCheck::mayCallDevices (manager, skippedCheck))
         return false;
 
     // The list may be stale: a device may have come or gone since the last scan.
@@ -96,7 +103,12 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
     logLine ("Audio output: " + oldName + " -> " + wanted + " (" + reason + ", di=" + juce::String (defaultIndex)
              + ", " + juce::String (names.size()) + " outputs)");
     if (error.isNotEmpty())
+    {
         logLine ("Audio output: FAILED to open \"" + wanted + "\": " + error);
+        // A server that fell silent (or stopped taking clients) refuses every open: no attempt.
+        if (! deviceOpen && ! SoundServerCheck::mayCallDevices (manager, skippedCheck))
+            --outputPinFailCount;
+    }
     return true;
 }
 

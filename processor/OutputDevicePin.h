@@ -33,7 +33,8 @@ public:
     /** A new pin: its device may be tried again even when the last name gave up. */
     void resetFailures() noexcept { outputPinFailCount = 0; }
 
-    /** After a long stall: every device is tried afresh. */
+    /** After a long stall, or once a silent sound server answers again: every device is tried
+        afresh. */
     void forgetAttempts();
 
 private:
@@ -43,9 +44,12 @@ private:
     //==============================================================================
     AudioPluginAudioProcessor& processor;
 
-    /** Consecutive switch attempts that left no device open, for lastOutputAttempt; at most 5. */
+    /** Consecutive switch attempts that left no device open, for lastOutputAttempt; at most 5.
+        Opens refused by a silent sound server are not counted. */
     int outputPinFailCount = 0;
     juce::String lastOutputAttempt;
+    /** The sound servers' count of silences ended, as last seen: each end forgets the attempts. */
+    juce::uint32 silencesEndedBefore = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputDevicePin)
 };

@@ -1,18 +1,24 @@
 #include "engine/devices/SoundServerCheck.h"
 #include "engine/devices/PulseClientLibrary.h"
+#include "engine/devices/PulseServerSockets.h"
 #include "engine/devices/SoundServerQuestion.h"
 
 #include <jack/jack.h>
 
 #include <algorithm>
+#include <chrono>
 #include <dlfcn.h>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace
 {
 using SoundServerCheck::Server;
 using SoundServerCheck::clientName;
+
+/** How soon a server that refused while it stands behind its socket is asked again. */
+constexpr auto refusedAgainAfter = std::chrono::milliseconds (250);
 
 //==============================================================================
 // JACK: a client without ports (no device list shows it) opened and closed again. JUCE's JACK
@@ -78,11 +84,21 @@ SoundServerQuestion::Ask askPulse()
     if (! library.has_value())
         return {};
 
-    // No server running refuses the connection, which counts as an answer; the library gives up on
-    // a server that accepted the connection and then said nothing after a while, which does not.
+    // The library gives up on a server that took the connection and then said nothing for 30 s:
+    // no answer. It also reports a socket whose queue is full as a refused connection, as it does
+    // one that nobody listens on: only the latter, no server at all, is an answer. A stopped
+    // server's queue fills as clients give up on it, so a long silence always ends in refusals.
     return [f = *library]
     {
-        while (connectOnce (f) == PA_ERR_TIMEOUT) {}
+        for (;;)
+        {
+            const auto error = connectOnce (f);
+            if (error == PA_ERR_TIMEOUT)
+                continue;
+            if (error != PA_ERR_CONNECTIONREFUSED || ! PulseServerSockets::anyServerBehind())
+                return;
+            std::this_thread::sleep_for (refusedAgainAfter);
+        }
     };
 }
 
@@ -147,6 +163,11 @@ bool serverAnswers (Server server, int limitMs)
     return question (server).answers (limitMs);
 }
 
+juce::uint32 silencesEnded()
+{
+    return question (Server::jack).getSilencesEnded() + question (Server::pulse).getSilencesEnded();
+}
+
 bool mayCallServer (Server server, const juce::String& skippedCall)
 {
     return question (server).mayCall (skippedCall, answerLimitMs);
@@ -164,10 +185,12 @@ void scanForDevices (juce::AudioIODeviceType& type, const juce::String& skippedS
         type.scanForDevices();
 }
 
-bool mayCallDevices (const juce::AudioDeviceManager& manager, const juce::String& skippedCall)
+bool mayCallDevices (juce::AudioDeviceManager& manager, const juce::String& skippedCall)
 {
     std::vector<Server> servers;
-    addServerOf (servers, manager.getCurrentAudioDeviceType());
+    // With no type chosen yet, or after an open that failed, the manager uses its first type.
+    if (auto* type = manager.getCurrentDeviceTypeObject())
+        addServerOf (servers, type->getTypeName());
     if (const auto* device = manager.getCurrentAudioDevice())
         addServerOf (servers, device->getTypeName());
     return ! firstSilent (servers, skippedCall).has_value();

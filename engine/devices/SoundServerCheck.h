@@ -17,7 +17,9 @@ enum class Server
     pulse // the PulseAudio protocol's server
 };
 
-constexpr int answerLimitMs = 1000;
+/** How long a caller waits for a question's answer: a server that answers at all does within a
+    few tens of milliseconds, and the message thread waits this long once as a server falls silent. */
+constexpr int answerLimitMs = 500;
 
 /** The name under which a question's client shows on a server. */
 constexpr const char* clientName = JucePlugin_Name " check";
@@ -26,6 +28,10 @@ constexpr const char* clientName = JucePlugin_Name " check";
     not, and at once while an earlier question still waits on it. True at once where the
     server's client library is not installed. */
 bool serverAnswers (Server server, int limitMs = answerLimitMs);
+
+/** How many times a silent server has answered again, of every server: a change tells that what
+    was refused or skipped while it was silent may be tried afresh. */
+juce::uint32 silencesEnded();
 
 /** serverAnswers, and when it is false, logs that the call described was skipped, once for each
     description while the server stays silent. */
@@ -39,7 +45,7 @@ bool mayCallDeviceType (const juce::String& deviceTypeName, const juce::String& 
 void scanForDevices (juce::AudioIODeviceType& type, const juce::String& skippedScan);
 
 /** Whether the manager's current device may be closed or reopened, and its current type used. */
-bool mayCallDevices (const juce::AudioDeviceManager& manager, const juce::String& skippedCall);
+bool mayCallDevices (juce::AudioDeviceManager& manager, const juce::String& skippedCall);
 
 /** Asks every server that a device type talks to, the questions side by side, as a new device
     manager's first use scans every type and may open a device of any (mayCallServer for each):

@@ -94,6 +94,9 @@ void SoundServerQuestion::askOnThisThread()
     }
     answered.notify_all();
 
-    if (wasSilent)
-        logLine ("Audio: " + serverName + " answers again (after " + juce::String (silentSeconds, 1) + " s)");
+    if (! wasSilent)
+        return;
+
+    ++silencesEnded;
+    logLine ("Audio: " + serverName + " answers again (after " + juce::String (silentSeconds, 1) + " s)");
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -38,6 +39,9 @@ public:
 
     const juce::String& getServerName() const noexcept { return serverName; }
 
+    /** How many times the server answered after a question had gone unanswered. */
+    juce::uint32 getSilencesEnded() const noexcept { return silencesEnded.load(); }
+
 private:
     using Clock = std::chrono::steady_clock;
 
@@ -55,6 +59,7 @@ private:
     Clock::time_point askedAt;
     /** A question went unanswered; the next answer ends it. */
     bool silent = false;
+    std::atomic<juce::uint32> silencesEnded { 0 };
     // Not a StringArray: the leak detector would count this one, never destroyed, at exit.
     std::vector<juce::String> skippedCalls;
 };

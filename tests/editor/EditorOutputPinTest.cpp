@@ -1,6 +1,9 @@
 #include "tests/LogWatch.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/editor/WrapperDevices.h"
+#include "tests/engine/devices/FullSocketQueue.h"
+#include "tests/engine/devices/PrivatePulseServer.h"
+#include "engine/devices/SoundServerCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -199,4 +202,48 @@ TEST (EditorOutputPin, ANewPinIsTriedAtOnceEvenAfterTheLastOneGaveUp)
     EXPECT_EQ (log.newLinesStartingWith ("Audio output: "),
                juce::StringArray ("Audio output: (none) -> USB DAC (pinned, di=-1, 2 outputs)"));
     EXPECT_NE (devices.audio.manager.getCurrentAudioDevice(), nullptr);
+}
+
+// Devices of JUCE's "ALSA" type go through the sound server. One that stops taking clients (stopped,
+// its queue full) refuses every open: such an open says nothing of the device, and once the server
+// answers again the output opens by itself, however often that happened before.
+TEST (EditorOutputPin, OpensRefusedByASilentServerCountNoAttemptAndTheOutputOpensOnceItAnswers)
+{
+    PrivatePulseServer server;
+    ASSERT_EQ (server.start (PrivatePulseServer::Output::none), "");
+    WrapperDevices devices ({ "default" }, "ALSA");
+    auto& type = devices.type();
+    type.failing = { "default" };
+    std::unique_ptr<FullSocketQueue> queue;
+    type.onOpen = [&]
+    {
+        server.pause();
+        queue = std::make_unique<FullSocketQueue> (server.socketPath());
+    };
+
+    const auto awaitAnswer = []
+    {
+        for (int i = 0; i < 200 && ! SoundServerCheck::serverAnswers (SoundServerCheck::Server::pulse); ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        return SoundServerCheck::serverAnswers (SoundServerCheck::Server::pulse);
+    };
+
+    EditorHarness harness (standalone);
+    auto& editor = *harness.editor;
+    const LogWatch log;
+    for (int refusal = 0; refusal < 7; ++refusal)
+    {
+        ASSERT_TRUE (awaitAnswer()) << server.daemonOutput();
+        EXPECT_TRUE (editor.devices.applyPinnedOutputDevice()) << "refusal " << refusal;
+        EXPECT_FALSE (editor.devices.applyPinnedOutputDevice()) << "tried while the server is silent";
+        queue.reset();
+        server.resume();
+    }
+    EXPECT_EQ (log.newLinesStartingWith ("Audio output: FAILED to open \"default\"").size(), 7);
+
+    type.failing.clear();
+    type.onOpen = nullptr;
+    ASSERT_TRUE (awaitAnswer());
+    EXPECT_TRUE (editor.devices.applyPinnedOutputDevice());
+    EXPECT_NE (devices.audio.manager.getCurrentAudioDevice(), nullptr) << log.newLines().joinIntoString ("\n");
 }

@@ -8,7 +8,8 @@
 // so that it outlives it; one at a time.
 struct WrapperDevices
 {
-    explicit WrapperDevices (const juce::StringArray& outputNames = {}) : audio (outputNames)
+    explicit WrapperDevices (const juce::StringArray& outputNames = {}, const juce::String& typeName = "Test")
+        : audio (outputNames, typeName)
     {
         midi.install();
         current() = &audio.manager;

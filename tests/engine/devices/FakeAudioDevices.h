@@ -9,10 +9,11 @@ class FakeAudioDevice final : public juce::AudioIODevice
 {
 public:
     FakeAudioDevice (const juce::String& deviceName, juce::String errorOnOpen, juce::Array<double> rates = { 48000.0 },
-                     juce::Array<int> sizes = { 512 }, const juce::String& deviceTypeName = "Test")
+                     juce::Array<int> sizes = { 512 }, const juce::String& deviceTypeName = "Test",
+                     std::function<void()> whileOpening = {})
         : AudioIODevice (deviceName, deviceTypeName), openError (std::move (errorOnOpen)),
           sampleRates (std::move (rates)), bufferSizes (std::move (sizes)),
-          currentRate (sampleRates.getFirst()), currentSize (bufferSizes.getFirst()) {}
+          currentRate (sampleRates.getFirst()), currentSize (bufferSizes.getFirst()), onOpen (std::move (whileOpening)) {}
 
     juce::StringArray getOutputChannelNames() override { return { "Left", "Right" }; }
     juce::StringArray getInputChannelNames() override { return { "In 1", "In 2" }; }
@@ -23,6 +24,8 @@ public:
     /** Opens at the rate and size asked for when it offers them. */
     juce::String open (const juce::BigInteger&, const juce::BigInteger&, double rate, int size) override
     {
+        if (onOpen)
+            onOpen();
         opened = openError.isEmpty();
         if (sampleRates.contains (rate))
             currentRate = rate;
@@ -50,6 +53,7 @@ private:
     juce::Array<int> bufferSizes;
     double currentRate;
     int currentSize;
+    std::function<void()> onOpen;
     bool opened = false;
 };
 
@@ -73,7 +77,7 @@ public:
         if (! outputs.contains (name) && ! inputs.contains (name))
             return nullptr;
         ++devicesCreated;
-        return new FakeAudioDevice (name, failing.contains (name) ? "Device busy" : "", sampleRates, bufferSizes, getTypeName());
+        return new FakeAudioDevice (name, failing.contains (name) ? "Device busy" : "", sampleRates, bufferSizes, getTypeName(), onOpen);
     }
 
     juce::StringArray outputs, inputs;
@@ -84,14 +88,16 @@ public:
     int defaultOutput = 0;
     /** Devices that are listed but fail to open with "Device busy". */
     juce::StringArray failing;
+    /** What a device made from now on does as it opens, before it succeeds or fails. */
+    std::function<void()> onOpen;
     int scans = 0, devicesCreated = 0;
 };
 
 struct FakeAudioDevices
 {
-    explicit FakeAudioDevices (const juce::StringArray& outputNames)
+    explicit FakeAudioDevices (const juce::StringArray& outputNames, const juce::String& typeName = "Test")
     {
-        auto fake = std::make_unique<FakeAudioDeviceType>();
+        auto fake = std::make_unique<FakeAudioDeviceType> (typeName);
         fake->outputs = outputNames;
         type = fake.get();
         manager.addAudioDeviceType (std::move (fake));

@@ -35,8 +35,7 @@ public:
         if (lockFile >= 0)
             while (flock (lockFile, LOCK_EX) != 0 && errno == EINTR) {}
 
-        const auto name = "sonolume-test-" + juce::String (getpid());
-        setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
+        setenv ("JACK_DEFAULT_SERVER", serverName.toRawUTF8(), 1);
         setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
 
         if (clients == Clients::logged)
@@ -80,6 +79,12 @@ public:
         return testsupport::secondsTaken (call, [this] { resume(); }, rescueSeconds);
     }
 
+    /** The socket on which the server takes its clients. */
+    juce::String socketPath() const
+    {
+        return "/dev/shm/jack_" + serverName + "_" + juce::String ((int) getuid()) + "_0";
+    }
+
     /** Whether a client of that name has opened on the server (one that logs its clients). */
     bool hasSeenClient (const juce::String& name) const
     {
@@ -108,6 +113,7 @@ private:
         return failed == 0 ? pid : 0;
     }
 
+    const juce::String serverName = "sonolume-test-" + juce::String (getpid());
     const juce::TemporaryFile clientLog { ".log" };
     int lockFile = -1;
     pid_t server = 0;

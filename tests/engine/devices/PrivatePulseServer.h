@@ -156,6 +156,9 @@ public:
         return file;
     }
 
+    /** The socket on which the daemon takes its clients (PULSE_SERVER). */
+    juce::String socketPath() const { return socket().getFullPathName(); }
+
     juce::String daemonOutput() const
     {
         return folder.getChildFile ("daemon.out").loadFileAsString() + folder.getChildFile ("daemon.log").loadFileAsString();

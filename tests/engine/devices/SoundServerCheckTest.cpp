@@ -1,6 +1,7 @@
 #include "engine/devices/SoundServerCheck.h"
 #include "engine/support/Log.h"
 #include "tests/LogWatch.h"
+#include "tests/engine/devices/FullSocketQueue.h"
 #include "tests/engine/devices/JackDummyServer.h"
 #include "tests/engine/devices/PrivatePulseServer.h"
 
@@ -23,6 +24,7 @@ struct StoppableServer
     virtual void resume() = 0;
     virtual double secondsTaken (const std::function<void()>& call) = 0;
     virtual bool hasSeenClient (const juce::String& name) = 0;
+    virtual juce::String socketPath() = 0;
 };
 
 struct StoppableJack final : StoppableServer
@@ -38,6 +40,7 @@ struct StoppableJack final : StoppableServer
     void resume() override { server->resume(); }
     double secondsTaken (const std::function<void()>& call) override { return server->secondsTaken (call); }
     bool hasSeenClient (const juce::String& name) override { return server->hasSeenClient (name); }
+    juce::String socketPath() override { return server->socketPath(); }
 
     std::unique_ptr<JackDummyServer> server;
 };
@@ -49,6 +52,7 @@ struct StoppablePulse final : StoppableServer
     void resume() override { server.resume(); }
     double secondsTaken (const std::function<void()>& call) override { return server.secondsTaken (call); }
     bool hasSeenClient (const juce::String& name) override { return server.hasSeenClient (name); }
+    juce::String socketPath() override { return server.socketPath(); }
 
     PrivatePulseServer server;
 };
@@ -122,7 +126,7 @@ TEST (SoundServerCheck, AStoppedServerIsWaitedForOnceWithinTheLimitAndAskedAgain
         });
         EXPECT_LT (took, SoundServerCheck::answerLimitMs / 1000.0) << name << ": three calls that would each wait the limit";
         EXPECT_EQ (allowed, 0) << name;
-        EXPECT_EQ (log.newLinesStartingWith ("Audio: " + name + " did not answer within 1.0 s -- calls into it are skipped until it does").size(), 1)
+        EXPECT_EQ (log.newLinesStartingWith ("Audio: " + name + " did not answer within 0.5 s -- calls into it are skipped until it does").size(), 1)
             << name;
         EXPECT_EQ (log.newLinesStartingWith ("Audio: " + name + " is not answering -- skipped the first call").size(), 1) << name;
         EXPECT_EQ (log.newLinesStartingWith ("Audio: " + name + " is not answering -- skipped the second call").size(), 1) << name;
@@ -160,4 +164,42 @@ TEST (SoundServerCheck, ASoundServerSilentForLongerThanItsClientLibraryWaitsIsSt
     server.resume();
     EXPECT_TRUE (awaitServer ([] { return SoundServerCheck::serverAnswers (Server::pulse); }));
     EXPECT_EQ (log.newLinesStartingWith ("Audio: the sound server answers again").size(), 1);
+}
+
+// A stopped server's queue fills as clients give up on it, and then refuses the next at once: a
+// server that has stopped taking clients, not one that is gone. Only a socket that nobody listens
+// on, or none, tells that there is no server to wait on.
+TEST (SoundServerCheck, AStoppedServerWhoseQueueIsFullIsSilentUntilItTakesClientsAgain)
+{
+    ensureLogging();
+    for (const auto& row : serverRows)
+    {
+        const juce::String name (row.name);
+        auto server = row.make();
+        ASSERT_EQ (server->start(), "") << name;
+        ASSERT_TRUE (SoundServerCheck::serverAnswers (row.server)) << name;
+        const LogWatch log;
+
+        server->stop();
+        const FullSocketQueue queue (server->socketPath());
+        ASSERT_TRUE (queue.isFull()) << name << ": " << queue.size() << " connections queued";
+        EXPECT_FALSE (SoundServerCheck::serverAnswers (row.server)) << name;
+        std::this_thread::sleep_for (std::chrono::seconds (2));
+        EXPECT_FALSE (SoundServerCheck::serverAnswers (row.server)) << name;
+        EXPECT_TRUE (log.newLinesStartingWith ("Audio: " + name + " answers again").isEmpty()) << name;
+
+        server->resume();
+        EXPECT_TRUE (awaitServer ([&] { return SoundServerCheck::serverAnswers (row.server); })) << name;
+        EXPECT_EQ (log.newLinesStartingWith ("Audio: " + name + " answers again (after ").size(), 1) << name;
+    }
+}
+
+TEST (SoundServerCheck, AServerThatWentAwayAndLeftItsSocketIsNothingToWaitOn)
+{
+    PrivatePulseServer server;
+    ASSERT_EQ (server.start (PrivatePulseServer::Output::none), "");
+    server.kill();
+    ASSERT_TRUE (juce::File (server.socketPath()).exists());
+    EXPECT_LT (server.secondsTaken ([] { EXPECT_TRUE (SoundServerCheck::serverAnswers (Server::pulse)); }),
+               SoundServerCheck::answerLimitMs / 1000.0);
 }
