@@ -1,5 +1,6 @@
 #include "canvas/kit/look/Theme.h"
 #include "editor/midiFile/MidiFilePath.h"
+#include "tests/AwaitMessages.h"
 #include "tests/SavePicture.h"
 #include "tests/LogWatch.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
@@ -7,6 +8,7 @@
 #include "tests/editor/WindowedEditor.h"
 #include "tests/processor/LoadMidiFile.h"
 #include "tests/instruments/player/MidiFileFixtures.h"
+#include "tests/instruments/player/StalledReads.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,38 @@ TEST (EditorMidiFile, AFailedLoadIsAToastAndKeepsThePlayingFile)
         EXPECT_TRUE (harness.processor->filePlayback.midiFilePlayer.playing.load()) << "the playing file plays on";
         EXPECT_EQ (editor.topBar.midiFile.midiFileButton.getButtonText(), "good.mid");
     }
+}
+
+// While reads given up still wait on their files, a load is refused before it returns: the toast
+// and the log say why, and the playing file stays.
+TEST (EditorMidiFile, ALoadWhileEarlierReadsHangIsRefusedAtOnceWithItsReason)
+{
+    useNoLayouts();
+    EditorHarness harness (plugin);
+    auto& editor = *harness.editor;
+    auto& playback = harness.processor->filePlayback;
+    const auto good = writeChord ("good.mid");
+    loadAndWait (editor, good);
+
+    // Each stalled load is given up as the next replaces it; the last is given up by the refused one.
+    std::vector<stalledreads::StalledReader> stalled ((size_t) MidiFileReading::mostHangingReads + 1);
+    for (auto& read : stalled)
+    {
+        playback.reading.reader = read.reader();
+        editor.midiFile.loadMidiFile (writeChord ("stalled.mid"));
+        ASSERT_TRUE (testsupport::await ([&read] { return read.hasEntered(); }));
+    }
+
+    const LogWatch log;
+    editor.midiFile.loadMidiFile (writeChord ("next.mid"));
+    const auto reason = "Could not read next.mid: " + juce::String (MidiFileReading::mostHangingReads) + " earlier reads of files still hang";
+    EXPECT_EQ (toastOf (editor).getText(), reason);
+    EXPECT_EQ (log.newLinesStartingWith ("MidiFilePlayer: "), juce::StringArray ("MidiFilePlayer: load failed" + emDash() + reason));
+    EXPECT_FALSE (playback.isLoading());
+    EXPECT_EQ (harness.processor->settings.playerFile, good.getFullPathName());
+    EXPECT_TRUE (playback.midiFilePlayer.fileLoaded);
+    for (auto& read : stalled)
+        read.letGo();
 }
 
 TEST (EditorMidiFile, EjectRemovesTheFileAndItsTransport)
