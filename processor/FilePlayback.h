@@ -32,7 +32,9 @@ public:
         thread, stops the player and swaps the file in, so that it plays at the metronome's tempo
         (which takes the file's tempo and time signature when playerSyncMetronomeTempo is on); or
         logs the error when the file cannot be loaded, and the playing file stays. onLoaded then
-        hears it. A load started while another still reads replaces it. */
+        hears it. A load started while another still reads replaces it; one started while
+        reads given up still hang (MidiFileReading::mostHangingReads) is refused, and heard,
+        before this returns. */
     void loadMidiFile (const juce::File& file, OnLoaded onLoaded = {});
     /** Loads the file a restored state names, waiting up to restoreWaitMs for it on this thread,
         so that a file that answers in time is in place when the restore returns; one that

@@ -93,7 +93,8 @@ void MidiFileCommands::showImportMidiFileDialog()
 
 void MidiFileCommands::handleImportMidiFileResult (const juce::File& chosen)
 {
-    if (chosen.getFullPathName().isNotEmpty() && chosen.existsAsFile())
+    // What the chosen path is, and whether its mount answers at all, is for the read to find out.
+    if (chosen.getFullPathName().isNotEmpty())
         loadMidiFile (chosen);
 }
 

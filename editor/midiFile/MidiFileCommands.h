@@ -27,7 +27,8 @@ public:
     void ejectMidiFile();
     /** JUCE's chooser, "Import a MIDI file", from the Music folder. */
     void showImportMidiFileDialog();
-    /** Loads the chosen file when it is an existing file; anything else does nothing. */
+    /** Loads the chosen file, as loadMidiFile does: one that is no file fails with its reason.
+        No choice does nothing. */
     void handleImportMidiFileResult (const juce::File& chosen);
     /** "Sonolume — " and the file's name on the standalone window; a host's window keeps its own. */
     void updateWindowTitle();

@@ -207,7 +207,13 @@ std::optional<Layout> readLayout (const Byte* data, size_t size)
     {
         const auto* chunk = data + position;
         const auto left = size - position;
-        if (left < chunkHeaderSize || ! startsLikeAChunk (chunk))
+        const auto whole = left >= chunkHeaderSize;
+        const auto isTrack = whole && std::memcmp (chunk, "MTrk", 4) == 0;
+        const auto length = whole ? (size_t) juce::ByteOrder::bigEndianInt (chunk + 4) : size_t { 0 };
+        const auto fits = whole && length <= left - chunkHeaderSize;
+        // An unknown chunk that runs past the end is no chunk of the file's: the bytes of a
+        // track whose stated length was short may read as one.
+        if (! whole || ! startsLikeAChunk (chunk) || (! isTrack && ! fits))
         {
             if (layout.promisesMoreTracks() && goOnAtNextTrack (layout, data, size, position, afterTrack))
                 continue;
@@ -215,12 +221,11 @@ std::optional<Layout> readLayout (const Byte* data, size_t size)
             break;
         }
 
-        afterTrack = std::memcmp (chunk, "MTrk", 4) == 0;
-        const auto length = (size_t) juce::ByteOrder::bigEndianInt (chunk + 4);
+        afterTrack = isTrack;
         const auto body = position + chunkHeaderSize;
-        if (length <= left - chunkHeaderSize)
+        if (fits)
         {
-            if (! afterTrack)
+            if (! isTrack)
                 ++layout.unknownChunks;
             else if (! layout.addTrack ({ body, length, length }))
                 break;
@@ -229,12 +234,7 @@ std::optional<Layout> readLayout (const Byte* data, size_t size)
         }
 
         // A track that runs past the end is the last, cut short, unless the header promises more
-        // and another starts within it; anything else that does is no chunk of the file's.
-        if (! afterTrack)
-        {
-            layout.trailingBytes = left;
-            break;
-        }
+        // and another starts within it.
         if (! layout.addTrack ({ body, left - chunkHeaderSize, length }))
             break;
         position = size;

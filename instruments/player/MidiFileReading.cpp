@@ -1,6 +1,7 @@
 #include "instruments/player/MidiFileReading.h"
 #include "engine/support/ModulePinning.h"
 
+#include <atomic>
 #include <pthread.h>
 #include <system_error>
 #include <thread>
@@ -8,6 +9,17 @@
 namespace
 {
 constexpr int answerCheckMs = 20;
+
+/** Reads left behind whose threads still wait, of every reading in the process: one mount that
+    stops answering holds them all. */
+std::atomic<int> hangingReads { 0 };
+
+enum Fate
+{
+    running,
+    leftBehind,
+    ended
+};
 } // namespace
 
 /** One read, shared by its thread and, until it is handed over or given up, the reading. */
@@ -18,15 +30,33 @@ struct MidiFileReading::Read
     /** Signalled once the result is written. */
     juce::WaitableEvent answered { true };
     MidiFileLoadResult result;
+    /** Whichever of the thread and the reading changes it first decides whether the read is
+        counted among the hanging ones. */
+    std::atomic<Fate> fate { running };
 };
 
 MidiFileReading::~MidiFileReading()
 {
-    stopTimer();
+    abandon();
+}
+
+int MidiFileReading::countHangingReads() noexcept
+{
+    return hangingReads.load();
 }
 
 void MidiFileReading::start (const juce::File& file, OnAnswer onAnswer)
 {
+    // Counted before the read this one replaces is left behind: a read replaced while it still
+    // reads is no sign that files hang.
+    const auto hanging = hangingReads.load();
+    abandon();
+    if (hanging >= mostHangingReads)
+    {
+        onAnswer ({ nullptr, "Could not read " + file.getFileName() + ": " + juce::String (hanging) + " earlier reads of files still hang", {} });
+        return;
+    }
+
     auto read = std::make_shared<Read>();
     read->file = file;
     current = read;
@@ -41,6 +71,8 @@ void MidiFileReading::start (const juce::File& file, OnAnswer onAnswer)
                          pthread_setname_np (pthread_self(), "MIDI File Read");
                          read->result = reader (read->file, read->progress);
                          read->answered.signal();
+                         if (read->fate.exchange (ended) == leftBehind)
+                             --hangingReads;
                      })
             .detach();
     }
@@ -62,7 +94,7 @@ bool MidiFileReading::finish (int milliseconds)
 void MidiFileReading::abandon()
 {
     stopTimer();
-    current = nullptr;
+    leaveBehind();
     onCurrentAnswer = nullptr;
 }
 
@@ -79,7 +111,11 @@ void MidiFileReading::timerCallback()
     const auto& progress = current->progress;
     const auto silentMs = juce::Time::getMillisecondCounter() - progress.lastAnswerMs.load();
     if (progress.waitingOnFile.load() && silentMs >= (juce::uint32) silenceLimitMs)
-        handOver ({ nullptr, current->file.getFileName() + " did not answer within " + juce::String (silenceLimitMs / 1000) + " s", {} });
+    {
+        auto error = current->file.getFileName() + " did not answer within " + juce::String (silenceLimitMs / 1000) + " s";
+        leaveBehind();
+        handOver ({ nullptr, std::move (error), {} });
+    }
 }
 
 void MidiFileReading::handOver (MidiFileLoadResult result)
@@ -89,4 +125,17 @@ void MidiFileReading::handOver (MidiFileLoadResult result)
     // The answer may start another read.
     if (const auto onAnswer = std::exchange (onCurrentAnswer, nullptr))
         onAnswer (std::move (result));
+}
+
+void MidiFileReading::leaveBehind()
+{
+    if (current == nullptr)
+        return;
+
+    // Counted first, so that a thread that ends meanwhile never takes the count below zero.
+    ++hangingReads;
+    auto expected = running;
+    if (! current->fate.compare_exchange_strong (expected, leftBehind))
+        --hangingReads; // its thread had ended
+    current = nullptr;
 }

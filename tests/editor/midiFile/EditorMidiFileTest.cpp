@@ -1,12 +1,16 @@
 #include "canvas/kit/look/Theme.h"
 #include "editor/midiFile/MidiFilePath.h"
+#include "tests/AwaitMessages.h"
 #include "tests/SavePicture.h"
 #include "tests/LogWatch.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/editor/WindowedEditor.h"
+#include "tests/editor/midiFile/StalledStat.h"
 #include "tests/processor/LoadMidiFile.h"
+#include "tests/processor/StateTestSupport.h"
 #include "tests/instruments/player/MidiFileFixtures.h"
+#include "tests/instruments/player/StalledReads.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +212,38 @@ TEST (EditorMidiFile, AFailedLoadIsAToastAndKeepsThePlayingFile)
     }
 }
 
+// While reads given up still wait on their files, a load is refused before it returns: the toast
+// and the log say why, and the playing file stays.
+TEST (EditorMidiFile, ALoadWhileEarlierReadsHangIsRefusedAtOnceWithItsReason)
+{
+    useNoLayouts();
+    EditorHarness harness (plugin);
+    auto& editor = *harness.editor;
+    auto& playback = harness.processor->filePlayback;
+    const auto good = writeChord ("good.mid");
+    loadAndWait (editor, good);
+
+    // Each stalled load is given up as the next replaces it; the last is given up by the refused one.
+    std::vector<stalledreads::StalledReader> stalled ((size_t) MidiFileReading::mostHangingReads + 1);
+    for (auto& read : stalled)
+    {
+        playback.reading.reader = read.reader();
+        editor.midiFile.loadMidiFile (writeChord ("stalled.mid"));
+        ASSERT_TRUE (testsupport::await ([&read] { return read.hasEntered(); }));
+    }
+
+    const LogWatch log;
+    editor.midiFile.loadMidiFile (writeChord ("next.mid"));
+    const auto reason = "Could not read next.mid: " + juce::String (MidiFileReading::mostHangingReads) + " earlier reads of files still hang";
+    EXPECT_EQ (toastOf (editor).getText(), reason);
+    EXPECT_EQ (log.newLinesStartingWith ("MidiFilePlayer: "), juce::StringArray ("MidiFilePlayer: load failed" + emDash() + reason));
+    EXPECT_FALSE (playback.isLoading());
+    EXPECT_EQ (harness.processor->settings.playerFile, good.getFullPathName());
+    EXPECT_TRUE (playback.midiFilePlayer.fileLoaded);
+    for (auto& read : stalled)
+        read.letGo();
+}
+
 TEST (EditorMidiFile, EjectRemovesTheFileAndItsTransport)
 {
     useNoLayouts();
@@ -390,21 +426,63 @@ TEST (EditorMidiFile, WhatTheReadOfAFileTheProcessorLoadedRepairedIsSaidOnceAtTh
 }
 
 //==============================================================================
-TEST (EditorMidiFile, TheChooserLoadsOnlyAnExistingFile)
+TEST (EditorMidiFile, TheChooserLoadsItsChoiceAndSaysWhyOneThatIsNoFileIsNot)
 {
     useNoLayouts();
     EditorHarness harness (plugin);
     auto& editor = *harness.editor;
     const auto chord = writeChord ("chord.mid");
-    for (const auto& nothing : { juce::File(), testFolder(), testFolder().getChildFile ("gone.mid") })
+    struct Case { juce::File chosen; juce::String toast; };
+    const Case cases[] {
+        { juce::File(), "" },
+        { testFolder(), "midi-files is a folder, not a file" },
+        { testFolder().getChildFile ("gone.mid"), "File not found: gone.mid" },
+    };
+    for (const auto& c : cases)
     {
-        editor.midiFile.handleImportMidiFileResult (nothing);
-        EXPECT_TRUE (harness.processor->settings.playerFile.isEmpty()) << nothing.getFullPathName();
-        EXPECT_FALSE (toastOf (editor).isVisible()) << "no choice, no message";
+        editor.midiFile.handleImportMidiFileResult (c.chosen);
+        harness.processor->filePlayback.finishLoading (testsupport::midiFileReadWaitMs);
+        EXPECT_TRUE (harness.processor->settings.playerFile.isEmpty()) << c.chosen.getFullPathName();
+        EXPECT_EQ (toastOf (editor).isVisible(), c.toast.isNotEmpty()) << c.chosen.getFullPathName() << ": no choice, no message";
+        if (c.toast.isNotEmpty())
+        {
+            EXPECT_EQ (toastOf (editor).getText(), c.toast);
+        }
     }
     editor.midiFile.handleImportMidiFileResult (chord);
     harness.processor->filePlayback.finishLoading (testsupport::midiFileReadWaitMs);
     EXPECT_EQ (harness.processor->settings.playerFile, chord.getFullPathName());
+}
+
+// However a path comes to the player, a chooser, a drop or a restored state, what it is is
+// asked on the read's thread: a file on a mount that has stopped answering holds no message
+// thread, and loads once it answers.
+TEST (EditorMidiFile, AFileWhoseMountStopsAnsweringHoldsNoMessageThreadHoweverItComes)
+{
+    useNoLayouts();
+    EditorHarness harness (standalone);
+    auto& editor = *harness.editor;
+    auto& playback = harness.processor->filePlayback;
+    struct Case { const char* name; std::function<void (const juce::File&)> bring; };
+    const Case cases[] {
+        { "chosen.mid", [&editor] (const juce::File& file) { editor.midiFile.handleImportMidiFileResult (file); } },
+        { "dropped.mid", [&editor] (const juce::File& file) { editor.filesDropped ({ file.getFullPathName() }, 10, 10); } },
+        { "restored.mid", [&harness] (const juce::File& file)
+          { statetest::readState (*harness.processor, "<SonolumeState playerFile=\"" + file.getFullPathName() + "\"/>"); } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = writeChord (c.name);
+        stalledstat::StalledStat stalled (file);
+        c.bring (file);
+        EXPECT_EQ (stalled.countOnMessageThread(), 0) << c.name;
+        EXPECT_TRUE (testsupport::await ([&stalled] { return stalled.countWaiting() == 1; })) << c.name << ": the read's stat waits";
+        EXPECT_TRUE (playback.isLoading()) << c.name;
+
+        stalled.letGo();
+        EXPECT_TRUE (playback.finishLoading (testsupport::midiFileReadWaitMs)) << c.name;
+        EXPECT_EQ (harness.processor->settings.playerFile, file.getFullPathName()) << c.name;
+    }
 }
 
 // Without zenity or kdialog JUCE shows its own chooser, which takes a typed path.

@@ -112,6 +112,18 @@ inline Message signature (int numerator, int denominatorPower)
     const juce::uint8 bytes[] { 0xff, 0x58, 0x04, (juce::uint8) numerator, (juce::uint8) denominatorPower, 24, 8 };
     return Message (bytes, 7);
 }
+/** The bytes of a type-1 file of the tracks as JUCE writes them: with running status. */
+inline juce::MemoryBlock typeOneFileBytes (const std::vector<Track>& tracks, int ticksPerQuarter)
+{
+    juce::MidiFile midi;
+    midi.setTicksPerQuarterNote (ticksPerQuarter);
+    for (const auto& track : tracks)
+        midi.addTrack (sequenceOf (track));
+    juce::MemoryOutputStream out;
+    midi.writeTo (out, 1);
+    return out.getMemoryBlock();
+}
+
 /** The bytes of a type-1 file of three tracks: 100 BPM, then eight notes up the C major scale
     on channel 1, then eight down it from the C above on channel 2, a quarter note each. */
 inline juce::MemoryBlock scalesFileBytes()
@@ -125,13 +137,26 @@ inline juce::MemoryBlock scalesFileBytes()
         down.push_back ({ 480.0 * i, Message::noteOn (2, 72 + scale[7 - i], (juce::uint8) 70) });
         down.push_back ({ 480.0 * i + 400.0, Message::noteOff (2, 72 + scale[7 - i]) });
     }
-    juce::MidiFile midi;
-    midi.setTicksPerQuarterNote (480);
-    for (const auto& track : { Track { { 0.0, tempo (100.0) } }, up, down })
-        midi.addTrack (sequenceOf (track));
-    juce::MemoryOutputStream out;
-    midi.writeTo (out, 1);
-    return out.getMemoryBlock();
+    return typeOneFileBytes ({ { { 0.0, tempo (100.0) } }, up, down }, 480);
+}
+
+/** The bytes of a type-1 file of three tracks at 96 ticks a quarter: 120 BPM; sixteen notes up
+    from middle C, each ended by a note-on of velocity 0, so that the track runs on one status
+    byte; then eight notes up from C below on channel 2. */
+inline juce::MemoryBlock runningStatusFileBytes()
+{
+    Track run, eight;
+    for (int i = 0; i < 16; ++i)
+    {
+        run.push_back ({ 192.0 * i, Message::noteOn (1, 60 + i, (juce::uint8) 80) });
+        run.push_back ({ 192.0 * i + 96.0, Message::noteOn (1, 60 + i, (juce::uint8) 0) });
+    }
+    for (int i = 0; i < 8; ++i)
+    {
+        eight.push_back ({ 384.0 * i, Message::noteOn (2, 48 + i, (juce::uint8) 70) });
+        eight.push_back ({ 384.0 * i + 288.0, Message::noteOff (2, 48 + i) });
+    }
+    return typeOneFileBytes ({ { { 0.0, tempo (120.0) } }, run, eight }, 96);
 }
 
 /** Where the length field of each track chunk of a file's bytes lies, read as its chunks lay

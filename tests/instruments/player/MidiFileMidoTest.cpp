@@ -113,6 +113,33 @@ juce::Array<juce::File> writeLooseCopies (const juce::File& typeOne)
     return { writeBytes (home.getChildFile ("stray-byte.mid"), strayByte), writeBytes (home.getChildFile ("type-0.mid"), typeZero),
              writeBytes (home.getChildFile ("long-header.mid"), longHeader) };
 }
+/** What mido plays of the file: each message that is no meta event, at its time to 0.1 ms, sorted. */
+juce::StringArray midoEventsOf (const juce::File& file)
+{
+    const auto script = file.getSiblingFile ("events.py");
+    script.replaceWithText ("import sys, mido\n"
+                            "now = 0.0\n"
+                            "for message in mido.MidiFile(sys.argv[1]):\n"
+                            "    now += message.time\n"
+                            "    if not message.is_meta:\n"
+                            "        print('%.4f %s' % (now, message.hex()))\n");
+    juce::ChildProcess python;
+    if (! python.start (juce::StringArray { debianPython.getFullPathName(), script.getFullPathName(), file.getFullPathName() }))
+        return {};
+    auto events = juce::StringArray::fromLines (python.readAllProcessOutput().trim());
+    events.sort (false);
+    return events;
+}
+
+/** What the player plays of a loaded file, written and sorted as midoEventsOf writes mido's. */
+juce::StringArray eventsAsMidoWritesThem (const LoadedMidiFile& loaded)
+{
+    juce::StringArray played;
+    for (const auto& event : loaded.events)
+        played.add (juce::String (event.time, 4) + " " + juce::String::toHexString (event.bytes, event.length).toUpperCase());
+    played.sort (false);
+    return played;
+}
 } // namespace
 
 TEST (MidiFileMido, TheLoaderAndMidoAgreeOnEveryFile)
@@ -161,19 +188,8 @@ TEST (MidiFileMido, AFileWithAWrongTrackLengthPlaysWhatMidoReadsInTheWholeFile)
 
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     const auto whole = scalesFileBytes();
-    const auto script = home.getChildFile ("events.py");
-    script.replaceWithText ("import sys, mido\n"
-                            "now = 0.0\n"
-                            "for message in mido.MidiFile(sys.argv[1]):\n"
-                            "    now += message.time\n"
-                            "    if not message.is_meta:\n"
-                            "        print('%.4f %s' % (now, message.hex()))\n");
-    juce::ChildProcess python;
-    ASSERT_TRUE (python.start (juce::StringArray { debianPython.getFullPathName(), script.getFullPathName(),
-                                                   writeBytes (home.getChildFile ("whole.mid"), whole).getFullPathName() }));
-    auto midoEvents = juce::StringArray::fromLines (python.readAllProcessOutput().trim());
+    const auto midoEvents = midoEventsOf (writeBytes (home.getChildFile ("whole.mid"), whole));
     ASSERT_EQ (midoEvents.size(), 32) << "16 notes on and off";
-    midoEvents.sort (false);
 
     const std::pair<const char*, juce::MemoryBlock> files[] {
         { "short1.mid", withTrackLengthChanged (whole, 0, -4) },
@@ -184,10 +200,32 @@ TEST (MidiFileMido, AFileWithAWrongTrackLengthPlaysWhatMidoReadsInTheWholeFile)
     {
         const auto result = loadMidiFileForPlayer (writeBytes (home.getChildFile (name), bytes));
         ASSERT_NE (result.file, nullptr) << name << ": " << result.error;
-        juce::StringArray played;
-        for (const auto& event : result.file->events)
-            played.add (juce::String (event.time, 4) + " " + juce::String::toHexString (event.bytes, event.length).toUpperCase());
-        played.sort (false);
-        EXPECT_EQ (played, midoEvents) << name;
+        EXPECT_EQ (eventsAsMidoWritesThem (*result.file).joinIntoString ("\n"), midoEvents.joinIntoString ("\n")) << name;
+    }
+}
+
+// A track length short by a few bytes ends the track inside its run of running-status notes,
+// whose bytes may read as a chunk's type and a length that runs past the end of the file: the
+// track after it still plays, and nothing of either is lost.
+TEST (MidiFileMido, ATrackLengthShortByAnyCountLosesNoTrackAfterIt)
+{
+    ensureLogging();
+    if (! midoIsInstalled())
+        FAIL() << "needs Debian's python3-mido (scripts/setup installs it)";
+
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto whole = runningStatusFileBytes();
+    const auto midoEvents = midoEventsOf (writeBytes (home.getChildFile ("whole.mid"), whole));
+    ASSERT_EQ (midoEvents.size(), 48) << "16 notes and 8, on and off";
+
+    for (int shortBy = 4; shortBy <= 40; ++shortBy)
+    {
+        const auto name = "short" + juce::String (shortBy) + ".mid";
+        const auto result = loadMidiFileForPlayer (writeBytes (home.getChildFile (name), withTrackLengthChanged (whole, 1, -shortBy)));
+        ASSERT_NE (result.file, nullptr) << name << ": " << result.error;
+        EXPECT_EQ (result.file->trackCount, 3) << name << ": " << result.repairs.description;
+        EXPECT_EQ (result.file->events.size(), (size_t) midoEvents.size()) << name;
+        EXPECT_EQ (eventsAsMidoWritesThem (*result.file).joinIntoString ("\n"), midoEvents.joinIntoString ("\n")) << name;
+        EXPECT_FALSE (result.repairs.eventsLost) << name << ": said to be read in part";
     }
 }

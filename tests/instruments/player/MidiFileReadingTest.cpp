@@ -112,3 +112,48 @@ TEST (MidiFileReading, ANewReadReplacesAnOldOneAndTheOwnerGoesWithoutWaitingForE
     testsupport::runMessageLoop (100);
     EXPECT_EQ (answers, juce::StringArray ("second: loaded"));
 }
+
+// Each read given up holds a thread while its file does not answer: past a few, a new read is
+// refused unread, its answer given before the start returns, until one of them ends.
+TEST (MidiFileReading, PastAFewReadsGivenUpANewOneIsRefusedAtOnceUntilOneOfThemEnds)
+{
+    ensureLogging();
+    constexpr auto most = MidiFileReading::mostHangingReads;
+    std::vector<stalledreads::StalledReader> stalled ((size_t) most);
+    juce::StringArray answers;
+    const auto answer = [&answers] (MidiFileLoadResult result) { answers.add (answerOf (result)); };
+    MidiFileReading reading;
+    // Each read is given up as the next replaces it, the last as it is abandoned.
+    for (auto& read : stalled)
+    {
+        reading.reader = read.reader();
+        reading.start (writeSong ("stalled.mid"), answer);
+        ASSERT_TRUE (testsupport::await ([&read] { return read.hasEntered(); }));
+    }
+    reading.abandon();
+    EXPECT_EQ (MidiFileReading::countHangingReads(), most);
+
+    std::atomic<int> reads { 0 };
+    reading.reader = [&reads] (const juce::File& file, FileReadProgress& progress)
+    {
+        ++reads;
+        return loadMidiFileForPlayer (file, &progress);
+    };
+    const auto song = writeSong ("song.mid");
+    const auto refusal = "Could not read song.mid: " + juce::String (most) + " earlier reads of files still hang";
+    reading.start (song, answer);
+    EXPECT_EQ (answers, juce::StringArray (refusal));
+    EXPECT_FALSE (reading.isReading());
+    EXPECT_EQ (reads.load(), 0) << "refused unread";
+
+    stalled.front().letGo();
+    ASSERT_TRUE (testsupport::await ([] { return MidiFileReading::countHangingReads() == most - 1; }));
+    reading.start (song, answer);
+    EXPECT_TRUE (reading.finish (60000));
+    EXPECT_EQ (answers, juce::StringArray (refusal, "loaded"));
+    EXPECT_EQ (reads.load(), 1);
+
+    for (auto& read : stalled)
+        read.letGo();
+    EXPECT_TRUE (testsupport::await ([] { return MidiFileReading::countHangingReads() == 0; }));
+}
