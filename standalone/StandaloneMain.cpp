@@ -21,9 +21,9 @@ constexpr int quitLimitSeconds = 30;
 // Tests only: SONOLUME_TEST_HOLD_QUIT_MS holds the message thread that long after a signal's quit began.
 int quitHoldMs = 0;
 
-/** Logs who asked for the quit, once: from the watch's thread as the bound begins, or from the
-    message thread as a signal reaches it, whichever comes first; the other waits for the line,
-    so that it comes before the teardown's. */
+/** Logs who asked for the quit, once: from a thread the watch starts as the bound begins, or
+    from the message thread as a signal reaches it, whichever comes first; the other waits for
+    the line, so that it comes before the teardown's. */
 void logQuitRequest()
 {
     static std::once_flag once;

@@ -18,8 +18,8 @@ class StemWriter;
 // Writes WAV takes and clips, one stereo file (stem) per routed record track. The message thread
 // starts and stops takes, grabs clips from the clip history and owns the settings; the audio
 // thread hands each block of a running take to the stem writers, the "Sonolume Recorder" thread
-// writes them to disk, and the stem closer closes and syncs the stems of a stopped take or a
-// grabbed clip, then hands out how it ended.
+// writes them to disk, and the stem closer closes and syncs the stems of each stopped take and
+// grabbed clip on a thread of its own, then hands out how it ended.
 class AudioRecorder
 {
 public:
@@ -82,8 +82,8 @@ public:
     juce::Array<juce::File> getLastSavedFiles() const;
     /** How the last closed take or clip ended. Any thread. */
     SaveResult getLastResult() const;
-    /** Hands out the result of each take and clip once its stems are closed, oldest first and
-        each once; false when none waits. The newest 8 wait for a taker. Any thread. */
+    /** Hands out the result of each take and clip once its stems are closed, in the order they
+        closed and each once; false when none waits. The newest 8 wait for a taker. Any thread. */
     bool takeNextResult (SaveResult& result);
 
     /** Opens a stem's file; tests put files of their own here. */

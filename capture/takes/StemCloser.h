@@ -5,36 +5,49 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
-// The "Sonolume Stem Closer" thread: closes the stems of stopped takes and grabbed clips, one job
-// after the other in the order they came. Closing a stem asks the disk to keep it, which a slow or
-// failing disk may take seconds over, so neither the audio nor the message thread does it. The
-// thread starts with the first job; any thread hands jobs over.
+// The "Sonolume Stem Closer" threads: close the stems of stopped takes and grabbed clips, each
+// take or clip on a thread of its own. Closing a stem asks the disk to keep it, which a slow or
+// failing disk may take seconds over, so neither the audio nor the message thread does it; and a
+// sync that never returns (a folder on a mount that stopped answering) holds back only its own
+// recording. A thread starts for a job and ends when none waits; any thread hands jobs over.
 class StemCloser
 {
 public:
+    /** Threads closing at once, at most: more would only pile up behind a disk that does not
+        answer. */
+    static constexpr int maxThreads = 4;
+
     StemCloser() = default;
-    /** Runs every job handed over, then ends the thread. */
+    /** Runs every job handed over, then ends the threads. */
     ~StemCloser();
 
-    /** Queues the job and returns at once. */
+    /** Hands the job to a thread and returns at once. While maxThreads are closing, the job waits
+        for the first of them to be free, which is logged. */
     void add (std::function<void()> job);
 
     /** Blocks until every job handed over so far has run; false when the time (in ms, -1 for no
-        limit) ran out first. Not on the thread itself. */
+        limit) ran out first. Not on a closer thread. */
     bool waitUntilDone (int timeoutMs);
 
 private:
     void run();
+    /** Joins the threads that have ended, under the lock. */
+    void joinEnded();
 
     std::mutex lock;
     std::condition_variable changed;
-    std::deque<std::function<void()>> jobs;
-    /** Handed over and ended, counted under the lock. */
-    long long added = 0, done = 0;
-    bool ending = false;
-    std::thread thread;
+    /** Jobs not yet taken by a thread, with their numbers, oldest first. */
+    std::deque<std::pair<long long, std::function<void()>>> waiting;
+    /** The numbers of the jobs handed over that have not yet run, counted from 1. */
+    std::set<long long> unfinished;
+    long long added = 0;
+    std::vector<std::thread> threads;
+    std::vector<std::thread::id> ended;
 
     JUCE_DECLARE_NON_COPYABLE (StemCloser)
 };

@@ -1,4 +1,5 @@
 #include "capture/takes/StemFile.h"
+#include "engine/support/WaitNote.h"
 
 #include <cerrno>
 #include <cstring>
@@ -213,6 +214,8 @@ juce::String StemFile::close()
     if (writer == nullptr)
         return firstError;
 
+    // named for the quit's watch: a disk that does not answer holds the closer here
+    const WaitNote syncing ("the sync of " + file.getFileName());
     // the writer's last header and the stream's last write-out, sync and close all report into firstError
     output->syncingOwner = this;
     writer.reset();

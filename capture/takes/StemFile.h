@@ -39,7 +39,8 @@ public:
         over: never on the audio or the message thread) and closes the file. Returns the first
         error of the file's life, the last flush, that sync and the close included: empty when
         every byte reached the disk. After an error the file keeps the audio that reached the
-        disk, and its header tells that much. */
+        disk, and its header tells that much. Meanwhile the thread's wait note names "the sync of
+        <file name>". */
     juce::String close();
 
 protected:

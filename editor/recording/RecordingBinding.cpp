@@ -127,8 +127,9 @@ void RecordingBinding::announceClosedAudio()
     AudioRecorder::SaveResult result;
     while (audioProcessor.takes.recorder->takeNextResult (result))
     {
+        // recordings close each on its own: a later one may be handed out first
         const auto clicked = clickedClips.contains (result.number);
-        clickedClips.removeIf ([&result] (int number) { return number <= result.number; });
+        clickedClips.removeFirstMatchingValue (result.number);
         // a drag went where the user took it: only a stem that failed is told
         if (! result.clip || clicked || result.notWritten != juce::File())
             showAudioResult (result);

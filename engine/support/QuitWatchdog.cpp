@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <ctime>
+#include <future>
 #include <mutex>
 #include <pthread.h>
 #include <semaphore.h>
@@ -74,8 +75,26 @@ bool awaitQuit()
     }
 }
 
-// Holds the lock while it logs and ends the process: an exit that begins meanwhile waits for it
-// in noteExitBegun instead of taking the log away under it.
+/** Runs the step on a detached thread of its own: a log in a folder whose mount stopped answering
+    never returns, and must not hold the watch. Its future is ready once the step has run, or at
+    once when no thread could be made (the step then does not run). */
+std::future<void> runAside (std::function<void()> step)
+{
+    std::packaged_task<void()> task (std::move (step));
+    auto ran = task.get_future();
+    try
+    {
+        std::thread (std::move (task)).detach();
+    }
+    catch (const std::system_error&)
+    {
+        // the task went unrun, which readies its future
+    }
+    return ran;
+}
+
+// Holds the lock while its last line is written and it ends the process: an exit that begins
+// meanwhile waits for it in noteExitBegun instead of taking the log away under it.
 void watchTheQuit (int limitSeconds, const std::function<void()>& onBoundBegun)
 {
     pthread_setname_np (pthread_self(), "Quit Watchdog");
@@ -84,7 +103,7 @@ void watchTheQuit (int limitSeconds, const std::function<void()>& onBoundBegun)
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (limitSeconds);
     if (onBoundBegun != nullptr)
-        onBoundBegun();
+        runAside (onBoundBegun);
 
     auto& w = watch();
     std::unique_lock hold (w.lock);
@@ -92,9 +111,14 @@ void watchTheQuit (int limitSeconds, const std::function<void()>& onBoundBegun)
         return;
 
     const auto waits = describeWaits();
-    ensureLogging();
-    logLine ("shutdown: the quit did not end within " + juce::String (limitSeconds) + " s, still waiting for "
-             + (waits.isNotEmpty() ? waits : juce::String ("a step it did not name")) + " -- ending the process");
+    const auto line = "shutdown: the quit did not end within " + juce::String (limitSeconds) + " s, still waiting for "
+                    + (waits.isNotEmpty() ? waits : juce::String ("a step it did not name")) + " -- ending the process";
+    runAside ([line]
+              {
+                  ensureLogging();
+                  logLine (line);
+              })
+        .wait_for (std::chrono::seconds (1));
     _exit (EXIT_FAILURE);
 }
 } // namespace

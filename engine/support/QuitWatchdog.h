@@ -8,10 +8,11 @@
 // For the standalone program only, from its first moment: a plug-in's process belongs to its host.
 
 /** Starts the watch's thread, once per process, which waits for a quit. As the bound begins,
-    onBoundBegun runs on that thread; unless the process has begun to exit limitSeconds after
-    that, the watch logs "shutdown: the quit did not end within <limit> s, still waiting for
-    <what> -- ending the process", naming what describeWaits names, and ends the process with
-    status 1 at once, without running a destructor. */
+    onBoundBegun runs on a thread of its own, which the watch does not wait for; unless the
+    process has begun to exit limitSeconds after that, the watch logs "shutdown: the quit did not
+    end within <limit> s, still waiting for <what> -- ending the process", naming what
+    describeWaits names, and ends the process with status 1, without running a destructor, once
+    the line is written or a second has passed: a log that cannot be written holds neither. */
 void startQuitWatch (int limitSeconds, std::function<void()> onBoundBegun);
 
 /** Begins the bound now, unless it has begun. Any thread, and a signal handler; nothing before

@@ -5,6 +5,8 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -101,19 +103,26 @@ public:
         errno). */
     void fail (int syncNumber, int errorNumber) { state->failures[syncNumber] = errorNumber; }
 
-    /** The next sync holds its thread until the test lets go, or until the time is up: a call
-        that waited for it returns only after that. Once per seam. */
-    void holdNext (int letGoAfterMs = 30000)
+    /** The next syncs, that many, hold their threads until the test lets go, or until the time is
+        up: a call that waited for one returns only after that. Once per seam. */
+    void holdNext (int syncs = 1, int letGoAfterMs = 30000)
     {
-        state->holdNext = true;
+        {
+            const std::lock_guard hold (state->lock);
+            state->toHold = syncs;
+        }
         letGo = std::thread ([shared = state, letGoAfterMs]
                              {
                                  if (! shared->released.wait (letGoAfterMs))
                                      shared->released.signal();
                              });
     }
-    /** Waits, with room for a loaded machine, until a sync is held. */
-    bool awaitHolding() { return state->holding.wait (60000); }
+    /** Waits, with room for a loaded machine, until that many syncs are held. */
+    bool awaitHolding (int syncs = 1)
+    {
+        std::unique_lock hold (state->lock);
+        return state->heldChanged.wait_for (hold, std::chrono::minutes (1), [this, syncs] { return state->held >= syncs; });
+    }
     void release() { state->released.signal(); }
     /** Whether the held sync was let go. */
     bool wasReleased() const { return state->released.wait (0); }
@@ -136,9 +145,11 @@ private:
     struct State
     {
         std::map<int, int> failures;
-        std::atomic<bool> holdNext { false };
-        juce::WaitableEvent holding, released { true };
+        juce::WaitableEvent released { true };
         mutable std::mutex lock;
+        std::condition_variable heldChanged;
+        /** Syncs still to hold, and those held so far. */
+        int toHold = 0, held = 0;
         juce::StringArray synced;
         std::vector<std::thread::id> threads;
     };
@@ -155,15 +166,22 @@ private:
         int syncToDisk (int fd) override
         {
             int number = 0;
+            bool holds = false;
             {
                 const std::lock_guard hold (seam->lock);
                 seam->synced.add (getFile().getFileName());
                 seam->threads.push_back (std::this_thread::get_id());
                 number = seam->synced.size();
+                holds = seam->toHold > 0;
+                if (holds)
+                {
+                    --seam->toHold;
+                    ++seam->held;
+                }
             }
-            if (seam->holdNext.exchange (false))
+            if (holds)
             {
-                seam->holding.signal();
+                seam->heldChanged.notify_all();
                 seam->released.wait();
             }
             const auto answer = StemFile::syncToDisk (fd);

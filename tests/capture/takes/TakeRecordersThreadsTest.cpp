@@ -1,9 +1,15 @@
 #include "capture/takes/AudioRecorder.h"
 #include "capture/takes/MidiPerformanceRecorder.h"
+#include "engine/support/Log.h"
+#include "engine/support/WaitNote.h"
+#include "tests/LogWatch.h"
 #include "tests/TestSupport.h"
+#include "tests/capture/takes/HeldStemFile.h"
+#include "tests/capture/takes/TakeFileReaders.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -43,7 +49,142 @@ private:
 };
 
 const juce::File home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+/** A recorder of one-stem takes and clips of 2048 frames of a steady level, whose stems close
+    through the test's sync seam. */
+struct HeldRecorder
+{
+    static constexpr double rate = 8000.0;
+    static constexpr int frames = 2048;
+
+    HeldRecorder()
+    {
+        ring.resize (rate, 10.0, 8);
+        recorder.setFolder (home.getChildFile ("HeldTakes"));
+        seam.install (recorder);
+    }
+
+    /** Stops the take, or grabs the clip, with the audio thread's blocks written meanwhile. */
+    void record (bool clip)
+    {
+        std::vector<float> left (frames, 0.25f), right (frames, -0.25f);
+        const float* const sides[] { left.data(), right.data() };
+        const int tracks[] { 0 };
+        ring.write (sides, 2, frames);
+        if (clip)
+        {
+            EXPECT_EQ (recorder.grabClip (frames / rate, tracks, 1).size(), 1);
+            return;
+        }
+        ASSERT_TRUE (recorder.startTake (rate, tracks, 1));
+        recorder.writeBlock (sides, 2, frames);
+        recorder.stopTake();
+    }
+
+    /** Waits, with room for a loaded machine, for the next result handed out. */
+    bool awaitResult (AudioRecorder::SaveResult& result)
+    {
+        for (int waited = 0; waited < 60000; waited += 5)
+        {
+            if (recorder.takeNextResult (result))
+                return true;
+            std::this_thread::sleep_for (5ms);
+        }
+        return false;
+    }
+
+    HistoryRing ring;
+    AudioRecorder recorder { ring };
+    heldstems::SyncSeam seam;
+};
+
+/** The stems being synced, as the quit's watch names them, in the order of the names. */
+juce::StringArray syncsNamed (const juce::String& waits)
+{
+    auto names = juce::StringArray::fromTokens (waits, ";", {});
+    names.trim();
+    names.sort (false);
+    return names;
+}
+
+/** What a closed recording saved: a stem whose header tells all its frames. */
+void expectWhole (const AudioRecorder::SaveResult& result)
+{
+    EXPECT_EQ (result.notWritten, juce::File()) << result.reason;
+    ASSERT_EQ (result.files.size(), 1);
+    EXPECT_EQ (takereaders::soxi (result.files[0]).frames, HeldRecorder::frames) << result.files[0].getFileName();
+}
 } // namespace
+
+// A take whose sync never returns, as in a folder on a mount that stopped answering: the take or
+// clip after it is closed and handed out meanwhile, and the quit's watch names the stem still
+// syncing.
+TEST (TakeRecorderThreads, ASyncThatNeverReturnsHoldsBackNoOtherRecording)
+{
+    for (const bool clip : { false, true })
+    {
+        SCOPED_TRACE (clip ? "a clip after the take" : "a take after the take");
+        HeldRecorder held;
+        held.seam.holdNext();
+        held.record (false);
+        ASSERT_TRUE (held.seam.awaitHolding());
+        const auto syncing = held.seam.synced()[0];
+
+        held.record (clip);
+        AudioRecorder::SaveResult second;
+        ASSERT_TRUE (held.awaitResult (second));
+        EXPECT_FALSE (held.seam.wasReleased()) << "handed out only once the first take's sync returned";
+        EXPECT_EQ (second.number, 2);
+        EXPECT_EQ (second.clip, clip);
+        expectWhole (second);
+        EXPECT_EQ (describeWaits(), "the sync of " + syncing);
+
+        held.seam.release();
+        ASSERT_TRUE (held.recorder.waitUntilClosed (60000));
+        AudioRecorder::SaveResult first;
+        ASSERT_TRUE (held.recorder.takeNextResult (first));
+        EXPECT_EQ (first.number, 1);
+        expectWhole (first);
+        EXPECT_EQ (first.files[0].getFileName(), syncing);
+        EXPECT_EQ (describeWaits(), "");
+    }
+}
+
+// Syncs that never return leave their threads behind, a handful at most: a recording beyond them
+// waits for one, which the log says, and closes once it is free.
+TEST (TakeRecorderThreads, AtMostAHandfulOfRecordingsCloseAtOnce)
+{
+    ensureLogging();
+    constexpr int closing = StemCloser::maxThreads;
+    HeldRecorder held;
+    held.seam.holdNext (closing);
+    for (int take = 0; take < closing; ++take)
+        held.record (false);
+    ASSERT_TRUE (held.seam.awaitHolding (closing));
+
+    const LogWatch log;
+    held.record (false);
+    EXPECT_EQ (log.newLinesStartingWith ("WAV: "),
+               juce::StringArray ("WAV: 4 recordings are still closing (a disk that does not answer?) -- the next closes once one of them has"));
+    const auto syncing = held.seam.synced();
+    EXPECT_EQ (syncing.size(), closing) << "the fifth is not synced meanwhile";
+    juce::StringArray named;
+    for (const auto& name : syncing)
+        named.add ("the sync of " + name);
+    named.sort (false);
+    EXPECT_EQ (syncsNamed (describeWaits()), named);
+
+    held.seam.release();
+    ASSERT_TRUE (held.recorder.waitUntilClosed (60000));
+    std::vector<int> numbers;
+    for (AudioRecorder::SaveResult result; held.recorder.takeNextResult (result);)
+    {
+        numbers.push_back (result.number);
+        expectWhole (result);
+    }
+    std::sort (numbers.begin(), numbers.end());
+    EXPECT_EQ (numbers, (std::vector<int> { 1, 2, 3, 4, 5 }));
+}
 
 TEST (TakeRecorderThreads, AFourStemTakeWhileTheMessageThreadStartsStopsAndGrabs)
 {

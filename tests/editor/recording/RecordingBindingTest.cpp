@@ -401,6 +401,33 @@ TEST_F (RecordingBindingTest, TheWindowKeepsAnsweringWhileATakesSyncIsSlow)
     EXPECT_EQ (copied.size(), 1u);
 }
 
+// A clicked clip whose sync is slow, held by the test, and a take stopped after it that closes
+// at once: the take is announced first, and the clip still once its sync answered.
+TEST_F (RecordingBindingTest, AClickedClipClosedAfterALaterTakeIsStillAnnounced)
+{
+    heldstems::SyncSeam seam;
+    seam.install (*processor().takes.recorder);
+    processor().settings.recordFormat = 0;
+    seam.holdNext();
+    play (400);
+    bar().getGrabButton().onClick();
+    ASSERT_TRUE (seam.awaitHolding());
+    const auto clip = folder.getChildFile (seam.synced()[0]);
+
+    binding().toggleRecording();
+    play (100);
+    binding().toggleRecording();
+    ASSERT_TRUE (testsupport::await ([this] { harness.tick(); return bar().getSavedNotice().isNotEmpty(); }, 60000));
+    EXPECT_FALSE (seam.wasReleased());
+    EXPECT_TRUE (bar().getSavedNotice().startsWith ("Saved to " + folder.getChildFile ("Sonolume Recording").getFullPathName()))
+        << bar().getSavedNotice();
+
+    forgetAnnouncements();
+    seam.release();
+    ASSERT_TRUE (harness.tickOnceClosed());
+    EXPECT_TRUE (bar().getSavedNotice().startsWith ("Saved to " + clip.getFullPathName())) << bar().getSavedNotice();
+}
+
 // What the notice, the toast and the clipboard make of ends that the recordings above do not
 // reach: a clip with one of its stems saved, gaps in a take of several stems.
 TEST_F (RecordingBindingTest, AnAudioResultIsAnnouncedByWhatReachedTheDisk)

@@ -78,6 +78,34 @@ double secondsBetween (const juce::String& first, const juce::String& second)
     std::exit (0);
 }
 
+// A log whose writes never return from the first line holding a text: a home folder on a mount
+// that stopped answering.
+class StuckLog : public juce::Logger
+{
+public:
+    explicit StuckLog (juce::String text) : stuckAt (std::move (text)) {}
+
+    void logMessage (const juce::String& line) override
+    {
+        if (line.contains (stuckAt))
+            juce::WaitableEvent().wait();
+    }
+
+private:
+    const juce::String stuckAt;
+};
+
+// Exit status 2: the watch waited on the log past the bound.
+[[noreturn]] void quitWithTheLogStuckAt (const juce::String& stuckAt)
+{
+    ensureLogging();
+    juce::Logger::setCurrentLogger (new StuckLog (stuckAt));
+    startWatch();
+    beginQuitBound();
+    juce::Thread::sleep (30000);
+    std::_Exit (2);
+}
+
 // Exit status 1: the watch ended the process although nothing asked for a quit.
 [[noreturn]] void noQuitAskedFor()
 {
@@ -107,6 +135,23 @@ TEST (QuitWatchdog, AQuitSeenByTheWatchsQuestionBeginsTheBound)
     const juce::String ended ("shutdown: the quit did not end within 1 s, still waiting for a step it did not name -- ending the process");
     ASSERT_TRUE (logLineWith (ended).isNotEmpty()) << testsupport::readLog();
     EXPECT_GE (secondsBetween (boundBegun, ended), limitSeconds - 0.01) << testsupport::readLog();
+}
+
+TEST (QuitWatchdog, ALogThatCannotBeWrittenDoesNotKeepTheProcessPastTheBound)
+{
+    const struct
+    {
+        const char* name;
+        juce::String stuckAt;
+    } cases[] {
+        { "the quit's first line", boundBegun },
+        { "the watch's last line", "shutdown: the quit did not end" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EXIT (quitWithTheLogStuckAt (c.stuckAt), testing::ExitedWithCode (1), "");
+    }
 }
 
 TEST (QuitWatchdog, AProcessThatExitsWithinTheBoundEndsAsItChose)
