@@ -50,7 +50,7 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
     adoptOpenDeviceIfPending (manager);
     if (manager.getCurrentAudioDevice() != nullptr)
         outputPinFailCount = 0;
-    // Opens that failed while a server was silent say nothing of the device.
+    // Once a silent server answers again, what failed while it was silent is tried afresh.
     if (const auto silencesEnded = SoundServerCheck::silencesEnded(); silencesEnded != silencesEndedBefore)
     {
         silencesEndedBefore = silencesEnded;
@@ -83,12 +83,8 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
         outputPinFailCount = 0;
     }
 
-    if (! deviceOpen)
-    {
-        if (outputPinFailCount >= maxFailedAttempts)
-            return false;
-        ++outputPinFailCount;
-    }
+    if (! deviceOpen && outputPinFailCount >= maxFailedAttempts)
+        return false;
 
     auto setup = manager.getAudioDeviceSetup();
     const auto oldName = setup.outputDeviceName.isNotEmpty() ? setup.outputDeviceName : juce::String ("(none)");
@@ -103,12 +99,12 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
     logLine ("Audio output: " + oldName + " -> " + wanted + " (" + reason + ", di=" + juce::String (defaultIndex)
              + ", " + juce::String (names.size()) + " outputs)");
     if (error.isNotEmpty())
-    {
         logLine ("Audio output: FAILED to open \"" + wanted + "\": " + error);
-        // A server that fell silent (or stopped taking clients) refuses every open: no attempt.
-        if (! deviceOpen && ! SoundServerCheck::mayCallDevices (manager, skippedCheck))
-            --outputPinFailCount;
-    }
+
+    // An attempt that left no device open counts, unless the device's sound server did not answer:
+    // a silent server (or one that stopped taking clients) refuses every open of every device.
+    if (! deviceOpen && manager.getCurrentAudioDevice() == nullptr && SoundServerCheck::mayCallDevices (manager, skippedCheck))
+        ++outputPinFailCount;
     return true;
 }
 

@@ -25,6 +25,26 @@ juce::String socketPathOf (juce::String entry)
     return entry.startsWithChar ('/') ? entry : juce::String();
 }
 
+/** Whether a connection to the socket was taken into a server's queue, or found it full. */
+bool isServerBehind (const juce::String& path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (path.getNumBytesAsUTF8() >= sizeof (address.sun_path))
+        return false;
+    path.copyToUTF8 (address.sun_path, sizeof (address.sun_path));
+
+    const auto fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+
+    const auto connected = ::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
+    const auto error = errno;
+    ::close (fd);
+
+    return connected || error == EINPROGRESS || error == EAGAIN;
+}
+
 juce::String runtimeFolder()
 {
     if (const auto folder = variable ("PULSE_RUNTIME_PATH"); folder.isNotEmpty())
@@ -54,31 +74,10 @@ juce::StringArray candidates()
     return paths;
 }
 
-Behind whatIsBehind (const juce::String& path)
-{
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    if (path.getNumBytesAsUTF8() >= sizeof (address.sun_path))
-        return Behind::nothing;
-    path.copyToUTF8 (address.sun_path, sizeof (address.sun_path));
-
-    const auto fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return Behind::nothing;
-
-    const auto connected = ::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
-    const auto error = errno;
-    ::close (fd);
-
-    if (connected || error == EINPROGRESS)
-        return Behind::listener;
-    return error == EAGAIN ? Behind::fullQueue : Behind::nothing;
-}
-
 bool anyServerBehind()
 {
     for (const auto& path : candidates())
-        if (whatIsBehind (path) != Behind::nothing)
+        if (isServerBehind (path))
             return true;
     return false;
 }

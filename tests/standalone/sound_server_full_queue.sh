@@ -8,9 +8,6 @@
 # Fails at once where pulseaudio is not installed (scripts/setup installs it).
 set -euo pipefail
 
-command -v pulseaudio > /dev/null && command -v pactl > /dev/null \
-  || { echo "pulseaudio is not installed: scripts/setup installs pulseaudio and pulseaudio-utils"; exit 1; }
-
 source "$(dirname "$0")/../own_display.sh"
 
 program=$1

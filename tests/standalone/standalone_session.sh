@@ -185,8 +185,11 @@ XML
 }
 
 # start_pulse: a sound server of its own, with its own socket and runtime folder and never
-# autospawned, whose default output is a null sink at 48 kHz.
+# autospawned, whose default output is a null sink at 48 kHz. Fails at once where pulseaudio is
+# not installed (scripts/setup installs it).
 start_pulse() {
+  command -v pulseaudio > /dev/null && command -v pactl > /dev/null \
+    || fail "pulseaudio is not installed: scripts/setup installs pulseaudio and pulseaudio-utils"
   local dir=$home/pulse
   mkdir -p "$dir/runtime" "$dir/state"
   chmod 700 "$dir/runtime"

@@ -69,6 +69,23 @@ const ServerRow serverRows[] = {
     { "the sound server", Server::pulse, [] { return std::make_unique<StoppablePulse>(); } },
 };
 
+/** The row's server, started and answering; none, with the failure added, when it did not come up. */
+std::unique_ptr<StoppableServer> startAnswering (const ServerRow& row)
+{
+    auto server = row.make();
+    if (const auto error = server->start(); error.isNotEmpty())
+    {
+        ADD_FAILURE() << row.name << ": " << error;
+        return nullptr;
+    }
+    if (! SoundServerCheck::serverAnswers (row.server))
+    {
+        ADD_FAILURE() << row.name << " did not answer as it started";
+        return nullptr;
+    }
+    return server;
+}
+
 /** Waits up to twenty seconds for the condition; whether it came true. */
 bool awaitServer (const std::function<bool()>& condition)
 {
@@ -105,9 +122,8 @@ TEST (SoundServerCheck, AStoppedServerIsWaitedForOnceWithinTheLimitAndAskedAgain
     for (const auto& row : serverRows)
     {
         const juce::String name (row.name);
-        auto server = row.make();
-        ASSERT_EQ (server->start(), "") << name;
-        ASSERT_TRUE (SoundServerCheck::serverAnswers (row.server)) << name;
+        const auto server = startAnswering (row);
+        ASSERT_NE (server, nullptr);
         const LogWatch log;
 
         server->stop();
@@ -175,9 +191,8 @@ TEST (SoundServerCheck, AStoppedServerWhoseQueueIsFullIsSilentUntilItTakesClient
     for (const auto& row : serverRows)
     {
         const juce::String name (row.name);
-        auto server = row.make();
-        ASSERT_EQ (server->start(), "") << name;
-        ASSERT_TRUE (SoundServerCheck::serverAnswers (row.server)) << name;
+        const auto server = startAnswering (row);
+        ASSERT_NE (server, nullptr);
         const LogWatch log;
 
         server->stop();
