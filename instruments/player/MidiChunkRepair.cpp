@@ -50,11 +50,18 @@ bool readVariableLength (const Byte* data, size_t size, size_t& position, size_t
     return false;
 }
 
-/** How many of a track's bytes, cut short by the end of the file, make whole events. Meta and
-    sysex events are as long as their lengths say; a data byte in the place of a status repeats
-    the last channel status, also after a meta or sysex event, as JUCE reads it. The track's
-    end-of-track event ends it whatever follows. */
-size_t lengthOfWholeEvents (const Byte* data, size_t size)
+/** How many of a track's bytes make whole events, and whether its end-of-track event ends them. */
+struct WholeEvents
+{
+    size_t length;
+    bool endOfTrack;
+};
+
+/** Reads a track's bytes, cut short by the end of the file or by a stated length, to the end of
+    its last whole event. Meta and sysex events are as long as their lengths say; a data byte in
+    the place of a status repeats the last channel status, also after a meta or sysex event, as
+    JUCE reads it. The track's end-of-track event ends it whatever follows. */
+WholeEvents readWholeEvents (const Byte* data, size_t size)
 {
     size_t position = 0, wholeEnd = 0;
     Byte runningStatus = 0;
@@ -62,7 +69,7 @@ size_t lengthOfWholeEvents (const Byte* data, size_t size)
     {
         size_t delta = 0, length = 0;
         if (! readVariableLength (data, size, position, delta) || position >= size)
-            return wholeEnd;
+            return { wholeEnd, false };
 
         auto status = data[position];
         if (status >= 0x80)
@@ -70,22 +77,22 @@ size_t lengthOfWholeEvents (const Byte* data, size_t size)
         else if (runningStatus != 0)
             status = runningStatus;
         else
-            return wholeEnd;
+            return { wholeEnd, false };
 
         if (status == 0xff)
         {
             if (position >= size)
-                return wholeEnd;
+                return { wholeEnd, false };
             const auto metaType = data[position++];
             if (! readVariableLength (data, size, position, length) || length > size - position)
-                return wholeEnd;
+                return { wholeEnd, false };
             if (metaType == 0x2f)
-                return position + length;
+                return { position + length, true };
         }
         else if (status == 0xf0 || status == 0xf7)
         {
             if (! readVariableLength (data, size, position, length) || length > size - position)
-                return wholeEnd;
+                return { wholeEnd, false };
         }
         else
         {
@@ -93,7 +100,7 @@ size_t lengthOfWholeEvents (const Byte* data, size_t size)
                 runningStatus = status;
             length = (size_t) juce::MidiMessage::getMessageLengthFromFirstByte (status) - 1;
             if (length > size - position)
-                return wholeEnd;
+                return { wholeEnd, false };
         }
         position += length;
         wholeEnd = position;
@@ -115,8 +122,8 @@ struct Layout
         size_t start, size, stated;
     };
 
-    /** A track read on to where the next one starts, or cut there: its number (from 1) and
-        its lengths as stated and as read. */
+    /** A track read on past its stated length, or cut where the next one starts: its number
+        (from 1) and its lengths as stated and as read. */
     struct Relength
     {
         size_t track, stated, read;
@@ -168,7 +175,7 @@ std::optional<size_t> findTrackChunk (const Byte* data, size_t size, size_t from
 bool goOnAtNextTrack (Layout& layout, const Byte* data, size_t size, size_t& position, bool afterTrack)
 {
     auto* track = afterTrack ? &layout.tracks.back() : nullptr;
-    const auto from = track != nullptr ? track->start + lengthOfWholeEvents (data + track->start, track->size) : position;
+    const auto from = track != nullptr ? track->start + readWholeEvents (data + track->start, track->size).length : position;
     const auto next = findTrackChunk (data, size, from);
     if (! next.has_value())
         return false;
@@ -176,7 +183,7 @@ bool goOnAtNextTrack (Layout& layout, const Byte* data, size_t size, size_t& pos
     auto end = position;
     if (track != nullptr)
     {
-        const auto read = lengthOfWholeEvents (data + track->start, *next - track->start);
+        const auto read = readWholeEvents (data + track->start, *next - track->start).length;
         if (read != track->stated)
             layout.relengths.push_back ({ layout.tracks.size(), track->stated, read });
         track->size = read;
@@ -184,6 +191,28 @@ bool goOnAtNextTrack (Layout& layout, const Byte* data, size_t size, size_t& pos
     }
     layout.skippedBytes += *next - end;
     position = *next;
+    return true;
+}
+
+/** Bytes that are no chunk after the last track, and no track chunk after them: a track that no
+    end-of-track event ends within its stated length was stated short, and reads on to its
+    end-of-track event, or to the end of the file, which then cuts it short. Whole events after a
+    track whose stated length ends between events may be padding: without an end-of-track event
+    after them they stay out. False when the track stays as stated. */
+bool readOnLastTrack (Layout& layout, const Byte* data, size_t size, size_t& position)
+{
+    auto& track = layout.tracks.back();
+    const auto stated = readWholeEvents (data + track.start, track.size);
+    if (stated.endOfTrack || findTrackChunk (data, size, track.start + stated.length).has_value())
+        return false;
+    const auto onward = readWholeEvents (data + track.start, size - track.start);
+    if (onward.length <= track.size || ! (onward.endOfTrack || stated.length < track.size))
+        return false;
+
+    layout.relengths.push_back ({ layout.tracks.size(), track.stated, onward.length });
+    track.size = onward.length;
+    position = onward.endOfTrack ? track.start + onward.length : size;
+    layout.lastTrackCut = track.start + onward.length < position;
     return true;
 }
 
@@ -217,6 +246,11 @@ std::optional<Layout> readLayout (const Byte* data, size_t size)
         {
             if (layout.promisesMoreTracks() && goOnAtNextTrack (layout, data, size, position, afterTrack))
                 continue;
+            if (afterTrack && readOnLastTrack (layout, data, size, position))
+            {
+                afterTrack = false;
+                continue;
+            }
             layout.trailingBytes = left;
             break;
         }
@@ -240,7 +274,7 @@ std::optional<Layout> readLayout (const Byte* data, size_t size)
         position = size;
         if (layout.promisesMoreTracks() && goOnAtNextTrack (layout, data, size, position, true))
             continue;
-        layout.tracks.back().size = lengthOfWholeEvents (data + body, left - chunkHeaderSize);
+        layout.tracks.back().size = readWholeEvents (data + body, left - chunkHeaderSize).length;
         layout.lastTrackCut = true;
         break;
     }

@@ -112,15 +112,16 @@ inline Message signature (int numerator, int denominatorPower)
     const juce::uint8 bytes[] { 0xff, 0x58, 0x04, (juce::uint8) numerator, (juce::uint8) denominatorPower, 24, 8 };
     return Message (bytes, 7);
 }
-/** The bytes of a type-1 file of the tracks as JUCE writes them: with running status. */
-inline juce::MemoryBlock typeOneFileBytes (const std::vector<Track>& tracks, int ticksPerQuarter)
+/** The bytes of a file of the tracks as JUCE writes them, with running status: type 1, or type 0
+    for one track. */
+inline juce::MemoryBlock midiFileBytes (const std::vector<Track>& tracks, int ticksPerQuarter, int type = 1)
 {
     juce::MidiFile midi;
     midi.setTicksPerQuarterNote (ticksPerQuarter);
     for (const auto& track : tracks)
         midi.addTrack (sequenceOf (track));
     juce::MemoryOutputStream out;
-    midi.writeTo (out, 1);
+    midi.writeTo (out, type);
     return out.getMemoryBlock();
 }
 
@@ -137,26 +138,40 @@ inline juce::MemoryBlock scalesFileBytes()
         down.push_back ({ 480.0 * i, Message::noteOn (2, 72 + scale[7 - i], (juce::uint8) 70) });
         down.push_back ({ 480.0 * i + 400.0, Message::noteOff (2, 72 + scale[7 - i]) });
     }
-    return typeOneFileBytes ({ { { 0.0, tempo (100.0) } }, up, down }, 480);
+    return midiFileBytes ({ { { 0.0, tempo (100.0) } }, up, down }, 480);
 }
 
-/** The bytes of a type-1 file of three tracks at 96 ticks a quarter: 120 BPM; sixteen notes up
-    from middle C, each ended by a note-on of velocity 0, so that the track runs on one status
-    byte; then eight notes up from C below on channel 2. */
-inline juce::MemoryBlock runningStatusFileBytes()
+/** At 96 ticks a quarter: sixteen notes up from middle C on channel 1, each ended by a note-on
+    of velocity 0, so that the track runs on one status byte. */
+inline Track runningStatusNotes()
 {
-    Track run, eight;
+    Track run;
     for (int i = 0; i < 16; ++i)
     {
         run.push_back ({ 192.0 * i, Message::noteOn (1, 60 + i, (juce::uint8) 80) });
         run.push_back ({ 192.0 * i + 96.0, Message::noteOn (1, 60 + i, (juce::uint8) 0) });
     }
+    return run;
+}
+
+/** At 96 ticks a quarter: eight notes up from the C below middle C on channel 2, each ended by a
+    note-off. */
+inline Track eightNotes()
+{
+    Track eight;
     for (int i = 0; i < 8; ++i)
     {
         eight.push_back ({ 384.0 * i, Message::noteOn (2, 48 + i, (juce::uint8) 70) });
         eight.push_back ({ 384.0 * i + 288.0, Message::noteOff (2, 48 + i) });
     }
-    return typeOneFileBytes ({ { { 0.0, tempo (120.0) } }, run, eight }, 96);
+    return eight;
+}
+
+/** The bytes of a type-1 file of three tracks at 96 ticks a quarter: 120 BPM, the running-status
+    notes, then the eight notes. */
+inline juce::MemoryBlock runningStatusFileBytes()
+{
+    return midiFileBytes ({ { { 0.0, tempo (120.0) } }, runningStatusNotes(), eightNotes() }, 96);
 }
 
 /** Where the length field of each track chunk of a file's bytes lies, read as its chunks lay

@@ -377,6 +377,14 @@ TEST_F (MidiFileLoader, ATrackWhoseLengthIsWrongIsReadToWhereTheNextTrackStarts)
     thirdLost.copyFrom (static_cast<const char*> (whole.getData()) + thirdChunk + 4, (int) thirdChunk + 4, whole.getSize() - thirdChunk - 4);
     auto junkBeforeThird = whole;
     junkBeforeThird.insert ("\0junk", 5, thirdChunk);
+    // the last track without its end of track: stated short and cut inside its last note-off,
+    // or stated whole and padded with zeros
+    const auto third = trackLength (whole, 2);
+    auto cutWithoutEnd = withTrackLengthChanged (whole, 2, -12);
+    cutWithoutEnd.setSize (whole.getSize() - 5);
+    auto paddedWithoutEnd = withTrackLengthChanged (whole, 2, -4);
+    paddedWithoutEnd.setSize (whole.getSize() - 4);
+    paddedWithoutEnd.setSize (whole.getSize() + 60, true);
 
     struct Row { const char* name; juce::MemoryBlock bytes; juce::String repairs; bool eventsLost; int tracks, notes; };
     const Row rows[] {
@@ -385,8 +393,12 @@ TEST_F (MidiFileLoader, ATrackWhoseLengthIsWrongIsReadToWhereTheNextTrackStarts)
         { "long2.mid", withTrackLengthChanged (whole, 1, 4), lengths (1, 4), false, 3, 16 },
         { "past-the-end1.mid", withTrackLengthChanged (whole, 0, 100000), lengths (0, 100000), false, 3, 16 },
         { "junk-before3.mid", junkBeforeThird, "skipped 5 stray bytes", false, 3, 16 },
-        // the last track needs no other to end it
-        { "short3.mid", withTrackLengthChanged (whole, 2, -4), "dropped 4 trailing bytes", false, 3, 16 },
+        // the last track reads on to its end of track, or to the end of the file without one
+        { "short3.mid", withTrackLengthChanged (whole, 2, -4), lengths (2, -4), false, 3, 16 },
+        { "cut-without-end3.mid", cutWithoutEnd,
+          "track 3 length " + juce::String (third - 12) + " read as " + juce::String (third - 9)
+              + ", cut-short last track ended at its last whole event", true, 3, 16 },
+        { "padded-without-end3.mid", paddedWithoutEnd, "dropped 64 trailing bytes", false, 3, 16 },
         { "third-lost.mid", thirdLost,
           "header track count 3 read as 2, dropped " + juce::String (8 + trackLength (whole, 2)) + " trailing bytes", true, 2, 8 },
     };

@@ -229,3 +229,48 @@ TEST (MidiFileMido, ATrackLengthShortByAnyCountLosesNoTrackAfterIt)
         EXPECT_FALSE (result.repairs.eventsLost) << name << ": said to be read in part";
     }
 }
+
+// The last track's length short by a few bytes ends it inside its notes or before its end of
+// track, with no track after it to end it: it reads on to its end of track, in a type-1 file and
+// in a type-0 file's only track alike, and nothing of it is lost.
+TEST (MidiFileMido, ALastTrackLengthShortByAnyCountLosesNoEvent)
+{
+    ensureLogging();
+    if (! midoIsInstalled())
+        FAIL() << "needs Debian's python3-mido (scripts/setup installs it)";
+
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const Track tempoTrack { { 0.0, tempo (120.0) } };
+    auto typeZero = tempoTrack;
+    for (const auto& event : runningStatusNotes())
+        typeZero.push_back (event);
+
+    // the eight notes after the running-status notes, the running-status notes last, or alone
+    struct Whole { const char* name; juce::MemoryBlock bytes; int events; };
+    const Whole files[] {
+        { "eight-last", runningStatusFileBytes(), 48 },
+        { "run-last", midiFileBytes ({ tempoTrack, eightNotes(), runningStatusNotes() }, 96), 48 },
+        { "type-0", midiFileBytes ({ typeZero }, 96, 0), 32 },
+    };
+    for (const auto& whole : files)
+    {
+        const auto midoEvents = midoEventsOf (writeBytes (home.getChildFile (juce::String (whole.name) + ".mid"), whole.bytes));
+        ASSERT_EQ (midoEvents.size(), whole.events) << whole.name;
+        const auto tracks = trackLengthFields (whole.bytes).size();
+        const auto length = trackLength (whole.bytes, tracks - 1);
+
+        for (int shortBy = 4; shortBy <= 40; ++shortBy)
+        {
+            const auto name = juce::String (whole.name) + "-short" + juce::String (shortBy) + ".mid";
+            const auto cut = withTrackLengthChanged (whole.bytes, tracks - 1, -shortBy);
+            const auto result = loadMidiFileForPlayer (writeBytes (home.getChildFile (name), cut));
+            ASSERT_NE (result.file, nullptr) << name << ": " << result.error;
+            EXPECT_EQ (result.file->trackCount, (int) tracks) << name;
+            EXPECT_EQ (result.file->events.size(), (size_t) midoEvents.size()) << name << ": " << result.repairs.description;
+            EXPECT_EQ (eventsAsMidoWritesThem (*result.file).joinIntoString ("\n"), midoEvents.joinIntoString ("\n")) << name;
+            EXPECT_EQ (result.repairs.description, "track " + juce::String (tracks) + " length " + juce::String (length - shortBy)
+                                                       + " read as " + juce::String (length)) << name;
+            EXPECT_FALSE (result.repairs.eventsLost) << name << ": said to be read in part";
+        }
+    }
+}
