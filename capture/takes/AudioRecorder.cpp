@@ -49,9 +49,10 @@ struct AudioRecorder::ClipStem
     juce::String reason;
 };
 
-AudioRecorder::AudioRecorder (HistoryRing& clipHistory)
+AudioRecorder::AudioRecorder (HistoryRing& clipHistory, StemCloser::ThreadStarter startCloserThread)
     : openStemFile ([] (const juce::File& file, double sampleRate, int bits) { return std::make_unique<StemFile> (file, sampleRate, bits); }),
-      clipRing (clipHistory)
+      clipRing (clipHistory),
+      closer (std::move (startCloserThread))
 {
 }
 

@@ -19,7 +19,8 @@ class StemWriter;
 // starts and stops takes, grabs clips from the clip history and owns the settings; the audio
 // thread hands each block of a running take to the stem writers, the "Sonolume Recorder" thread
 // writes them to disk, and the stem closer closes and syncs the stems of each stopped take and
-// grabbed clip on a thread of its own, then hands out how it ended.
+// grabbed clip on a thread of its own (on the message thread when no thread can be made and none
+// is closing), then hands out how it ended.
 class AudioRecorder
 {
 public:
@@ -42,7 +43,8 @@ public:
         int number = 0;
     };
 
-    explicit AudioRecorder (HistoryRing& clipHistory);
+    /** The starter starts the stem closer's threads; tests give one of their own. */
+    explicit AudioRecorder (HistoryRing& clipHistory, StemCloser::ThreadStarter startCloserThread = StemCloser::startThread);
     ~AudioRecorder();
 
     //==============================================================================

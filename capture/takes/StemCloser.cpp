@@ -3,6 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
+
+StemCloser::StemCloser (ThreadStarter threadStarter) : starter (std::move (threadStarter))
+{
+    // so that keeping a thread once started never throws, which would drop it unjoined
+    threads.reserve (maxThreads);
+}
 
 StemCloser::~StemCloser()
 {
@@ -19,20 +26,40 @@ StemCloser::~StemCloser()
 
 void StemCloser::add (std::function<void()> job)
 {
-    bool full = false;
+    std::unique_lock hold (lock);
+    joinEnded();
+    const auto number = ++added;
+    unfinished.insert (number);
+    if ((int) threads.size() >= maxThreads)
     {
-        const std::lock_guard hold (lock);
-        joinEnded();
-        const auto number = ++added;
-        unfinished.insert (number);
         waiting.emplace_back (number, std::move (job));
-        full = (int) threads.size() >= maxThreads;
-        if (! full)
-            threads.emplace_back ([this] { run(); });
-    }
-    if (full)
+        hold.unlock();
         logLine ("WAV: " + juce::String (maxThreads) + " recordings are still closing (a disk that does not answer?)"
                  " -- the next closes once one of them has");
+        return;
+    }
+
+    juce::String noThread;
+    try
+    {
+        threads.push_back (starter ([this] { run(); }));
+    }
+    catch (const std::system_error& error)
+    {
+        noThread = "WAV: no thread to close a recording on (" + juce::String (error.what()) + ")";
+    }
+    // A thread still closing takes the job once it is free; with none, nothing else would.
+    if (noThread.isEmpty() || ! threads.empty())
+    {
+        waiting.emplace_back (number, std::move (job));
+        hold.unlock();
+        if (noThread.isNotEmpty())
+            logLine (noThread + " -- it closes once a thread closing another is free");
+        return;
+    }
+    hold.unlock();
+    logLine (noThread + " -- closing it on this thread");
+    close (number, std::move (job));
 }
 
 bool StemCloser::waitUntilDone (int timeoutMs)
@@ -57,13 +84,20 @@ void StemCloser::run()
         auto [number, job] = std::move (waiting.front());
         waiting.pop_front();
         hold.unlock();
-        job();
-        job = nullptr;
+        close (number, std::move (job));
         hold.lock();
-        unfinished.erase (number);
-        changed.notify_all();
     }
     ended.push_back (std::this_thread::get_id());
+}
+
+void StemCloser::close (long long number, std::function<void()> job)
+{
+    job();
+    // what it holds (the stems' files) goes before it counts as run
+    job = nullptr;
+    const std::lock_guard hold (lock);
+    unfinished.erase (number);
+    changed.notify_all();
 }
 
 void StemCloser::joinEnded()

@@ -22,12 +22,19 @@ public:
         answer. */
     static constexpr int maxThreads = 4;
 
-    StemCloser() = default;
+    /** Starts a thread that runs the body; throws std::system_error when none can be made. */
+    using ThreadStarter = std::function<std::thread (std::function<void()> body)>;
+    static std::thread startThread (std::function<void()> body) { return std::thread (std::move (body)); }
+
+    /** Tests give a starter of their own: one that fails as a process out of threads does. */
+    explicit StemCloser (ThreadStarter threadStarter = startThread);
     /** Runs every job handed over, then ends the threads. */
     ~StemCloser();
 
     /** Hands the job to a thread and returns at once. While maxThreads are closing, the job waits
-        for the first of them to be free, which is logged. */
+        for the first of them to be free, which is logged. When no thread can be made, the job
+        waits for a closing thread as well, or, with none closing, runs on the calling thread
+        before this returns; either is logged. */
     void add (std::function<void()> job);
 
     /** Blocks until every job handed over so far has run; false when the time (in ms, -1 for no
@@ -36,9 +43,12 @@ public:
 
 private:
     void run();
+    /** Runs the job, not under the lock, then counts it as run. */
+    void close (long long number, std::function<void()> job);
     /** Joins the threads that have ended, under the lock. */
     void joinEnded();
 
+    const ThreadStarter starter;
     std::mutex lock;
     std::condition_variable changed;
     /** Jobs not yet taken by a thread, with their numbers, oldest first. */

@@ -4,6 +4,7 @@
 #include "engine/support/WaitNote.h"
 #include "tests/LogWatch.h"
 #include "tests/TestSupport.h"
+#include "tests/capture/takes/CloserThreads.h"
 #include "tests/capture/takes/HeldStemFile.h"
 #include "tests/capture/takes/TakeFileReaders.h"
 
@@ -51,7 +52,7 @@ private:
 const juce::File home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 
 /** A recorder of one-stem takes and clips of 2048 frames of a steady level, whose stems close
-    through the test's sync seam. */
+    through the test's sync seam on closer threads that the test starts. */
 struct HeldRecorder
 {
     static constexpr double rate = 8000.0;
@@ -94,7 +95,8 @@ struct HeldRecorder
     }
 
     HistoryRing ring;
-    AudioRecorder recorder { ring };
+    heldstems::CloserThreads threads;
+    AudioRecorder recorder { ring, threads.starter() };
     heldstems::SyncSeam seam;
 };
 
@@ -166,6 +168,9 @@ TEST (TakeRecorderThreads, AtMostAHandfulOfRecordingsCloseAtOnce)
     held.record (false);
     EXPECT_EQ (log.newLinesStartingWith ("WAV: "),
                juce::StringArray ("WAV: 4 recordings are still closing (a disk that does not answer?) -- the next closes once one of them has"));
+    // A closer thread beyond the held ones would have synced the fifth by the time it ended.
+    ASSERT_TRUE (held.threads.awaitRunningAtMost (closing));
+    EXPECT_EQ (held.threads.started(), closing);
     const auto syncing = held.seam.synced();
     EXPECT_EQ (syncing.size(), closing) << "the fifth is not synced meanwhile";
     juce::StringArray named;
@@ -184,6 +189,52 @@ TEST (TakeRecorderThreads, AtMostAHandfulOfRecordingsCloseAtOnce)
     }
     std::sort (numbers.begin(), numbers.end());
     EXPECT_EQ (numbers, (std::vector<int> { 1, 2, 3, 4, 5 }));
+}
+
+// A thread that cannot be made to close a recording, as in a process out of threads, throws out of
+// neither the stop nor the grab, and leaves no recording unclosed: with no thread closing, it
+// closes before the stop or grab returns, on that thread; with one closing, that one closes it next.
+TEST (TakeRecorderThreads, ARecordingForWhichNoThreadCanBeMadeClosesAllTheSame)
+{
+    ensureLogging();
+    for (const bool clip : { false, true })
+    {
+        for (const bool closing : { false, true })
+        {
+            SCOPED_TRACE (juce::String (clip ? "a clip" : "a take") + (closing ? " while a take closes" : " with none closing"));
+            HeldRecorder held;
+            if (closing)
+            {
+                held.seam.holdNext();
+                held.record (false);
+                ASSERT_TRUE (held.seam.awaitHolding());
+            }
+
+            held.threads.failNext (1);
+            const LogWatch log;
+            EXPECT_NO_THROW (held.record (clip));
+            const juce::String noThread ("WAV: no thread to close a recording on (Resource temporarily unavailable) -- ");
+            EXPECT_EQ (log.newLinesStartingWith ("WAV: "),
+                       juce::StringArray (noThread + (closing ? "it closes once a thread closing another is free" : "closing it on this thread")));
+
+            AudioRecorder::SaveResult result;
+            if (closing)
+            {
+                EXPECT_FALSE (held.recorder.takeNextResult (result)) << "closed only once the take before it has";
+                held.seam.release();
+                ASSERT_TRUE (held.recorder.waitUntilClosed (60000));
+                ASSERT_TRUE (held.recorder.takeNextResult (result));
+                EXPECT_EQ (result.number, 1);
+                expectWhole (result);
+            }
+            ASSERT_TRUE (held.recorder.takeNextResult (result)) << "closed before the stop or grab returned";
+            EXPECT_EQ (result.number, closing ? 2 : 1);
+            EXPECT_EQ (result.clip, clip);
+            expectWhole (result);
+            EXPECT_EQ (held.seam.syncedOn (std::this_thread::get_id()), ! closing);
+            EXPECT_EQ (held.threads.started(), closing ? 1 : 0);
+        }
+    }
 }
 
 TEST (TakeRecorderThreads, AFourStemTakeWhileTheMessageThreadStartsStopsAndGrabs)

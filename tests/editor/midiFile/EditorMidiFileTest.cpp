@@ -240,8 +240,13 @@ TEST (EditorMidiFile, ALoadWhileEarlierReadsHangIsRefusedAtOnceWithItsReason)
     EXPECT_FALSE (playback.isLoading());
     EXPECT_EQ (harness.processor->settings.playerFile, good.getFullPathName());
     EXPECT_TRUE (playback.midiFilePlayer.fileLoaded);
+
+    // Each read let go ends within the test: none runs on into the teardown. Every one of them
+    // was given up, and a read given up leaves the count as the last thing its thread does.
     for (auto& read : stalled)
         read.letGo();
+    EXPECT_TRUE (testsupport::await ([] { return MidiFileReading::countHangingReads() == 0; }, 60000))
+        << MidiFileReading::countHangingReads() << " of the reads let go still run";
 }
 
 TEST (EditorMidiFile, EjectRemovesTheFileAndItsTransport)

@@ -5,10 +5,12 @@
 #include "tests/TestSupport.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <vector>
 
 // The quit's bound, in a child process for each case: the watch ends the process it runs in.
 namespace
@@ -95,12 +97,26 @@ private:
     const juce::String stuckAt;
 };
 
-// Exit status 2: the watch waited on the log past the bound.
-[[noreturn]] void quitWithTheLogStuckAt (const juce::String& stuckAt)
+/** Seconds on the steady clock, which every process of the machine shares. */
+double steadySeconds()
+{
+    return std::chrono::duration<double> (std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+/** Where the child of a case notes when it began the bound, in the home it shares with the test. */
+juce::File boundBegunNote (size_t caseIndex)
+{
+    return juce::File ("~/quit-bound-begun-" + juce::String ((int) caseIndex));
+}
+
+// Exit status 2: the watch waited on the log for as long as the process slept. The note tells
+// when the bound began, or just before.
+[[noreturn]] void quitWithTheLogStuckAt (const juce::String& stuckAt, const juce::File& note)
 {
     ensureLogging();
     juce::Logger::setCurrentLogger (new StuckLog (stuckAt));
     startWatch();
+    note.replaceWithText (juce::String (steadySeconds(), 6));
     beginQuitBound();
     juce::Thread::sleep (30000);
     std::_Exit (2);
@@ -137,8 +153,11 @@ TEST (QuitWatchdog, AQuitSeenByTheWatchsQuestionBeginsTheBound)
     EXPECT_GE (secondsBetween (boundBegun, ended), limitSeconds - 0.01) << testsupport::readLog();
 }
 
+// The process ends once the bound has passed and the watch has waited its second for its last
+// line at most: a first line that cannot be written holds the log, and so the last line, too.
 TEST (QuitWatchdog, ALogThatCannotBeWrittenDoesNotKeepTheProcessPastTheBound)
 {
+    constexpr double lastLineWaitSeconds = 1.0, slackSeconds = 1.0;
     const struct
     {
         const char* name;
@@ -147,10 +166,23 @@ TEST (QuitWatchdog, ALogThatCannotBeWrittenDoesNotKeepTheProcessPastTheBound)
         { "the quit's first line", boundBegun },
         { "the watch's last line", "shutdown: the quit did not end" },
     };
+    // Checked after the last child: each child runs the test anew up to its own case, and stops there.
+    std::vector<double> ended;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EXPECT_EXIT (quitWithTheLogStuckAt (c.stuckAt), testing::ExitedWithCode (1), "");
+        EXPECT_EXIT (quitWithTheLogStuckAt (c.stuckAt, boundBegunNote (ended.size())), testing::ExitedWithCode (1), "");
+        ended.push_back (steadySeconds());
+    }
+
+    for (size_t i = 0; i < ended.size(); ++i)
+    {
+        SCOPED_TRACE (cases[i].name);
+        const auto note = boundBegunNote (i);
+        ASSERT_TRUE (note.existsAsFile());
+        const auto seconds = ended[i] - note.loadFileAsString().getDoubleValue();
+        EXPECT_GE (seconds, limitSeconds - 0.01);
+        EXPECT_LE (seconds, limitSeconds + lastLineWaitSeconds + slackSeconds) << "seconds from the bound's beginning to the end of the quit";
     }
 }
 
