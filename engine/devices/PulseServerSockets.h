@@ -1,11 +1,8 @@
 #pragma once
 #include <juce_core/juce_core.h>
 
-// The local sockets that the sound server's client library tries, read as it reads its server
-// list, and whether one of them refuses for a full queue. The library reports a socket whose queue
-// is full (a server that has stopped taking clients) as a refused connection, as it does one that
-// nobody listens on or none at all: the kernel's socket diagnostics tell them apart without a
-// connection of our own, which would wait in a server's queue. Any thread.
+// The local sockets that the sound server's client library tries, and whether one of them refuses
+// for a full queue, which the library reports as it does a socket nobody listens on. Any thread.
 namespace PulseServerSockets
 {
 /** The local sockets the library tries, in its order: those of its server list (PULSE_SERVER,
