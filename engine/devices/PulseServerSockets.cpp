@@ -1,57 +1,50 @@
 #include "engine/devices/PulseServerSockets.h"
+#include "engine/devices/PulseClientConfig.h"
+#include "engine/devices/UnixSocketQueues.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include <optional>
 
 namespace
 {
-juce::String variable (const char* name)
+/** The library's server list: PULSE_SERVER, else its client configuration's default-server;
+    none where neither names one. */
+std::optional<juce::String> serverList()
 {
-    const auto* value = std::getenv (name);
-    return value != nullptr ? juce::String::fromUTF8 (value) : juce::String();
+    if (std::getenv ("PULSE_SERVER") != nullptr)
+        return juce::SystemStats::getEnvironmentVariable ("PULSE_SERVER", {});
+    return PulseClientConfig::defaultServer();
 }
 
 /** The socket path of one entry of a server list ("{machine}unix:/path", "/path"); empty for an
-    address of another kind (tcp:host). */
-juce::String socketPathOf (juce::String entry)
+    entry of another machine or an address of another kind (tcp:host). */
+juce::String socketPathOf (juce::String entry, const juce::String& machine)
 {
     if (entry.startsWithChar ('{'))
-        entry = entry.fromFirstOccurrenceOf ("}", false, false);
+    {
+        const auto thisMachine = "{" + machine + "}";
+        if (! entry.startsWith (thisMachine))
+            return {};
+        entry = entry.substring (thisMachine.length());
+    }
     if (entry.startsWith ("unix:"))
-        entry = entry.substring (5);
+        return entry.substring (5);
     return entry.startsWithChar ('/') ? entry : juce::String();
 }
 
-/** Whether a connection to the socket was taken into a server's queue, or found it full. */
-bool isServerBehind (const juce::String& path)
+/** The user's runtime folder as the library finds it; without one in the environment, the link
+    that the library keeps in its configuration folder, named after the machine. */
+juce::String runtimeFolder (const juce::String& machine)
 {
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    if (path.getNumBytesAsUTF8() >= sizeof (address.sun_path))
-        return false;
-    path.copyToUTF8 (address.sun_path, sizeof (address.sun_path));
-
-    const auto fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-
-    const auto connected = ::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
-    const auto error = errno;
-    ::close (fd);
-
-    return connected || error == EINPROGRESS || error == EAGAIN;
-}
-
-juce::String runtimeFolder()
-{
-    if (const auto folder = variable ("PULSE_RUNTIME_PATH"); folder.isNotEmpty())
+    if (const auto folder = juce::SystemStats::getEnvironmentVariable ("PULSE_RUNTIME_PATH", {}); folder.isNotEmpty())
         return folder;
-    if (const auto folder = variable ("XDG_RUNTIME_DIR"); folder.isNotEmpty())
+    if (const auto folder = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {}); folder.isNotEmpty())
         return folder + "/pulse";
-    return {};
+
+    auto configuration = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    if (configuration.isEmpty())
+        configuration = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config").getFullPathName();
+    return configuration + "/pulse/" + machine + "-runtime";
 }
 } // namespace
 
@@ -59,26 +52,38 @@ namespace PulseServerSockets
 {
 juce::StringArray candidates()
 {
+    const auto machine = machineId();
     juce::StringArray paths;
-    if (const auto servers = variable ("PULSE_SERVER"); servers.isNotEmpty())
+    if (const auto servers = serverList())
     {
-        for (const auto& entry : juce::StringArray::fromTokens (servers, " \t\n", {}))
-            if (const auto path = socketPathOf (entry); path.isNotEmpty())
+        for (const auto& entry : juce::StringArray::fromTokens (*servers, " \t\n", {}))
+            if (const auto path = socketPathOf (entry, machine); path.isNotEmpty())
                 paths.addIfNotAlreadyThere (path);
         return paths;
     }
 
-    if (const auto folder = runtimeFolder(); folder.isNotEmpty())
-        paths.add (folder + "/native");
+    paths.add (runtimeFolder (machine) + "/native");
     paths.add ("/var/run/pulse/native");
     return paths;
 }
 
-bool anyServerBehind()
+juce::String machineId()
 {
-    for (const auto& path : candidates())
-        if (isServerBehind (path))
-            return true;
-    return false;
+    // The first file that opens stands, even an empty one: the host name then does.
+    for (const auto* path : { "/etc/machine-id", "/var/lib/dbus/machine-id" })
+    {
+        const juce::File file (path);
+        if (! (file.existsAsFile() && file.hasReadAccess()))
+            continue;
+        if (const auto id = file.loadFileAsString().substring (0, 32).initialSectionNotContaining ("\r\n"); id.isNotEmpty())
+            return id;
+        break;
+    }
+    return juce::SystemStats::getComputerName();
+}
+
+bool anyQueueFull()
+{
+    return UnixSocketQueues::anyFull (candidates());
 }
 } // namespace PulseServerSockets

@@ -86,8 +86,9 @@ SoundServerQuestion::Ask askPulse()
 
     // The library gives up on a server that took the connection and then said nothing for 30 s:
     // no answer. It also reports a socket whose queue is full as a refused connection, as it does
-    // one that nobody listens on: only the latter, no server at all, is an answer. A stopped
-    // server's queue fills as clients give up on it, so a long silence always ends in refusals.
+    // one that nobody listens on or none: a refusal is silence only while a socket it tried has
+    // its queue full. A stopped server's queue fills as clients give up on it, so a long silence
+    // always ends in refusals.
     return [f = *library]
     {
         for (;;)
@@ -95,7 +96,7 @@ SoundServerQuestion::Ask askPulse()
             const auto error = connectOnce (f);
             if (error == PA_ERR_TIMEOUT)
                 continue;
-            if (error != PA_ERR_CONNECTIONREFUSED || ! PulseServerSockets::anyServerBehind())
+            if (error != PA_ERR_CONNECTIONREFUSED || ! PulseServerSockets::anyQueueFull())
                 return;
             std::this_thread::sleep_for (refusedAgainAfter);
         }

@@ -1,9 +1,11 @@
+#include "engine/devices/PulseServerSockets.h"
 #include "engine/devices/SoundServerCheck.h"
 #include "engine/support/Log.h"
 #include "tests/LogWatch.h"
 #include "tests/engine/devices/FullSocketQueue.h"
 #include "tests/engine/devices/JackDummyServer.h"
 #include "tests/engine/devices/PrivatePulseServer.h"
+#include "tests/engine/devices/ScopedPulseVariables.h"
 
 #include <gtest/gtest.h>
 
@@ -217,4 +219,45 @@ TEST (SoundServerCheck, AServerThatWentAwayAndLeftItsSocketIsNothingToWaitOn)
     ASSERT_TRUE (juce::File (server.socketPath()).exists());
     EXPECT_LT (server.secondsTaken ([] { EXPECT_TRUE (SoundServerCheck::serverAnswers (Server::pulse)); }),
                SoundServerCheck::answerLimitMs / 1000.0);
+}
+
+// The client library takes its server list from PULSE_SERVER, else from its client configuration,
+// and passes over an entry of another machine: refused there, it has no server to wait on,
+// whatever server takes clients at a socket it did not try (the runtime folder's, here).
+TEST (SoundServerCheck, ARefusalByTheServerListIsAnAnswerWhateverServerListensElsewhere)
+{
+    ensureLogging();
+    PrivatePulseServer server;
+    ASSERT_EQ (server.start (PrivatePulseServer::Output::none), "");
+    const auto folder = juce::File (server.socketPath()).getParentDirectory();
+    const auto configuration = folder.getChildFile ("elsewhere.conf");
+    configuration.replaceWithText ("autospawn = no\ndefault-server = unix:" + folder.getFullPathName() + "/elsewhere/native\n");
+
+    struct Row
+    {
+        const char* what;
+        juce::String server;  // PULSE_SERVER, or empty for none
+        bool libraryConnects; // whether the server sees the question's client
+    };
+    const Row rows[] = {
+        { "a client configuration naming a missing socket", {}, false },
+        { "another machine's entry", "{0123456789abcdef0123456789abcdef}unix:" + server.socketPath(), false },
+        // The library takes the entry for its own: it names this machine as the program does.
+        { "this machine's entry", "{" + PulseServerSockets::machineId() + "}unix:" + server.socketPath(), true },
+    };
+    for (const auto& row : rows)
+    {
+        const ScopedPulseVariables variables;
+        ScopedPulseVariables::set ("PULSE_SERVER", row.server.isNotEmpty() ? row.server.toRawUTF8() : nullptr);
+        ScopedPulseVariables::set ("PULSE_CLIENTCONFIG", configuration.getFullPathName().toRawUTF8());
+        ScopedPulseVariables::set ("PULSE_RUNTIME_PATH", folder.getFullPathName().toRawUTF8());
+        const LogWatch log;
+
+        EXPECT_TRUE (SoundServerCheck::serverAnswers (Server::pulse)) << row.what;
+        EXPECT_TRUE (log.newLinesStartingWith ("Audio: the sound server did not answer").isEmpty()) << row.what;
+        if (row.libraryConnects)
+            EXPECT_TRUE (awaitServer ([&] { return server.hasSeenClient (SoundServerCheck::clientName); })) << row.what;
+        else
+            EXPECT_FALSE (server.hasSeenClient (SoundServerCheck::clientName)) << row.what;
+    }
 }
