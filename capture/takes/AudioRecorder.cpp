@@ -110,6 +110,7 @@ bool AudioRecorder::startTake (double sampleRate, const int* tracks, int count)
     swapSlots (slots, stems);
     takeFiles = files;
     takeRate = sampleRate;
+    takeStartedMs = juce::Time::getMillisecondCounterHiRes();
     takeRunning = true;
     return true;
 }
@@ -118,7 +119,7 @@ void AudioRecorder::stopTake()
 {
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     auto slots = std::make_shared<Slots>();
-    const auto dropped = swapSlots (*slots, 0);
+    const auto frames = swapSlots (*slots, 0);
     for (auto& slot : *slots)
         if (slot != nullptr)
             writerThread.removeTimeSliceClient (slot.get());
@@ -127,7 +128,9 @@ void AudioRecorder::stopTake()
 
     SaveResult result;
     result.files = std::exchange (takeFiles, {});
-    result.droppedMs = framesToMs (dropped, takeRate);
+    result.droppedMs = framesToMs (frames.dropped, takeRate);
+    result.heldSeconds = (double) frames.handed / takeRate;
+    result.ranSeconds = (juce::Time::getMillisecondCounterHiRes() - takeStartedMs) / 1000.0;
     result.number = ++lastNumber;
     closer.add ([this, slots, result]() mutable
     {
@@ -141,16 +144,19 @@ void AudioRecorder::stopTake()
         }
         if (result.droppedMs > 0)
             logLine ("WAV take: dropped " + juce::String (result.droppedMs) + " ms of audio (the disk was too slow)");
+        if (result.soundStopped())
+            logLine ("WAV take: holds " + juce::String (result.heldSeconds, 1) + " s of the " + juce::String (result.ranSeconds, 1)
+                     + " s it ran -- the sound stopped meanwhile");
         publish (result);
     });
 }
 
-juce::int64 AudioRecorder::swapSlots (Slots& slots, int stems)
+AudioRecorder::TakeFrames AudioRecorder::swapSlots (Slots& slots, int stems)
 {
     const juce::SpinLock::ScopedLockType sl (writerLock);
     std::swap (writers, slots);
     activeStems = stems;
-    return std::exchange (droppedFrames, 0);
+    return std::exchange (takeFrames, {});
 }
 
 void AudioRecorder::writeBlock (const float* const* channels, int numChannels, int numFrames) noexcept
@@ -164,11 +170,13 @@ void AudioRecorder::writeBlock (const float* const* channels, int numChannels, i
 
     // All stems or none, so that they stay in step: the writer thread only makes room meanwhile.
     const auto pairs = juce::jmin (numChannels / 2, activeStems);
+    if (pairs > 0)
+        takeFrames.handed += numFrames;
     for (int i = 0; i < pairs; ++i)
     {
         if (auto* stem = writers[(size_t) i].get(); stem != nullptr && ! stem->hasRoomFor (numFrames))
         {
-            droppedFrames += numFrames;
+            takeFrames.dropped += numFrames;
             return;
         }
     }

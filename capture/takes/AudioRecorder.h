@@ -41,6 +41,14 @@ public:
         bool clip = false;
         /** Which take or clip it was: the recorder counts those it stopped and grabbed, from 1. */
         int number = 0;
+        /** A take's seconds of audio (dropped blocks included) and the seconds it ran: the audio
+            is short when the sound stopped while it ran (its device or server went away). */
+        double heldSeconds = 0.0, ranSeconds = 0.0;
+
+        /** The sound stopped for a while during the take: it holds notably less than it ran. */
+        bool soundStopped() const noexcept { return ! clip && ranSeconds - heldSeconds > soundStoppedSeconds; }
+        /** How much shorter than it ran a take may be before it says so: blocks come late. */
+        static constexpr double soundStoppedSeconds = 1.0;
     };
 
     /** The starter starts the stem closer's threads; tests give one of their own. */
@@ -113,9 +121,14 @@ public:
 private:
     using Slots = std::array<std::unique_ptr<StemWriter>, maxStems>;
 
+    /** The frames the audio thread handed to a take, and those of them it dropped. */
+    struct TakeFrames
+    {
+        juce::int64 handed = 0, dropped = 0;
+    };
     /** Swaps the slots with the audio thread's and sets the count the audio thread uses; returns
-        the frames the swapped-out take dropped. */
-    juce::int64 swapSlots (Slots& slots, int stems);
+        the frames of the swapped-out take. */
+    TakeFrames swapSlots (Slots& slots, int stems);
     struct ClipStem;
     /** Writes the stems of a clip of the newest seconds; none when there is no audio. */
     std::vector<ClipStem> writeClip (double seconds, const int* tracks, int count);
@@ -130,11 +143,13 @@ private:
     // sleeping thread to wake. The message thread holds it only to swap the slots.
     Slots writers;
     int activeStems = 0;
-    juce::int64 droppedFrames = 0;
+    TakeFrames takeFrames;
     juce::SpinLock writerLock;
 
     juce::Array<juce::File> takeFiles;
     double takeRate = 0.0;
+    /** When the take started, in milliseconds of the high-resolution counter. */
+    double takeStartedMs = 0.0;
     int lastNumber = 0;
     mutable juce::CriticalSection listLock;
     juce::Array<juce::File> lastSavedFiles;

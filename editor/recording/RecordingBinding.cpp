@@ -153,10 +153,23 @@ void RecordingBinding::showAudioResult (const AudioRecorder::SaveResult& result)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     if (result.notWritten != juce::File())
+    {
         announceIncomplete (result);
-    else
-        showSavedRecording (result.files, audioKind,
-                            result.droppedMs > 0 ? ", with gaps: " + juce::String (result.droppedMs) + " ms dropped" : juce::String());
+        return;
+    }
+
+    const auto held = juce::String (result.heldSeconds, 1) + " s of " + juce::String (result.ranSeconds, 1) + " s";
+    juce::String remark;
+    if (result.droppedMs > 0)
+        remark << ", with gaps: " << result.droppedMs << " ms dropped";
+    if (result.soundStopped())
+        remark << ", the sound stopped: " << held;
+    showSavedRecording (result.files, audioKind, remark);
+
+    // told last, so that no other toast hides it
+    if (result.soundStopped())
+        overlay.showToast (kindWord (audioKind) + " take: the sound stopped while it ran -- it holds " + held,
+                           RecordOverlay::noticeMs);
 }
 
 void RecordingBinding::announceIncomplete (const AudioRecorder::SaveResult& result)

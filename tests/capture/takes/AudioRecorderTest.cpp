@@ -644,6 +644,33 @@ TEST_F (AudioRecorderTest, ABlockThatDoesNotFitEveryStemIsDroppedFromAllAndCount
     }
 }
 
+// The audio stops under a running take when its device's server goes away: the take holds less
+// than it ran, and says so as it closes. Audio that kept pace (or ran ahead, as here) says nothing.
+TEST_F (AudioRecorderTest, ATakeWhoseSoundStoppedWhileItRanSaysHowMuchItHolds)
+{
+    ensureLogging();
+    routed = { 0 };
+    ASSERT_TRUE (recordTake ({ 0 }).size() == 1);
+    EXPECT_FALSE (recorder.getLastResult().soundStopped());
+
+    const LogWatch log;
+    ASSERT_TRUE (recorder.startTake (testRate, routed.data(), 1));
+    play (takeFrames);
+    std::this_thread::sleep_for (std::chrono::milliseconds (2500));
+    recorder.stopTake();
+    ASSERT_TRUE (recorder.waitUntilClosed (closingMs));
+
+    const auto result = recorder.getLastResult();
+    EXPECT_TRUE (result.soundStopped());
+    EXPECT_DOUBLE_EQ (result.heldSeconds, takeFrames / testRate);
+    EXPECT_GE (result.ranSeconds, 2.5);
+    const auto lines = log.newLinesStartingWith ("WAV take: ");
+    ASSERT_EQ (lines.size(), 1) << lines.joinIntoString ("\n");
+    EXPECT_TRUE (std::regex_match (lines[0].toStdString(), std::regex (R"(WAV take: holds 1\.0 s of the [0-9]+\.[0-9] s it ran -- the sound stopped meanwhile)")))
+        << lines[0];
+    EXPECT_EQ (soxi (result.files[0]).frames, takeFrames) << "the file holds what the take was given";
+}
+
 TEST (StemWriter, QueuesWholeBlocksUntilFullThenDropsThem)
 {
     // No writer thread drains here: 65536 frames are 256 blocks of 256; then not one frame more fits.

@@ -429,7 +429,8 @@ TEST_F (RecordingBindingTest, AClickedClipClosedAfterALaterTakeIsStillAnnounced)
 }
 
 // What the notice, the toast and the clipboard make of ends that the recordings above do not
-// reach: a clip with one of its stems saved, gaps in a take of several stems.
+// reach: a clip with one of its stems saved, gaps in a take of several stems, a take during which
+// the sound stopped (its server went away).
 TEST_F (RecordingBindingTest, AnAudioResultIsAnnouncedByWhatReachedTheDisk)
 {
     const auto files = makeFiles (3);
@@ -447,6 +448,11 @@ TEST_F (RecordingBindingTest, AnAudioResultIsAnnouncedByWhatReachedTheDisk)
           "Audio clip incomplete: could not write \"gone.wav\" (No space left on device)", false },
         { "a take of three stems with gaps", { files, {}, {}, 1500, false },
           "Saved to " + files[0].getFullPathName() + " +2 stems, with gaps: 1500 ms dropped", "Audio copied to clipboard (3 stems)", true },
+        { "a take during which the sound stopped", { { files[0] }, {}, {}, 0, false, 4, 2.03, 9.0 },
+          "Saved to " + files[0].getFullPathName() + ", the sound stopped: 2.0 s of 9.0 s",
+          "Audio take: the sound stopped while it ran -- it holds 2.0 s of 9.0 s", true },
+        { "a take that lost less than a second", { { files[0] }, {}, {}, 0, false, 5, 8.2, 9.0 },
+          "Saved to " + files[0].getFullPathName(), "Audio copied to clipboard", true },
     };
 
     for (const auto& c : cases)
