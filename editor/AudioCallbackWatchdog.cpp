@@ -27,6 +27,17 @@ void AudioCallbackWatchdog::tick()
     {
         lastPrepareCount = prepares;
         giveStartGrace (count);
+        // The device's server runs as it starts: once it is found gone, its device waits for it.
+        if (auto* deviceManager = findStandaloneDeviceManager())
+            SoundServerCheck::beginAsking (*deviceManager);
+    }
+
+    // A server that was silent or not running takes clients again: its device may need the
+    // restarts that were spent, or skipped, meanwhile.
+    if (const auto returns = SoundServerCheck::serverReturns(); returns != serverReturnsBefore)
+    {
+        serverReturnsBefore = returns;
+        restartAttempts = 0;
     }
 
     if (count != lastCallbackCount)
@@ -68,11 +79,27 @@ void AudioCallbackWatchdog::restartStalledDevice()
     // a later check finds it answering. The device then usually plays on by itself, given the time
     // of a start.
     auto* deviceManager = findStandaloneDeviceManager();
-    if (deviceManager != nullptr
-        && ! SoundServerCheck::mayCallDevices (*deviceManager, "the stalled device's close+reopen (tried again at the next check)"))
+    if (deviceManager != nullptr)
     {
-        waitingForServer = true;
-        return;
+        // With no device, or one closed under the manager (its JACK server went away), there is
+        // nothing to restart: the output check opens one.
+        auto* device = deviceManager->getCurrentAudioDevice();
+        if (device == nullptr || ! device->isOpen())
+            return;
+        if (! SoundServerCheck::mayCallDevices (*deviceManager, "the stalled device's close+reopen (tried again at the next check)"))
+        {
+            waitingForServer = true;
+            return;
+        }
+        // A server that is not running has no device to reopen on, and will not wake this one:
+        // it is reopened, uncounted, once the server is back.
+        if (SoundServerCheck::isDevicesServerAway (*deviceManager))
+        {
+            // asked again at the usual pace, however young the device
+            waitingForServer = false;
+            starting = false;
+            return;
+        }
     }
     if (std::exchange (waitingForServer, false))
     {

@@ -4,10 +4,11 @@
 class AudioPluginAudioProcessor;
 
 // Forces a close and reopen of the standalone program's audio device when its callback stands
-// still, three times at most until it runs again. A device that has just started, or whose silent
-// sound server answers again, may stand still for longer: a server's sink may take seconds to take
-// its first blocks. A silent server's device is left open and no attempt is counted. Run by the
-// heartbeat; message thread only.
+// still, three times at most until it runs again or its sound server returns. A device that has
+// just started, or whose silent sound server answers again, may stand still for longer: a server's
+// sink may take seconds to take its first blocks. The device of a server that is silent or not
+// running is left as it is, and no attempt is counted; with no device, nothing is restarted. Run
+// by the heartbeat; message thread only.
 class AudioCallbackWatchdog
 {
 public:
@@ -26,6 +27,8 @@ private:
     AudioPluginAudioProcessor& audioProcessor;
     juce::uint32 lastCallbackCount = 0, lastPrepareCount = 0, callbacksAtStart = 0;
     int stallTicks = 0, restartAttempts = 0;
+    /** The sound servers' count of returns, as last seen: each return forgets the attempts. */
+    juce::uint32 serverReturnsBefore = 0;
     /** Until the device has played its first second since it started. */
     bool starting = false;
     /** A restart was skipped as the device's sound server did not answer. */

@@ -140,10 +140,10 @@ void DeviceHousekeeping::reconcileMidiInputsWhenDue()
         reconcileMidiInputs();
 }
 
-void DeviceHousekeeping::openRefusedInputWhenDue()
+void DeviceHousekeeping::keepInputOpenWhenDue()
 {
     if (++inputTicks % deviceCheckPeriodTicks == 0)
-        audioProcessor.externalSources.openRefusedInputAgain();
+        audioProcessor.externalSources.keepInputOpen();
 }
 
 void DeviceHousekeeping::logBridgeStatistics()

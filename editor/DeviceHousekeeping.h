@@ -9,8 +9,8 @@ class AudioPluginAudioProcessor;
 // What keeps the standalone program's devices working as the heartbeat runs: the stall watchdog
 // that restarts an audio device whose callback stands still (longer for a device that has just
 // started, or whose sound server answers again after a silence), the audio output kept on the
-// pinned device, the MIDI inputs kept enabled, the input device opened once a silent sound server
-// that refused it answers, and the resumption after a wall-clock gap (sleep, stall); the capture
+// pinned device, the MIDI inputs kept enabled, the input device opened again once a sound server
+// that refused it or stopped it answers and runs, and the resumption after a wall-clock gap (sleep, stall); the capture
 // sources' statistics and the stuck-note reset in both deliverables. In the plug-in the host
 // manages the devices and the device methods do nothing. Message thread only.
 class DeviceHousekeeping
@@ -45,8 +45,9 @@ public:
     void checkOutputDevice();
     void watchAudioCallback();
     void reconcileMidiInputsWhenDue();
-    /** Opens the input device again once the sound server that refused its open answers. */
-    void openRefusedInputWhenDue();
+    /** Reopens the input device once its sound server answers and runs, after the server refused
+        its open or the device stopped under it. */
+    void keepInputOpenWhenDue();
     void logBridgeStatistics();
 
     //==============================================================================

@@ -214,7 +214,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     {
         window.hideWrapperOptionsButton();
         devices.reconcileMidiInputsWhenDue();
-        devices.openRefusedInputWhenDue();
+        devices.keepInputOpenWhenDue();
     }
     editing.takeFocusForShortcuts();
     devices.logBridgeStatistics();

@@ -1,4 +1,5 @@
 #include "processor/ExternalSources.h"
+#include "engine/devices/SoundServerCheck.h"
 #include "engine/support/Log.h"
 #include "processor/StandaloneDeviceManagerHook.h"
 
@@ -80,6 +81,7 @@ void ExternalSources::setDesktopCaptureEnabled (bool shouldBeEnabled)
 
 void ExternalSources::openInputDevice (bool shouldBeOpen)
 {
+    inputWanted = shouldBeOpen && standalone;
     if (! shouldBeOpen)
     {
         audioBridge.setEnabled (AudioBridge::inputSlot, false);
@@ -96,22 +98,49 @@ void ExternalSources::openInputDevice (bool shouldBeOpen)
         reportRefusedInput();
 }
 
-void ExternalSources::openRefusedInputAgain()
+void ExternalSources::keepInputOpen()
 {
-    // While the server stays silent the tap refuses again without a word: the check logged the
-    // skipped open once.
-    if (! inputMeterTap->refusedBySilentServer)
+    auto& tap = *inputMeterTap;
+    const auto returns = SoundServerCheck::serverReturns();
+    const auto serverReturned = std::exchange (serverReturnsSeen, returns) != returns;
+    if (tap.isOpen && tap.hasStopped())
+        closeStoppedInput (serverReturned);
+
+    // An input refused while a server was silent or gone is asked for at each check, quietly while
+    // it stays so; one that failed otherwise once more whenever a server starts or returns, as its
+    // device may be that server's.
+    if (! inputWanted || tap.isOpen || ! (tap.waitsForServer || serverReturned))
         return;
 
-    if (inputMeterTap->openDevice (inputDevice.get()))
+    const auto waited = tap.waitsForServer;
+    if (tap.openDevice (inputDevice.get()))
     {
-        logLine ("Audio input: opened " + shownInputName (inputMeterTap->deviceName) + " now that the sound server answers");
+        logLine ("Audio input: opened " + shownInputName (tap.deviceName) + " now that the sound server answers");
         audioBridge.setEnabled (AudioBridge::inputSlot, true);
     }
-    else if (! inputMeterTap->refusedBySilentServer)
+    else if (waited && ! tap.waitsForServer)
     {
         reportRefusedInput();
     }
+}
+
+// A device stops when its server goes away or restarts under it: it is closed and opened again
+// once the server answers and runs. One that stops again without having called back is given up
+// after a few reopens, until a server returns.
+void ExternalSources::closeStoppedInput (bool serverReturned)
+{
+    auto& tap = *inputMeterTap;
+    if (serverReturned || tap.hasCalledBack())
+        stoppedReopens = 0;
+    if (stoppedReopens >= maxStoppedReopens)
+        return;
+
+    ++stoppedReopens;
+    const auto name = shownInputName (tap.deviceName);
+    tap.closeDevice();
+    tap.waitsForServer = true;
+    logLine ("Audio input: " + name + " stopped -- it opens again once its sound server answers"
+             + (stoppedReopens == maxStoppedReopens ? juce::String (" (the last time it is reopened)") : juce::String()));
 }
 
 void ExternalSources::reportRefusedInput()
@@ -122,7 +151,7 @@ void ExternalSources::reportRefusedInput()
              + " [output device currently open: \"" + outputName + "\"]");
 
     // the line above says why: no permission is missing
-    if (inputMeterTap->refusedBySilentServer)
+    if (inputMeterTap->waitsForServer)
         return;
     if (outputName.isNotEmpty() && outputName == deviceName)
         logLine ("Audio input: that is the SAME device the synth is playing through. A duplex driver (ASIO) "

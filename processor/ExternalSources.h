@@ -30,9 +30,11 @@ public:
     //==============================================================================
     void setDesktopCaptureEnabled (bool shouldBeEnabled);
     void openInputDevice (bool shouldBeOpen);
-    /** Opens the input again when its last open was refused as a sound server did not answer
-        and that server answers now; asked about once a second. */
-    void openRefusedInputAgain();
+    /** Asked about once a second: closes an open input whose device stopped (its server went
+        away or restarted), and opens the input again when its last open was refused as a sound
+        server did not answer or had gone and that server answers and runs now, or, after an open
+        that failed otherwise, once whenever a server starts or returns. */
+    void keepInputOpen();
     /** Reopens an open input with the new device; false when the input is closed. */
     bool setInputDevice (const juce::String& name);
     void setInputMono (bool shouldBeMono);
@@ -64,10 +66,18 @@ public:
 private:
     /** Logs why the input device did not open, and asks for the notice it calls for. */
     void reportRefusedInput();
+    void closeStoppedInput (bool serverReturned);
 
     AudioBridge& audioBridge;
     const bool standalone;
     bool inputMono = true;
+    /** The input is switched on, whether its device opened or not. */
+    bool inputWanted = false;
+    /** Reopens of a stopped input that has not called back since; at most maxStoppedReopens. */
+    static constexpr int maxStoppedReopens = 3;
+    int stoppedReopens = 0;
+    /** The sound servers' count of returns, as last seen. */
+    juce::uint32 serverReturnsSeen = 0;
     std::atomic<int> permissionNotice { noPermissionNotice };
     /** Its capture thread pushes into the bridge and posts notices until it is destroyed. */
     std::unique_ptr<DesktopAudioCapture> desktopCapture;

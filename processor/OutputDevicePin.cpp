@@ -8,12 +8,19 @@ namespace
 constexpr int maxFailedAttempts = 5;
 constexpr const char* skippedCheck = "the output device check (tried again in a second)";
 
+/** A device is open and not closed under the manager: a JACK device whose server went away is
+    closed by it, and stays the manager's current device. */
+bool isDeviceOpen (const juce::AudioDeviceManager& manager)
+{
+    auto* device = manager.getCurrentAudioDevice();
+    return device != nullptr && device->isOpen();
+}
+
 /** Nothing to do: the output is open on the wanted device, without an input device. */
 bool isSettled (const juce::AudioDeviceManager& manager, const juce::String& wanted)
 {
     const auto setup = manager.getAudioDeviceSetup();
-    return setup.inputDeviceName.isEmpty() && setup.outputDeviceName == wanted
-        && manager.getCurrentAudioDevice() != nullptr;
+    return setup.inputDeviceName.isEmpty() && setup.outputDeviceName == wanted && isDeviceOpen (manager);
 }
 } // namespace
 
@@ -48,31 +55,37 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
         return false;
 
     adoptOpenDeviceIfPending (manager);
-    if (manager.getCurrentAudioDevice() != nullptr)
+    const auto deviceOpen = isDeviceOpen (manager);
+    if (deviceOpen)
         outputPinFailCount = 0;
-    // Once a silent server answers again, what failed while it was silent is tried afresh.
-    if (const auto silencesEnded = SoundServerCheck::silencesEnded(); silencesEnded != silencesEndedBefore)
+    forgetAttemptsOnceAServerReturned();
+
+    // A type that lists no output (its server not running yet) is scanned again at each check.
+    int defaultIndex = -1;
+    auto names = type->getDeviceNames (false);
+    auto wanted = resolveWanted (names, *type, defaultIndex);
+    if (! names.isEmpty() && isSettled (manager, wanted))
+        return false;
+    // Given up on the device: only a server found not running is asked on, as its start is news.
+    const auto givenUp = [&] { return ! deviceOpen && outputPinFailCount >= maxFailedAttempts && wanted == lastOutputAttempt; };
+    if (givenUp())
     {
-        silencesEndedBefore = silencesEnded;
-        forgetAttempts();
+        if (! SoundServerCheck::isDevicesServerDown (manager) || ! SoundServerCheck::mayCallDevices (manager, skippedCheck))
+            return false;
+        forgetAttemptsOnceAServerReturned();
+        if (givenUp())
+            return false;
     }
 
-    int defaultIndex = -1;
-    auto wanted = resolveWanted (type->getDeviceNames (false), *type, defaultIndex);
-    if (wanted.isEmpty() || isSettled (manager, wanted))
+    // Rescanning and reopening a device wait on its sound server; one that has gone has nothing
+    // to open on until it is back.
+    if (! SoundServerCheck::mayCallDevices (manager, skippedCheck) || SoundServerCheck::isDevicesServerAway (manager))
         return false;
-
-    const auto deviceOpen = manager.getCurrentAudioDevice() != nullptr;
-    if (! deviceOpen && outputPinFailCount >= maxFailedAttempts && wanted == lastOutputAttempt)
-        return false;
-
-    // Rescanning and reopening a device wait on its sound server.
-    if (! SoundServerCheck::mayCallDevices (manager, skippedCheck))
-        return false;
+    forgetAttemptsOnceAServerReturned();
 
     // The list may be stale: a device may have come or gone since the last scan.
     type->scanForDevices();
-    const auto names = type->getDeviceNames (false);
+    names = type->getDeviceNames (false);
     wanted = resolveWanted (names, *type, defaultIndex);
     if (wanted.isEmpty() || isSettled (manager, wanted))
         return false;
@@ -85,6 +98,10 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
 
     if (! deviceOpen && outputPinFailCount >= maxFailedAttempts)
         return false;
+
+    // The manager keeps a device closed under it for the same setup: it goes first.
+    if (! deviceOpen && manager.getCurrentAudioDevice() != nullptr)
+        manager.closeAudioDevice();
 
     auto setup = manager.getAudioDeviceSetup();
     const auto oldName = setup.outputDeviceName.isNotEmpty() ? setup.outputDeviceName : juce::String ("(none)");
@@ -101,9 +118,11 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
     if (error.isNotEmpty())
         logLine ("Audio output: FAILED to open \"" + wanted + "\": " + error);
 
-    // An attempt that left no device open counts, unless the device's sound server did not answer:
-    // a silent server (or one that stopped taking clients) refuses every open of every device.
-    if (! deviceOpen && manager.getCurrentAudioDevice() == nullptr && SoundServerCheck::mayCallDevices (manager, skippedCheck))
+    // An attempt that left no device open counts only when the device's sound server answers and
+    // runs: a silent server (or one that stopped taking clients) refuses every open of every
+    // device, and one that has gone has no device to open.
+    if (! deviceOpen && ! isDeviceOpen (manager) && SoundServerCheck::mayCallDevices (manager, skippedCheck)
+        && ! SoundServerCheck::isDevicesServerAway (manager))
         ++outputPinFailCount;
     return true;
 }
@@ -112,6 +131,15 @@ void OutputDevicePin::forgetAttempts()
 {
     outputPinFailCount = 0;
     lastOutputAttempt.clear();
+}
+
+void OutputDevicePin::forgetAttemptsOnceAServerReturned()
+{
+    if (const auto returns = SoundServerCheck::serverReturns(); returns != serverReturnsBefore)
+    {
+        serverReturnsBefore = returns;
+        forgetAttempts();
+    }
 }
 
 // Builds that had no pin followed the system default; keeping the device they left open means an

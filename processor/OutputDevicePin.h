@@ -30,26 +30,30 @@ public:
         on the wanted device when it is not there; true when a switch was attempted. */
     bool apply (juce::AudioDeviceManager& manager);
 
+    /** Switch attempts in a row that left no device open; at five the device is given up. */
+    int getFailedAttempts() const noexcept { return outputPinFailCount; }
+
     /** A new pin: its device may be tried again even when the last name gave up. */
     void resetFailures() noexcept { outputPinFailCount = 0; }
 
-    /** After a long stall, or once a silent sound server answers again: every device is tried
-        afresh. */
+    /** After a long stall, or once a sound server that was silent or not running takes clients
+        again: every device is tried afresh. */
     void forgetAttempts();
 
 private:
     void adoptOpenDeviceIfPending (const juce::AudioDeviceManager& manager);
+    void forgetAttemptsOnceAServerReturned();
     juce::String resolveWanted (const juce::StringArray& names, juce::AudioIODeviceType& type, int& defaultIndex) const;
 
     //==============================================================================
     AudioPluginAudioProcessor& processor;
 
     /** Consecutive switch attempts that left no device open, for lastOutputAttempt; at most 5.
-        Opens refused by a silent sound server are not counted. */
+        Opens refused by a silent sound server, or made while it does not run, are not counted. */
     int outputPinFailCount = 0;
     juce::String lastOutputAttempt;
-    /** The sound servers' count of silences ended, as last seen: each end forgets the attempts. */
-    juce::uint32 silencesEndedBefore = 0;
+    /** The sound servers' count of returns, as last seen: each return forgets the attempts. */
+    juce::uint32 serverReturnsBefore = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputDevicePin)
 };

@@ -17,7 +17,7 @@ namespace
 using SoundServerCheck::Server;
 using SoundServerCheck::clientName;
 
-/** How soon a server that refused while it stands behind its socket is asked again. */
+/** How soon a server that refused for a full queue is asked again. */
 constexpr auto refusedAgainAfter = std::chrono::milliseconds (250);
 
 //==============================================================================
@@ -42,8 +42,10 @@ SoundServerQuestion::Ask askJack()
     return [open, close]
     {
         jack_status_t status {};
-        if (auto* client = open (clientName, JackNoStartServer, &status))
+        auto* client = open (clientName, JackNoStartServer, &status);
+        if (client != nullptr)
             close (client);
+        return client != nullptr;
     };
 }
 
@@ -87,8 +89,9 @@ SoundServerQuestion::Ask askPulse()
     // The library gives up on a server that took the connection and then said nothing for 30 s:
     // no answer. It also reports a socket whose queue is full as a refused connection, as it does
     // one that nobody listens on or none: a refusal is silence only while a socket it tried has
-    // its queue full. A stopped server's queue fills as clients give up on it, so a long silence
-    // always ends in refusals.
+    // its queue full, and otherwise finds no server running. A stopped server's queue fills as
+    // clients give up on it, so a long silence always ends in refusals. A server that answers
+    // with an error of another kind runs: its devices fail on their own.
     return [f = *library]
     {
         for (;;)
@@ -96,8 +99,10 @@ SoundServerQuestion::Ask askPulse()
             const auto error = connectOnce (f);
             if (error == PA_ERR_TIMEOUT)
                 continue;
-            if (error != PA_ERR_CONNECTIONREFUSED || ! PulseServerSockets::anyQueueFull())
-                return;
+            if (error != PA_ERR_CONNECTIONREFUSED)
+                return true;
+            if (! PulseServerSockets::anyQueueFull())
+                return false;
             std::this_thread::sleep_for (refusedAgainAfter);
         }
     };
@@ -143,6 +148,18 @@ void addServerOf (std::vector<Server>& servers, const juce::String& deviceTypeNa
             servers.push_back (*server);
 }
 
+/** The servers that the manager's current type and device talk to. */
+std::vector<Server> serversOf (juce::AudioDeviceManager& manager)
+{
+    std::vector<Server> servers;
+    // With no type chosen yet, or after an open that failed, the manager uses its first type.
+    if (auto* type = manager.getCurrentDeviceTypeObject())
+        addServerOf (servers, type->getTypeName());
+    if (const auto* device = manager.getCurrentAudioDevice())
+        addServerOf (servers, device->getTypeName());
+    return servers;
+}
+
 /** The first of the servers that does not answer, each asked at once; none when all answer. */
 std::optional<Server> firstSilent (const std::vector<Server>& servers, const juce::String& skippedCall)
 {
@@ -164,9 +181,14 @@ bool serverAnswers (Server server, int limitMs)
     return question (server).answers (limitMs);
 }
 
-juce::uint32 silencesEnded()
+juce::uint32 serverReturns()
 {
-    return question (Server::jack).getSilencesEnded() + question (Server::pulse).getSilencesEnded();
+    return question (Server::jack).getReturns() + question (Server::pulse).getReturns();
+}
+
+bool isServerAway (Server server)
+{
+    return question (server).isAway();
 }
 
 bool mayCallServer (Server server, const juce::String& skippedCall)
@@ -188,13 +210,31 @@ void scanForDevices (juce::AudioIODeviceType& type, const juce::String& skippedS
 
 bool mayCallDevices (juce::AudioDeviceManager& manager, const juce::String& skippedCall)
 {
-    std::vector<Server> servers;
-    // With no type chosen yet, or after an open that failed, the manager uses its first type.
-    if (auto* type = manager.getCurrentDeviceTypeObject())
-        addServerOf (servers, type->getTypeName());
-    if (const auto* device = manager.getCurrentAudioDevice())
-        addServerOf (servers, device->getTypeName());
-    return ! firstSilent (servers, skippedCall).has_value();
+    return ! firstSilent (serversOf (manager), skippedCall).has_value();
+}
+
+void beginAsking (juce::AudioDeviceManager& manager)
+{
+    for (const auto server : serversOf (manager))
+        question (server).begin();
+}
+
+bool isTypeServerAway (const juce::String& deviceTypeName)
+{
+    const auto server = serverOf (deviceTypeName);
+    return server.has_value() && isServerAway (*server);
+}
+
+bool isDevicesServerAway (juce::AudioDeviceManager& manager)
+{
+    const auto servers = serversOf (manager);
+    return std::any_of (servers.begin(), servers.end(), isServerAway);
+}
+
+bool isDevicesServerDown (juce::AudioDeviceManager& manager)
+{
+    const auto servers = serversOf (manager);
+    return std::any_of (servers.begin(), servers.end(), [] (Server server) { return question (server).isDown(); });
 }
 
 juce::String firstSilentServer (const juce::String& skippedCall)

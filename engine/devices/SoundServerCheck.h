@@ -29,9 +29,13 @@ constexpr const char* clientName = JucePlugin_Name " check";
     server's client library is not installed. */
 bool serverAnswers (Server server, int limitMs = answerLimitMs);
 
-/** How many times a silent server has answered again, of every server: a change tells that what
-    was refused or skipped while it was silent may be tried afresh. */
-juce::uint32 silencesEnded();
+/** How many times a server that was silent, or not running, has taken a client, of every server:
+    a change tells that what was refused, skipped or failed meanwhile may be tried afresh. */
+juce::uint32 serverReturns();
+
+/** The server's last answer found it not running: a device of its own is gone, and opening one
+    fails at once. False where its client library is not installed. */
+bool isServerAway (Server server);
 
 /** serverAnswers, and when it is false, logs that the call described was skipped, once for each
     description while the server stays silent. */
@@ -40,12 +44,27 @@ bool mayCallServer (Server server, const juce::String& skippedCall);
 /** Whether the device type's calls may be made: true for a type that talks to no server. */
 bool mayCallDeviceType (const juce::String& deviceTypeName, const juce::String& skippedCall);
 
+/** isServerAway for the server the device type talks to; false for a type that talks to none. */
+bool isTypeServerAway (const juce::String& deviceTypeName);
+
 /** Rescans the type's devices, unless its server does not answer: its last scan's names then
     stand. */
 void scanForDevices (juce::AudioIODeviceType& type, const juce::String& skippedScan);
 
 /** Whether the manager's current device may be closed or reopened, and its current type used. */
 bool mayCallDevices (juce::AudioDeviceManager& manager, const juce::String& skippedCall);
+
+/** Puts the question to the servers of the manager's current type and device without waiting
+    for the answer: as a device starts, so that a server that runs then is known to have gone once
+    it is no longer found. */
+void beginAsking (juce::AudioDeviceManager& manager);
+
+/** Whether the last answer of a server that the manager's current type or device talks to found
+    that it has gone (ask mayCallDevices first for a fresh answer). */
+bool isDevicesServerAway (juce::AudioDeviceManager& manager);
+
+/** Whether the last answer of such a server found it not running, whether it ran before or not. */
+bool isDevicesServerDown (juce::AudioDeviceManager& manager);
 
 /** Asks every server that a device type talks to, the questions side by side, as a new device
     manager's first use scans every type and may open a device of any (mayCallServer for each):

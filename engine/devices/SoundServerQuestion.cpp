@@ -81,22 +81,44 @@ bool SoundServerQuestion::startUnlessAsking()
 void SoundServerQuestion::askOnThisThread()
 {
     pthread_setname_np (pthread_self(), threadName);
-    ask();
+    Change change;
+    change.running = ask();
+    {
+        const std::lock_guard hold (lock);
+        const auto now = Clock::now();
+        change.wasSilent = silent;
+        change.silentSeconds = std::chrono::duration<double> (now - askedAt).count();
+        change.wasNotRunning = down.exchange (! change.running);
+        change.hadRun = std::exchange (ranBefore, ranBefore || change.running);
+        change.wasAway = away.exchange (! change.running && ranBefore);
+        if (! change.running && ! change.wasNotRunning)
+            notRunningSince = now;
+        change.notRunningSeconds = std::chrono::duration<double> (now - notRunningSince).count();
+    }
 
-    double silentSeconds = 0.0;
-    bool wasSilent = false;
+    // Counted and logged before the answer is handed out: whoever waited for it finds both.
+    if (change.running && (change.wasSilent || change.wasNotRunning))
+        ++returns;
+    logChange (change);
     {
         const std::lock_guard hold (lock);
         asking = false;
-        wasSilent = std::exchange (silent, false);
+        silent = false;
         skippedCalls.clear();
-        silentSeconds = std::chrono::duration<double> (Clock::now() - askedAt).count();
     }
     answered.notify_all();
+}
 
-    if (! wasSilent)
-        return;
+void SoundServerQuestion::logChange (const Change& change) const
+{
+    const auto seconds = [] (double value) { return juce::String (value, 1) + " s"; };
+    if (change.wasSilent && change.running)
+        logLine ("Audio: " + serverName + " answers again (after " + seconds (change.silentSeconds) + ")");
+    else if (change.wasSilent)
+        logLine ("Audio: " + serverName + " has gone, after " + seconds (change.silentSeconds) + " without an answer");
+    else if (! change.running && change.hadRun && ! change.wasNotRunning)
+        logLine ("Audio: " + serverName + " has gone -- its devices open again once it is back");
 
-    ++silencesEnded;
-    logLine ("Audio: " + serverName + " answers again (after " + juce::String (silentSeconds, 1) + " s)");
+    if (change.running && change.wasNotRunning)
+        logLine ("Audio: " + serverName + (change.hadRun ? " is back (after " + seconds (change.notRunningSeconds) + " away)" : juce::String (" runs now")));
 }

@@ -8,18 +8,20 @@
 #include <mutex>
 #include <vector>
 
-// Whether one sound server answers: code about to make a call that would wait on the server
-// without a limit asks here first and skips the call while the server is silent. The question is
-// put on a thread of its own, which a silent server may hold for good: it is left behind, never
-// holding up quit, and no other one starts until it returns. Logs, naming the server, when the
-// server falls silent, each call skipped (once while it stays silent) and when it answers again.
-// Made once for the life of the process and never destroyed. Any thread but the audio threads.
+// Whether one sound server answers, and whether it runs at all: code about to make a call that
+// would wait on the server without a limit asks here first and skips the call while the server is
+// silent. The question is put on a thread of its own, which a silent server may hold for good: it
+// is left behind, never holding up quit, and no other one starts until it returns. Logs, naming
+// the server, when the server falls silent, each call skipped (once while it stays silent), when
+// it answers again, when a server that ran has gone and when one runs after none did. Made once
+// for the life of the process and never destroyed. Any thread but the audio threads.
 class SoundServerQuestion
 {
 public:
-    /** Puts the question to the server and returns once it answered, refused the client or was
-        found not running; while the server is silent it does not return. */
-    using Ask = std::function<void()>;
+    /** Puts the question to the server and returns once it answered: true when a server took the
+        client, false when none runs (or none takes clients). While the server is silent it does
+        not return. */
+    using Ask = std::function<bool()>;
 
     /** The server as the log names it ("the JACK server"), the asking threads' name, and the
         question; without one (its client library is missing) the server always answers. */
@@ -39,8 +41,15 @@ public:
 
     const juce::String& getServerName() const noexcept { return serverName; }
 
-    /** How many times the server answered after a question had gone unanswered. */
-    juce::uint32 getSilencesEnded() const noexcept { return silencesEnded.load(); }
+    /** A server that ran has gone: the last answer found none running. Calls into it fail at
+        once, and a device of its own has nothing to open on until it is back. */
+    bool isAway() const noexcept { return away.load(); }
+    /** The last answer found no server running, whether one ran before or not. */
+    bool isDown() const noexcept { return down.load(); }
+
+    /** How many times the server took a client after a question had gone unanswered or found
+        it not running. */
+    juce::uint32 getReturns() const noexcept { return returns.load(); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -48,6 +57,13 @@ private:
     /** Whether a question waits on the server; starts one when none does. */
     bool startUnlessAsking();
     void askOnThisThread();
+    /** What an answer changed of what is known of the server. */
+    struct Change
+    {
+        bool running = false, wasSilent = false, wasNotRunning = false, wasAway = false, hadRun = false;
+        double silentSeconds = 0.0, notRunningSeconds = 0.0;
+    };
+    void logChange (const Change& change) const;
 
     const juce::String serverName;
     const char* const threadName;
@@ -59,7 +75,14 @@ private:
     Clock::time_point askedAt;
     /** A question went unanswered; the next answer ends it. */
     bool silent = false;
-    std::atomic<juce::uint32> silencesEnded { 0 };
+    /** Since when the answers found no server running. */
+    Clock::time_point notRunningSince;
+    std::atomic<bool> down { false };
+    /** A server took a client since the process started. */
+    bool ranBefore = false;
+    /** Not running, after it ran. */
+    std::atomic<bool> away { false };
+    std::atomic<juce::uint32> returns { 0 };
     // Not a StringArray: the leak detector would count this one, never destroyed, at exit.
     std::vector<juce::String> skippedCalls;
 };

@@ -44,8 +44,8 @@ bool InputMeterTap::openDevice (const juce::String& name)
 
     // Any open may scan any of the device types or open a device, which wait on their servers.
     const auto silentServer = SoundServerCheck::firstSilentServer ("opening the input device");
-    refusedBySilentServer = silentServer.isNotEmpty();
-    if (refusedBySilentServer)
+    waitsForServer = silentServer.isNotEmpty();
+    if (waitsForServer)
     {
         lastError = silentServer + " is not answering";
         return false;
@@ -78,6 +78,9 @@ bool InputMeterTap::openDevice (const juce::String& name)
     if (error.isNotEmpty())
     {
         lastError = error;
+        // A device opened before on the type of a server that does not run now (JACK's, whose
+        // devices no type lists meanwhile) opens again once the server runs.
+        waitsForServer = name == deviceName && SoundServerCheck::isTypeServerAway (deviceTypeName);
         deviceManager->closeAudioDevice();
         return false;
     }
@@ -86,6 +89,9 @@ bool InputMeterTap::openDevice (const juce::String& name)
     readDeviceFormat (*device);
     activeManager = deviceManager.get();
     deviceName = name;
+    deviceTypeName = device->getTypeName();
+    callbacksAtOpen = callbacksSeen = callbackCount.load();
+    asksWithoutCallback = 0;
     bridge.resetSource (sourceIndex);
     deviceManager->addAudioCallback (this);
     isOpen = true;
@@ -122,9 +128,23 @@ void InputMeterTap::closeDevice()
             retireDeviceManager();
     }
     activeManager = nullptr;
-    deviceName.clear();
     isOpen = false;
-    refusedBySilentServer = false;
+    waitsForServer = false;
+}
+
+bool InputMeterTap::hasStopped()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    constexpr int asksBeforeStopped = 5; // a device that starts may take seconds to call back
+    if (! isOpen)
+        return false;
+    auto* device = activeManager != nullptr ? activeManager->getCurrentAudioDevice() : nullptr;
+    if (device == nullptr || ! device->isOpen())
+        return true;
+
+    const auto count = callbackCount.load();
+    asksWithoutCallback = count == std::exchange (callbacksSeen, count) ? asksWithoutCallback + 1 : 0;
+    return asksWithoutCallback >= asksBeforeStopped;
 }
 
 // The device calls back into its manager until it is closed: the two go to the reaper together,
@@ -164,6 +184,7 @@ void InputMeterTap::audioDeviceIOCallbackWithContext (const float* const* inputs
                                                       int numOutputs, int numSamples,
                                                       const juce::AudioIODeviceCallbackContext&)
 {
+    callbackCount.fetch_add (1, std::memory_order_relaxed);
     for (int channel = 0; channel < numOutputs; ++channel)
         if (outputs[channel] != nullptr)
             juce::FloatVectorOperations::clear (outputs[channel], numSamples);

@@ -4,9 +4,9 @@
 #include "engine/realtime/AudioBridge.h"
 
 // Opens a second audio device, input only, and feeds what it records into one audio bridge slot.
-// openDevice and closeDevice run on the message thread; the device callback runs on the tap's own
-// device thread and touches only the slot's producer side; the audio thread reads the open
-// state, rate and latency. A sound server that does not answer is never waited on: an open is
+// openDevice, closeDevice and hasStopped run on the message thread; the device callback runs on
+// the tap's own device thread and touches only the slot's producer side and its count; the audio
+// thread reads the open state, rate and latency. A sound server that does not answer is never waited on: an open is
 // refused, and a close hands the device, with its manager, to a reaper thread that closes it
 // once the server lets it and then hands both back to the message thread, where they are
 // destroyed (they are broadcasters of the message thread's).
@@ -20,10 +20,16 @@ public:
     ~InputMeterTap() override;
 
     /** Opens the named input device, or the system default for an empty name; false with the
-        reason in lastError when it cannot be opened, or, leaving the open device as it was and
-        refusedBySilentServer set, when a sound server does not answer. */
+        reason in lastError when it cannot be opened, with waitsForServer set when a sound server
+        does not answer (the open device left as it was) or its server does not run. */
     bool openDevice (const juce::String& name);
     void closeDevice();
+
+    /** Asked about once a second while open: the device was closed under the tap (a JACK device
+        whose server went away) or has not called back for five asks in a row. */
+    bool hasStopped();
+    /** The device called back since it was opened. */
+    bool hasCalledBack() const noexcept { return callbackCount.load() != callbacksAtOpen; }
 
     //==============================================================================
     void audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs,
@@ -34,9 +40,13 @@ public:
 
     //==============================================================================
     juce::String lastError;
-    /** The last open was refused as a sound server did not answer; it may be tried again. */
-    bool refusedBySilentServer = false;
+    /** The last open was refused as a sound server did not answer or did not run; it is tried
+        again once the server answers and runs. */
+    bool waitsForServer = false;
+    /** The device last opened, kept after it closes. */
     juce::String deviceName;
+    /** The type the device was last opened with: its server is the one a failed open waits for. */
+    juce::String deviceTypeName;
     std::atomic<double> sampleRate { 44100.0 };
     std::atomic<int> inputLatency { 0 };
     std::atomic<bool> isOpen { false };
@@ -56,6 +66,11 @@ private:
     const MakeManager makeManager;
     std::unique_ptr<juce::AudioDeviceManager> deviceManager;
     juce::AudioDeviceManager* activeManager = nullptr;
+
+    /** Counted by the device callback; the message thread compares. */
+    std::atomic<juce::uint32> callbackCount { 0 };
+    juce::uint32 callbacksAtOpen = 0, callbacksSeen = 0;
+    int asksWithoutCallback = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InputMeterTap)
 };

@@ -2,7 +2,9 @@
 #include "tests/LogWatch.h"
 #include "tests/editor/WrapperDevices.h"
 #include "tests/engine/devices/JackDummyServer.h"
+#include "tests/engine/devices/PrivatePulseServer.h"
 #include "tests/processor/MakeProcessor.h"
+#include "engine/devices/SoundServerCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -217,4 +219,126 @@ TEST (DeviceHousekeeping, TheWatchdogAndTheOutputScanLeaveAStoppedJackServerAlon
     EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1);
     EXPECT_NE (wrapper.manager.getCurrentAudioDevice(), nullptr);
     EXPECT_TRUE (wrapper.blocksArrive());
+}
+
+namespace
+{
+/** Waits up to twenty seconds for the condition, asking it again each tenth of a second. */
+bool within20Seconds (const std::function<bool()>& condition)
+{
+    for (int wait = 0; wait < 200 && ! condition(); ++wait)
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    return condition();
+}
+
+/** The heartbeat's device steps for about a second: 60 ticks of the watchdog, then the output check. */
+void aboutASecond (Housekeeping& h)
+{
+    for (int tick = 0; tick < 60; ++tick)
+        h.devices.watchAudioCallback();
+    h.devices.applyPinnedOutputDevice();
+}
+
+bool playsOn (const juce::AudioDeviceManager& manager)
+{
+    auto* device = manager.getCurrentAudioDevice();
+    return device != nullptr && device->isOpen();
+}
+} // namespace
+
+// A JACK server that ends (a change of its buffer size in a control panel restarts it) closes the
+// program's device under the manager. While it is gone no restart or open is spent on it; once a
+// new one runs, the output is on it at the next check, as often as that happens.
+TEST (DeviceHousekeeping, AJackServerThatEndsAndStartsAgainCostsNoAttemptAndTheOutputIsOnTheNewOne)
+{
+    JackDummyServer jack;
+    ASSERT_TRUE (jack.isRunning());
+    WrapperOnJack wrapper;
+    ASSERT_EQ (wrapper.opened, "");
+    ASSERT_TRUE (wrapper.blocksArrive());
+    Housekeeping h (standalone);
+    // the device started: the watchdog asks after its server
+    ++h.processor->routing.prepareCount;
+    h.devices.watchAudioCallback();
+    ASSERT_TRUE (SoundServerCheck::serverAnswers (SoundServerCheck::Server::jack));
+    const LogWatch log;
+
+    // The processor is no callback of the device here: the watchdog runs only while the server is
+    // gone, as its audio callback count always stands still.
+    for (int restart = 1; restart <= 2; ++restart)
+    {
+        SCOPED_TRACE ("restart " + std::to_string (restart));
+        const LogWatch gone;
+        jack.end();
+        ASSERT_TRUE (within20Seconds ([&] { return ! playsOn (wrapper.manager); })) << "the device was not closed under the manager";
+        for (int second = 0; second < 8; ++second)
+            aboutASecond (h);
+        EXPECT_TRUE (gone.newLinesStartingWith ("Audio: callback is not advancing").isEmpty()) << "a restart spent on a gone server";
+        EXPECT_TRUE (gone.newLinesStartingWith ("Audio output: FAILED").isEmpty()) << "an open spent on a gone server";
+
+        jack.startAgain();
+        ASSERT_TRUE (jack.isRunning());
+        EXPECT_TRUE (within20Seconds ([&] { h.devices.applyPinnedOutputDevice(); return playsOn (wrapper.manager); }))
+            << log.newLines().joinIntoString ("\n");
+        EXPECT_TRUE (wrapper.blocksArrive());
+    }
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: the JACK server has gone -- its devices open again once it is back").size(), 2);
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: the JACK server is back (after ").size(), 2);
+    EXPECT_EQ (log.newLinesStartingWith ("Audio output: system -> system (system default, di=0, 1 outputs)").size(), 2);
+}
+
+// Set to JACK before its server runs, the wrapper opens no device; the watchdog restarts nothing
+// that never opened, and once the server runs the output check opens its device.
+TEST (DeviceHousekeeping, AJackServerStartedAfterTheProgramHasItsOutputOpenedOnceItRuns)
+{
+    JackDummyServer jack;
+    jack.end();
+    WrapperOnJack wrapper;
+    ASSERT_EQ (wrapper.manager.getCurrentAudioDevice(), nullptr);
+    Housekeeping h (standalone);
+    const LogWatch log;
+
+    for (int second = 0; second < 5; ++second)
+        aboutASecond (h);
+    EXPECT_TRUE (log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty()) << "restarted a device that never opened";
+
+    jack.startAgain();
+    ASSERT_TRUE (jack.isRunning());
+    EXPECT_TRUE (within20Seconds ([&] { h.devices.applyPinnedOutputDevice(); return playsOn (wrapper.manager); }))
+        << log.newLines().joinIntoString ("\n");
+    EXPECT_TRUE (wrapper.blocksArrive());
+    EXPECT_EQ (log.newLinesStartingWith ("Audio output: (none) -> system (system default, di=0, 1 outputs)").size(), 1);
+}
+
+// ALSA's devices that go through a sound server stay open, silent, when it ends: the watchdog
+// spends no restart on one while its server is gone, and restarts it once the server is back.
+TEST (DeviceHousekeeping, ADeviceOfASoundServerThatHasGoneIsRestartedOnceItIsBackAndNotBefore)
+{
+    PrivatePulseServer server;
+    ASSERT_EQ (server.start (PrivatePulseServer::Output::none), "");
+    WrapperDevices devices ({ "default" }, "ALSA");
+    ASSERT_EQ (devices.audio.open ("default"), "");
+    Housekeeping h (standalone);
+    // the device started: the watchdog asks after its server
+    ++h.processor->routing.prepareCount;
+    h.devices.watchAudioCallback();
+    ASSERT_TRUE (SoundServerCheck::serverAnswers (SoundServerCheck::Server::pulse));
+    const LogWatch log;
+
+    server.kill();
+    for (int tick = 0; tick < startGraceTicks + 10 * watchdogTicks; ++tick)
+        h.devices.watchAudioCallback();
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: the sound server has gone -- its devices open again once it is back").size(), 1);
+    EXPECT_TRUE (log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty()) << "a restart spent on a gone server";
+
+    ASSERT_EQ (server.start (PrivatePulseServer::Output::none), "");
+    const auto restarted = [&log] { return ! log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty(); };
+    EXPECT_TRUE (within20Seconds ([&]
+    {
+        for (int tick = 0; tick < watchdogTicks && ! restarted(); ++tick)
+            h.devices.watchAudioCallback();
+        return restarted();
+    }));
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1);
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: the sound server is back (after ").size(), 1);
 }

@@ -3,6 +3,7 @@
 #include "tests/editor/WrapperDevices.h"
 #include "tests/engine/devices/FullSocketQueue.h"
 #include "tests/engine/devices/PrivatePulseServer.h"
+#include "tests/processor/MakeProcessor.h"
 #include "engine/devices/SoundServerCheck.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,9 @@ using testsupport::plugin;
 const juce::String adoptedSpeakers = "Audio output: adopted 'Speakers' as the pin (upgrade from a build with no pin; "
                                      "following the system default here would have moved the user).";
 
-// What a row does to the editor and its devices, in order.
-enum class Step { check, status, gap, plugIn, unplug };
+// What a row does to the editor and its devices, in order. closeUnder closes the open device under
+// the manager, as a JACK server that goes away closes its devices.
+enum class Step { check, status, gap, plugIn, unplug, closeUnder };
 struct Action
 {
     Step step;
@@ -37,10 +39,12 @@ struct Row
     juce::StringArray expectedLines;
     juce::String expectedPin;
     bool plugIn = false;
+    bool listsLastScan = false;
 };
 
-void perform (const Action& action, AudioPluginAudioProcessorEditor& editor, FakeAudioDeviceType& type)
+void perform (const Action& action, AudioPluginAudioProcessorEditor& editor, WrapperDevices& devices)
 {
+    auto& type = devices.type();
     for (int i = 0; i < action.times; ++i)
     {
         switch (action.step)
@@ -50,6 +54,7 @@ void perform (const Action& action, AudioPluginAudioProcessorEditor& editor, Fak
             case Step::gap:     editor.devices.resumeAfterGap (10000); break;
             case Step::plugIn:  type.outputs.add (action.device); break;
             case Step::unplug:  type.outputs.removeString (action.device); break;
+            case Step::closeUnder: devices.audio.manager.getCurrentAudioDevice()->close(); break;
         }
     }
 }
@@ -102,6 +107,14 @@ TEST (EditorOutputPin, KeepsTheOutputOnThePinnedDeviceAndLogsEachStep)
         { "status following the default",
           { "Speakers" }, 0, {}, "", false, "Speakers", {},
           { { Step::status } }, { "Audio output: Speakers @ 48000 Hz, 512 samples [following the system default]" }, "" },
+        { "a type that listed no output is scanned at each check and opens the first that comes",
+          {}, 0, {}, "", false, {}, {},
+          { { Step::check }, { Step::plugIn, "Speakers" }, { Step::check } },
+          { "Audio output: (none) -> Speakers (system default, di=0, 1 outputs)" }, "", false, true },
+        { "a device closed under the manager is opened again",
+          { "Speakers" }, 0, {}, "", false, "Speakers", {},
+          { { Step::check }, { Step::closeUnder }, { Step::check }, { Step::check } },
+          { "Audio output: Speakers -> Speakers (system default, di=0, 1 outputs)" }, "" },
         { "the plug-in leaves the host's device alone",
           { "Speakers" }, 0, {}, "Headphones", true, "Speakers", {},
           { { Step::check, "", 3 }, { Step::status }, { Step::gap }, { Step::check } }, {}, "Headphones", true },
@@ -113,6 +126,7 @@ TEST (EditorOutputPin, KeepsTheOutputOnThePinnedDeviceAndLogsEachStep)
         auto& type = devices.type();
         type.defaultOutput = row.defaultOutput;
         type.failing = row.failing;
+        type.listsLastScan = row.listsLastScan;
         type.inputs = { "Mic" };
         if (row.openOutput.isNotEmpty())
         {
@@ -128,7 +142,7 @@ TEST (EditorOutputPin, KeepsTheOutputOnThePinnedDeviceAndLogsEachStep)
 
         const LogWatch log;
         for (const auto& action : row.actions)
-            perform (action, *harness.editor, type);
+            perform (action, *harness.editor, devices);
 
         EXPECT_EQ (log.newLinesStartingWith ("Audio output: "), row.expectedLines)
             << row.name << "\n" << log.newLines().joinIntoString ("\n");
@@ -205,14 +219,14 @@ TEST (EditorOutputPin, ANewPinIsTriedAtOnceEvenAfterTheLastOneGaveUp)
 }
 
 // Devices of JUCE's "ALSA" type go through the sound server. One that stops taking clients (stopped,
-// its queue full) refuses every open: such an open says nothing of the device, and once the server
-// answers again the output opens by itself, however often that happened before.
+// its queue full) refuses every open: such an open says nothing of the device and counts no
+// attempt, however often that happens, and once the server answers again the output opens.
 TEST (EditorOutputPin, OpensRefusedByASilentServerCountNoAttemptAndTheOutputOpensOnceItAnswers)
 {
     PrivatePulseServer server;
     ASSERT_EQ (server.start (PrivatePulseServer::Output::none), "");
-    WrapperDevices devices ({ "default" }, "ALSA");
-    auto& type = devices.type();
+    FakeAudioDevices devices ({ "default" }, "ALSA");
+    auto& type = *devices.type;
     type.failing = { "default" };
     std::unique_ptr<FullSocketQueue> queue;
     type.onOpen = [&]
@@ -228,14 +242,15 @@ TEST (EditorOutputPin, OpensRefusedByASilentServerCountNoAttemptAndTheOutputOpen
         return SoundServerCheck::serverAnswers (SoundServerCheck::Server::pulse);
     };
 
-    EditorHarness harness (standalone);
-    auto& editor = *harness.editor;
+    const auto processor = testsupport::makeProcessor (standalone);
+    OutputDevicePin pin (*processor);
     const LogWatch log;
     for (int refusal = 0; refusal < 7; ++refusal)
     {
         ASSERT_TRUE (awaitAnswer()) << server.daemonOutput();
-        EXPECT_TRUE (editor.devices.applyPinnedOutputDevice()) << "refusal " << refusal;
-        EXPECT_FALSE (editor.devices.applyPinnedOutputDevice()) << "tried while the server is silent";
+        EXPECT_TRUE (pin.apply (devices.manager)) << "refusal " << refusal;
+        EXPECT_EQ (pin.getFailedAttempts(), 0) << "refusal " << refusal << " counted while the server is silent";
+        EXPECT_FALSE (pin.apply (devices.manager)) << "tried while the server is silent";
         queue.reset();
         server.resume();
     }
@@ -244,6 +259,6 @@ TEST (EditorOutputPin, OpensRefusedByASilentServerCountNoAttemptAndTheOutputOpen
     type.failing.clear();
     type.onOpen = nullptr;
     ASSERT_TRUE (awaitAnswer());
-    EXPECT_TRUE (editor.devices.applyPinnedOutputDevice());
-    EXPECT_NE (devices.audio.manager.getCurrentAudioDevice(), nullptr) << log.newLines().joinIntoString ("\n");
+    EXPECT_TRUE (pin.apply (devices.manager));
+    EXPECT_NE (devices.manager.getCurrentAudioDevice(), nullptr) << log.newLines().joinIntoString ("\n");
 }

@@ -162,20 +162,65 @@ TEST_F (ExternalAudio, AnInputRefusedWhileTheJackServerIsSilentAsksForNoPermissi
 
     // Asked again as the heartbeat asks, once a second: quietly while the server stays silent,
     // and opened once it answers.
-    EXPECT_LT (jack.secondsTaken ([this] { processor->externalSources.openRefusedInputAgain(); }),
+    EXPECT_LT (jack.secondsTaken ([this] { processor->externalSources.keepInputOpen(); }),
                JackDummyServer::stalledCallBoundSeconds);
     EXPECT_EQ (log.newLinesStartingWith ("Audio input: ").size(), 1);
     jack.resume();
     auto& tap = *processor->externalSources.inputMeterTap;
     for (int second = 0; second < 20 && ! tap.isOpen; ++second)
     {
-        processor->externalSources.openRefusedInputAgain();
+        processor->externalSources.keepInputOpen();
         std::this_thread::sleep_for (std::chrono::milliseconds (tap.isOpen ? 0 : 1000));
     }
     EXPECT_TRUE (tap.isOpen.load()) << tap.lastError;
     EXPECT_TRUE (processor->routing.audioBridge.isEnabled (2));
     EXPECT_EQ (log.newLinesStartingWith ("Audio input: opened \"system\" now that the sound server answers").size(), 1);
     processor->externalSources.openInputDevice (false);
+}
+
+// A JACK server that ends (restarted from a control panel) closes the input tap's device: the
+// input waits for the server without a word to the user, and opens on the new one by itself, as
+// often as that happens.
+TEST_F (ExternalAudio, AnInputOnAJackServerThatEndsOpensOnTheNextServerByItself)
+{
+    JackDummyServer jack;
+    ASSERT_TRUE (jack.isRunning());
+    auto& sources = processor->externalSources;
+    auto& tap = *sources.inputMeterTap;
+    sources.inputDevice.set ("system");
+    sources.openInputDevice (true);
+    ASSERT_TRUE (tap.isOpen.load()) << tap.lastError;
+    const LogWatch log;
+
+    // the heartbeat asks once a second
+    const auto secondsUntil = [&] (const std::function<bool()>& condition)
+    {
+        for (int second = 0; second < 20 && ! condition(); ++second)
+        {
+            sources.keepInputOpen();
+            std::this_thread::sleep_for (std::chrono::milliseconds (condition() ? 0 : 1000));
+        }
+        return condition();
+    };
+    for (int restart = 1; restart <= 2; ++restart)
+    {
+        SCOPED_TRACE ("restart " + std::to_string (restart));
+        jack.end();
+        EXPECT_TRUE (secondsUntil ([&] { return ! tap.isOpen; })) << "the stopped input was not closed";
+        for (int second = 0; second < 3; ++second)
+            sources.keepInputOpen();
+        EXPECT_FALSE (tap.isOpen.load());
+
+        jack.startAgain();
+        ASSERT_TRUE (jack.isRunning());
+        EXPECT_TRUE (secondsUntil ([&] { return tap.isOpen && tap.hasCalledBack(); })) << tap.lastError;
+        EXPECT_TRUE (processor->routing.audioBridge.isEnabled (2));
+    }
+    EXPECT_EQ (log.newLinesStartingWith ("Audio input: \"system\" stopped -- it opens again once its sound server answers").size(), 2);
+    EXPECT_EQ (log.newLinesStartingWith ("Audio input: opened \"system\" now that the sound server answers").size(), 2);
+    EXPECT_TRUE (log.newLinesStartingWith ("Audio input: could not open").isEmpty()) << log.newLines().joinIntoString ("\n");
+    EXPECT_EQ (takeNotice(), Notice::noPermissionNotice);
+    sources.openInputDevice (false);
 }
 
 TEST_F (ExternalAudio, ClosingTheInputTurnsItsSourceOff)

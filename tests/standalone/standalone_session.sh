@@ -168,11 +168,12 @@ start_jack() {
   exec {jack_lock}> /tmp/sonolume-jack-dummy.lock
   flock "$jack_lock"
   export JACK_DEFAULT_SERVER=sonolume-test-$$
-  # KILL: a test may hold it stopped.
-  setpriv --pdeathsig KILL jackd --no-realtime -d dummy -r 48000 -p 512 > "$home/jackd.txt" 2>&1 {jack_lock}>&- &
-  jack=$!
-  jack_wait --wait --timeout 20 > /dev/null 2>&1 || { cat "$home/jackd.txt"; fail "jackd did not start"; }
+  run_jackd
+  choose_jack
+}
 
+# choose_jack: a wrapper setup that chooses JACK without naming a device, in place of the settings.
+choose_jack() {
   mkdir -p "$home/.config"
   cat > "$settings" << 'XML'
 <?xml version="1.0" encoding="UTF-8"?>
@@ -182,6 +183,21 @@ start_jack() {
   </VALUE>
 </PROPERTIES>
 XML
+}
+
+# run_jackd: the JACK server that start_jack chose, started (again), and waited for.
+run_jackd() {
+  # KILL: a test may hold it stopped.
+  setpriv --pdeathsig KILL jackd --no-realtime -d dummy -r 48000 -p 512 >> "$home/jackd.txt" 2>&1 {jack_lock}>&- &
+  jack=$!
+  jack_wait --wait --timeout 20 > /dev/null 2>&1 || { cat "$home/jackd.txt"; fail "jackd did not start"; }
+}
+
+# end_jack: ends the JACK server, as a restart from a JACK control panel does, and waits for it.
+end_jack() {
+  kill $jack
+  wait $jack 2>/dev/null || true
+  jack=
 }
 
 # start_pulse: a sound server of its own, with its own socket and runtime folder and never
@@ -198,10 +214,15 @@ start_pulse() {
   export PULSE_RUNTIME_PATH=$dir/runtime PULSE_STATE_PATH=$dir/state
   # No session bus: the daemon gives up on it at once instead of looking for one.
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/no-bus
+  run_pulse
+}
+
+# run_pulse: the sound server that start_pulse set up, started (again) on its socket.
+run_pulse() {
   # It dies with this script, also when the script is killed.
   setpriv --pdeathsig KILL pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --realtime=no \
-             --high-priority=no --disable-shm=yes "--load=module-native-protocol-unix auth-anonymous=1 socket=$dir/native" \
-             "--load=module-null-sink sink_name=desktop rate=48000 channels=2 format=float32le" > "$home/pulse.txt" 2>&1 &
+             --high-priority=no --disable-shm=yes "--load=module-native-protocol-unix auth-anonymous=1 socket=$home/pulse/native" \
+             "--load=module-null-sink sink_name=desktop rate=48000 channels=2 format=float32le" >> "$home/pulse.txt" 2>&1 &
   pulse=$!
   for _ in $(seq 1 50); do
     pactl info > /dev/null 2>&1 && return 0
@@ -209,6 +230,13 @@ start_pulse() {
   done
   cat "$home/pulse.txt"
   fail "pulseaudio did not start"
+}
+
+# end_pulse: ends the sound server, as a crash or a restart of the desktop's sound does.
+end_pulse() {
+  kill -9 $pulse
+  wait $pulse 2>/dev/null || true
+  pulse=
 }
 
 # route_alsa_to_pulse: ALSA's default device goes through the sound server that start_pulse

@@ -62,8 +62,15 @@ class FakeAudioDeviceType final : public juce::AudioIODeviceType
 public:
     explicit FakeAudioDeviceType (const juce::String& name = "Test") : AudioIODeviceType (name) {}
 
-    void scanForDevices() override { ++scans; }
-    juce::StringArray getDeviceNames (bool wantInputNames) const override { return wantInputNames ? inputs : outputs; }
+    void scanForDevices() override
+    {
+        ++scans;
+        scannedOutputs = outputs;
+    }
+    juce::StringArray getDeviceNames (bool wantInputNames) const override
+    {
+        return wantInputNames ? inputs : (listsLastScan ? scannedOutputs : outputs);
+    }
     int getDefaultDeviceIndex (bool forInput) const override { return forInput ? 0 : defaultOutput; }
     int getIndexOfDevice (juce::AudioIODevice* device, bool asInput) const override
     {
@@ -90,7 +97,12 @@ public:
     juce::StringArray failing;
     /** What a device made from now on does as it opens, before it succeeds or fails. */
     std::function<void()> onOpen;
+    /** Outputs are listed as the last scan found them, as JACK's type lists its server's ports. */
+    bool listsLastScan = false;
     int scans = 0, devicesCreated = 0;
+
+private:
+    juce::StringArray scannedOutputs;
 };
 
 struct FakeAudioDevices

@@ -29,7 +29,7 @@ public:
         logged
     };
 
-    explicit JackDummyServer (Clients clients = Clients::unlogged)
+    explicit JackDummyServer (Clients clients = Clients::unlogged) : logged (clients == Clients::logged)
     {
         lockFile = open ("/tmp/sonolume-jack-dummy.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (lockFile >= 0)
@@ -37,8 +37,35 @@ public:
 
         setenv ("JACK_DEFAULT_SERVER", serverName.toRawUTF8(), 1);
         setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
+        startAgain();
+    }
 
-        if (clients == Clients::logged)
+    ~JackDummyServer()
+    {
+        end();
+        if (lockFile >= 0)
+            close (lockFile); // lets the next server start
+    }
+
+    bool isRunning() const noexcept { return running; }
+
+    /** Ends the server, as a restart from a JACK control panel does, and waits for it. */
+    void end()
+    {
+        if (server > 0)
+        {
+            kill (server, SIGTERM);
+            kill (server, SIGCONT);
+            waitpid (server, nullptr, 0);
+        }
+        server = 0;
+        running = false;
+    }
+
+    /** Starts the server (again, after end) under the same name; isRunning tells whether it did. */
+    void startAgain()
+    {
+        if (logged)
             server = spawn ({ "setpriv", "--pdeathsig", "KILL", "jackd", "--verbose", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "512" },
                             clientLog.getFile());
         else
@@ -50,20 +77,6 @@ public:
             running = waiter > 0 && waitpid (waiter, &status, 0) == waiter && WIFEXITED (status) && WEXITSTATUS (status) == 0;
         }
     }
-
-    ~JackDummyServer()
-    {
-        if (server > 0)
-        {
-            kill (server, SIGTERM);
-            kill (server, SIGCONT);
-            waitpid (server, nullptr, 0);
-        }
-        if (lockFile >= 0)
-            close (lockFile); // lets the next server start
-    }
-
-    bool isRunning() const noexcept { return running; }
 
     /** Stops the server (SIGSTOP): it answers no client until resume. */
     void stop() const { kill (server, SIGSTOP); }
@@ -113,6 +126,7 @@ private:
         return failed == 0 ? pid : 0;
     }
 
+    const bool logged;
     const juce::String serverName = "sonolume-test-" + juce::String (getpid());
     const juce::TemporaryFile clientLog { ".log" };
     int lockFile = -1;

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The standalone program on JACK's dummy back end, its output and its input tap (a client of its
+# own) on the server, while the server ends and starts again 4 s later, and then 10 s later, as a
+# change of JACK's buffer size in a control panel does: each time both clients are on the new
+# server within 5 s of its start. A WAV take across a restart says that the sound stopped while it
+# ran, and the sound comes back once it ends. Started again before the server, the program is on
+# the server within 5 s of its start. Exits 77 (skipped) only when jackd is not installed.
+set -euo pipefail
+
+command -v jackd > /dev/null || { echo "jackd is not installed: skipped"; exit 77; }
+
+source "$(dirname "$0")/../own_display.sh"
+
+program=$1
+tool=$2
+layout=$3
+source "$(dirname "$0")/standalone_session.sh"
+
+start_jack
+"$tool" write "$settings" inputDevice=system
+mkdir -p "$home/.config/Sonolume"
+sed 's|^</SonolumeLayout>|  <Audio inputOn="1"/>\n</SonolumeLayout>|' "$layout" > "$home/.config/Sonolume/layout.xml"
+
+# on_server: the program's output plays into system:playback_1, and its input tap records from
+# system:capture_1.
+on_server() {
+  local connections
+  # jack_lsp itself can hang as it closes its client
+  connections=$(timeout 5 jack_lsp -c 2>/dev/null) || return 1
+  # the clients are named in the order they open: "Sonolume", then "Sonolume-01"
+  echo "$connections" | grep -A1 -E "^Sonolume(-[0-9]+)?:out_1$" | grep -x "   system:playback_1" > /dev/null \
+    && echo "$connections" | grep -A1 -E "^Sonolume(-[0-9]+)?:in_1$" | grep -x "   system:capture_1" > /dev/null
+}
+
+# await_on_server WHAT: the seconds until the program is on the server, which must be under 5.
+await_on_server() {
+  local began seconds
+  began=$(date +%s.%N)
+  for _ in $(seq 1 150); do
+    on_server && break
+    sleep 0.1
+  done
+  on_server || fail "$1: the program was not on the server within 15 s: $(timeout 5 jack_lsp -c)"
+  seconds=$(awk -v begin="$began" -v end="$(date +%s.%N)" 'BEGIN { printf "%.1f", end - begin }')
+  echo "$1: on the server $seconds s after its start"
+  awk -v s="$seconds" 'BEGIN { exit !(s < 5.0) }' || fail "$1: on the server only after $seconds s"
+}
+
+start
+wait_for_log_line "Audio output: system @ 48000 Hz, 512 samples"
+await_on_server "the first start"
+
+# Away 4 s, then longer than the watchdog's restarts of a device that stands still would last.
+for away in 4 10; do
+  end_jack
+  sleep $away
+  run_jackd
+  await_on_server "a restart after $away s"
+done
+
+# A take across a restart: the checks wait for it to end, and it says what it holds.
+press ctrl+r
+wait_for_log_line "key: Ctrl/Cmd-R -> toggleRecording"
+sleep 2
+end_jack
+sleep 3
+run_jackd
+sleep 4
+on_server && fail "the program reopened its output while the take ran"
+press ctrl+r
+wait_for_log_line "WAV take: holds "
+grep -q -E "WAV take: holds [0-9.]+ s of the [0-9.]+ s it ran -- the sound stopped meanwhile" "$log" \
+  || fail "the take did not say that the sound stopped"
+await_on_server "the end of the take"
+
+kill -INT $pid
+wait_for_exit "SIGINT"
+
+# The program first, set to JACK as a new user's would be, the server 4 s later.
+end_jack
+choose_jack
+"$tool" write "$settings" inputDevice=system
+start
+sleep 4
+run_jackd
+await_on_server "a server started after the program"
+grep -q -F "callback is not advancing" "$log" && fail "the watchdog restarted a device that never opened"
+kill -INT $pid
+wait_for_exit "SIGINT"
+
+echo "ok: the output and the input tap came back on every new JACK server by themselves"
