@@ -51,11 +51,17 @@ void AudioCallbackWatchdog::tick()
         if (starting && count - callbacksAtStart >= startedAfterSeconds * blocksPerSecond)
             starting = false;
     }
-    else if (++stallTicks >= (starting ? startGraceTicks : watchdogTicks))
+    else
     {
-        stallTicks = 0;
-        if (restartAttempts < maxDeviceRestarts && ! audioProcessor.takes.isAnyTakeRunning())
-            restartStalledDevice();
+        // A starting device whose server has gone has nothing to play on: it waits no grace.
+        if (++stallTicks % watchdogTicks == 0 && starting && hasDevicesServerGone())
+            starting = false;
+        if (stallTicks >= (starting ? startGraceTicks : watchdogTicks))
+        {
+            stallTicks = 0;
+            if (restartAttempts < maxDeviceRestarts && ! audioProcessor.takes.isAnyTakeRunning())
+                restartStalledDevice();
+        }
     }
     lastCallbackCount = count;
 }
@@ -64,6 +70,19 @@ void AudioCallbackWatchdog::reset()
 {
     stallTicks = 0;
     restartAttempts = 0;
+}
+
+bool AudioCallbackWatchdog::hasDevicesServerGone() const
+{
+    // asked without waiting: the answer is read at the next look
+    auto* deviceManager = findStandaloneDeviceManager();
+    if (deviceManager == nullptr)
+        return false;
+    // A device closed under the manager is the output check's: its server is not asked here.
+    if (auto* device = deviceManager->getCurrentAudioDevice(); device != nullptr && ! device->isOpen())
+        return false;
+    SoundServerCheck::beginAsking (*deviceManager);
+    return SoundServerCheck::isDevicesServerAway (*deviceManager);
 }
 
 void AudioCallbackWatchdog::giveStartGrace (juce::uint32 callbackCount)

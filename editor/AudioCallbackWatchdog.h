@@ -23,6 +23,8 @@ private:
     /** The device has just started, or its server answers again: it may stand still for longer. */
     void giveStartGrace (juce::uint32 callbackCount);
     void restartStalledDevice();
+    /** The last answer of the device's sound server found that it has gone; asks it again. */
+    bool hasDevicesServerGone() const;
 
     AudioPluginAudioProcessor& audioProcessor;
     juce::uint32 lastCallbackCount = 0, lastPrepareCount = 0, callbacksAtStart = 0;

@@ -125,22 +125,24 @@ void ExternalSources::keepInputOpen()
 }
 
 // A device stops when its server goes away or restarts under it: it is closed and opened again
-// once the server answers and runs. One that stops again without having called back is given up
-// after a few reopens, until a server returns.
+// once the server answers and runs. One that stops again without having called back is left
+// closed after a few reopens, until a server returns.
 void ExternalSources::closeStoppedInput (bool serverReturned)
 {
     auto& tap = *inputMeterTap;
     if (serverReturned || tap.hasCalledBack())
         stoppedReopens = 0;
-    if (stoppedReopens >= maxStoppedReopens)
-        return;
 
-    ++stoppedReopens;
     const auto name = shownInputName (tap.deviceName);
     tap.closeDevice();
+    if (stoppedReopens >= maxStoppedReopens)
+    {
+        logLine ("Audio input: " + name + " stopped again -- it opens again once a sound server returns");
+        return;
+    }
+    ++stoppedReopens;
     tap.waitsForServer = true;
-    logLine ("Audio input: " + name + " stopped -- it opens again once its sound server answers"
-             + (stoppedReopens == maxStoppedReopens ? juce::String (" (the last time it is reopened)") : juce::String()));
+    logLine ("Audio input: " + name + " stopped -- it opens again once its sound server answers");
 }
 
 void ExternalSources::reportRefusedInput()

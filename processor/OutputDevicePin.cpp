@@ -55,6 +55,11 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
         return false;
 
     adoptOpenDeviceIfPending (manager);
+    // JUCE's JACK device asks after its ports on the message thread as its ending server
+    // disconnects them, and JACK's client library aborts the program on such a question once
+    // another client has been tried on the gone server: the server is asked from the next check.
+    if (noticeDeviceClosedUnderIt (manager))
+        return false;
     const auto deviceOpen = isDeviceOpen (manager);
     if (deviceOpen)
         outputPinFailCount = 0;
@@ -124,6 +129,19 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
     if (! deviceOpen && ! isDeviceOpen (manager) && SoundServerCheck::mayCallDevices (manager, skippedCheck)
         && ! SoundServerCheck::isDevicesServerAway (manager))
         ++outputPinFailCount;
+    return true;
+}
+
+bool OutputDevicePin::noticeDeviceClosedUnderIt (const juce::AudioDeviceManager& manager)
+{
+    auto* device = manager.getCurrentAudioDevice();
+    const auto closed = device != nullptr && ! device->isOpen();
+    if (! closed || std::exchange (sawDeviceClosed, closed))
+    {
+        sawDeviceClosed = closed;
+        return false;
+    }
+    logLine ("Audio output: \"" + device->getName() + "\" was closed by its sound server");
     return true;
 }
 

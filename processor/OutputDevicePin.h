@@ -42,6 +42,8 @@ public:
 
 private:
     void adoptOpenDeviceIfPending (const juce::AudioDeviceManager& manager);
+    /** True on the first check that finds the device closed under the manager, which it logs. */
+    bool noticeDeviceClosedUnderIt (const juce::AudioDeviceManager& manager);
     void forgetAttemptsOnceAServerReturned();
     juce::String resolveWanted (const juce::StringArray& names, juce::AudioIODeviceType& type, int& defaultIndex) const;
 
@@ -54,6 +56,8 @@ private:
     juce::String lastOutputAttempt;
     /** The sound servers' count of returns, as last seen: each return forgets the attempts. */
     juce::uint32 serverReturnsBefore = 0;
+    /** The device was found closed under the manager at the last check. */
+    bool sawDeviceClosed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputDevicePin)
 };

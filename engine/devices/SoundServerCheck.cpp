@@ -39,6 +39,10 @@ SoundServerQuestion::Ask askJack()
     if (open == nullptr || close == nullptr)
         return {};
 
+    // JACK's client library can hang for good in a client's close while other clients come and
+    // go, holding a lock that every later open and close in the process waits for: the close is
+    // part of the question, so that the server is then taken for silent and nothing else calls
+    // into it (the window keeps answering, though the device no longer comes back).
     return [open, close]
     {
         jack_status_t status {};

@@ -92,6 +92,7 @@ bool InputMeterTap::openDevice (const juce::String& name)
     deviceTypeName = device->getTypeName();
     callbacksAtOpen = callbacksSeen = callbackCount.load();
     asksWithoutCallback = 0;
+    sawClosedUnderItsManager = false;
     bridge.resetSource (sourceIndex);
     deviceManager->addAudioCallback (this);
     isOpen = true;
@@ -122,7 +123,9 @@ void InputMeterTap::closeDevice()
     if (activeManager != nullptr)
     {
         activeManager->removeAudioCallback (this);
-        if (SoundServerCheck::mayCallDevices (*activeManager, "closing the input device (it closes once the server answers)"))
+        // A device closed under the manager has nothing left on its server to wait on.
+        if (isClosedUnderItsManager()
+            || SoundServerCheck::mayCallDevices (*activeManager, "closing the input device (it closes once the server answers)"))
             activeManager->closeAudioDevice();
         else
             retireDeviceManager();
@@ -132,15 +135,23 @@ void InputMeterTap::closeDevice()
     waitsForServer = false;
 }
 
+bool InputMeterTap::isClosedUnderItsManager() const
+{
+    auto* device = activeManager != nullptr ? activeManager->getCurrentAudioDevice() : nullptr;
+    return isOpen && (device == nullptr || ! device->isOpen());
+}
+
 bool InputMeterTap::hasStopped()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     constexpr int asksBeforeStopped = 5; // a device that starts may take seconds to call back
     if (! isOpen)
         return false;
-    auto* device = activeManager != nullptr ? activeManager->getCurrentAudioDevice() : nullptr;
-    if (device == nullptr || ! device->isOpen())
-        return true;
+    // Only from the second look: JUCE's JACK device may still ask after its ports as its ending
+    // server disconnects them, which a client tried on the gone server meanwhile makes fatal.
+    if (isClosedUnderItsManager())
+        return std::exchange (sawClosedUnderItsManager, true);
+    sawClosedUnderItsManager = false;
 
     const auto count = callbackCount.load();
     asksWithoutCallback = count == std::exchange (callbacksSeen, count) ? asksWithoutCallback + 1 : 0;

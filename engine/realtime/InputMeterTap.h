@@ -25,8 +25,12 @@ public:
     bool openDevice (const juce::String& name);
     void closeDevice();
 
-    /** Asked about once a second while open: the device was closed under the tap (a JACK device
-        whose server went away) or has not called back for five asks in a row. */
+    /** The open device was closed under its manager: a JACK device whose server went away. */
+    bool isClosedUnderItsManager() const;
+    /** Asked about once a second while open: the device was closed under its manager at this
+        ask and the one before (JUCE's JACK device may still ask after its ports meanwhile, which
+        a question to the gone server would make fatal), or has not called back for five asks
+        in a row. */
     bool hasStopped();
     /** The device called back since it was opened. */
     bool hasCalledBack() const noexcept { return callbackCount.load() != callbacksAtOpen; }
@@ -71,6 +75,7 @@ private:
     std::atomic<juce::uint32> callbackCount { 0 };
     juce::uint32 callbacksAtOpen = 0, callbacksSeen = 0;
     int asksWithoutCallback = 0;
+    bool sawClosedUnderItsManager = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InputMeterTap)
 };

@@ -82,6 +82,39 @@ private:
     }
 };
 
+/** Waits up to twenty seconds for the condition, asking it again each tenth of a second. */
+bool within20Seconds (const std::function<bool()>& condition)
+{
+    for (int wait = 0; wait < 200 && ! condition(); ++wait)
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    return condition();
+}
+
+/** The heartbeat's device steps for about a second, with the messages between them handled as
+    the message loop would: 60 ticks of the watchdog, then the output check. */
+void aboutASecond (Housekeeping& h)
+{
+    for (int tick = 0; tick < 60; ++tick)
+        h.devices.watchAudioCallback();
+    testsupport::runMessageLoop (20);
+    h.devices.applyPinnedOutputDevice();
+    testsupport::runMessageLoop (20);
+}
+
+bool playsOn (const juce::AudioDeviceManager& manager)
+{
+    auto* device = manager.getCurrentAudioDevice();
+    return device != nullptr && device->isOpen();
+}
+
+/** The output check, asked every tenth of a second, opens the wrapper's device within twenty
+    seconds, and the device plays. */
+bool outputCheckOpensTheDevice (Housekeeping& h, WrapperOnJack& wrapper)
+{
+    return within20Seconds ([&] { h.devices.applyPinnedOutputDevice(); return playsOn (wrapper.manager); })
+        && wrapper.blocksArrive();
+}
+
 constexpr int watchdogTicks = 48;
 constexpr int startGraceTicks = 312;
 } // namespace
@@ -221,31 +254,6 @@ TEST (DeviceHousekeeping, TheWatchdogAndTheOutputScanLeaveAStoppedJackServerAlon
     EXPECT_TRUE (wrapper.blocksArrive());
 }
 
-namespace
-{
-/** Waits up to twenty seconds for the condition, asking it again each tenth of a second. */
-bool within20Seconds (const std::function<bool()>& condition)
-{
-    for (int wait = 0; wait < 200 && ! condition(); ++wait)
-        std::this_thread::sleep_for (std::chrono::milliseconds (100));
-    return condition();
-}
-
-/** The heartbeat's device steps for about a second: 60 ticks of the watchdog, then the output check. */
-void aboutASecond (Housekeeping& h)
-{
-    for (int tick = 0; tick < 60; ++tick)
-        h.devices.watchAudioCallback();
-    h.devices.applyPinnedOutputDevice();
-}
-
-bool playsOn (const juce::AudioDeviceManager& manager)
-{
-    auto* device = manager.getCurrentAudioDevice();
-    return device != nullptr && device->isOpen();
-}
-} // namespace
-
 // A JACK server that ends (a change of its buffer size in a control panel restarts it) closes the
 // program's device under the manager. While it is gone no restart or open is spent on it; once a
 // new one runs, the output is on it at the next check, as often as that happens.
@@ -278,13 +286,36 @@ TEST (DeviceHousekeeping, AJackServerThatEndsAndStartsAgainCostsNoAttemptAndTheO
 
         jack.startAgain();
         ASSERT_TRUE (jack.isRunning());
-        EXPECT_TRUE (within20Seconds ([&] { h.devices.applyPinnedOutputDevice(); return playsOn (wrapper.manager); }))
-            << log.newLines().joinIntoString ("\n");
-        EXPECT_TRUE (wrapper.blocksArrive());
+        EXPECT_TRUE (outputCheckOpensTheDevice (h, wrapper)) << log.newLines().joinIntoString ("\n");
     }
     EXPECT_EQ (log.newLinesStartingWith ("Audio: the JACK server has gone -- its devices open again once it is back").size(), 2);
     EXPECT_EQ (log.newLinesStartingWith ("Audio: the JACK server is back (after ").size(), 2);
     EXPECT_EQ (log.newLinesStartingWith ("Audio output: system -> system (system default, di=0, 1 outputs)").size(), 2);
+}
+
+// A JACK server that ends closes the device under the manager, and JUCE's device asks after its
+// ports on the message thread as the server disconnects them; once another client has been tried
+// on the gone server, JACK's client library aborts the process on such a question. The output
+// check that first finds the device closed asks its server nothing: the next one does.
+TEST (DeviceHousekeeping, TheFirstCheckToFindAJackDeviceClosedByItsEndingServerAsksTheServerNothing)
+{
+    JackDummyServer jack;
+    ASSERT_TRUE (jack.isRunning());
+    WrapperOnJack wrapper;
+    ASSERT_EQ (wrapper.opened, "");
+    ASSERT_TRUE (wrapper.blocksArrive());
+    ASSERT_TRUE (SoundServerCheck::serverAnswers (SoundServerCheck::Server::jack)) << "the device's server runs";
+    Housekeeping h (standalone);
+    const LogWatch log;
+
+    jack.end();
+    ASSERT_TRUE (within20Seconds ([&] { return ! playsOn (wrapper.manager); }));
+    EXPECT_FALSE (h.devices.applyPinnedOutputDevice());
+    testsupport::runMessageLoop (500);
+    EXPECT_FALSE (h.devices.applyPinnedOutputDevice());
+    testsupport::runMessageLoop (500);
+    EXPECT_EQ (log.newLinesStartingWith ("Audio output: \"system\" was closed by its sound server").size(), 1);
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: the JACK server has gone").size(), 1) << "the second check asks";
 }
 
 // Set to JACK before its server runs, the wrapper opens no device; the watchdog restarts nothing
@@ -304,14 +335,13 @@ TEST (DeviceHousekeeping, AJackServerStartedAfterTheProgramHasItsOutputOpenedOnc
 
     jack.startAgain();
     ASSERT_TRUE (jack.isRunning());
-    EXPECT_TRUE (within20Seconds ([&] { h.devices.applyPinnedOutputDevice(); return playsOn (wrapper.manager); }))
-        << log.newLines().joinIntoString ("\n");
-    EXPECT_TRUE (wrapper.blocksArrive());
+    EXPECT_TRUE (outputCheckOpensTheDevice (h, wrapper)) << log.newLines().joinIntoString ("\n");
     EXPECT_EQ (log.newLinesStartingWith ("Audio output: (none) -> system (system default, di=0, 1 outputs)").size(), 1);
 }
 
 // ALSA's devices that go through a sound server stay open, silent, when it ends: the watchdog
-// spends no restart on one while its server is gone, and restarts it once the server is back.
+// spends no restart on one while its server is gone, and restarts it once the server is back, also
+// within the grace of a device that has just started: one whose server has gone waits no grace.
 TEST (DeviceHousekeeping, ADeviceOfASoundServerThatHasGoneIsRestartedOnceItIsBackAndNotBefore)
 {
     PrivatePulseServer server;
@@ -325,20 +355,28 @@ TEST (DeviceHousekeeping, ADeviceOfASoundServerThatHasGoneIsRestartedOnceItIsBac
     ASSERT_TRUE (SoundServerCheck::serverAnswers (SoundServerCheck::Server::pulse));
     const LogWatch log;
 
+    // The heartbeat's ticks, a little time between each watchdog's worth, as the answers come.
+    int ticksSinceTheEnd = 0;
+    const auto tickFor = [&] (int looks, const std::function<bool()>& until)
+    {
+        for (int look = 0; look < looks && ! until(); ++look)
+        {
+            for (int tick = 0; tick < watchdogTicks; ++tick, ++ticksSinceTheEnd)
+                h.devices.watchAudioCallback();
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        }
+        return until();
+    };
+    const auto restarted = [&log] { return ! log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty(); };
+
     server.kill();
-    for (int tick = 0; tick < startGraceTicks + 10 * watchdogTicks; ++tick)
-        h.devices.watchAudioCallback();
+    tickFor (3, [] { return false; });
     EXPECT_EQ (log.newLinesStartingWith ("Audio: the sound server has gone -- its devices open again once it is back").size(), 1);
-    EXPECT_TRUE (log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty()) << "a restart spent on a gone server";
+    EXPECT_FALSE (restarted()) << "a restart spent on a gone server";
 
     ASSERT_EQ (server.start (PrivatePulseServer::Output::none), "");
-    const auto restarted = [&log] { return ! log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty(); };
-    EXPECT_TRUE (within20Seconds ([&]
-    {
-        for (int tick = 0; tick < watchdogTicks && ! restarted(); ++tick)
-            h.devices.watchAudioCallback();
-        return restarted();
-    }));
+    EXPECT_TRUE (tickFor (200, restarted));
+    EXPECT_LT (ticksSinceTheEnd, startGraceTicks) << "waited the grace of a starting device";
     EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1);
     EXPECT_EQ (log.newLinesStartingWith ("Audio: the sound server is back (after ").size(), 1);
 }

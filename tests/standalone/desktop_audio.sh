@@ -12,8 +12,7 @@ layout=$2
 source "$(dirname "$0")/standalone_session.sh"
 
 start_pulse
-mkdir -p "$home/.config/Sonolume"
-sed 's|^</SonolumeLayout>|  <Audio desktopOn="1"/>\n</SonolumeLayout>|' "$layout" > "$home/.config/Sonolume/layout.xml"
+write_layout_with_audio 'desktopOn="1"'
 
 started="Desktop capture: started (48000 Hz, 2 ch)"
 start

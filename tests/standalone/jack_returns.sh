@@ -18,44 +18,33 @@ source "$(dirname "$0")/standalone_session.sh"
 
 start_jack
 "$tool" write "$settings" inputDevice=system
-mkdir -p "$home/.config/Sonolume"
-sed 's|^</SonolumeLayout>|  <Audio inputOn="1"/>\n</SonolumeLayout>|' "$layout" > "$home/.config/Sonolume/layout.xml"
+write_layout_with_audio 'inputOn="1"'
 
 # on_server: the program's output plays into system:playback_1, and its input tap records from
-# system:capture_1.
+# system:capture_1. Asked twice a second: each jack_lsp is a client that comes and goes on the
+# server, and JACK's client library can hang as it closes a client while others come and go.
 on_server() {
   local connections
-  # jack_lsp itself can hang as it closes its client
-  connections=$(timeout 5 jack_lsp -c 2>/dev/null) || return 1
+  sleep 0.4
+  connections=$(timeout 2 jack_lsp -c 2>/dev/null) || return 1
   # the clients are named in the order they open: "Sonolume", then "Sonolume-01"
   echo "$connections" | grep -A1 -E "^Sonolume(-[0-9]+)?:out_1$" | grep -x "   system:playback_1" > /dev/null \
     && echo "$connections" | grep -A1 -E "^Sonolume(-[0-9]+)?:in_1$" | grep -x "   system:capture_1" > /dev/null
 }
 
-# await_on_server WHAT: the seconds until the program is on the server, which must be under 5.
-await_on_server() {
-  local began seconds
-  began=$(date +%s.%N)
-  for _ in $(seq 1 150); do
-    on_server && break
-    sleep 0.1
-  done
-  on_server || fail "$1: the program was not on the server within 15 s: $(timeout 5 jack_lsp -c)"
-  seconds=$(awk -v begin="$began" -v end="$(date +%s.%N)" 'BEGIN { printf "%.1f", end - begin }')
-  echo "$1: on the server $seconds s after its start"
-  awk -v s="$seconds" 'BEGIN { exit !(s < 5.0) }' || fail "$1: on the server only after $seconds s"
-}
-
 start
 wait_for_log_line "Audio output: system @ 48000 Hz, 512 samples"
-await_on_server "the first start"
+await_within "the first start: on the server" 5 on_server
 
 # Away 4 s, then longer than the watchdog's restarts of a device that stands still would last.
+# Each time the program settles on the new server before it ends (a server that ends while the
+# program opens a device on it is beyond it).
 for away in 4 10; do
+  sleep 1
   end_jack
   sleep $away
   run_jackd
-  await_on_server "a restart after $away s"
+  await_within "a restart after $away s: on the new server" 5 on_server
 done
 
 # A take across a restart: the checks wait for it to end, and it says what it holds.
@@ -71,7 +60,7 @@ press ctrl+r
 wait_for_log_line "WAV take: holds "
 grep -q -E "WAV take: holds [0-9.]+ s of the [0-9.]+ s it ran -- the sound stopped meanwhile" "$log" \
   || fail "the take did not say that the sound stopped"
-await_on_server "the end of the take"
+await_within "the end of the take: on the server" 5 on_server
 
 kill -INT $pid
 wait_for_exit "SIGINT"
@@ -83,7 +72,7 @@ choose_jack
 start
 sleep 4
 run_jackd
-await_on_server "a server started after the program"
+await_within "a server started after the program: on it" 5 on_server
 grep -q -F "callback is not advancing" "$log" && fail "the watchdog restarted a device that never opened"
 kill -INT $pid
 wait_for_exit "SIGINT"

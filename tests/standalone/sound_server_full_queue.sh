@@ -53,13 +53,7 @@ grep -q -F "Audio: the sound server is not answering -- skipped the stalled devi
   || fail "the watchdog did not skip the stalled device's restart"
 
 kill -CONT $pulse
-resumed=$(date +%s.%N)
-for _ in $(seq 1 100); do
-  playing && break
-  sleep 0.1
-done
-playing || fail "the program's stream did not play on the server within 10 s of SIGCONT: $(pactl list sink-inputs)"
-echo "the program's stream played on the server $(awk -v begin="$resumed" -v end="$(date +%s.%N)" 'BEGIN { printf "%.1f", end - begin }') s after SIGCONT"
+await_within "the program's stream playing on the server after SIGCONT" 10 playing
 
 kill -INT $pid
 wait_for_exit "SIGINT"

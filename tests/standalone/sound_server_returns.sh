@@ -15,36 +15,21 @@ source "$(dirname "$0")/standalone_session.sh"
 
 start_pulse
 route_alsa_to_pulse
-mkdir -p "$home/.config/Sonolume"
-sed 's|^</SonolumeLayout>|  <Audio inputOn="1"/>\n</SonolumeLayout>|' "$layout" > "$home/.config/Sonolume/layout.xml"
+write_layout_with_audio 'inputOn="1"'
 
 # the program's streams, playing and recording on the server
 streaming() { pactl list "$1" 2>/dev/null | grep -F 'application.name = "ALSA plug-in [Sonolume]"' > /dev/null \
               && pactl list "$1" | grep -F 'Corked: no' > /dev/null; }
 playing() { streaming sink-inputs && streaming source-outputs; }
 
-# await_playing WHAT: the seconds until the program plays on the server, which must be under 5.
-await_playing() {
-  local began seconds
-  began=$(date +%s.%N)
-  for _ in $(seq 1 150); do
-    playing && break
-    sleep 0.1
-  done
-  playing || fail "$1: the program's streams were not on the server within 15 s: $(pactl list sink-inputs; pactl list source-outputs)"
-  seconds=$(awk -v begin="$began" -v end="$(date +%s.%N)" 'BEGIN { printf "%.1f", end - begin }')
-  echo "$1: the program's streams were on the server $seconds s after its start"
-  awk -v s="$seconds" 'BEGIN { exit !(s < 5.0) }' || fail "$1: the streams were on the server only after $seconds s"
-}
-
 start
 wait_for_log_line "Audio output: Playback/recording through the PulseAudio sound server @ "
-await_playing "the first start"
+await_within "the first start: the streams on the server" 5 playing
 
 end_pulse
 sleep 10
 run_pulse
-await_playing "a server back after 10 s"
+await_within "a server back after 10 s: the streams on it" 5 playing
 
 kill -INT $pid
 wait_for_exit "SIGINT"
@@ -54,7 +39,7 @@ end_pulse
 start
 sleep 4
 run_pulse
-await_playing "a server started after the program"
+await_within "a server started after the program: the streams on it" 5 playing
 kill -INT $pid
 wait_for_exit "SIGINT"
 

@@ -104,6 +104,28 @@ wait_for_log_line() {
   echo "the log never held: $1"; cat "$log"; exit 1
 }
 
+# await_within WHAT SECONDS COMMAND...: the command succeeds within the seconds, however long each
+# try takes; says how soon.
+await_within() {
+  local what=$1 limit=$2 began seconds
+  shift 2
+  began=$(date +%s.%N)
+  while :; do
+    "$@" && break
+    seconds=$(awk -v begin="$began" -v end="$(date +%s.%N)" 'BEGIN { printf "%.1f", end - begin }')
+    awk -v s="$seconds" -v limit="$limit" 'BEGIN { exit !(s >= limit) }' && fail "$what: not within $limit s"
+    sleep 0.1
+  done
+  echo "$what: after $(awk -v begin="$began" -v end="$(date +%s.%N)" 'BEGIN { printf "%.1f", end - begin }') s"
+}
+
+# write_layout_with_audio ATTRIBUTES: the working layout is the layout file given to the test
+# ($layout), with an Audio element of those attributes.
+write_layout_with_audio() {
+  mkdir -p "$home/.config/Sonolume"
+  sed "s|^</SonolumeLayout>|  <Audio $1/>\n</SonolumeLayout>|" "$layout" > "$home/.config/Sonolume/layout.xml"
+}
+
 # log_time TEXT: the time stamp of the first log line holding TEXT, in seconds since the epoch.
 log_time() {
   date -d "$(grep -F -- "$1" "$log" | head -n 1 | cut -d'|' -f1)" +%s.%N
