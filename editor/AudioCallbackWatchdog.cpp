@@ -1,5 +1,4 @@
 #include "editor/AudioCallbackWatchdog.h"
-#include "engine/devices/SoundServerCheck.h"
 #include "engine/support/Log.h"
 #include "processor/Processor.h"
 #include "processor/StandaloneDeviceManagerHook.h"
@@ -34,11 +33,8 @@ void AudioCallbackWatchdog::tick()
 
     // A server that was silent or not running takes clients again: its device may need the
     // restarts that were spent, or skipped, meanwhile.
-    if (const auto returns = SoundServerCheck::serverReturns(); returns != serverReturnsBefore)
-    {
-        serverReturnsBefore = returns;
+    if (serverReturns.aServerReturned())
         restartAttempts = 0;
-    }
 
     if (count != lastCallbackCount)
     {

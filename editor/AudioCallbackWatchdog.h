@@ -1,5 +1,5 @@
 #pragma once
-#include <juce_core/juce_core.h>
+#include "engine/devices/SoundServerCheck.h"
 
 class AudioPluginAudioProcessor;
 
@@ -29,8 +29,8 @@ private:
     AudioPluginAudioProcessor& audioProcessor;
     juce::uint32 lastCallbackCount = 0, lastPrepareCount = 0, callbacksAtStart = 0;
     int stallTicks = 0, restartAttempts = 0;
-    /** The sound servers' count of returns, as last seen: each return forgets the attempts. */
-    juce::uint32 serverReturnsBefore = 0;
+    /** Each return of a sound server forgets the attempts. */
+    SoundServerCheck::ReturnWatch serverReturns;
     /** Until the device has played its first second since it started. */
     bool starting = false;
     /** A restart was skipped as the device's sound server did not answer. */

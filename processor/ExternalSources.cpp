@@ -1,5 +1,4 @@
 #include "processor/ExternalSources.h"
-#include "engine/devices/SoundServerCheck.h"
 #include "engine/support/Log.h"
 #include "processor/StandaloneDeviceManagerHook.h"
 
@@ -101,8 +100,7 @@ void ExternalSources::openInputDevice (bool shouldBeOpen)
 void ExternalSources::keepInputOpen()
 {
     auto& tap = *inputMeterTap;
-    const auto returns = SoundServerCheck::serverReturns();
-    const auto serverReturned = std::exchange (serverReturnsSeen, returns) != returns;
+    const auto serverReturned = serverReturns.aServerReturned();
     if (tap.isOpen && tap.hasStopped())
         closeStoppedInput (serverReturned);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "capture/sources/DesktopAudioCapture.h"
+#include "engine/devices/SoundServerCheck.h"
 #include "engine/realtime/AtomicString.h"
 #include "engine/realtime/AudioBridge.h"
 #include "engine/realtime/InputMeterTap.h"
@@ -76,8 +77,7 @@ private:
     /** Reopens of a stopped input that has not called back since; at most maxStoppedReopens. */
     static constexpr int maxStoppedReopens = 3;
     int stoppedReopens = 0;
-    /** The sound servers' count of returns, as last seen. */
-    juce::uint32 serverReturnsSeen = 0;
+    SoundServerCheck::ReturnWatch serverReturns;
     std::atomic<int> permissionNotice { noPermissionNotice };
     /** Its capture thread pushes into the bridge and posts notices until it is destroyed. */
     std::unique_ptr<DesktopAudioCapture> desktopCapture;

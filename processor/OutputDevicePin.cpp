@@ -1,6 +1,5 @@
 #include "processor/OutputDevicePin.h"
 #include "processor/Processor.h"
-#include "engine/devices/SoundServerCheck.h"
 #include "engine/support/Log.h"
 
 namespace
@@ -73,20 +72,16 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
         return false;
     // Given up on the device: only a server found not running is asked on, as its start is news.
     const auto givenUp = [&] { return ! deviceOpen && outputPinFailCount >= maxFailedAttempts && wanted == lastOutputAttempt; };
-    if (givenUp())
-    {
-        if (! SoundServerCheck::isDevicesServerDown (manager) || ! SoundServerCheck::mayCallDevices (manager, skippedCheck))
-            return false;
-        forgetAttemptsOnceAServerReturned();
-        if (givenUp())
-            return false;
-    }
+    if (givenUp() && ! SoundServerCheck::isDevicesServerDown (manager))
+        return false;
 
     // Rescanning and reopening a device wait on its sound server; one that has gone has nothing
     // to open on until it is back.
     if (! SoundServerCheck::mayCallDevices (manager, skippedCheck) || SoundServerCheck::isDevicesServerAway (manager))
         return false;
     forgetAttemptsOnceAServerReturned();
+    if (givenUp())
+        return false;
 
     // The list may be stale: a device may have come or gone since the last scan.
     type->scanForDevices();
@@ -153,11 +148,8 @@ void OutputDevicePin::forgetAttempts()
 
 void OutputDevicePin::forgetAttemptsOnceAServerReturned()
 {
-    if (const auto returns = SoundServerCheck::serverReturns(); returns != serverReturnsBefore)
-    {
-        serverReturnsBefore = returns;
+    if (serverReturns.aServerReturned())
         forgetAttempts();
-    }
 }
 
 // Builds that had no pin followed the system default; keeping the device they left open means an

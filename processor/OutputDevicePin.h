@@ -1,5 +1,5 @@
 #pragma once
-#include <juce_audio_devices/juce_audio_devices.h>
+#include "engine/devices/SoundServerCheck.h"
 
 class AudioPluginAudioProcessor;
 
@@ -54,8 +54,8 @@ private:
         Opens refused by a silent sound server, or made while it does not run, are not counted. */
     int outputPinFailCount = 0;
     juce::String lastOutputAttempt;
-    /** The sound servers' count of returns, as last seen: each return forgets the attempts. */
-    juce::uint32 serverReturnsBefore = 0;
+    /** Each return of a sound server forgets the attempts. */
+    SoundServerCheck::ReturnWatch serverReturns;
     /** The device was found closed under the manager at the last check. */
     bool sawDeviceClosed = false;
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <utility>
+
 // The sound servers that JUCE's device types talk to, and the question whether each answers
 // before a call that would wait on it without a limit. libjack waits on a JACK server that has
 // stopped answering (stopped or hung) in a client's open, activation and deactivation and in
@@ -32,6 +34,20 @@ bool serverAnswers (Server server, int limitMs = answerLimitMs);
 /** How many times a server that was silent, or not running, has taken a client, of every server:
     a change tells that what was refused, skipped or failed meanwhile may be tried afresh. */
 juce::uint32 serverReturns();
+
+/** Whether a sound server returned (serverReturns changed) since the owner last asked. */
+class ReturnWatch
+{
+public:
+    bool aServerReturned()
+    {
+        const auto returns = serverReturns();
+        return std::exchange (seen, returns) != returns;
+    }
+
+private:
+    juce::uint32 seen = 0;
+};
 
 /** The server's last answer found it not running: a device of its own is gone, and opening one
     fails at once. False where its client library is not installed. */

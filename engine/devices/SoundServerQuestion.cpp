@@ -90,7 +90,7 @@ void SoundServerQuestion::askOnThisThread()
         change.silentSeconds = std::chrono::duration<double> (now - askedAt).count();
         change.wasNotRunning = down.exchange (! change.running);
         change.hadRun = std::exchange (ranBefore, ranBefore || change.running);
-        change.wasAway = away.exchange (! change.running && ranBefore);
+        away = ! change.running && ranBefore;
         if (! change.running && ! change.wasNotRunning)
             notRunningSince = now;
         change.notRunningSeconds = std::chrono::duration<double> (now - notRunningSince).count();

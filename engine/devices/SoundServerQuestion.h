@@ -60,7 +60,7 @@ private:
     /** What an answer changed of what is known of the server. */
     struct Change
     {
-        bool running = false, wasSilent = false, wasNotRunning = false, wasAway = false, hadRun = false;
+        bool running = false, wasSilent = false, wasNotRunning = false, hadRun = false;
         double silentSeconds = 0.0, notRunningSeconds = 0.0;
     };
     void logChange (const Change& change) const;

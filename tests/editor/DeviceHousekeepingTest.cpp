@@ -117,6 +117,21 @@ bool outputCheckOpensTheDevice (Housekeeping& h, WrapperOnJack& wrapper)
 
 constexpr int watchdogTicks = 48;
 constexpr int startGraceTicks = 312;
+
+/** A JACK server of the test's own with the wrapper's output playing on it. */
+class DeviceHousekeepingOnJack : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (jack.isRunning());
+        ASSERT_EQ (wrapper.opened, "");
+        ASSERT_TRUE (wrapper.blocksArrive());
+    }
+
+    JackDummyServer jack;
+    WrapperOnJack wrapper;
+};
 } // namespace
 
 TEST (DeviceHousekeeping, TheWatchdogRestartsAFrozenDeviceEvery48ChecksAtMostThreeTimes)
@@ -209,15 +224,10 @@ TEST (DeviceHousekeeping, APinOrAMidiInputChoiceTellsTheSourceControlsOnlyWhereT
     }
 }
 
-TEST (DeviceHousekeeping, TheWatchdogAndTheOutputScanLeaveAStoppedJackServerAloneAndTheDeviceRestartsOnceItAnswers)
+TEST_F (DeviceHousekeepingOnJack, TheWatchdogAndTheOutputScanLeaveAStoppedJackServerAloneAndTheDeviceRestartsOnceItAnswers)
 {
-    JackDummyServer jack;
-    ASSERT_TRUE (jack.isRunning());
-    WrapperOnJack wrapper;
-    ASSERT_EQ (wrapper.opened, "");
     auto* device = wrapper.manager.getCurrentAudioDevice();
     ASSERT_NE (device, nullptr);
-    ASSERT_TRUE (wrapper.blocksArrive());
     // The processor is no callback of the device here: its audio callback count stands still.
     Housekeeping h (standalone);
     const LogWatch log;
@@ -257,13 +267,8 @@ TEST (DeviceHousekeeping, TheWatchdogAndTheOutputScanLeaveAStoppedJackServerAlon
 // A JACK server that ends (a change of its buffer size in a control panel restarts it) closes the
 // program's device under the manager. While it is gone no restart or open is spent on it; once a
 // new one runs, the output is on it at the next check, as often as that happens.
-TEST (DeviceHousekeeping, AJackServerThatEndsAndStartsAgainCostsNoAttemptAndTheOutputIsOnTheNewOne)
+TEST_F (DeviceHousekeepingOnJack, AJackServerThatEndsAndStartsAgainCostsNoAttemptAndTheOutputIsOnTheNewOne)
 {
-    JackDummyServer jack;
-    ASSERT_TRUE (jack.isRunning());
-    WrapperOnJack wrapper;
-    ASSERT_EQ (wrapper.opened, "");
-    ASSERT_TRUE (wrapper.blocksArrive());
     Housekeeping h (standalone);
     // the device started: the watchdog asks after its server
     ++h.processor->routing.prepareCount;
@@ -297,13 +302,8 @@ TEST (DeviceHousekeeping, AJackServerThatEndsAndStartsAgainCostsNoAttemptAndTheO
 // ports on the message thread as the server disconnects them; once another client has been tried
 // on the gone server, JACK's client library aborts the process on such a question. The output
 // check that first finds the device closed asks its server nothing: the next one does.
-TEST (DeviceHousekeeping, TheFirstCheckToFindAJackDeviceClosedByItsEndingServerAsksTheServerNothing)
+TEST_F (DeviceHousekeepingOnJack, TheFirstCheckToFindAJackDeviceClosedByItsEndingServerAsksTheServerNothing)
 {
-    JackDummyServer jack;
-    ASSERT_TRUE (jack.isRunning());
-    WrapperOnJack wrapper;
-    ASSERT_EQ (wrapper.opened, "");
-    ASSERT_TRUE (wrapper.blocksArrive());
     ASSERT_TRUE (SoundServerCheck::serverAnswers (SoundServerCheck::Server::jack)) << "the device's server runs";
     Housekeeping h (standalone);
     const LogWatch log;

@@ -214,7 +214,7 @@ TEST_F (ExternalAudio, AnInputOnAJackServerThatEndsOpensOnTheNextServerByItself)
         jack.startAgain();
         ASSERT_TRUE (jack.isRunning());
         EXPECT_TRUE (secondsUntil ([&] { return tap.isOpen && tap.hasCalledBack(); })) << tap.lastError;
-        EXPECT_TRUE (processor->routing.audioBridge.isEnabled (2));
+        EXPECT_TRUE (processor->routing.audioBridge.isEnabled (AudioBridge::inputSlot));
     }
     EXPECT_EQ (log.newLinesStartingWith ("Audio input: \"system\" stopped -- it opens again once its sound server answers").size(), 2);
     EXPECT_EQ (log.newLinesStartingWith ("Audio input: opened \"system\" now that the sound server answers").size(), 2);
