@@ -33,6 +33,8 @@ void setButtonText (IconTextButton& button, const juce::String& text)
 PromptDialog::PromptDialog()
 {
     setWantsKeyboardFocus (true);
+    // Tab goes round the card's parts and never to the editor behind it.
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     setVisible (false);
 
     for (auto* label : { &titleLabel, &messageLabel })
@@ -165,20 +167,33 @@ void PromptDialog::paint (juce::Graphics& g)
 
 bool PromptDialog::keyPressed (const juce::KeyPress& key)
 {
-    if (! hasNoModifiers (key))
+    if (! isVisible())
         return false;
 
-    if (key.isKeyCode (juce::KeyPress::escapeKey))
-    {
+    if (hasNoModifiers (key) && key.isKeyCode (juce::KeyPress::escapeKey))
         cancel();
-        return true;
-    }
-    if (key.isKeyCode (juce::KeyPress::returnKey))
-    {
+    else if (hasNoModifiers (key) && key.isKeyCode (juce::KeyPress::returnKey))
         confirm();
+    return ! key.isKeyCode (juce::KeyPress::tabKey);
+}
+
+bool PromptDialog::takeKeyFromBehind (const juce::KeyPress& key)
+{
+    if (hasKeyboardFocus (true))
+        return false;
+
+    // Without a peer to focus (a host that forwards its keys) the key still reaches the field.
+    grabKeyboardFocus();
+    if (textField.isVisible() && textField.keyPressed (key))
         return true;
-    }
-    return false;
+    keyPressed (key);      // Return and Escape; the rest stops here all the same
+    return true;
+}
+
+void PromptDialog::focusGained (FocusChangeType)
+{
+    if (isVisible() && textField.isVisible())
+        textField.grabKeyboardFocus();
 }
 
 void PromptDialog::resized()

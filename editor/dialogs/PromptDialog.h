@@ -3,7 +3,8 @@
 
 // The editor's own card over a dimmed window: it asks for a text (a layout's name) or, in notice
 // mode, shows a notice with two buttons. Return confirms, Escape or a click beside the card
-// cancels. Message thread only.
+// cancels. While it shows it has every key: its field edits with them, and none passes to what
+// lies behind it. Message thread only.
 class PromptDialog : public juce::Component
 {
 public:
@@ -29,6 +30,11 @@ public:
     /** Hides the card, then calls onCancel (or runs the notice's secondary action). */
     void cancel();
 
+    /** A key that reached the editor behind the open card, from whatever held the keyboard: the
+        card takes the keyboard (its field, in a text prompt) and the key. False for a key that
+        came from the card itself, which lets Tab move between its parts. */
+    bool takeKeyFromBehind (const juce::KeyPress& key);
+
     /** The card: W - 64 wide within 240..420, 200 high, centred (it may overflow a small dialog). */
     juce::Rectangle<int> getCardBounds() const;
 
@@ -41,7 +47,10 @@ public:
     //==============================================================================
     void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
+    /** Return and Escape without modifiers confirm and cancel; every other key but Tab stops here. */
     bool keyPressed (const juce::KeyPress& key) override;
+    /** The card's own focus (brought to the front, a click on it) goes on to its field. */
+    void focusGained (FocusChangeType cause) override;
     void resized() override;
     void lookAndFeelChanged() override;
 

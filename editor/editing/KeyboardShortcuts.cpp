@@ -67,8 +67,11 @@ KeyboardShortcuts::KeyboardShortcuts (AudioPluginAudioProcessor& processor, Layo
 
 bool KeyboardShortcuts::keyPressed (const juce::KeyPress& key)
 {
+    // Behind an open prompt no shortcut acts: the key is the prompt's, whatever held the keyboard.
+    if (promptDialog.isVisible())
+        return promptDialog.takeKeyFromBehind (key);
+
     constexpr auto always = [] (Shortcuts&) { return true; };
-    constexpr auto promptClosed = [] (Shortcuts& e) { return ! e.promptDialog.isVisible(); };
     constexpr auto editing = [] (Shortcuts& e) { return e.layouts.getCanvas()->isInEditMode(); };
 
     // The first row whose key, modifiers and condition match handles the key; a row whose
@@ -82,10 +85,10 @@ bool KeyboardShortcuts::keyPressed (const juce::KeyPress& key)
                   e.onToggleRecording();
           } },
         { { &keyO }, Modifiers::ctrl, always, [] (Shortcuts& e, const juce::KeyPress&) { e.midiFile.showImportMidiFileDialog(); } },
-        { { &juce::KeyPress::spaceKey }, Modifiers::shiftWithoutCtrl, promptClosed,
+        { { &juce::KeyPress::spaceKey }, Modifiers::shiftWithoutCtrl, always,
           [] (Shortcuts& e, const juce::KeyPress&) { e.audioProcessor.metronome.toggleRunning(); } },
         { { &juce::KeyPress::spaceKey }, Modifiers::none,
-          [] (Shortcuts& e) { return ! e.promptDialog.isVisible() && e.audioProcessor.filePlayback.midiFilePlayer.fileLoaded; },
+          [] (Shortcuts& e) { return e.audioProcessor.filePlayback.midiFilePlayer.fileLoaded; },
           [] (Shortcuts& e, const juce::KeyPress&)
           {
               auto& player = e.audioProcessor.filePlayback.midiFilePlayer;
@@ -130,15 +133,19 @@ bool KeyboardShortcuts::keyPressed (const juce::KeyPress& key)
 
 //==============================================================================
 // When the system gives the window the focus back, JUCE puts it on the window itself, where no
-// shortcut reaches the editor: that counts as nobody holding it. An open prompt takes it rather
-// than the editor, so that typing reaches its field. This runs every tick: the questions to the
-// window system (whether the window is minimised, whether it has the focus) come last, so that
-// while a component holds the focus it asks none. A minimised window has no focus.
+// shortcut reaches the editor: that counts as nobody holding it. An open prompt takes it from
+// whatever holds it in this window (JUCE gives a returning window's focus back to the component
+// that had it before, a button that opened a menu, say), so that typing reaches its field. This
+// runs every tick: the questions to the window system (whether the window is minimised, whether
+// it has the focus) come last, so that while a component holds the focus it asks none. A
+// minimised window has no focus.
 void KeyboardShortcuts::takeFocusForShortcuts (juce::Component& editor)
 {
     auto* topLevel = editor.getTopLevelComponent();
     const auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused != nullptr && focused != topLevel)
+    const auto promptOpen = promptDialog.isVisible();
+    if (focused != nullptr && focused != topLevel
+        && (! promptOpen || promptDialog.hasKeyboardFocus (true) || focused->getTopLevelComponent() != topLevel))
         return;
 
     for (const auto* c = &editor; c != nullptr; c = c->getParentComponent())
@@ -149,10 +156,9 @@ void KeyboardShortcuts::takeFocusForShortcuts (juce::Component& editor)
     if (peer == nullptr || ! isThisProcessInFront() || ! peer->isFocused())
         return;
 
-    if (! promptDialog.isVisible())
-        editor.grabKeyboardFocus();
-    else if (promptDialog.textField.isVisible())
-        promptDialog.textField.grabKeyboardFocus();
-    else
+    // The prompt passes its focus on to its field.
+    if (promptOpen)
         promptDialog.grabKeyboardFocus();
+    else
+        editor.grabKeyboardFocus();
 }

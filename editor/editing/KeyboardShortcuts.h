@@ -15,11 +15,13 @@ public:
     KeyboardShortcuts (AudioPluginAudioProcessor& processor, LayoutSession& layouts, StandaloneWindowController& window,
                        MidiFileCommands& midiFile, PromptDialog& promptDialog);
 
-    /** The first shortcut whose key, modifiers and condition match runs; false passes the key on. */
+    /** The first shortcut whose key, modifiers and condition match runs; false passes the key on.
+        While a prompt is open none runs: the prompt takes the key. */
     bool keyPressed (const juce::KeyPress& key);
 
     /** Heartbeat step: the keyboard focus for the editor while this program is in front and
-        nothing of it holds the focus; an open prompt takes it instead, so that typing reaches it. */
+        nothing of it holds the focus; an open prompt takes it instead, from whatever holds it in
+        this window, so that typing reaches it. */
     void takeFocusForShortcuts (juce::Component& editor);
 
     /** Ctrl+R: starts or stops a take. */

@@ -243,11 +243,20 @@ void LayoutSession::showLayoutsMenu (juce::Component& target)
 juce::PopupMenu LayoutSession::createLayoutsMenu (const juce::StringArray& names, const juce::String& defaultName)
 {
     const auto hasActive = activeLayoutName.isNotEmpty();
+    // The library lists its file names, which hold at most 128 characters of a name and none
+    // that a file name cannot: entries are matched by their files, and the active layout's entry
+    // shows its name whole.
+    const auto fileOf = [] (const juce::String& name) { return name.isEmpty() ? juce::File() : presetFile (name); };
+    const auto activeFile = fileOf (activeLayoutName), defaultFile = fileOf (defaultName);
     juce::PopupMenu menu;
     menu.addSectionHeader ("Your layouts");
     for (int i = 0; i < names.size(); ++i)
-        menu.addItem (firstLayoutItem + i, names[i] + (names[i] == defaultName ? "   (default)" : ""), true,
-                      names[i] == activeLayoutName);
+    {
+        const auto listedFile = presetFile (names[i]);
+        const auto active = listedFile == activeFile;
+        menu.addItem (firstLayoutItem + i, (active ? activeLayoutName : names[i]) + (listedFile == defaultFile ? "   (default)" : ""),
+                      true, active);
+    }
 
     menu.addSeparator();
     menu.addItem (newLayoutItem, "New layout");

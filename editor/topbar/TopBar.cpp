@@ -13,6 +13,7 @@ using TopBarMetrics::fieldStyle;
 using TopBarMetrics::activeStyle;
 constexpr int frameIcon = 14, downloadIcon = 18;
 constexpr int buttonGap = 6, editButtonMinimumWidth = 56;
+constexpr int layoutButtonMinimumWidth = 110, layoutButtonMaximumWidth = 200;   // with its name; a longer name is elided
 constexpr int sourceTabsRoom = 97, narrowSourceTabsRoom = 253;    // what the layout button leaves them
 constexpr int sourceGroupRoom = 181, leastSourceGroupRoom = 34;
 
@@ -91,6 +92,8 @@ void TopBar::showLayoutState (const juce::String& activeLayoutName, bool modifie
     const auto text = (activeLayoutName.isEmpty() ? juce::String ("Layout") : activeLayoutName).toUpperCase();
     if (layoutButton.getButtonText() != text)
         layoutButton.setButtonText (text);
+    // The whole name, which the button may elide.
+    layoutButton.setTooltip (activeLayoutName);
 }
 
 void TopBar::setChromeHidden (bool hidden, bool exitControlFloatsInAWindow)
@@ -147,8 +150,8 @@ int TopBar::layOutEditButton (int rightEdge)
 }
 
 // Right-aligned at the edge, Save (while there are changes to save) and then the layout button,
-// which gets what the wordmark and the source tabs leave, but at least 40 px. Returns the edge
-// left of them.
+// which gets what the wordmark and the source tabs leave, but at least 40 px, and at most 200 px
+// with its name. Returns the edge left of them.
 int TopBar::layOutLayoutButtons (int rightEdge)
 {
     const auto narrow = getWidth() < narrowWidth, compact = getWidth() < compactWidth;
@@ -168,7 +171,8 @@ int TopBar::layOutLayoutButtons (int rightEdge)
 
     layoutButton.setIconOnly (compact);
     layoutButton.setIcon (compact ? frameIcon : 0);
-    const auto wanted = juce::jmax (layoutButton.getIdealWidth(), compact ? 40 : 110);
+    const auto wanted = compact ? juce::jmax (layoutButton.getIdealWidth(), 40)
+                                : juce::jlimit (layoutButtonMinimumWidth, layoutButtonMaximumWidth, layoutButton.getIdealWidth());
     const auto available = juce::jmax (40, edge - 12 - wordmarkWidth() - (narrow ? narrowSourceTabsRoom : sourceTabsRoom));
     place (layoutButton, juce::jmin (wanted, available));
     return edge;

@@ -37,8 +37,8 @@ public:
     /** Brings the selectors, the sound source and the device labels into line, then relayouts. */
     void refreshSourceControls();
 
-    /** Names the active layout on its button ("LAYOUT" for none); Save shows while modified, from
-        the next layout pass. */
+    /** Names the active layout on its button ("LAYOUT" for none), elided where it is long, and
+        whole in its tooltip; Save shows while modified, from the next layout pass. */
     void showLayoutState (const juce::String& activeLayoutName, bool modified);
     /** Focus mode hides every control but the way out, which stays at the top right unless it
         floats in a window of its own; placed at the next layout pass. */

@@ -60,11 +60,15 @@ float IconTextButton::contentWidth (float textWidth) const
          + (icon != 0 && label().isNotEmpty() ? 8 * u : 0.0f) + textWidth + (dropDownArrow ? 13 * u : 0.0f);
 }
 
-int IconTextButton::getIdealWidth() const
+float IconTextButton::padding() const
 {
     const auto u = uiScale;
-    const auto padding = style == 3 ? (label().isNotEmpty() ? 20 * u : 16 * u) : 26 * u;
-    return juce::roundToInt (padding) + juce::roundToInt (contentWidth (measureLineWidth (labelFont(), label())));
+    return style == 3 ? (label().isNotEmpty() ? 20 * u : 16 * u) : 26 * u;
+}
+
+int IconTextButton::getIdealWidth() const
+{
+    return juce::roundToInt (padding()) + juce::roundToInt (contentWidth (measureLineWidth (labelFont(), label())));
 }
 
 void IconTextButton::paintBackground (juce::Graphics& g, bool highlighted, bool down) const
@@ -131,7 +135,10 @@ void IconTextButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHigh
     const auto labelText = label();
     const auto font = labelFont();
     const auto colour = textColour();
-    const auto textWidth = measureLineWidth (font, labelText);
+    // Narrower than its ideal width, the button elides its label and keeps its padding, icon and arrow.
+    const auto elided = getWidth() < getIdealWidth();
+    const auto textWidth = elided ? juce::jmax (0.0f, (float) getWidth() - padding() - contentWidth (0.0f))
+                                  : measureLineWidth (font, labelText);
     const auto h = (float) getHeight();
     const auto cy = h / 2;
     auto x = ((float) getWidth() - contentWidth (textWidth)) / 2;
@@ -152,7 +159,7 @@ void IconTextButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHigh
 
     g.setColour (colour);
     g.setFont (font);
-    g.drawText (labelText, juce::Rectangle<float> (x, 0.0f, textWidth + 2, h), juce::Justification::centredLeft, false);
+    g.drawText (labelText, juce::Rectangle<float> (x, 0.0f, textWidth + (elided ? 0.0f : 2.0f), h), juce::Justification::centredLeft, elided);
 
     if (dropDownArrow)
     {

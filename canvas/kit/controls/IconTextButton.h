@@ -21,7 +21,8 @@ public:
     void setColourDot (juce::uint32 argb);
     juce::uint32 getColourDot() const noexcept { return dotColour; }
 
-    /** The width that fits the content with the style's padding; owners size the button with it. */
+    /** The width that fits the content with the style's padding; owners size the button with it.
+        A narrower button elides its label. */
     int getIdealWidth() const;
 
     //==============================================================================
@@ -36,6 +37,9 @@ protected:
     void paintBackground (juce::Graphics& g, bool highlighted, bool down) const;
 
 private:
+    /** Left and right of the content together. */
+    float padding() const;
+
     int icon = 0;
     int style = 1;
     bool noteFontLabel = false;

@@ -124,20 +124,23 @@ TEST (PromptDialog, SubmitsTheTextTrimmedAfterHiding)
     }
 }
 
-TEST (PromptDialog, ReturnConfirmsAndEscapeCancelsOnlyWithoutModifiers)
+TEST (PromptDialog, ReturnConfirmsAndEscapeCancelsOnlyWithoutModifiersAndOnlyTabPassesOn)
 {
     struct Case { juce::KeyPress key; bool consumed; int submits; int cancels; };
     const Case cases[] = {
         { returnKey, true, 1, 0 },
         { escapeKey, true, 0, 1 },
-        { juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::shiftModifier, 0), false, 0, 0 },
-        { juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::ctrlModifier, 0), false, 0, 0 },
-        { juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::altModifier, 0), false, 0, 0 },
-        { juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0), false, 0, 0 },
-        { juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::ctrlModifier, 0), false, 0, 0 },
-        { juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::altModifier, 0), false, 0, 0 },
-        { juce::KeyPress (juce::KeyPress::spaceKey), false, 0, 0 },
-        { juce::KeyPress ('a'), false, 0, 0 },
+        { juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::shiftModifier, 0), true, 0, 0 },
+        { juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::ctrlModifier, 0), true, 0, 0 },
+        { juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::altModifier, 0), true, 0, 0 },
+        { juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0), true, 0, 0 },
+        { juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::ctrlModifier, 0), true, 0, 0 },
+        { juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::altModifier, 0), true, 0, 0 },
+        { juce::KeyPress (juce::KeyPress::spaceKey), true, 0, 0 },
+        { juce::KeyPress ('a'), true, 0, 0 },
+        { juce::KeyPress ('r', juce::ModifierKeys::ctrlModifier, 0), true, 0, 0 },
+        { juce::KeyPress (juce::KeyPress::tabKey), false, 0, 0 },        // moves between the card's parts
+        { juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0), false, 0, 0 },
     };
     for (const auto& c : cases)
     {
@@ -262,6 +265,41 @@ TEST (PromptDialog, TheFieldHasTheFocusWithItsTextSelected)
     testsupport::runMessageLoop (50);       // the posted second focus call
     EXPECT_TRUE (prompt.dialog.textField.hasKeyboardFocus (false));
     EXPECT_EQ (prompt.dialog.textField.getHighlightedText(), "Stage");
+}
+
+TEST (PromptDialog, KeysFromBehindTheCardAndItsOwnFocusGoToTheField)
+{
+    canvastest::DesktopHost host (1100, 740);
+    juce::TextButton behind ("behind");
+    host.addAndMakeVisible (behind);
+    Prompt prompt;
+    host.addChildComponent (prompt.dialog);
+    ASSERT_TRUE (canvastest::bringToFront (host)) << "the window did not get the focus";
+    auto& field = prompt.dialog.textField;
+
+    // Hidden, the card takes nothing.
+    EXPECT_FALSE (prompt.dialog.keyPressed (juce::KeyPress ('a')));
+
+    prompt.dialog.showTextPrompt ("Save Layout As", "Name this layout", "Stage", "Save");
+    behind.grabKeyboardFocus();
+    EXPECT_TRUE (prompt.dialog.takeKeyFromBehind (juce::KeyPress ('x', {}, 'x')));
+    EXPECT_TRUE (field.hasKeyboardFocus (false));
+    EXPECT_EQ (field.getText(), "x") << "the text was selected";
+    EXPECT_FALSE (prompt.dialog.takeKeyFromBehind (juce::KeyPress ('y', {}, 'y'))) << "a key from the card itself";
+
+    // Its own focus, as a click on the card gives it, goes on to the field.
+    behind.grabKeyboardFocus();
+    prompt.dialog.grabKeyboardFocus();
+    EXPECT_TRUE (field.hasKeyboardFocus (false));
+
+    // Tab goes round the card's parts, never to the window behind it.
+    juce::Array<juce::Component*> visited;
+    for (int i = 0; i < 3; ++i)
+    {
+        host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
+        visited.add (juce::Component::getCurrentlyFocusedComponent());
+    }
+    EXPECT_EQ (visited, (juce::Array<juce::Component*> { &prompt.dialog.cancelButton, &prompt.dialog.confirmButton, &field }));
 }
 
 TEST (PromptDialog, ADialogGoneBeforeItsPostedFocusCallIsLeftAlone)

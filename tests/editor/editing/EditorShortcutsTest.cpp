@@ -55,16 +55,18 @@ TEST_F (EditorShortcuts, WhichKeysAreTakenInWhichState)
     const Case cases[] = {
         { "Ctrl+S", key ('s', ctrl), idle, true },
         { "Ctrl+S, upper case", key ('S', ctrl), idle, true },
-        { "Ctrl+S while editing with the prompt open", key ('s', ctrl), editingWithPrompt, true },
         { "S", key ('s'), idle, false },
         { "Ctrl+R", key ('r', ctrl), idle, true },
-        { "Ctrl+R with the prompt open", key ('R', ctrl), prompt, true },
         { "Shift+Space without a file", key (Key::spaceKey, shift), idle, true },
-        { "Shift+Space with the prompt open", key (Key::spaceKey, shift), prompt, false },
         { "Ctrl+Shift+Space", key (Key::spaceKey, ctrl | shift), idle, false },
         { "Space without a file", key (Key::spaceKey), idle, false },
         { "Space with a file", key (Key::spaceKey), file, true },
-        { "Space with a file and the prompt open", key (Key::spaceKey), fileAndPrompt, false },
+        // the prompt takes every key, which then acts on nothing behind it
+        { "Ctrl+S while editing with the prompt open", key ('s', ctrl), editingWithPrompt, true },
+        { "Ctrl+R with the prompt open", key ('R', ctrl), prompt, true },
+        { "Shift+Space with the prompt open", key (Key::spaceKey, shift), prompt, true },
+        { "Space with a file and the prompt open", key (Key::spaceKey), fileAndPrompt, true },
+        { "S with the prompt open", key ('s'), prompt, true },
         { "Alt+Space with a file", key (Key::spaceKey, alt), file, false },
         { "Delete while editing", key (Key::deleteKey), editing, true },
         { "Backspace while editing", key (Key::backspaceKey), editing, true },
@@ -221,7 +223,7 @@ TEST_F (EditorShortcuts, EscapeLeavesFocusMode)
 }
 
 //==============================================================================
-TEST (EditorShortcutsInAWindow, TheHeartbeatTakesTheFocusThatTheWindowHoldsForTheEditorOrItsPrompt)
+TEST (EditorShortcutsInAWindow, TheHeartbeatTakesTheFocusThatTheWindowHoldsForTheEditorAndAnyFocusForItsPrompt)
 {
     WindowedEditor w;
     w.attachAndSettle();
@@ -242,9 +244,16 @@ TEST (EditorShortcutsInAWindow, TheHeartbeatTakesTheFocusThatTheWindowHoldsForTh
     w.harness.tick();
     EXPECT_TRUE (widthField.hasKeyboardFocus (false));
 
-    // With a prompt open, its field gets it, so that typing reaches it.
+    // With a prompt open, its field gets it from whatever holds it in the window, so that typing
+    // reaches it, with what it had selected.
     editor.layouts.promptSaveLayoutAs ({});
-    w.window.grabKeyboardFocus();
-    w.harness.tick();
-    EXPECT_TRUE (editor.overlays.promptDialog.textField.hasKeyboardFocus (false));
+    auto& field = editor.overlays.promptDialog.textField;
+    for (auto* holder : std::initializer_list<juce::Component*> { &w.window, &widthField, &editor.topBar.layoutButton, &editor })
+    {
+        holder->grabKeyboardFocus();
+        ASSERT_TRUE (holder->hasKeyboardFocus (false));
+        w.harness.tick();
+        EXPECT_TRUE (field.hasKeyboardFocus (false)) << holder->getName();
+        EXPECT_EQ (field.getHighlightedText(), "My Layout") << holder->getName();
+    }
 }

@@ -23,6 +23,9 @@ using testsupport::standalone;
 constexpr int saveChanges = 1, saveAsNew = 2, renameLayout = 3, duplicate = 4, toggleDefault = 5, deleteLayout = 6,
               newLayout = 7, bringAllBack = 8, firstListed = 1000;
 
+/** A name of 300 characters, as typed into the prompt. */
+const auto hundredsOfCharacters = juce::String::repeatedString ("Stage left ", 28).substring (0, 300);
+
 const juce::StringArray builtIn { "keyBadge", "chordName", "circleOfFifths", "chromaticStrip", "notePills", "keyboard" };
 
 juce::StringArray kinds (const WidgetCanvas& canvas)
@@ -507,48 +510,58 @@ TEST_F (EditorLayouts, AListedLayoutThatHasGoneOrCannotBeReadOpensNothingAndSays
 //==============================================================================
 TEST_F (EditorLayouts, TheTopBarPlacesSaveAndTheLayoutButtonWithoutOverlapAtEveryWidth)
 {
-    saveAs ("A Rather Long Layout Name For The Stage");
-    const std::vector<juce::Component*> controls { &editor().topBar.saveButton, &editor().topBar.layoutButton, &editor().topBar.sources.sourceModeSelector,
-                                             &editor().topBar.soundSource.pluginModeSelector, &editor().topBar.sources.midiInButton, &editor().topBar.sources.audioButton,
-                                             &editor().topBar.soundSource.pluginButton, &editor().topBar.editButton, &editor().topBar.windowButtons.focusButton, &editor().topBar.windowButtons.fullScreenButton };
-    for (const auto modified : { false, true })
+    auto& bar = editor().topBar;
+    for (const auto& name : { juce::String ("A Rather Long Layout Name For The Stage"), hundredsOfCharacters })
     {
-        for (int width = 460; width <= 1400; width += 7)
+        saveAs (name);
+        ASSERT_EQ (editor().layouts.getActiveLayoutName(), name);
+        for (const auto uiSize : { 0, 1, 2 })
+        for (const auto modified : { false, true })
         {
-            editor().setSize (width, 740);     // which marks the layout modified
-            editor().layouts.setLayoutModified (modified);
-            const auto label = juce::String (width) + (modified ? " modified" : "");
-            const auto narrow = width < 620, compact = width < 1040;
-            auto& save = editor().topBar.saveButton;
-            auto& layout = editor().topBar.layoutButton;
-
-            EXPECT_EQ (save.isVisible(), modified) << label;
-            EXPECT_TRUE (layout.isVisible()) << label;
-            const auto groupEdge = editor().topBar.editButton.getX() - 6;     // a button's step left of EDIT
-            const auto layoutRight = modified ? save.getX() - 6 : groupEdge;
-            EXPECT_EQ (layout.getRight(), layoutRight) << label;
-            EXPECT_GE (layout.getWidth(), 40) << label;
-            if (modified)
+            editor().layoutSettings.setUiSize (uiSize);     // the bar's controls at 90 %, 100 % and 110 %
+            for (int width = ContentSizing::minimumWidth; width <= 1400; width += 7)
             {
-                EXPECT_EQ (save.getRight(), groupEdge) << label;
-                EXPECT_GE (save.getWidth(), narrow ? 30 : 52) << label;
-            }
+                editor().setSize (width, ContentSizing::minimumHeight);     // which marks the layout modified
+                editor().layouts.setLayoutModified (modified);
+                const auto label = juce::String (name.length()) + " characters, UI size " + juce::String (uiSize) + ", "
+                                   + juce::String (width) + (modified ? " modified" : "");
+                const auto narrow = width < 620, compact = width < 1040;
+                auto& save = bar.saveButton;
+                auto& layout = bar.layoutButton;
 
-            if (! compact)
-            {
-                EXPECT_GE (layout.getWidth(), 110) << label;
-            }
-
-            for (size_t i = 0; i < controls.size(); ++i)
-            {
-                if (! controls[i]->isVisible())
-                    continue;
-                EXPECT_TRUE (editor().getLocalBounds().withHeight (46).contains (controls[i]->getBounds())) << label << " " << i;
-                for (size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_EQ (save.isVisible(), modified) << label;
+                EXPECT_TRUE (layout.isVisible()) << label;
+                const auto groupEdge = bar.editButton.getX() - 6;     // a button's step left of EDIT
+                const auto layoutRight = modified ? save.getX() - 6 : groupEdge;
+                EXPECT_EQ (layout.getRight(), layoutRight) << label;
+                EXPECT_GE (layout.getWidth(), 40) << label;
+                if (modified)
                 {
-                    if (controls[j]->isVisible())
+                    EXPECT_EQ (save.getRight(), groupEdge) << label;
+                    EXPECT_GE (save.getWidth(), narrow ? 30 : 52) << label;
+                }
+
+                if (! compact)
+                {
+                    EXPECT_GE (layout.getWidth(), 110) << label;
+                    EXPECT_LE (layout.getWidth(), 200) << label;
+                }
+
+                // Every control the bar shows, the source tabs and the current tab's group too.
+                for (int i = 0; i < bar.getNumChildComponents(); ++i)
+                {
+                    const auto* control = bar.getChildComponent (i);
+                    if (! control->isVisible())
+                        continue;
+                    EXPECT_TRUE (bar.getLocalBounds().contains (control->getBounds())) << label << " " << i;
+                    for (int j = i + 1; j < bar.getNumChildComponents(); ++j)
                     {
-                        EXPECT_FALSE (controls[i]->getBounds().intersects (controls[j]->getBounds())) << label << " " << i << " " << j;
+                        const auto* other = bar.getChildComponent (j);
+                        if (other->isVisible())
+                        {
+                            EXPECT_FALSE (control->getBounds().intersects (other->getBounds()))
+                                << label << ": " << control->getBounds().toString() << " and " << other->getBounds().toString();
+                        }
                     }
                 }
             }
@@ -556,8 +569,33 @@ TEST_F (EditorLayouts, TheTopBarPlacesSaveAndTheLayoutButtonWithoutOverlapAtEver
     }
 }
 
+TEST_F (EditorLayouts, ALongNameShowsWholeInTheLayoutMenuAndTheButtonsTooltip)
+{
+    EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), "");
+    saveAs (hundredsOfCharacters);
+    writeTextFile (presetFile ("Alpha"), layoutWith ({ "spectrum" }));
+
+    // The library holds the first 128 characters of the name as its file name.
+    ASSERT_EQ (listPresetNames().joinIntoString ("|"), "Alpha|" + hundredsOfCharacters.substring (0, 128));
+    EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), hundredsOfCharacters);
+    EXPECT_EQ (menu()[1], "1000 Alpha");
+    EXPECT_EQ (menu()[2], "1001 " + hundredsOfCharacters + " ticked");
+
+    choose (toggleDefault);
+    EXPECT_EQ (menu()[2], "1001 " + hundredsOfCharacters + "   (default) ticked");
+    choose (firstListed);
+    EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), "Alpha");
+    EXPECT_EQ (menu()[2], "1001 " + hundredsOfCharacters.substring (0, 128) + "   (default)");
+}
+
 TEST_F (EditorLayouts, PicturesOfTheTopBarWithTheActiveLayoutAndSave)
 {
+    struct Case { const char* picture; juce::String name; std::vector<int> widths; };
+    const Case cases[] = {
+        { "topbar-stage-save", "Stage", { 1100, 900, 560 } },
+        { "topbar-long-name-save", hundredsOfCharacters, { 1100, ContentSizing::minimumWidth } },
+    };
+    for (const auto& c : cases)
     for (const auto mode : { 0, 1 })
     {
         harness.reset();
@@ -568,15 +606,15 @@ TEST_F (EditorLayouts, PicturesOfTheTopBarWithTheActiveLayoutAndSave)
         processor->settings.themeMode = mode;
         AudioPluginAudioProcessorEditor editor (*processor);
         editor.stopTimer();
-        editor.layouts.setActiveLayoutName ("Stage");
+        editor.layouts.setActiveLayoutName (c.name);
         editor.layouts.setLayoutModified (true);
         const auto theme = juce::String (mode == 0 ? "dark" : "light");
 
-        for (const auto width : { 1100, 900, 560 })
+        for (const auto width : c.widths)
         {
-            editor.setSize (width, 740);
+            editor.setSize (width, ContentSizing::minimumHeight);
             const auto image = canvastest::paintComponent (editor).getClippedImage ({ 0, 0, width, 46 });
-            EXPECT_TRUE (testsupport::savePicture (image, "topbar-stage-save-" + juce::String (width) + "-" + theme + ".png"));
+            EXPECT_TRUE (testsupport::savePicture (image, c.picture + ("-" + juce::String (width)) + "-" + theme + ".png"));
 
             // Save is filled with the accent; the layout button is a field.
             const auto save = editor.topBar.saveButton.getBounds();
@@ -586,7 +624,7 @@ TEST_F (EditorLayouts, PicturesOfTheTopBarWithTheActiveLayoutAndSave)
             EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (layout.getX() + 2, layout.getY() + 3), ::theme().fieldBackground, 2))
                 << theme << " " << width;
         }
-        EXPECT_EQ (editor.topBar.layoutButton.getButtonText(), "STAGE");
+        EXPECT_EQ (editor.topBar.layoutButton.getButtonText(), c.name.toUpperCase());
     }
     canvastest::resetLook();
 }
