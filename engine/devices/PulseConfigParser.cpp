@@ -241,7 +241,7 @@ bool PulseConfigParser::readFile (const std::string& path, int depth)
 
 bool PulseConfigParser::readFrom (const std::string& path, int fileDescriptor, int depth)
 {
-    LineReader reader (fileDescriptor);
+    LineReader reader (fileDescriptor); // closes the file, read or not
     if (depth > maxIncludeDepth)
     {
         pastBounds = true;
