@@ -1,117 +1,114 @@
 #include "engine/devices/PulseClientConfig.h"
+#include "engine/devices/FileStamps.h"
+#include "engine/devices/PulseConfigParser.h"
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace
 {
-/** The settings of the library's client configuration: it stops reading a file at any other. */
-constexpr const char* clientSettings[] = { "autospawn", "daemon-binary", "extra-arguments", "default-sink",
-                                           "default-source", "default-server", "default-dbus-server", "cookie-file",
-                                           "disable-shm", "enable-shm", "enable-memfd", "shm-size-bytes",
-                                           "auto-connect-localhost", "auto-connect-display" };
+constexpr const char* systemConfiguration = "/etc/pulse/client.conf";
 
-/** Deeper includes than any configuration has are taken for a loop. */
-constexpr int maxIncludeDepth = 8;
-
-bool isClientSetting (const juce::String& key)
+/** The files the library may take its configuration from, as its variables name them. */
+struct Sources
 {
-    return std::any_of (std::begin (clientSettings), std::end (clientSettings), [&] (const char* setting) { return key == setting; });
-}
+    std::optional<std::string> named; // PULSE_CLIENTCONFIG's: none other is then read
+    std::vector<std::string> user;
 
-bool isReadable (const juce::File& file)
-{
-    return file.existsAsFile() && file.hasReadAccess();
-}
+    bool operator== (const Sources&) const = default;
+};
 
-/** Reads a configuration file's default-server into `server` (empty: none) as the library does,
-    following its ".include" lines, up to the first line that the library rejects: no '=', a
-    setting it does not know or a broken section header. False where it stopped at one, which ends
-    the including file too. */
-bool readDefaultServer (const juce::File& file, juce::String& server, int depth = 0)
+Sources sourcesNow()
 {
-    for (const auto& text : juce::StringArray::fromLines (file.loadFileAsString()))
+    Sources sources;
+    if (const auto* named = std::getenv ("PULSE_CLIENTCONFIG"))
     {
-        const auto line = text.initialSectionNotContaining ("#;").trimStart();
-        if (line.isEmpty())
-            continue;
-
-        if (line.startsWith (".include "))
-        {
-            const auto included = file.getParentDirectory().getChildFile (line.substring (9).trim());
-            if (included.existsAsFile() && (depth == maxIncludeDepth || ! readDefaultServer (included, server, depth + 1)))
-                return false;
-            continue;
-        }
-
-        if (line.startsWithChar ('['))
-        {
-            if (! line.endsWithChar (']'))
-                return false;
-            continue;
-        }
-
-        const auto key = line.upToFirstOccurrenceOf ("=", false, false).trim();
-        if (! line.containsChar ('=') || ! isClientSetting (key))
-            return false;
-        if (key == "default-server")
-            server = line.fromFirstOccurrenceOf ("=", false, false).trim();
-    }
-    return true;
-}
-
-/** The client configuration the library reads: the file that PULSE_CLIENTCONFIG names (none when
-    it cannot be read), else the user's, else the system's. */
-std::optional<juce::File> clientConfiguration()
-{
-    const auto here = juce::File::getCurrentWorkingDirectory();
-    if (std::getenv ("PULSE_CLIENTCONFIG") != nullptr)
-    {
-        const auto named = here.getChildFile (juce::SystemStats::getEnvironmentVariable ("PULSE_CLIENTCONFIG", {}));
-        return isReadable (named) ? std::optional (named) : std::nullopt;
+        sources.named = named;
+        return sources;
     }
 
     // The library looks for the user's file in its own configuration folder, not XDG_CONFIG_HOME.
-    juce::Array<juce::File> files;
-    if (std::getenv ("PULSE_CONFIG_PATH") != nullptr)
+    if (const auto* folder = std::getenv ("PULSE_CONFIG_PATH"))
     {
-        files.add (here.getChildFile (juce::SystemStats::getEnvironmentVariable ("PULSE_CONFIG_PATH", {})).getChildFile ("client.conf"));
+        sources.user = { std::string (folder) + "/client.conf" };
     }
     else
     {
-        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-        files.addArray ({ home.getChildFile (".pulse/client.conf"), home.getChildFile (".config/pulse/client.conf") });
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName().toStdString();
+        sources.user = { home + "/.pulse/client.conf", home + "/.config/pulse/client.conf" };
     }
-    files.add (juce::File ("/etc/pulse/client.conf"));
+    return sources;
+}
 
-    for (const auto& file : files)
-        if (isReadable (file))
-            return file;
-    return std::nullopt;
+/** Opens the file that the library takes its configuration from, as the library chooses it: the
+    named one alone; else the first of the user's that opens, or the system's where the last of
+    them is missing (one that cannot be read means no configuration). -1 for none. */
+int openConfiguration (const Sources& sources, FileStamps& stamps, std::string& opened)
+{
+    int error = 0;
+    auto tryOpening = [&] (const std::string& path)
+    {
+        stamps.note (path);
+        const auto fd = PulseConfigParser::open (path);
+        error = errno;
+        opened = path;
+        return fd;
+    };
+
+    if (sources.named.has_value())
+        return tryOpening (*sources.named);
+
+    for (const auto& path : sources.user)
+        if (const auto fd = tryOpening (path); fd >= 0)
+            return fd;
+    if (error != ENOENT)
+        return -1;
+    return tryOpening (systemConfiguration);
+}
+
+struct LastReading
+{
+    Sources sources;
+    FileStamps stamps;
+    PulseClientConfig::Reading reading;
+};
+
+PulseClientConfig::Reading readAfresh (const Sources& sources, FileStamps& stamps)
+{
+    std::string path;
+    const auto fd = openConfiguration (sources, stamps, path);
+    if (fd < 0)
+        return {};
+
+    PulseConfigParser parser (stamps);
+    parser.readOpenedFile (path, fd);
+    parser.readFolderOf (path);
+    if (parser.isPastBounds())
+        return { false, {}, parser.getFilesRead() };
+    return { true, parser.getDefaultServer(), parser.getFilesRead() };
 }
 } // namespace
 
 namespace PulseClientConfig
 {
-std::optional<juce::String> defaultServer()
+Reading read()
 {
-    const auto configuration = clientConfiguration();
-    if (! configuration.has_value())
-        return std::nullopt;
+    // Never destroyed: a question may still ask as the process ends.
+    static auto* const lock = new std::mutex();
+    static auto* const last = new std::optional<LastReading>();
 
-    juce::String server;
-    readDefaultServer (*configuration, server);
-
-    // Sorted as the library's scandir() sorts them, by the process's collation.
-    auto more = juce::File (configuration->getFullPathName() + ".d").findChildFiles (juce::File::findFiles, false, "*.conf");
-    std::sort (more.begin(), more.end(), [] (const juce::File& a, const juce::File& b)
+    const auto sources = sourcesNow();
+    const std::scoped_lock hold (*lock);
+    if (! (last->has_value() && (*last)->sources == sources && (*last)->stamps.areCurrent()))
     {
-        return std::strcoll (a.getFileName().toRawUTF8(), b.getFileName().toRawUTF8()) < 0;
-    });
-    for (const auto& file : more)
-        readDefaultServer (file, server);
-
-    return server.isNotEmpty() ? std::optional (server) : std::nullopt;
+        auto& fresh = last->emplace();
+        fresh.sources = sources;
+        fresh.reading = readAfresh (sources, fresh.stamps);
+    }
+    return (*last)->reading;
 }
 } // namespace PulseClientConfig

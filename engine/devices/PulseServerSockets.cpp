@@ -8,12 +8,22 @@
 namespace
 {
 /** The library's server list: PULSE_SERVER, else its client configuration's default-server;
-    none where neither names one. */
-std::optional<juce::String> serverList()
+    none where neither names one, and unknown where the configuration is past the reader's bounds. */
+struct ServerList
+{
+    bool isKnown = true;
+    std::optional<juce::String> servers;
+};
+
+ServerList serverList()
 {
     if (std::getenv ("PULSE_SERVER") != nullptr)
-        return juce::SystemStats::getEnvironmentVariable ("PULSE_SERVER", {});
-    return PulseClientConfig::defaultServer();
+        return { true, juce::SystemStats::getEnvironmentVariable ("PULSE_SERVER", {}) };
+
+    const auto configuration = PulseClientConfig::read();
+    if (configuration.defaultServer.isEmpty())
+        return { configuration.isKnown, std::nullopt };
+    return { true, configuration.defaultServer };
 }
 
 /** The socket path of one entry of a server list ("{machine}unix:/path", "/path"); empty for an
@@ -52,11 +62,17 @@ namespace PulseServerSockets
 {
 juce::StringArray candidates()
 {
+    const auto list = serverList();
+    // No socket is taken for the library's where its list is unknown: a refusal then finds no
+    // server, rather than one that the library may not have tried.
+    if (! list.isKnown)
+        return {};
+
     const auto machine = machineId();
     juce::StringArray paths;
-    if (const auto servers = serverList())
+    if (list.servers.has_value())
     {
-        for (const auto& entry : juce::StringArray::fromTokens (*servers, " \t\n", {}))
+        for (const auto& entry : juce::StringArray::fromTokens (*list.servers, " \t\n", {}))
             if (const auto path = socketPathOf (entry, machine); path.isNotEmpty())
                 paths.addIfNotAlreadyThere (path);
         return paths;

@@ -7,7 +7,8 @@ namespace PulseServerSockets
 {
 /** The local sockets the library tries, in its order: those of its server list (PULSE_SERVER,
     else the client configuration's default-server) that are for this machine, else the user's
-    runtime folder's and then the system's. */
+    runtime folder's and then the system's. None where the client configuration is past its
+    reader's bounds, so that a refusal is then taken for no server. */
 juce::StringArray candidates();
 
 /** This machine as the library names it in a server list's "{machine}" entries. */
