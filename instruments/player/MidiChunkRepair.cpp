@@ -111,14 +111,15 @@ WholeEvents readWholeEvents (const Byte* data, size_t size)
 }
 
 /** How many whole events bytes that are left out hold, read as a track that starts with them
-    would be, on past end-of-track events: none when they start as no event does (zeros, text). */
+    would be, on past end-of-track events, which hold nothing and are not counted: none when they
+    start as no event does (zeros, text). */
 size_t countEventsIn (const Byte* data, size_t size)
 {
     size_t events = 0;
     for (size_t position = 0; position < size;)
     {
         const auto whole = readWholeEvents (data + position, size - position);
-        events += whole.events;
+        events += whole.events - (whole.endOfTrack ? 1 : 0);
         if (! whole.endOfTrack)
             break;
         position += whole.length;

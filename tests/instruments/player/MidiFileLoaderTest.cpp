@@ -167,6 +167,8 @@ TEST_F (MidiFileLoader, ReadsLooselyLaidOutFilesAndNamesWhatItRepaired)
         { "stray-byte.mid", joined ({ header (1, 2), c, e, bytesOf ({ 0 }) }), "dropped 1 trailing byte", false, cAndE },
         { "junk.mid", joined ({ header (1, 2), c, e, juce::MemoryBlock ("junk", 4) }), "dropped 4 trailing bytes", false, cAndE },
         { "zero-padded.mid", joined ({ header (1, 2), c, e, juce::MemoryBlock (64, true) }), "dropped 64 trailing bytes", false, cAndE },
+        // an end of track holds no event to lose
+        { "end-after-the-end.mid", joined ({ header (1, 2), c, e, bytesOf ({ 0, 0xff, 0x2f, 0 }) }), "dropped 4 trailing bytes", false, cAndE },
         { "unknown-past-the-end.mid", joined ({ header (1, 2), c, e, bytesOf ({ 'X', 'F', 'I', 'H', 0, 0, 1, 0, 1, 2, 3 }) }),
           "dropped 11 trailing bytes", false, cAndE },
         { "riff-info.mid", riff (joined ({ header (1, 2), c, e }), riffInfo), "dropped 12 trailing bytes", false, cAndE },
