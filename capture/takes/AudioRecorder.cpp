@@ -132,7 +132,7 @@ void AudioRecorder::stopTake()
     result.heldSeconds = (double) frames.handed / takeRate;
     result.ranSeconds = (juce::Time::getMillisecondCounterHiRes() - takeStartedMs) / 1000.0;
     result.number = ++lastNumber;
-    closer.add ([this, slots, result]() mutable
+    close (result, [this, slots, result]() mutable
     {
         for (auto& slot : *slots)
         {
@@ -198,7 +198,7 @@ juce::Array<juce::File> AudioRecorder::grabClip (double seconds, const int* trac
     SaveResult result;
     result.clip = true;
     result.number = ++lastNumber;
-    closer.add ([this, stems, result]() mutable
+    close (result, [this, stems, result]() mutable
     {
         for (auto& stem : *stems)
         {
@@ -258,6 +258,18 @@ void AudioRecorder::publish (const SaveResult& result)
         untaken.pop_front();
 }
 
+void AudioRecorder::close (const SaveResult& result, std::function<void()> job)
+{
+    const auto reason = closer.add (std::move (job));
+    if (reason.isEmpty())
+        return;
+
+    const juce::ScopedLock sl (listLock);
+    untakenWaits.push_back ({ result.number, result.clip, reason });
+    if (untakenWaits.size() > untakenResults)
+        untakenWaits.pop_front();
+}
+
 bool AudioRecorder::waitUntilClosed (int timeoutMs)
 {
     return closer.waitUntilDone (timeoutMs);
@@ -295,6 +307,16 @@ bool AudioRecorder::takeNextResult (SaveResult& result)
         return false;
     result = std::move (untaken.front());
     untaken.pop_front();
+    return true;
+}
+
+bool AudioRecorder::takeNextWait (CloseWait& wait)
+{
+    const juce::ScopedLock sl (listLock);
+    if (untakenWaits.empty())
+        return false;
+    wait = std::move (untakenWaits.front());
+    untakenWaits.pop_front();
     return true;
 }
 

@@ -20,7 +20,8 @@ class StemWriter;
 // thread hands each block of a running take to the stem writers, the "Sonolume Recorder" thread
 // writes them to disk, and the stem closer closes and syncs the stems of each stopped take and
 // grabbed clip on a thread of its own (on the message thread when no thread can be made and none
-// is closing), then hands out how it ended.
+// is closing), then hands out how it ended; one that has to wait for a thread is handed out as
+// waiting meanwhile.
 class AudioRecorder
 {
 public:
@@ -49,6 +50,14 @@ public:
         bool soundStopped() const noexcept { return ! clip && ranSeconds - heldSeconds > soundStoppedSeconds; }
         /** How much shorter than it ran a take may be before it says so: blocks come late. */
         static constexpr double soundStoppedSeconds = 1.0;
+    };
+
+    /** A take or clip that waits to be closed, and why, in words for the user. */
+    struct CloseWait
+    {
+        int number = 0;
+        bool clip = false;
+        juce::String reason;
     };
 
     /** The starter starts the stem closer's threads; tests give one of their own. */
@@ -95,6 +104,10 @@ public:
     /** Hands out the result of each take and clip once its stems are closed, in the order they
         closed and each once; false when none waits. The newest 8 wait for a taker. Any thread. */
     bool takeNextResult (SaveResult& result);
+    /** Hands out each take and clip that waits to be closed as it is stopped or grabbed (a disk
+        that does not answer holds the threads that close them), each once; false when none
+        waits. The newest 8 wait for a taker. Any thread. */
+    bool takeNextWait (CloseWait& wait);
 
     /** Opens a stem's file; tests put files of their own here. */
     std::function<std::unique_ptr<StemFile> (const juce::File& file, double sampleRate, int bitsPerSample)> openStemFile;
@@ -133,6 +146,8 @@ private:
     /** Writes the stems of a clip of the newest seconds; none when there is no audio. */
     std::vector<ClipStem> writeClip (double seconds, const int* tracks, int count);
     void publish (const SaveResult& result);
+    /** Hands the job to the closer; a take or clip that waits for it is handed out as waiting. */
+    void close (const SaveResult& result, std::function<void()> job);
     /** The next free file name for the stem, in the folder, stamped with the time now. */
     juce::File makeTakeFile (const juce::String& baseWord, int stems, int track) const;
 
@@ -155,6 +170,7 @@ private:
     juce::Array<juce::File> lastSavedFiles;
     SaveResult lastResult;
     std::deque<SaveResult> untaken;
+    std::deque<CloseWait> untakenWaits;
 
     // Last, so that it is gone, its jobs all run, before what they publish into.
     StemCloser closer;

@@ -16,6 +16,17 @@ StemCloser::~StemCloser()
     std::vector<std::thread> all;
     {
         std::unique_lock hold (lock);
+        // Jobs beyond the threads free to take them may wait for good: a thread closing another
+        // may never be free (a sync that never returns), and no new one can be made.
+        if (const auto unowned = countUnowned(); unowned > 0)
+        {
+            hold.unlock();
+            logLine ("WAV: " + juce::String ((int) unowned) + (unowned == 1 ? " recording waits" : " recordings wait")
+                     + " for a thread to close on -- closing " + (unowned == 1 ? "it" : "them") + " on this thread");
+            hold.lock();
+        }
+        while (countUnowned() > 0)
+            closeNextWaiting (hold);
         changed.wait (hold, [this] { return unfinished.empty(); });
         all = std::move (threads);
     }
@@ -24,7 +35,7 @@ StemCloser::~StemCloser()
         thread.join();
 }
 
-void StemCloser::add (std::function<void()> job)
+juce::String StemCloser::add (std::function<void()> job)
 {
     std::unique_lock hold (lock);
     joinEnded();
@@ -34,9 +45,9 @@ void StemCloser::add (std::function<void()> job)
     {
         waiting.emplace_back (number, std::move (job));
         hold.unlock();
-        logLine ("WAV: " + juce::String (maxThreads) + " recordings are still closing (a disk that does not answer?)"
-                 " -- the next closes once one of them has");
-        return;
+        const auto closing = juce::String (maxThreads) + " recordings are still closing (a disk that does not answer?)";
+        logLine ("WAV: " + closing + " -- the next closes once one of them has");
+        return closing;
     }
 
     juce::String noThread;
@@ -53,13 +64,15 @@ void StemCloser::add (std::function<void()> job)
     {
         waiting.emplace_back (number, std::move (job));
         hold.unlock();
-        if (noThread.isNotEmpty())
-            logLine (noThread + " -- it closes once a thread closing another is free");
-        return;
+        if (noThread.isEmpty())
+            return {};
+        logLine (noThread + " -- it closes once a thread closing another is free");
+        return "no thread to close it on, and another recording is still closing (a disk that does not answer?)";
     }
     hold.unlock();
     logLine (noThread + " -- closing it on this thread");
     close (number, std::move (job));
+    return {};
 }
 
 bool StemCloser::waitUntilDone (int timeoutMs)
@@ -81,13 +94,26 @@ void StemCloser::run()
     std::unique_lock hold (lock);
     while (! waiting.empty())
     {
-        auto [number, job] = std::move (waiting.front());
-        waiting.pop_front();
-        hold.unlock();
-        close (number, std::move (job));
-        hold.lock();
+        ++closingThreads;
+        closeNextWaiting (hold);
+        --closingThreads;
     }
     ended.push_back (std::this_thread::get_id());
+}
+
+void StemCloser::closeNextWaiting (std::unique_lock<std::mutex>& hold)
+{
+    auto [number, job] = std::move (waiting.front());
+    waiting.pop_front();
+    hold.unlock();
+    close (number, std::move (job));
+    hold.lock();
+}
+
+size_t StemCloser::countUnowned() const
+{
+    const auto freeThreads = threads.size() - ended.size() - (size_t) closingThreads;
+    return waiting.size() > freeThreads ? waiting.size() - freeThreads : 0;
 }
 
 void StemCloser::close (long long number, std::function<void()> job)

@@ -124,8 +124,14 @@ void RecordingBinding::clipClicked()
 void RecordingBinding::announceClosedAudio()
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    auto& recorder = *audioProcessor.takes.recorder;
+    // a disk that does not answer may hold it for good: the user hears of it now
+    for (AudioRecorder::CloseWait wait; recorder.takeNextWait (wait);)
+        overlay.showToast (kindWord (audioKind) + (wait.clip ? " clip" : " take") + " waits to be closed: " + wait.reason,
+                           RecordOverlay::noticeMs);
+
     AudioRecorder::SaveResult result;
-    while (audioProcessor.takes.recorder->takeNextResult (result))
+    while (recorder.takeNextResult (result))
     {
         // recordings close each on its own: a later one may be handed out first
         const auto clicked = clickedClips.contains (result.number);

@@ -46,8 +46,9 @@ public:
     // Heartbeat steps.
     /** The overlay's badge on each start or end of a take, in focus mode only. */
     void followRecordingBadge (bool focusMode);
-    /** Announces each WAV take and clicked clip that the recorder has closed since, and each one
-        that did not reach the disk whole. */
+    /** Tells each WAV take and clip that waits to be closed, then announces each take and
+        clicked clip that the recorder has closed since, and each one that did not reach the disk
+        whole. */
     void announceClosedAudio();
 
     //==============================================================================

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -50,10 +51,11 @@ bool readVariableLength (const Byte* data, size_t size, size_t& position, size_t
     return false;
 }
 
-/** How many of a track's bytes make whole events, and whether its end-of-track event ends them. */
+/** How many of a track's bytes make whole events, how many events they are, and whether its
+    end-of-track event ends them. */
 struct WholeEvents
 {
-    size_t length;
+    size_t length, events;
     bool endOfTrack;
 };
 
@@ -63,13 +65,13 @@ struct WholeEvents
     JUCE reads it. The track's end-of-track event ends it whatever follows. */
 WholeEvents readWholeEvents (const Byte* data, size_t size)
 {
-    size_t position = 0, wholeEnd = 0;
+    size_t position = 0, wholeEnd = 0, events = 0;
     Byte runningStatus = 0;
     for (;;)
     {
         size_t delta = 0, length = 0;
         if (! readVariableLength (data, size, position, delta) || position >= size)
-            return { wholeEnd, false };
+            return { wholeEnd, events, false };
 
         auto status = data[position];
         if (status >= 0x80)
@@ -77,22 +79,22 @@ WholeEvents readWholeEvents (const Byte* data, size_t size)
         else if (runningStatus != 0)
             status = runningStatus;
         else
-            return { wholeEnd, false };
+            return { wholeEnd, events, false };
 
         if (status == 0xff)
         {
             if (position >= size)
-                return { wholeEnd, false };
+                return { wholeEnd, events, false };
             const auto metaType = data[position++];
             if (! readVariableLength (data, size, position, length) || length > size - position)
-                return { wholeEnd, false };
+                return { wholeEnd, events, false };
             if (metaType == 0x2f)
-                return { position + length, true };
+                return { position + length, events + 1, true };
         }
         else if (status == 0xf0 || status == 0xf7)
         {
             if (! readVariableLength (data, size, position, length) || length > size - position)
-                return { wholeEnd, false };
+                return { wholeEnd, events, false };
         }
         else
         {
@@ -100,11 +102,29 @@ WholeEvents readWholeEvents (const Byte* data, size_t size)
                 runningStatus = status;
             length = (size_t) juce::MidiMessage::getMessageLengthFromFirstByte (status) - 1;
             if (length > size - position)
-                return { wholeEnd, false };
+                return { wholeEnd, events, false };
         }
         position += length;
         wholeEnd = position;
+        ++events;
     }
+}
+
+/** How many whole events bytes that are left out hold, read as a track that starts with them
+    would be, on past end-of-track events, which hold nothing and are not counted: none when they
+    start as no event does (zeros, text). */
+size_t countEventsIn (const Byte* data, size_t size)
+{
+    size_t events = 0;
+    for (size_t position = 0; position < size;)
+    {
+        const auto whole = readWholeEvents (data + position, size - position);
+        events += whole.events - (whole.endOfTrack ? 1 : 0);
+        if (! whole.endOfTrack)
+            break;
+        position += whole.length;
+    }
+    return events;
 }
 
 juce::String counted (size_t count, const char* noun)
@@ -129,11 +149,26 @@ struct Layout
         size_t track, stated, read;
     };
 
+    /** Bytes that the clean copy leaves out, and how many whole events they hold. */
+    struct LeftOut
+    {
+        size_t bytes = 0, events = 0;
+
+        void add (const Byte* data, size_t size)
+        {
+            bytes += size;
+            events += countEventsIn (data, size);
+        }
+    };
+
     const Byte* headerFields = nullptr;
     juce::uint32 headerLength = headerFieldsSize;
     std::vector<Span> tracks;
     std::vector<Relength> relengths;
-    size_t unknownChunks = 0, trailingBytes = 0, skippedBytes = 0;
+    size_t unknownChunks = 0;
+    /** Bytes skipped before a track chunk, those after the end of a last track cut short, and
+        those after the last chunk. */
+    LeftOut skipped, afterCut, trailing;
     bool lastTrackCut = false;
     /** The scan stopped at the first track past the most JUCE can count. */
     bool tooManyTracks = false;
@@ -141,6 +176,7 @@ struct Layout
     int headerType() const { return juce::ByteOrder::bigEndianShort (headerFields); }
     int headerTrackCount() const { return juce::ByteOrder::bigEndianShort (headerFields + 2); }
     bool promisesMoreTracks() const { return (int) tracks.size() < headerTrackCount(); }
+    bool leavesOutEvents() const { return skipped.events + afterCut.events + trailing.events > 0; }
     /** A type-0 file holds one track; with any other number it reads as type 1. */
     int cleanType() const { return headerType() == 0 && tracks.size() != 1 ? 1 : headerType(); }
 
@@ -167,53 +203,41 @@ std::optional<size_t> findTrackChunk (const Byte* data, size_t size, size_t from
     return (size_t) (found - data);
 }
 
-/** Bytes that are no chunk where the header promises more tracks: the next track chunk in the
-    file is taken to start the next track. When the chunk before was a track, its stated length
-    was wrong: it runs on to the next track, or is cut where that starts, and ends after its last
-    whole event, as a track cut short does. The search starts after the track's whole events, so
-    that it finds a track that the stated length ran into. False when no track chunk follows. */
-bool goOnAtNextTrack (Layout& layout, const Byte* data, size_t size, size_t& position, bool afterTrack)
-{
-    auto* track = afterTrack ? &layout.tracks.back() : nullptr;
-    const auto from = track != nullptr ? track->start + readWholeEvents (data + track->start, track->size).length : position;
-    const auto next = findTrackChunk (data, size, from);
-    if (! next.has_value())
-        return false;
-
-    auto end = position;
-    if (track != nullptr)
-    {
-        const auto read = readWholeEvents (data + track->start, *next - track->start).length;
-        if (read != track->stated)
-            layout.relengths.push_back ({ layout.tracks.size(), track->stated, read });
-        track->size = read;
-        end = track->start + read;
-    }
-    layout.skippedBytes += *next - end;
-    position = *next;
-    return true;
-}
-
-/** Bytes that are no chunk after the last track, and no track chunk after them: a track that no
-    end-of-track event ends within its stated length was stated short, and reads on to its
-    end-of-track event, or to the end of the file, which then cuts it short. Whole events after a
-    track whose stated length ends between events may be padding: without an end-of-track event
-    after them they stay out. False when the track stays as stated. */
-bool readOnLastTrack (Layout& layout, const Byte* data, size_t size, size_t& position)
+/** Reads the last track found anew, where bytes that are no chunk follow it or the end of the
+    file falls inside it; the scan goes on where it now ends. A track that no end-of-track event
+    ends within its stated length was stated short or has none: it reads on to its end-of-track
+    event, the next track chunk or the end of the file, whichever comes first, and ends after its
+    last whole event. A track whose stated length ran into the next track ends at its end-of-track
+    event, or where that starts: the search starts after the track's whole events. The end of the
+    file cutting the track short of its stated length, or inside an event, makes it the last:
+    false, the scan ends. */
+bool readOnTrack (Layout& layout, const Byte* data, size_t size, size_t& position)
 {
     auto& track = layout.tracks.back();
-    const auto stated = readWholeEvents (data + track.start, track.size);
-    if (stated.endOfTrack || findTrackChunk (data, size, track.start + stated.length).has_value())
-        return false;
-    const auto onward = readWholeEvents (data + track.start, size - track.start);
-    if (onward.length <= track.size || ! (onward.endOfTrack || stated.length < track.size))
-        return false;
+    const auto next = findTrackChunk (data, size, track.start + readWholeEvents (data + track.start, track.size).length);
+    const auto read = readWholeEvents (data + track.start, next.value_or (size) - track.start);
+    const auto end = track.start + read.length;
+    const auto statedPastTheEnd = track.stated > size - track.start;
+    layout.lastTrackCut = ! next.has_value() && (statedPastTheEnd || (! read.endOfTrack && end < size));
+    if (read.length != track.stated && ! (layout.lastTrackCut && statedPastTheEnd))
+        layout.relengths.push_back ({ layout.tracks.size(), track.stated, read.length });
+    track.size = read.length;
+    if (layout.lastTrackCut)
+        layout.afterCut.add (data + end, size - end);
+    position = end;
+    return ! layout.lastTrackCut;
+}
 
-    layout.relengths.push_back ({ layout.tracks.size(), track.stated, onward.length });
-    track.size = onward.length;
-    position = onward.endOfTrack ? track.start + onward.length : size;
-    layout.lastTrackCut = track.start + onward.length < position;
-    return true;
+/** Bytes that are no chunk after the header, a chunk, or a track that ends before them: the scan
+    goes on at the next track chunk, and the bytes before it are stray. False, the bytes left
+    trailing, when none follows. */
+bool skipToNextTrack (Layout& layout, const Byte* data, size_t size, size_t& position)
+{
+    const auto next = findTrackChunk (data, size, position);
+    const auto limit = next.value_or (size);
+    (next.has_value() ? layout.skipped : layout.trailing).add (data + position, limit - position);
+    position = limit;
+    return next.has_value();
 }
 
 /** The layout after a whole header; none when the header is missing or cut short. */
@@ -244,18 +268,15 @@ std::optional<Layout> readLayout (const Byte* data, size_t size)
         // track whose stated length was short may read as one.
         if (! whole || ! startsLikeAChunk (chunk) || (! isTrack && ! fits))
         {
-            if (layout.promisesMoreTracks() && goOnAtNextTrack (layout, data, size, position, afterTrack))
+            // the track just before them is read anew; after anything else, the next track is sought
+            const auto goesOn = std::exchange (afterTrack, false) ? readOnTrack (layout, data, size, position)
+                                                                  : skipToNextTrack (layout, data, size, position);
+            if (goesOn)
                 continue;
-            if (afterTrack && readOnLastTrack (layout, data, size, position))
-            {
-                afterTrack = false;
-                continue;
-            }
-            layout.trailingBytes = left;
             break;
         }
 
-        afterTrack = isTrack;
+        afterTrack = isTrack && fits;
         const auto body = position + chunkHeaderSize;
         if (fits)
         {
@@ -267,16 +288,9 @@ std::optional<Layout> readLayout (const Byte* data, size_t size)
             continue;
         }
 
-        // A track that runs past the end is the last, cut short, unless the header promises more
-        // and another starts within it.
-        if (! layout.addTrack ({ body, left - chunkHeaderSize, length }))
+        // A track that runs past the end is the last, cut short, unless another starts within it.
+        if (! layout.addTrack ({ body, left - chunkHeaderSize, length }) || ! readOnTrack (layout, data, size, position))
             break;
-        position = size;
-        if (layout.promisesMoreTracks() && goOnAtNextTrack (layout, data, size, position, true))
-            continue;
-        layout.tracks.back().size = readWholeEvents (data + body, left - chunkHeaderSize).length;
-        layout.lastTrackCut = true;
-        break;
     }
     return layout;
 }
@@ -294,6 +308,12 @@ juce::String describeRelengths (const std::vector<Layout::Relength>& relengths)
     return parts.joinIntoString (", ");
 }
 
+/** "12 trailing bytes", and "holding 3 events" when they hold any. */
+juce::String describeLeftOut (const Layout::LeftOut& leftOut, const char* noun)
+{
+    return counted (leftOut.bytes, noun) + (leftOut.events > 0 ? " holding " + counted (leftOut.events, "event") : juce::String());
+}
+
 juce::StringArray listRepairs (const Layout& layout)
 {
     const auto trackCount = layout.tracks.size();
@@ -308,12 +328,13 @@ juce::StringArray listRepairs (const Layout& layout)
         repairs.add ("skipped " + counted (layout.unknownChunks, "unknown chunk"));
     if (! layout.relengths.empty())
         repairs.add (describeRelengths (layout.relengths));
-    if (layout.skippedBytes > 0)
-        repairs.add ("skipped " + counted (layout.skippedBytes, "stray byte"));
+    if (layout.skipped.bytes > 0)
+        repairs.add ("skipped " + describeLeftOut (layout.skipped, "stray byte"));
     if (layout.lastTrackCut)
-        repairs.add ("cut-short last track ended at its last whole event");
-    if (layout.trailingBytes > 0)
-        repairs.add ("dropped " + counted (layout.trailingBytes, "trailing byte"));
+        repairs.add ("cut-short last track ended at its last whole event"
+                     + (layout.afterCut.bytes > 0 ? ", leaving out " + describeLeftOut (layout.afterCut, "byte") : juce::String()));
+    if (layout.trailing.bytes > 0)
+        repairs.add ("dropped " + describeLeftOut (layout.trailing, "trailing byte"));
     return repairs;
 }
 
@@ -351,7 +372,7 @@ MidiChunkRepair::MidiChunkRepair (juce::MemoryBlock fileBytes)
         return;
 
     repairs = listRepairs (*layout);
-    partsLost = layout->lastTrackCut || layout->promisesMoreTracks();
+    partsLost = layout->lastTrackCut || layout->promisesMoreTracks() || layout->leavesOutEvents();
     if (! repairs.isEmpty())
         bytes = writeCleanCopy (data, *layout);
 }

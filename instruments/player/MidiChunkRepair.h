@@ -19,11 +19,12 @@ public:
     /** The bytes for JUCE's MidiFile to read: the file's own, or the clean copy. */
     const juce::MemoryBlock& getBytes() const noexcept { return bytes; }
 
-    /** What was repaired, in words for the log; empty when nothing was. */
+    /** What was repaired, in words for the log, with the bytes left out and the events they
+        hold; empty when nothing was. */
     juce::String describeRepairs() const { return repairs.joinIntoString (", "); }
 
-    /** Whether the repair left events out: a last track cut short, or tracks that the header
-        promises and the file does not hold. */
+    /** Whether the repair left events out: a last track cut short, tracks that the header
+        promises and the file does not hold, or bytes left out that hold whole events. */
     bool mayHaveLostEvents() const noexcept { return partsLost; }
 
     /** The file holds more tracks than mostTracks; their scan stopped at the first one past it,

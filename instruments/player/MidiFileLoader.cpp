@@ -200,13 +200,13 @@ MidiFileLoadResult loadMidiFileForPlayer (const juce::File& file, FileReadProgre
     loaded->events = collectChannelEvents (midi, TickClock (timeFormat, timing.tempos), fileEvents);
     if (loaded->events.empty())
         return failure (name + " contains no playable MIDI events"
-                        + (repairs.eventsLost ? " (" + repairs.description + ")" : juce::String()));
+                        + (repairs.eventsLost ? " (read in part: " + repairs.description + ")" : juce::String()));
     loaded->length = loaded->events.back().time + 0.25;
 
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
     const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
     if (repairs.description.isNotEmpty())
-        logLine ("MidiFilePlayer: read " + name + " leniently" + dash + repairs.description);
+        logLine ("MidiFilePlayer: read " + name + (repairs.eventsLost ? " in part" : " leniently") + dash + repairs.description);
     logLine ("MidiFilePlayer: loaded " + name + dash + juce::String (loaded->trackCount)
              + " tracks, " + juce::String ((int) loaded->events.size()) + " events, " + juce::String (loaded->length, 1)
              + "s, " + juce::String ((int) loaded->barTimes.size()) + " bars, type " + juce::String (fileType)

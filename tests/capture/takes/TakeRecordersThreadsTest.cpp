@@ -61,8 +61,8 @@ struct HeldRecorder
     HeldRecorder()
     {
         ring.resize (rate, 10.0, 8);
-        recorder.setFolder (home.getChildFile ("HeldTakes"));
-        seam.install (recorder);
+        recorder->setFolder (home.getChildFile ("HeldTakes"));
+        seam.install (*recorder);
     }
 
     /** Stops the take, or grabs the clip, with the audio thread's blocks written meanwhile. */
@@ -74,12 +74,12 @@ struct HeldRecorder
         ring.write (sides, 2, frames);
         if (clip)
         {
-            EXPECT_EQ (recorder.grabClip (frames / rate, tracks, 1).size(), 1);
+            EXPECT_EQ (recorder->grabClip (frames / rate, tracks, 1).size(), 1);
             return;
         }
-        ASSERT_TRUE (recorder.startTake (rate, tracks, 1));
-        recorder.writeBlock (sides, 2, frames);
-        recorder.stopTake();
+        ASSERT_TRUE (recorder->startTake (rate, tracks, 1));
+        recorder->writeBlock (sides, 2, frames);
+        recorder->stopTake();
     }
 
     /** Waits, with room for a loaded machine, for the next result handed out. */
@@ -87,7 +87,7 @@ struct HeldRecorder
     {
         for (int waited = 0; waited < 60000; waited += 5)
         {
-            if (recorder.takeNextResult (result))
+            if (recorder->takeNextResult (result))
                 return true;
             std::this_thread::sleep_for (5ms);
         }
@@ -96,7 +96,8 @@ struct HeldRecorder
 
     HistoryRing ring;
     heldstems::CloserThreads threads;
-    AudioRecorder recorder { ring, threads.starter() };
+    /** Reset by a test that quits it. */
+    std::unique_ptr<AudioRecorder> recorder = std::make_unique<AudioRecorder> (ring, threads.starter());
     heldstems::SyncSeam seam;
 };
 
@@ -142,9 +143,9 @@ TEST (TakeRecorderThreads, ASyncThatNeverReturnsHoldsBackNoOtherRecording)
         EXPECT_EQ (describeWaits(), "the sync of " + syncing);
 
         held.seam.release();
-        ASSERT_TRUE (held.recorder.waitUntilClosed (60000));
+        ASSERT_TRUE (held.recorder->waitUntilClosed (60000));
         AudioRecorder::SaveResult first;
-        ASSERT_TRUE (held.recorder.takeNextResult (first));
+        ASSERT_TRUE (held.recorder->takeNextResult (first));
         EXPECT_EQ (first.number, 1);
         expectWhole (first);
         EXPECT_EQ (first.files[0].getFileName(), syncing);
@@ -164,10 +165,15 @@ TEST (TakeRecorderThreads, AtMostAHandfulOfRecordingsCloseAtOnce)
         held.record (false);
     ASSERT_TRUE (held.seam.awaitHolding (closing));
 
+    AudioRecorder::CloseWait wait;
+    EXPECT_FALSE (held.recorder->takeNextWait (wait)) << "each of the four closes on a thread of its own";
     const LogWatch log;
     held.record (false);
     EXPECT_EQ (log.newLinesStartingWith ("WAV: "),
                juce::StringArray ("WAV: 4 recordings are still closing (a disk that does not answer?) -- the next closes once one of them has"));
+    ASSERT_TRUE (held.recorder->takeNextWait (wait));
+    EXPECT_EQ (wait.number, 5);
+    EXPECT_EQ (wait.reason, "4 recordings are still closing (a disk that does not answer?)");
     // A closer thread beyond the held ones would have synced the fifth by the time it ended.
     ASSERT_TRUE (held.threads.awaitRunningAtMost (closing));
     EXPECT_EQ (held.threads.started(), closing);
@@ -180,9 +186,9 @@ TEST (TakeRecorderThreads, AtMostAHandfulOfRecordingsCloseAtOnce)
     EXPECT_EQ (syncsNamed (describeWaits()), named);
 
     held.seam.release();
-    ASSERT_TRUE (held.recorder.waitUntilClosed (60000));
+    ASSERT_TRUE (held.recorder->waitUntilClosed (60000));
     std::vector<int> numbers;
-    for (AudioRecorder::SaveResult result; held.recorder.takeNextResult (result);)
+    for (AudioRecorder::SaveResult result; held.recorder->takeNextResult (result);)
     {
         numbers.push_back (result.number);
         expectWhole (result);
@@ -193,7 +199,8 @@ TEST (TakeRecorderThreads, AtMostAHandfulOfRecordingsCloseAtOnce)
 
 // A thread that cannot be made to close a recording, as in a process out of threads, throws out of
 // neither the stop nor the grab, and leaves no recording unclosed: with no thread closing, it
-// closes before the stop or grab returns, on that thread; with one closing, that one closes it next.
+// closes before the stop or grab returns, on that thread; with one closing, that one closes it
+// next, and the recording is handed out as waiting meanwhile.
 TEST (TakeRecorderThreads, ARecordingForWhichNoThreadCanBeMadeClosesAllTheSame)
 {
     ensureLogging();
@@ -216,18 +223,27 @@ TEST (TakeRecorderThreads, ARecordingForWhichNoThreadCanBeMadeClosesAllTheSame)
             const juce::String noThread ("WAV: no thread to close a recording on (Resource temporarily unavailable) -- ");
             EXPECT_EQ (log.newLinesStartingWith ("WAV: "),
                        juce::StringArray (noThread + (closing ? "it closes once a thread closing another is free" : "closing it on this thread")));
+            AudioRecorder::CloseWait wait;
+            EXPECT_EQ (held.recorder->takeNextWait (wait), closing);
+            if (closing)
+            {
+                EXPECT_EQ (wait.number, 2);
+                EXPECT_EQ (wait.clip, clip);
+                EXPECT_EQ (wait.reason, "no thread to close it on, and another recording is still closing (a disk that does not answer?)");
+                EXPECT_FALSE (held.recorder->takeNextWait (wait)) << "handed out once";
+            }
 
             AudioRecorder::SaveResult result;
             if (closing)
             {
-                EXPECT_FALSE (held.recorder.takeNextResult (result)) << "closed only once the take before it has";
+                EXPECT_FALSE (held.recorder->takeNextResult (result)) << "closed only once the take before it has";
                 held.seam.release();
-                ASSERT_TRUE (held.recorder.waitUntilClosed (60000));
-                ASSERT_TRUE (held.recorder.takeNextResult (result));
+                ASSERT_TRUE (held.recorder->waitUntilClosed (60000));
+                ASSERT_TRUE (held.recorder->takeNextResult (result));
                 EXPECT_EQ (result.number, 1);
                 expectWhole (result);
             }
-            ASSERT_TRUE (held.recorder.takeNextResult (result)) << "closed before the stop or grab returned";
+            ASSERT_TRUE (held.recorder->takeNextResult (result)) << "closed before the stop or grab returned";
             EXPECT_EQ (result.number, closing ? 2 : 1);
             EXPECT_EQ (result.clip, clip);
             expectWhole (result);
@@ -235,6 +251,44 @@ TEST (TakeRecorderThreads, ARecordingForWhichNoThreadCanBeMadeClosesAllTheSame)
             EXPECT_EQ (held.threads.started(), closing ? 1 : 0);
         }
     }
+}
+
+// No closer thread can be made while the one closing a take is held by a sync that never returns:
+// the take stopped meanwhile waits for that thread, and the quit closes it on its own thread
+// instead of waiting behind the held sync, on which alone it then waits, named for its watch.
+TEST (TakeRecorderThreads, AQuitClosesTheRecordingsThatWaitBehindASyncThatNeverReturns)
+{
+    ensureLogging();
+    HeldRecorder held;
+    held.seam.holdNext (1, 600000);
+    held.record (false);
+    ASSERT_TRUE (held.seam.awaitHolding());
+    const auto stuck = held.seam.synced()[0];
+    held.threads.failNext (1);
+    held.record (false);
+    AudioRecorder::CloseWait wait;
+    ASSERT_TRUE (held.recorder->takeNextWait (wait));
+    EXPECT_EQ (wait.number, 2);
+
+    const LogWatch log;
+    std::thread quit ([&held] { held.recorder.reset(); });
+    const auto waitFor = [] (const std::function<bool()>& done)
+    {
+        for (int waited = 0; waited < 60000 && ! done(); waited += 5)
+            std::this_thread::sleep_for (5ms);
+        return done();
+    };
+    EXPECT_TRUE (waitFor ([&held] { return held.seam.synced().size() == 2; })) << "the waiting take was never closed";
+    EXPECT_FALSE (held.seam.wasReleased()) << "closed only once the held sync returned";
+    EXPECT_TRUE (held.seam.syncedOn (quit.get_id())) << "closed on the quit's thread";
+    EXPECT_EQ (log.newLinesStartingWith ("WAV: "),
+               juce::StringArray ("WAV: 1 recording waits for a thread to close on -- closing it on this thread"));
+    EXPECT_TRUE (waitFor ([&stuck] { return describeWaits() == "the sync of " + stuck; })) << describeWaits();
+    if (held.seam.synced().size() == 2)
+        EXPECT_EQ (takereaders::soxi (home.getChildFile ("HeldTakes").getChildFile (held.seam.synced()[1])).frames, HeldRecorder::frames);
+
+    held.seam.release();
+    quit.join();
 }
 
 TEST (TakeRecorderThreads, AFourStemTakeWhileTheMessageThreadStartsStopsAndGrabs)

@@ -355,7 +355,8 @@ TEST (EditorMidiFile, AFileTheProcessorLoadsByItselfIsNamedAtTheNextTick)
 }
 
 // A file read leniently loads with a toast that says so, and the status bar names what was
-// repaired; where events were lost, both say the file was read in part.
+// repaired; where events were lost, or bytes left out hold events, both say the file was read in
+// part.
 TEST (EditorMidiFile, AFileReadLenientlyIsSaidInTheToastAndTheStatusBar)
 {
     using namespace midifixtures;
@@ -367,6 +368,7 @@ TEST (EditorMidiFile, AFileReadLenientlyIsSaidInTheToastAndTheStatusBar)
     const auto short2 = withTrackLengthChanged (whole, 1, -4);
     const auto secondLength = juce::String (trackLength (whole, 1));
     const auto shortLength = juce::String (trackLength (short2, 1));
+    const auto noteAfter = joined ({ whole, bytesOf ({ 0, 0x92, 72, 80 }) });
 
     struct Case { const char* name; juce::MemoryBlock bytes; juce::String toast, notice; };
     const Case cases[] {
@@ -375,6 +377,8 @@ TEST (EditorMidiFile, AFileReadLenientlyIsSaidInTheToastAndTheStatusBar)
           "short2.mid repaired as it loaded: track 2 length " + shortLength + " read as " + secondLength },
         { "third-lost.mid", thirdLost, "Loaded third-lost.mid in part: some of it could not be read",
           "third-lost.mid read in part: header track count 3 read as 2, dropped " + juce::String (whole.getSize() - thirdChunk) + " trailing bytes" },
+        { "note-after.mid", noteAfter, "Loaded note-after.mid in part: some of it could not be read",
+          "note-after.mid read in part: dropped 4 trailing bytes holding 1 event" },
     };
     for (const int mode : { 0, 1 })
     {

@@ -715,6 +715,44 @@ TEST_F (StandaloneRecordingBindingTest, PicturesOfTheBadgeInFocusMode)
     canvastest::resetLook();
 }
 
+// Four takes whose syncs never return hold every thread that closes recordings: the fifth waits
+// for one, and the toast says so at the next tick, long before it is closed.
+TEST (RecordingBindingWaits, ATakeThatWaitsToBeClosedIsToldAtTheNextTick)
+{
+    const int tracks[] { 0 };
+    for (const auto mode : { 0, 1 })
+    {
+        ThemedEditor themed (mode);
+        auto& editor = themed.editor;
+        editor.setSize (1100, 740);
+        auto& recorder = *themed.processor->takes.recorder;
+        recorder.setFolder (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Waiting Takes"));
+        heldstems::SyncSeam seam;
+        seam.install (recorder);
+        seam.holdNext (StemCloser::maxThreads);
+        for (int take = 0; take <= StemCloser::maxThreads; ++take)
+        {
+            ASSERT_TRUE (recorder.startTake (rate, tracks, 1));
+            recorder.stopTake();
+        }
+        ASSERT_TRUE (seam.awaitHolding (StemCloser::maxThreads));
+
+        editor.recording.announceClosedAudio();
+        auto& toast = editor.overlays.recordOverlay.getToast();
+        EXPECT_TRUE (toast.isVisible());
+        EXPECT_EQ (toast.getText(), juce::String ("Audio take waits to be closed: 4 recordings are still closing (a disk that does not answer?)"));
+        EXPECT_FALSE (seam.wasReleased());
+        const auto image = canvastest::paintComponent (editor);
+        EXPECT_TRUE (testsupport::savePicture (image, "editor-take-waits-" + themeName (mode) + ".png"));
+        const auto toastArea = editor.getLocalArea (&editor.overlays.recordOverlay, toast.getBounds());
+        EXPECT_TRUE (editor.getLocalBounds().contains (toastArea)) << "the whole toast is on the window";
+
+        seam.release();
+        ASSERT_TRUE (recorder.waitUntilClosed (60000));
+    }
+    canvastest::resetLook();
+}
+
 TEST_F (RecordingBindingTest, PicturesOfATakeCutShortAndOfATakeWithGaps)
 {
     const auto take = folder.getChildFile ("Sonolume take 2024-05-01 21-14-03 T1.wav");

@@ -201,4 +201,15 @@ inline int trackLength (const juce::MemoryBlock& bytes, size_t track)
 {
     return (int) juce::ByteOrder::bigEndianInt (static_cast<const juce::uint8*> (bytes.getData()) + trackLengthFields (bytes).at (track));
 }
+
+/** The bytes with the last bytes of one track chunk (from 0) cut out, its stated length made
+    that much shorter: 4 cut out its end of track, as JUCE writes it. */
+inline juce::MemoryBlock withTrackEndCut (const juce::MemoryBlock& bytes, size_t track, int count)
+{
+    const auto field = trackLengthFields (bytes).at (track);
+    const auto end = field + 4 + (size_t) trackLength (bytes, track);
+    auto cut = withTrackLengthChanged (bytes, track, -count);
+    cut.removeSection (end - (size_t) count, (size_t) count);
+    return cut;
+}
 } // namespace midifixtures

@@ -100,7 +100,8 @@ TEST_F (MidiFileLoader, EveryFailureNamesTheFileAndGivesNoFile)
         { dataFile ("unknown-chunk-only.mid", joined ({ oneTrack, chunkBytes ("XFIH", bytesOf ({ 0, 0x90, 60, 64 })) })),
           "unknown-chunk-only.mid has no tracks" },
         { dataFile ("cut-first-event.mid", joined ({ oneTrack, bytesOf ({ 'M', 'T', 'r', 'k', 0, 0, 0, 8, 0, 0x90, 60 }) })),
-          "cut-first-event.mid contains no playable MIDI events (cut-short last track ended at its last whole event)" },
+          "cut-first-event.mid contains no playable MIDI events (read in part: cut-short last track ended at its last whole event, "
+          "leaving out 3 bytes)" },
         { writeMidiFile (home().getChildFile ("meta.mid"), { { { 0.0, tempo (100.0) }, { 10.0, Message::textMetaEvent (1, "text") } } }),
           "meta.mid contains no playable MIDI events" },
         { writeRawMidiFile (home().getChildFile ("huge.mid"), { noteOnRun (maxMidiFileEvents) }), "huge.mid is too large (2000001 events)" },
@@ -153,39 +154,45 @@ TEST_F (MidiFileLoader, ReadsLooselyLaidOutFilesAndNamesWhatItRepaired)
     cAndE.push_back ("1.000 1: 90 40 00");
     auto cAndEOnAndG = cAndEOn;
     cAndEOnAndG.push_back ("0.500 1: 90 43 50");
-    const juce::String cut = "cut-short last track ended at its last whole event";
+    // the bytes after the last whole event, and the events among them
+    const auto cut = [] (const char* leftOut)
+    { return "cut-short last track ended at its last whole event" + juce::String (*leftOut != 0 ? ", leaving out " : "") + leftOut; };
 
-    struct Row { const char* name; juce::MemoryBlock bytes; juce::String repairs; std::vector<juce::String> played; };
+    // inPart: events were left out, which the log says
+    struct Row { const char* name; juce::MemoryBlock bytes; juce::String repairs; bool inPart; std::vector<juce::String> played; };
     const Row rows[] {
-        { "clean.mid", joined ({ header (1, 2), c, e }), "", cAndE },
-        { "riff.mid", riff (joined ({ header (1, 2), c, e }), {}), "", cAndE },
-        { "unknown-chunks.mid", joined ({ header (1, 2), unknown, c, unknown, e }), "skipped 2 unknown chunks", cAndE },
-        { "stray-byte.mid", joined ({ header (1, 2), c, e, bytesOf ({ 0 }) }), "dropped 1 trailing byte", cAndE },
-        { "junk.mid", joined ({ header (1, 2), c, e, juce::MemoryBlock ("junk", 4) }), "dropped 4 trailing bytes", cAndE },
-        { "zero-padded.mid", joined ({ header (1, 2), c, e, juce::MemoryBlock (64, true) }), "dropped 64 trailing bytes", cAndE },
+        { "clean.mid", joined ({ header (1, 2), c, e }), "", false, cAndE },
+        { "riff.mid", riff (joined ({ header (1, 2), c, e }), {}), "", false, cAndE },
+        { "unknown-chunks.mid", joined ({ header (1, 2), unknown, c, unknown, e }), "skipped 2 unknown chunks", false, cAndE },
+        { "stray-byte.mid", joined ({ header (1, 2), c, e, bytesOf ({ 0 }) }), "dropped 1 trailing byte", false, cAndE },
+        { "junk.mid", joined ({ header (1, 2), c, e, juce::MemoryBlock ("junk", 4) }), "dropped 4 trailing bytes", false, cAndE },
+        { "zero-padded.mid", joined ({ header (1, 2), c, e, juce::MemoryBlock (64, true) }), "dropped 64 trailing bytes", false, cAndE },
+        // an end of track holds no event to lose
+        { "end-after-the-end.mid", joined ({ header (1, 2), c, e, bytesOf ({ 0, 0xff, 0x2f, 0 }) }), "dropped 4 trailing bytes", false, cAndE },
         { "unknown-past-the-end.mid", joined ({ header (1, 2), c, e, bytesOf ({ 'X', 'F', 'I', 'H', 0, 0, 1, 0, 1, 2, 3 }) }),
-          "dropped 11 trailing bytes", cAndE },
-        { "riff-info.mid", riff (joined ({ header (1, 2), c, e }), riffInfo), "dropped 12 trailing bytes", cAndE },
-        { "type-0-two-tracks.mid", joined ({ header (0, 2), c, e }), "type 0 with 2 tracks read as type 1", cAndE },
-        { "counts-three.mid", joined ({ header (1, 3), c, e }), "header track count 3 read as 2", cAndE },
-        { "counts-one.mid", joined ({ header (1, 1), c, e }), "header track count 1 read as 2", cAndE },
-        { "long-header.mid", joined ({ longHeader (1, 2), c, e }), "header length 8 read as 6", cAndE },
+          "dropped 11 trailing bytes", false, cAndE },
+        { "riff-info.mid", riff (joined ({ header (1, 2), c, e }), riffInfo), "dropped 12 trailing bytes", false, cAndE },
+        { "type-0-two-tracks.mid", joined ({ header (0, 2), c, e }), "type 0 with 2 tracks read as type 1", false, cAndE },
+        { "counts-three.mid", joined ({ header (1, 3), c, e }), "header track count 3 read as 2", true, cAndE },
+        { "counts-one.mid", joined ({ header (1, 1), c, e }), "header track count 1 read as 2", false, cAndE },
+        { "long-header.mid", joined ({ longHeader (1, 2), c, e }), "header length 8 read as 6", false, cAndE },
         { "header-length-0.mid", joined ({ bytesOf ({ 'M', 'T', 'h', 'd', 0, 0, 0, 0, 0, 1, 0, 2, 0x01, 0xe0 }), c, e }),
-          "header length 0 read as 6", cAndE },
+          "header length 0 read as 6", false, cAndE },
         // the last track cut inside an event: the event and whatever it would have begun are left out
-        { "cut-in-a-note.mid", joined ({ header (1, 2), c, cutE ({ 0x83, 0x60, 0x90, 67 }) }), cut, cAndEOn },
-        { "cut-in-a-delta.mid", joined ({ header (1, 2), c, cutE ({ 0x83 }) }), cut, cAndEOn },
-        { "cut-in-a-controller.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xb0, 7 }) }), cut, cAndEOn },
-        { "cut-in-running-status.mid", joined ({ header (1, 2), c, cutE ({ 0, 67, 80, 0, 69 }) }), cut, cAndEOnAndG },
-        { "running-status-after-a-meta.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xff, 0x01, 1, 'x', 0, 67, 80, 0, 0x90 }) }), cut,
-          cAndEOnAndG },
-        { "cut-in-a-meta-length.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xff, 0x01, 0x81 }) }), cut, cAndEOn },
-        { "cut-in-a-sysex.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xf0, 0x05, 0x7e, 0x7f }) }), cut, cAndEOn },
-        { "cut-after-its-end.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xff, 0x2f, 0, 0, 0x90, 67, 80 }) }), cut, cAndEOn },
-        { "cut-before-an-event.mid", joined ({ header (1, 2), c, bytesOf ({ 'M', 'T', 'r', 'k', 0, 0, 1, 0 }) }), cut, cOnly },
+        { "cut-in-a-note.mid", joined ({ header (1, 2), c, cutE ({ 0x83, 0x60, 0x90, 67 }) }), cut ("4 bytes"), true, cAndEOn },
+        { "cut-in-a-delta.mid", joined ({ header (1, 2), c, cutE ({ 0x83 }) }), cut ("1 byte"), true, cAndEOn },
+        { "cut-in-a-controller.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xb0, 7 }) }), cut ("3 bytes"), true, cAndEOn },
+        { "cut-in-running-status.mid", joined ({ header (1, 2), c, cutE ({ 0, 67, 80, 0, 69 }) }), cut ("2 bytes"), true, cAndEOnAndG },
+        { "running-status-after-a-meta.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xff, 0x01, 1, 'x', 0, 67, 80, 0, 0x90 }) }),
+          cut ("2 bytes"), true, cAndEOnAndG },
+        { "cut-in-a-meta-length.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xff, 0x01, 0x81 }) }), cut ("4 bytes"), true, cAndEOn },
+        { "cut-in-a-sysex.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xf0, 0x05, 0x7e, 0x7f }) }), cut ("5 bytes"), true, cAndEOn },
+        { "cut-after-its-end.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xff, 0x2f, 0, 0, 0x90, 67, 80 }) }),
+          cut ("4 bytes holding 1 event"), true, cAndEOn },
+        { "cut-before-an-event.mid", joined ({ header (1, 2), c, bytesOf ({ 'M', 'T', 'r', 'k', 0, 0, 1, 0 }) }), cut (""), true, cOnly },
         { "every-repair.mid", joined ({ longHeader (0, 1), unknown, c, cutE ({ 0x83 }) }),
           "header length 8 read as 6, header track count 1 read as 2, type 0 with 2 tracks read as type 1, "
-          "skipped 1 unknown chunk, " + cut, cAndEOn },
+          "skipped 1 unknown chunk, " + cut ("1 byte"), true, cAndEOn },
     };
 
     const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
@@ -207,13 +214,14 @@ TEST_F (MidiFileLoader, ReadsLooselyLaidOutFilesAndNamesWhatItRepaired)
                                           { return line.contains ("MidiFilePlayer: loaded " + juce::String (row.name) + dash + "2 tracks, "); });
         ASSERT_NE (loaded, lines.end()) << row.name;
         EXPECT_TRUE (loaded->contains (", type 1, timeFormat 480, ")) << row.name;
-        const auto lenient = "MidiFilePlayer: read " + juce::String (row.name) + " leniently";
-        EXPECT_EQ (testsupport::occurrences (log, lenient), row.repairs.isEmpty() ? 0 : 1) << row.name;
+        EXPECT_EQ (result.repairs.eventsLost, row.inPart) << row.name;
+        const auto read = "MidiFilePlayer: read " + juce::String (row.name) + (row.inPart ? " in part" : " leniently");
+        EXPECT_EQ (testsupport::occurrences (log, read), row.repairs.isEmpty() ? 0 : 1) << row.name;
         if (row.repairs.isNotEmpty())
         {
             // the repairs, then the loaded line
             ASSERT_NE (loaded, lines.begin()) << row.name;
-            EXPECT_TRUE (std::prev (loaded)->endsWith (" | " + lenient + dash + row.repairs)) << row.name << ": " << *std::prev (loaded);
+            EXPECT_TRUE (std::prev (loaded)->endsWith (" | " + read + dash + row.repairs)) << row.name << ": " << *std::prev (loaded);
         }
     }
 }
@@ -378,7 +386,8 @@ TEST_F (MidiFileLoader, ATrackWhoseLengthIsWrongIsReadToWhereTheNextTrackStarts)
     auto junkBeforeThird = whole;
     junkBeforeThird.insert ("\0junk", 5, thirdChunk);
     // the last track without its end of track: stated short and cut inside its last note-off,
-    // or stated whole and padded with zeros
+    // or stated whole and padded with zeros, which it reads on through as note-offs (a data byte
+    // repeats the last status), to the byte that is left
     const auto third = trackLength (whole, 2);
     auto cutWithoutEnd = withTrackLengthChanged (whole, 2, -12);
     cutWithoutEnd.setSize (whole.getSize() - 5);
@@ -397,8 +406,10 @@ TEST_F (MidiFileLoader, ATrackWhoseLengthIsWrongIsReadToWhereTheNextTrackStarts)
         { "short3.mid", withTrackLengthChanged (whole, 2, -4), lengths (2, -4), false, 3, 16 },
         { "cut-without-end3.mid", cutWithoutEnd,
           "track 3 length " + juce::String (third - 12) + " read as " + juce::String (third - 9)
-              + ", cut-short last track ended at its last whole event", true, 3, 16 },
-        { "padded-without-end3.mid", paddedWithoutEnd, "dropped 64 trailing bytes", false, 3, 16 },
+              + ", cut-short last track ended at its last whole event, leaving out 4 bytes", true, 3, 16 },
+        { "padded-without-end3.mid", paddedWithoutEnd,
+          "track 3 length " + juce::String (third - 4) + " read as " + juce::String (third - 4 + 63)
+              + ", cut-short last track ended at its last whole event, leaving out 1 byte", true, 3, 16 },
         { "third-lost.mid", thirdLost,
           "header track count 3 read as 2, dropped " + juce::String (8 + trackLength (whole, 2)) + " trailing bytes", true, 2, 8 },
     };
@@ -414,7 +425,8 @@ TEST_F (MidiFileLoader, ATrackWhoseLengthIsWrongIsReadToWhereTheNextTrackStarts)
         EXPECT_EQ (result.file->trackCount, row.tracks) << row.name;
         EXPECT_EQ (result.repairs.description, row.repairs) << row.name;
         EXPECT_EQ (result.repairs.eventsLost, row.eventsLost) << row.name;
-        EXPECT_TRUE (testsupport::readLog().contains ("MidiFilePlayer: read " + juce::String (row.name) + " leniently" + dash + row.repairs))
+        EXPECT_TRUE (testsupport::readLog().contains ("MidiFilePlayer: read " + juce::String (row.name)
+                                                      + (row.eventsLost ? " in part" : " leniently") + dash + row.repairs))
             << row.name;
     }
 }

@@ -274,3 +274,91 @@ TEST (MidiFileMido, ALastTrackLengthShortByAnyCountLosesNoEvent)
         }
     }
 }
+
+// A track stated short of its end of track, a track with none, a header that counts fewer tracks
+// than the file holds: every event the bytes hold plays, as mido plays the file laid out right.
+// Where bytes that hold events are left out, the log says the file was read in part, and how much
+// it left.
+TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
+{
+    ensureLogging();
+    if (! midoIsInstalled())
+        FAIL() << "needs Debian's python3-mido (scripts/setup installs it)";
+
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const Track tempoTrack { { 0.0, tempo (120.0) } };
+    auto tempoAndNotes = tempoTrack;
+    for (const auto& event : eightNotes())
+        tempoAndNotes.push_back (event);
+    // a type-0 file, and a type-1 file whose last track holds the notes: each the whole, and
+    // without its last end of track
+    const auto typeZero = midiFileBytes ({ tempoAndNotes }, 96, 0);
+    const auto typeOne = midiFileBytes ({ tempoTrack, eightNotes() }, 96);
+    const auto zeroNoEnd = withTrackEndCut (typeZero, 0, 4);
+    const auto oneNoEnd = withTrackEndCut (typeOne, 1, 4);
+    const auto three = runningStatusFileBytes();
+    const auto threeNoEnd = withTrackEndCut (three, 2, 4);
+    // the stated length made this
+    const auto stated = [] (const juce::MemoryBlock& bytes, size_t track, int length)
+    { return withTrackLengthChanged (bytes, track, length - trackLength (bytes, track)); };
+    const auto countingTwo = [] (juce::MemoryBlock bytes)
+    {
+        bytes[11] = 2;
+        return bytes;
+    };
+    const auto readAs = [] (size_t track, int statedLength, const juce::MemoryBlock& holds, size_t holdsTrack)
+    {
+        return "track " + juce::String (track) + " length " + juce::String (statedLength) + " read as "
+             + juce::String (trackLength (holds, holdsTrack));
+    };
+    // a note after the first track's end, outside any chunk
+    const auto strayNote = bytesOf ({ 0, 0x92, 72, 80 });
+    auto noteBetween = typeOne;
+    noteBetween.insert (strayNote.getData(), strayNote.getSize(), trackLengthFields (typeOne)[1] - 4);
+    // the last note-off of the notes, five bytes with its delta and status: cut inside, the file
+    // holds the notes before it
+    const auto lastNoteOff = 5;
+    const auto zeroNoLastNote = withTrackEndCut (zeroNoEnd, 0, lastNoteOff);
+
+    // holds: the file laid out right, of the events the bytes hold (or of those read, when
+    // some are left out); inPart: the load says so
+    struct Row { const char* name; juce::MemoryBlock bytes, holds; juce::String repairs; bool inPart; };
+    const Row rows[] {
+        { "type-0-no-end-stated-0", stated (zeroNoEnd, 0, 0), zeroNoEnd, readAs (1, 0, zeroNoEnd, 0), false },
+        { "type-0-no-end-stated-to-its-tempo", stated (zeroNoEnd, 0, 7), zeroNoEnd, readAs (1, 7, zeroNoEnd, 0), false },
+        { "type-0-stated-0", stated (typeZero, 0, 0), typeZero, readAs (1, 0, typeZero, 0), false },
+        { "type-0-stated-to-its-tempo", stated (typeZero, 0, 7), typeZero, readAs (1, 7, typeZero, 0), false },
+        { "last-no-end-stated-0", stated (oneNoEnd, 1, 0), oneNoEnd, readAs (2, 0, oneNoEnd, 1), false },
+        { "last-no-end-stated-to-its-first-note", stated (oneNoEnd, 1, 4), oneNoEnd, readAs (2, 4, oneNoEnd, 1), false },
+        { "last-stated-0", stated (typeOne, 1, 0), typeOne, readAs (2, 0, typeOne, 1), false },
+        { "last-stated-to-its-first-note", stated (typeOne, 1, 4), typeOne, readAs (2, 4, typeOne, 1), false },
+        { "counting-2-of-3-the-second-10-short", countingTwo (withTrackLengthChanged (three, 1, -10)), three,
+          "header track count 2 read as 3, " + readAs (2, trackLength (three, 1) - 10, three, 1), false },
+        { "counting-2-of-3-the-last-no-end-stated-0", countingTwo (stated (threeNoEnd, 2, 0)), threeNoEnd,
+          "header track count 2 read as 3, " + readAs (3, 0, threeNoEnd, 2), false },
+        { "type-0-no-end-stated-0-cut-in-its-last-note", stated (withTrackEndCut (zeroNoEnd, 0, 1), 0, 0), zeroNoLastNote,
+          readAs (1, 0, zeroNoLastNote, 0) + ", cut-short last track ended at its last whole event, leaving out "
+              + juce::String (lastNoteOff - 1) + " bytes", true },
+        { "a-note-after-the-last-track", joined ({ typeOne, strayNote }), typeOne, "dropped 4 trailing bytes holding 1 event", true },
+        { "a-note-between-tracks", noteBetween, typeOne, "skipped 4 stray bytes holding 1 event", true },
+    };
+
+    const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
+    for (const auto& row : rows)
+    {
+        const auto midoEvents = midoEventsOf (writeBytes (home.getChildFile (juce::String (row.name) + "-laid-out-right.mid"), row.holds));
+        ASSERT_GE (midoEvents.size(), 15) << row.name;
+        const auto name = juce::String (row.name) + ".mid";
+        const auto result = loadMidiFileForPlayer (writeBytes (home.getChildFile (name), row.bytes));
+        EXPECT_EQ (result.repairs.description, row.repairs) << name;
+        if (result.file == nullptr)
+        {
+            ADD_FAILURE() << name << ": " << result.error;
+            continue;
+        }
+        EXPECT_EQ (eventsAsMidoWritesThem (*result.file).joinIntoString ("\n"), midoEvents.joinIntoString ("\n")) << name;
+        EXPECT_EQ (result.repairs.eventsLost, row.inPart) << name;
+        const auto read = "MidiFilePlayer: read " + name + (row.inPart ? " in part" : " leniently");
+        EXPECT_TRUE (testsupport::readLog().contains (read + dash + row.repairs)) << name;
+    }
+}
