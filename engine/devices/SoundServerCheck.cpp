@@ -1,4 +1,5 @@
 #include "engine/devices/SoundServerCheck.h"
+#include "engine/devices/AlsaDeviceNames.h"
 #include "engine/devices/PulseClientLibrary.h"
 #include "engine/devices/PulseServerSockets.h"
 #include "engine/devices/SoundServerQuestion.h"
@@ -145,6 +146,25 @@ std::optional<Server> serverOf (const juce::String& deviceTypeName)
     return std::nullopt;
 }
 
+/** The server that a device of the type goes through: the type's, but none for the hardware of
+    ALSA's type. */
+std::optional<Server> serverOfDevice (const juce::String& deviceTypeName, const juce::String& deviceName)
+{
+    const auto server = serverOf (deviceTypeName);
+    if (server == Server::pulse && ! AlsaDeviceNames::goesThroughPulseServer (deviceName))
+        return std::nullopt;
+    return server;
+}
+
+/** The server that the manager's current device goes through; with none, its type's default. */
+std::optional<Server> serverOfDevice (juce::AudioDeviceManager& manager)
+{
+    if (const auto* device = manager.getCurrentAudioDevice())
+        return serverOfDevice (device->getTypeName(), device->getName());
+    const auto* type = manager.getCurrentDeviceTypeObject();
+    return type != nullptr ? serverOfDevice (type->getTypeName(), {}) : std::nullopt;
+}
+
 void addServerOf (std::vector<Server>& servers, const juce::String& deviceTypeName)
 {
     if (const auto server = serverOf (deviceTypeName))
@@ -223,22 +243,22 @@ void beginAsking (juce::AudioDeviceManager& manager)
         question (server).begin();
 }
 
-bool isTypeServerAway (const juce::String& deviceTypeName)
+bool isDeviceServerAway (const juce::String& deviceTypeName, const juce::String& deviceName)
 {
-    const auto server = serverOf (deviceTypeName);
+    const auto server = serverOfDevice (deviceTypeName, deviceName);
     return server.has_value() && isServerAway (*server);
+}
+
+bool isDeviceServerDown (const juce::String& deviceTypeName, const juce::String& deviceName)
+{
+    const auto server = serverOfDevice (deviceTypeName, deviceName);
+    return server.has_value() && question (*server).isDown();
 }
 
 bool isDevicesServerAway (juce::AudioDeviceManager& manager)
 {
-    const auto servers = serversOf (manager);
-    return std::any_of (servers.begin(), servers.end(), isServerAway);
-}
-
-bool isDevicesServerDown (juce::AudioDeviceManager& manager)
-{
-    const auto servers = serversOf (manager);
-    return std::any_of (servers.begin(), servers.end(), [] (Server server) { return question (server).isDown(); });
+    const auto server = serverOfDevice (manager);
+    return server.has_value() && isServerAway (*server);
 }
 
 juce::String firstSilentServer (const juce::String& skippedCall)

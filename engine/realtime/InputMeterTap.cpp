@@ -80,7 +80,7 @@ bool InputMeterTap::openDevice (const juce::String& name)
         lastError = error;
         // A device opened before on the type of a server that does not run now (JACK's, whose
         // devices no type lists meanwhile) opens again once the server runs.
-        waitsForServer = name == deviceName && SoundServerCheck::isTypeServerAway (deviceTypeName);
+        waitsForServer = name == deviceName && SoundServerCheck::isDeviceServerAway (deviceTypeName, name);
         deviceManager->closeAudioDevice();
         return false;
     }

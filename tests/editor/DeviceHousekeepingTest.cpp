@@ -380,3 +380,36 @@ TEST (DeviceHousekeeping, ADeviceOfASoundServerThatHasGoneIsRestartedOnceItIsBac
     EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1);
     EXPECT_EQ (log.newLinesStartingWith ("Audio: the sound server is back (after ").size(), 1);
 }
+
+// A musician who ends PulseAudio to play through the interface directly: the hardware devices of
+// ALSA's type do not go through the server, and are pinned and restarted while it is gone.
+TEST (DeviceHousekeeping, AHardwareDeviceOfTheAlsaTypeIsPinnedAndRestartedWhileTheSoundServerIsGone)
+{
+    PrivatePulseServer server;
+    ASSERT_EQ (server.start (PrivatePulseServer::Output::none), "");
+    const juce::String card ("HDA Intel PCH, ALC892 Analog; Front output / input");
+    const juce::String interface ("Scarlett 2i2 USB, USB Audio; Direct hardware device without any conversions");
+    WrapperDevices devices ({ card, interface }, "ALSA");
+    ASSERT_EQ (devices.audio.open (card), "");
+    Housekeeping h (standalone);
+    h.processor->settings.audioOutputDevicePin = interface;
+    ASSERT_TRUE (SoundServerCheck::serverAnswers (SoundServerCheck::Server::pulse));
+
+    server.kill();
+    ASSERT_TRUE (within20Seconds ([]
+    {
+        return SoundServerCheck::serverAnswers (SoundServerCheck::Server::pulse) && SoundServerCheck::isServerAway (SoundServerCheck::Server::pulse);
+    }));
+    const LogWatch log;
+
+    // The processor is no callback of the device here: its audio callback count stands still.
+    for (int check = 0; check < 5; ++check)
+        aboutASecond (h);
+    auto* device = devices.audio.manager.getCurrentAudioDevice();
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->getName(), interface) << "the device after five checks";
+    EXPECT_EQ (log.newLinesStartingWith ("Audio output: " + card + " -> " + interface + " (pinned, ").size(), 1)
+        << log.newLines().joinIntoString ("\n");
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1)
+        << "a stalled hardware device was not restarted";
+}
