@@ -32,11 +32,13 @@ bool SoundServerQuestion::answers (int limitMs)
         if (! startUnlessAsking())
             return true; // no thread could be made: as without the question
 
-        const auto deadline = askedAt + std::chrono::milliseconds (limitMs);
-        if (answered.wait_until (hold, deadline, [this] { return ! asking; }))
+        const auto limit = std::chrono::milliseconds (limitMs);
+        if (answered.wait_until (hold, askedAt + limit, [this] { return ! asking; }))
             return true;
         if (std::exchange (silent, true))
             return false;
+        silentSince = askedAt;
+        silentLimit = limit;
     }
 
     logLine ("Audio: " + serverName + " did not answer within " + juce::String (limitMs / 1000.0, 1)
@@ -86,8 +88,9 @@ void SoundServerQuestion::askOnThisThread()
     {
         const std::lock_guard hold (lock);
         const auto now = Clock::now();
-        change.wasSilent = silent;
-        change.silentSeconds = std::chrono::duration<double> (now - askedAt).count();
+        // A server that runs but answers later than the limit is still too slow to call into.
+        change.endsSilence = silent && (! change.running || now - askedAt <= silentLimit);
+        change.silentSeconds = std::chrono::duration<double> (now - silentSince).count();
         change.wasNotRunning = down.exchange (! change.running);
         change.hadRun = std::exchange (ranBefore, ranBefore || change.running);
         away = ! change.running && ranBefore;
@@ -97,14 +100,17 @@ void SoundServerQuestion::askOnThisThread()
     }
 
     // Counted and logged before the answer is handed out: whoever waited for it finds both.
-    if (change.running && (change.wasSilent || change.wasNotRunning))
+    if (change.running && (change.endsSilence || change.wasNotRunning))
         ++returns;
     logChange (change);
     {
         const std::lock_guard hold (lock);
         asking = false;
-        silent = false;
-        skippedCalls.clear();
+        if (change.endsSilence)
+        {
+            silent = false;
+            skippedCalls.clear();
+        }
     }
     answered.notify_all();
 }
@@ -112,9 +118,9 @@ void SoundServerQuestion::askOnThisThread()
 void SoundServerQuestion::logChange (const Change& change) const
 {
     const auto seconds = [] (double value) { return juce::String (value, 1) + " s"; };
-    if (change.wasSilent && change.running)
+    if (change.endsSilence && change.running)
         logLine ("Audio: " + serverName + " answers again (after " + seconds (change.silentSeconds) + ")");
-    else if (change.wasSilent)
+    else if (change.endsSilence)
         logLine ("Audio: " + serverName + " has gone, after " + seconds (change.silentSeconds) + " without an answer");
     else if (! change.running && change.hadRun && ! change.wasNotRunning)
         logLine ("Audio: " + serverName + " has gone -- its devices open again once it is back");

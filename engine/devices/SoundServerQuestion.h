@@ -47,8 +47,8 @@ public:
     /** The last answer found no server running, whether one ran before or not. */
     bool isDown() const noexcept { return down.load(); }
 
-    /** How many times the server took a client after a question had gone unanswered or found
-        it not running. */
+    /** How many times the server took a client after it was found not running, or answered
+        within the limit after a silence: a server that answers later than that is still silent. */
     juce::uint32 getReturns() const noexcept { return returns.load(); }
 
 private:
@@ -60,7 +60,7 @@ private:
     /** What an answer changed of what is known of the server. */
     struct Change
     {
-        bool running = false, wasSilent = false, wasNotRunning = false, hadRun = false;
+        bool running = false, endsSilence = false, wasNotRunning = false, hadRun = false;
         double silentSeconds = 0.0, notRunningSeconds = 0.0;
     };
     void logChange (const Change& change) const;
@@ -73,8 +73,11 @@ private:
     std::condition_variable answered;
     bool asking = false;
     Clock::time_point askedAt;
-    /** A question went unanswered; the next answer ends it. */
+    /** A question went unanswered within silentLimit; an answer that comes within it, or one that
+        finds no server running, ends the silence. */
     bool silent = false;
+    Clock::time_point silentSince;
+    Clock::duration silentLimit {};
     /** Since when the answers found no server running. */
     Clock::time_point notRunningSince;
     std::atomic<bool> down { false };
