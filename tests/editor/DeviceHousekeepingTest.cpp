@@ -118,6 +118,41 @@ bool outputCheckOpensTheDevice (Housekeeping& h, WrapperOnJack& wrapper)
 constexpr int watchdogTicks = 48;
 constexpr int startGraceTicks = 312;
 
+/** The standalone wrapper's device manager on JUCE's ALSA type, as the hook hands it out, with the
+    output open on the type's default device and the processor playing on it, as the wrapper's
+    player plays it. */
+struct WrapperOnAlsa
+{
+    explicit WrapperOnAlsa (AudioPluginAudioProcessor& processor)
+    {
+        manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_ALSA()));
+        opened = manager.initialise (0, 2, nullptr, false);
+        player.setProcessor (&processor);
+        manager.addAudioCallback (&player);
+        current() = &manager;
+        standaloneDeviceManagerHook = [] { return current(); };
+    }
+
+    ~WrapperOnAlsa()
+    {
+        standaloneDeviceManagerHook = nullptr;
+        current() = nullptr;
+        manager.removeAudioCallback (&player);
+        player.setProcessor (nullptr);
+    }
+
+    juce::AudioDeviceManager manager;
+    juce::AudioProcessorPlayer player;
+    juce::String opened;
+
+private:
+    static juce::AudioDeviceManager*& current()
+    {
+        static juce::AudioDeviceManager* made = nullptr;
+        return made;
+    }
+};
+
 /** A JACK server of the test's own with the wrapper's output playing on it. */
 class DeviceHousekeepingOnJack : public ::testing::Test
 {
@@ -149,14 +184,18 @@ TEST (DeviceHousekeeping, TheWatchdogRestartsAFrozenDeviceEvery48ChecksAtMostThr
 }
 
 // A sound server takes the first blocks that ALSA's pulse plugin buffers only as its sink plays,
-// which may take seconds: JUCE's ALSA thread then waits with the buffer full after four blocks.
-TEST (DeviceHousekeeping, TheWatchdogGivesAStartedDeviceFiveSecondsUntilItHasPlayedASecond)
+// which may take seconds: JUCE's ALSA thread then waits with the buffer full after four blocks. A
+// device whose I/O failed, as JUCE's ALSA device's does when its server restarts under it, waits
+// on no sink: it is restarted as soon as one that started long ago.
+TEST (DeviceHousekeeping, TheWatchdogGivesAStartedDeviceFiveSecondsUntilItHasPlayedASecondUnlessItsIoFailed)
 {
-    struct Case { const char* what; int blocksPlayed; int ticksToRestart; };
+    struct Case { const char* what; int blocksPlayed; bool ioFails; int ticksToRestart; };
     const Case cases[] = {
-        { "four blocks that fill the server's buffer", 4, startGraceTicks },
-        { "a second less a block", 86, startGraceTicks },
-        { "its first second", 87, watchdogTicks },
+        { "four blocks that fill the server's buffer", 4, false, startGraceTicks },
+        { "a second less a block", 86, false, startGraceTicks },
+        { "its first second", 87, false, watchdogTicks },
+        { "four blocks, then its I/O fails", 4, true, watchdogTicks },
+        { "a second less a block, then its I/O fails", 86, true, watchdogTicks },
     };
 
     for (const auto& c : cases)
@@ -171,6 +210,8 @@ TEST (DeviceHousekeeping, TheWatchdogGivesAStartedDeviceFiveSecondsUntilItHasPla
             ++h.processor->routing.audioCallbackCount;
             h.devices.watchAudioCallback();
         }
+        if (c.ioFails)
+            dynamic_cast<FakeAudioDevice&> (*wrapper.audio.manager.getCurrentAudioDevice()).failIo ("Input/output error");
         const LogWatch log;
 
         for (int tick = 1; tick < c.ticksToRestart; ++tick)
@@ -412,4 +453,38 @@ TEST (DeviceHousekeeping, AHardwareDeviceOfTheAlsaTypeIsPinnedAndRestartedWhileT
         << log.newLines().joinIntoString ("\n");
     EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1)
         << "a stalled hardware device was not restarted";
+}
+
+// JUCE's ALSA device stops its I/O with an error as the sound server it plays through ends. One
+// whose server restarts within the device's first second, while it has the start's grace, is
+// restarted as soon as a device that started long ago, and plays on the new server.
+TEST (DeviceHousekeeping, ADeviceWhoseServerRestartsInItsFirstSecondIsRestartedWithoutTheStartGrace)
+{
+    PrivatePulseServer server;
+    ASSERT_EQ (server.start(), "");
+    Housekeeping h (standalone);
+    WrapperOnAlsa wrapper (*h.processor);
+    ASSERT_EQ (wrapper.opened, "");
+    auto& callbacks = h.processor->routing.audioCallbackCount;
+    const auto blocksArrive = [&callbacks] (juce::uint32 from)
+    {
+        return within20Seconds ([&] { return callbacks.load() > from + 4; });
+    };
+    ASSERT_TRUE (blocksArrive (0));
+    h.devices.watchAudioCallback(); // the device started
+    ASSERT_TRUE (SoundServerCheck::serverAnswers (SoundServerCheck::Server::pulse));
+    const LogWatch log;
+
+    server.kill();
+    ASSERT_EQ (server.start(), "");
+    const auto restarted = [&log] { return ! log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty(); };
+    int ticks = 0;
+    for (; ticks < 2 * startGraceTicks && ! restarted(); ++ticks)
+    {
+        h.devices.watchAudioCallback();
+        std::this_thread::sleep_for (std::chrono::milliseconds (16));
+    }
+    EXPECT_LT (ticks, startGraceTicks) << "waited the grace of a starting device";
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1);
+    EXPECT_TRUE (blocksArrive (callbacks.load())) << "no sound on the new server";
 }

@@ -3,7 +3,7 @@
 
 // Audio devices for tests: a device type ("Test" unless named otherwise) whose devices open
 // without hardware (or refuse to) at the rates and buffer sizes the test gives, never call back,
-// and come and go as the test edits its lists; and a real juce::AudioDeviceManager that holds
+// play until the test fails them, and come and go as the test edits its lists; and a real juce::AudioDeviceManager that holds
 // only that type, as the standalone wrapper's would.
 class FakeAudioDevice final : public juce::AudioIODevice
 {
@@ -33,12 +33,20 @@ public:
             currentSize = size;
         return openError;
     }
-    void close() override { opened = false; }
+    void close() override { opened = playing = false; }
     bool isOpen() override { return opened; }
-    void start (juce::AudioIODeviceCallback*) override {}
-    void stop() override {}
-    bool isPlaying() override { return false; }
-    juce::String getLastError() override { return {}; }
+    void start (juce::AudioIODeviceCallback*) override { playing = opened; }
+    void stop() override { playing = false; }
+    bool isPlaying() override { return playing; }
+    juce::String getLastError() override { return ioError; }
+
+    /** Its I/O stops with the error and stays open, as JUCE's ALSA device does when the sound
+        server it goes through ends. */
+    void failIo (const juce::String& error)
+    {
+        playing = false;
+        ioError = error;
+    }
     int getCurrentBufferSizeSamples() override { return currentSize; }
     double getCurrentSampleRate() override { return currentRate; }
     int getCurrentBitDepth() override { return 32; }
@@ -54,7 +62,8 @@ private:
     double currentRate;
     int currentSize;
     std::function<void()> onOpen;
-    bool opened = false;
+    bool opened = false, playing = false;
+    juce::String ioError;
 };
 
 class FakeAudioDeviceType final : public juce::AudioIODeviceType
