@@ -7,6 +7,7 @@
 #include <jack/jack.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <dlfcn.h>
 #include <optional>
@@ -20,6 +21,9 @@ using SoundServerCheck::clientName;
 
 /** How soon a server that refused for a full queue is asked again. */
 constexpr auto refusedAgainAfter = std::chrono::milliseconds (250);
+
+/** The last answer of the PulseAudio protocol's server denied the program's client access. */
+std::atomic<bool> pulseDeniesAccess { false };
 
 //==============================================================================
 // JACK: a client without ports (no device list shows it) opened and closed again. JUCE's JACK
@@ -96,7 +100,8 @@ SoundServerQuestion::Ask askPulse()
     // one that nobody listens on or none: a refusal is silence only while a socket it tried has
     // its queue full, and otherwise finds no server running. A stopped server's queue fills as
     // clients give up on it, so a long silence always ends in refusals. A server that answers
-    // with an error of another kind runs: its devices fail on their own.
+    // with an error of another kind runs: its devices fail on their own, and one that denies the
+    // program access refuses them all.
     return [f = *library]
     {
         for (;;)
@@ -104,6 +109,7 @@ SoundServerQuestion::Ask askPulse()
             const auto error = connectOnce (f);
             if (error == PA_ERR_TIMEOUT)
                 continue;
+            pulseDeniesAccess = error == PA_ERR_ACCESS;
             if (error != PA_ERR_CONNECTIONREFUSED)
                 return true;
             if (! PulseServerSockets::anyQueueFull())
@@ -253,6 +259,11 @@ bool isDeviceServerDown (const juce::String& deviceTypeName, const juce::String&
 {
     const auto server = serverOfDevice (deviceTypeName, deviceName);
     return server.has_value() && question (*server).isDown();
+}
+
+bool doesDeviceServerDenyAccess (const juce::String& deviceTypeName, const juce::String& deviceName)
+{
+    return serverOfDevice (deviceTypeName, deviceName) == Server::pulse && pulseDeniesAccess.load();
 }
 
 bool isDevicesServerAway (juce::AudioDeviceManager& manager)

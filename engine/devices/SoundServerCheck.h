@@ -82,6 +82,10 @@ bool mayCallDevices (juce::AudioDeviceManager& manager, const juce::String& skip
     it is no longer found. */
 void beginAsking (juce::AudioDeviceManager& manager);
 
+/** Whether the last answer of the server that the device goes through denied the program's
+    client access (the PulseAudio protocol's server tells so), which refuses its every device. */
+bool doesDeviceServerDenyAccess (const juce::String& deviceTypeName, const juce::String& deviceName);
+
 /** Whether the last answer of the server that the manager's current device goes through (with
     none, its type's default) found that it has gone (ask mayCallDevices first for a fresh answer). */
 bool isDevicesServerAway (juce::AudioDeviceManager& manager);

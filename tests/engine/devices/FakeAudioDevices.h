@@ -3,8 +3,9 @@
 
 // Audio devices for tests: a device type ("Test" unless named otherwise) whose devices open
 // without hardware (or refuse to) at the rates and buffer sizes the test gives, never call back,
-// play until the test fails them, and come and go as the test edits its lists; and a real juce::AudioDeviceManager that holds
-// only that type, as the standalone wrapper's would.
+// play until the test fails them, and come and go as the test edits its lists; a real
+// juce::AudioDeviceManager that holds only that type, as the standalone wrapper's would; and
+// managers of such types for an input tap.
 class FakeAudioDevice final : public juce::AudioIODevice
 {
 public:
@@ -93,7 +94,7 @@ public:
         if (! outputs.contains (name) && ! inputs.contains (name))
             return nullptr;
         ++devicesCreated;
-        return new FakeAudioDevice (name, failing.contains (name) ? "Device busy" : "", sampleRates, bufferSizes, getTypeName(), onOpen);
+        return new FakeAudioDevice (name, failing.contains (name) ? failingError : juce::String(), sampleRates, bufferSizes, getTypeName(), onOpen);
     }
 
     juce::StringArray outputs, inputs;
@@ -102,8 +103,9 @@ public:
     juce::Array<int> bufferSizes { 512 };
     /** What the type reports as its default output; -1 for none. */
     int defaultOutput = 0;
-    /** Devices that are listed but fail to open with "Device busy". */
+    /** Devices that are listed but fail to open, with failingError. */
     juce::StringArray failing;
+    juce::String failingError = "Device busy";
     /** What a device made from now on does as it opens, before it succeeds or fails. */
     std::function<void()> onOpen;
     /** Outputs are listed as the last scan found them, as JACK's type lists its server's ports. */
@@ -135,4 +137,29 @@ struct FakeAudioDevices
 
     juce::AudioDeviceManager manager;
     FakeAudioDeviceType* type = nullptr;
+};
+
+/** Device managers that each hold a fake type made afresh from these settings, for an input tap,
+    which makes one for each open. */
+struct FakeInputManagers
+{
+    std::function<std::unique_ptr<juce::AudioDeviceManager>()> maker()
+    {
+        return [this]
+        {
+            auto manager = std::make_unique<juce::AudioDeviceManager>();
+            auto type = std::make_unique<FakeAudioDeviceType> (typeName);
+            type->inputs = inputs;
+            type->failing = failing;
+            type->failingError = failingError;
+            manager->addAudioDeviceType (std::move (type));
+            return manager;
+        };
+    }
+
+    juce::String typeName = "Test";
+    juce::StringArray inputs;
+    /** Inputs that are listed but fail to open, with failingError. */
+    juce::StringArray failing;
+    juce::String failingError = "Device busy";
 };
