@@ -10,11 +10,13 @@
 
 // Whether one sound server answers, and whether it runs at all: code about to make a call that
 // would wait on the server without a limit asks here first and skips the call while the server is
-// silent. The question is put on a thread of its own, which a silent server may hold for good: it
-// is left behind, never holding up quit, and no other one starts until it returns. Logs, naming
-// the server, when the server falls silent, each call skipped (once while it stays silent), when
-// it answers again, when a server that ran has gone and when one runs after none did. Made once
-// for the life of the process and never destroyed. Any thread but the audio threads.
+// silent, which it stays until it answers within the limit again (a server that answers later is
+// still too slow to call into). The question is put on a thread of its own, which a silent server
+// may hold for good: it is left behind, never holding up quit, and no other one starts until it
+// returns. Logs, naming the server, when the server falls silent, each call skipped (once while it
+// stays silent), when it answers again, when a server that ran has gone and when one runs after
+// none did. Made once for the life of the process and never destroyed. Any thread but the audio
+// threads.
 class SoundServerQuestion
 {
 public:
