@@ -173,7 +173,8 @@ TEST_F (ExternalAudio, AnInputWaitsQuietlyForItsServerOrDeviceAndOnlyARefusedPer
             ASSERT_EQ (server->start (PrivatePulseServer::Output::none), "");
         managers.inputs.addIfNotAlreadyThere (row.device);
         managers.failing.clear();
-        for (int second = 0; second < 20 && ! tap.isOpen; ++second)
+        // the checks as the heartbeat makes them, ten times faster
+        for (int check = 0; check < 200 && ! tap.isOpen; ++check)
         {
             sources.keepInputOpen();
             std::this_thread::sleep_for (std::chrono::milliseconds (tap.isOpen ? 0 : 100));
