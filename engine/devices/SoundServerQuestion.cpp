@@ -83,8 +83,27 @@ bool SoundServerQuestion::startUnlessAsking()
 void SoundServerQuestion::askOnThisThread()
 {
     pthread_setname_np (pthread_self(), threadName);
+    // A silent server that runs but answers late is asked once more at once: one that was held for
+    // a while (stopped, or busy) answers that within the limit, which ends its silence.
+    if (takeAnswer (ask()))
+    {
+        {
+            const std::lock_guard hold (lock);
+            askedAt = Clock::now();
+        }
+        takeAnswer (ask());
+    }
+    {
+        const std::lock_guard hold (lock);
+        asking = false;
+    }
+    answered.notify_all();
+}
+
+bool SoundServerQuestion::takeAnswer (bool running)
+{
     Change change;
-    change.running = ask();
+    change.running = running;
     {
         const std::lock_guard hold (lock);
         const auto now = Clock::now();
@@ -103,16 +122,14 @@ void SoundServerQuestion::askOnThisThread()
     if (change.running && (change.endsSilence || change.wasNotRunning))
         ++returns;
     logChange (change);
+
+    const std::lock_guard hold (lock);
+    if (change.endsSilence)
     {
-        const std::lock_guard hold (lock);
-        asking = false;
-        if (change.endsSilence)
-        {
-            silent = false;
-            skippedCalls.clear();
-        }
+        silent = false;
+        skippedCalls.clear();
     }
-    answered.notify_all();
+    return change.running && silent;
 }
 
 void SoundServerQuestion::logChange (const Change& change) const

@@ -59,6 +59,9 @@ private:
     /** Whether a question waits on the server; starts one when none does. */
     bool startUnlessAsking();
     void askOnThisThread();
+    /** Takes the answer into what is known of the server, counting and logging what changed; true
+        when the server runs but stays silent, as it answered later than the limit. */
+    bool takeAnswer (bool running);
     /** What an answer changed of what is known of the server. */
     struct Change
     {
