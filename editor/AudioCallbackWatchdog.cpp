@@ -49,8 +49,10 @@ void AudioCallbackWatchdog::tick()
     }
     else
     {
-        // A starting device whose server has gone has nothing to play on: it waits no grace.
-        if (++stallTicks % watchdogTicks == 0 && starting && hasDevicesServerGone())
+        // The grace is for a sink that takes a starting device's first blocks late: a device whose
+        // I/O failed (its server ended or restarted under it), or whose server has gone, waits on
+        // no sink and is restarted as soon as a device that started long ago.
+        if (++stallTicks % watchdogTicks == 0 && starting && (hasDeviceFailed() || hasDevicesServerGone()))
             starting = false;
         if (stallTicks >= (starting ? startGraceTicks : watchdogTicks))
         {
@@ -66,6 +68,13 @@ void AudioCallbackWatchdog::reset()
 {
     stallTicks = 0;
     restartAttempts = 0;
+}
+
+bool AudioCallbackWatchdog::hasDeviceFailed() const
+{
+    auto* deviceManager = findStandaloneDeviceManager();
+    auto* device = deviceManager != nullptr ? deviceManager->getCurrentAudioDevice() : nullptr;
+    return device != nullptr && device->isOpen() && ! device->isPlaying();
 }
 
 bool AudioCallbackWatchdog::hasDevicesServerGone() const

@@ -6,9 +6,10 @@ class AudioPluginAudioProcessor;
 // Forces a close and reopen of the standalone program's audio device when its callback stands
 // still, three times at most until it runs again or its sound server returns. A device that has
 // just started, or whose silent sound server answers again, may stand still for longer: a server's
-// sink may take seconds to take its first blocks. The device of a server that is silent or not
-// running is left as it is, and no attempt is counted; with no device, nothing is restarted. Run
-// by the heartbeat; message thread only.
+// sink may take seconds to take its first blocks; not one that failed or whose server has gone,
+// which waits on no sink. The device of a server that is silent or not running is left as it is,
+// and no attempt is counted; with no device, nothing is restarted. Run by the heartbeat; message
+// thread only.
 class AudioCallbackWatchdog
 {
 public:
@@ -23,6 +24,9 @@ private:
     /** The device has just started, or its server answers again: it may stand still for longer. */
     void giveStartGrace (juce::uint32 callbackCount);
     void restartStalledDevice();
+    /** The open device stopped playing with an error of its own (JUCE's ALSA device, as the sound
+        server it went through ends). */
+    bool hasDeviceFailed() const;
     /** The last answer of the device's sound server found that it has gone; asks it again. */
     bool hasDevicesServerGone() const;
 

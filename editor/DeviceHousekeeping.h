@@ -9,10 +9,10 @@ class AudioPluginAudioProcessor;
 // What keeps the standalone program's devices working as the heartbeat runs: the stall watchdog
 // that restarts an audio device whose callback stands still (longer for a device that has just
 // started, or whose sound server answers again after a silence), the audio output kept on the
-// pinned device, the MIDI inputs kept enabled, the input device opened again once a sound server
-// that refused it or stopped it answers and runs, and the resumption after a wall-clock gap (sleep, stall); the capture
-// sources' statistics and the stuck-note reset in both deliverables. In the plug-in the host
-// manages the devices and the device methods do nothing. Message thread only.
+// pinned device, the MIDI inputs kept enabled, the input device opened again once its sound
+// server or the device itself is back, and the resumption after a wall-clock gap (sleep, stall);
+// the capture sources' statistics and the stuck-note reset in both deliverables. In the plug-in
+// the host manages the devices and the device methods do nothing. Message thread only.
 class DeviceHousekeeping
 {
 public:
@@ -45,8 +45,8 @@ public:
     void checkOutputDevice();
     void watchAudioCallback();
     void reconcileMidiInputsWhenDue();
-    /** Reopens the input device once its sound server answers and runs, after the server refused
-        its open or the device stopped under it. */
+    /** Reopens the input device once its sound server answers and runs, or the device is there,
+        after its open waited for them or the device stopped under its server. */
     void keepInputOpenWhenDue();
     void logBridgeStatistics();
 

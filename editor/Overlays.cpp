@@ -65,6 +65,7 @@ void Overlays::showPermissionNotice (int kind)
         return;
 
     const auto message = juce::String (notice->message) + " Enable it, then restart Sonolume.";
+    logLine ("Permission notice: " + juce::String (notice->title));
     promptDialog.setBounds (editor.getLocalBounds());
     if (notice->settingsPage != nullptr && openSettingsPage)
         promptDialog.showNotice (notice->title, message,

@@ -94,7 +94,7 @@ void ExternalSources::openInputDevice (bool shouldBeOpen)
     if (inputMeterTap->openDevice (inputDevice.get()))
         audioBridge.setEnabled (AudioBridge::inputSlot, true);
     else
-        reportRefusedInput();
+        reportFailedInput();
 }
 
 void ExternalSources::keepInputOpen()
@@ -104,21 +104,23 @@ void ExternalSources::keepInputOpen()
     if (tap.isOpen && tap.hasStopped())
         closeStoppedInput (serverReturned);
 
-    // An input refused while a server was silent or gone is asked for at each check, quietly while
-    // it stays so; one that failed otherwise once more whenever a server starts or returns, as its
-    // device may be that server's.
-    if (! inputWanted || tap.isOpen || ! (tap.waitsForServer || serverReturned))
+    // An input that waits for its server or its device is asked for at each check, quietly while it
+    // waits; one that failed otherwise once more whenever a server starts or returns, as its device
+    // may be that server's.
+    if (! inputWanted || tap.isOpen || ! (tap.waitsToReopen || serverReturned))
         return;
 
-    const auto waited = tap.waitsForServer;
+    const auto waited = tap.waitsToReopen;
+    const auto waitedForDevice = tap.failure == DeviceOpenFailure::Kind::deviceMissing;
     if (tap.openDevice (inputDevice.get()))
     {
-        logLine ("Audio input: opened " + shownInputName (tap.deviceName) + " now that the sound server answers");
+        logLine ("Audio input: opened " + shownInputName (tap.deviceName)
+                 + (waitedForDevice ? " now that it is there" : " now that the sound server answers"));
         audioBridge.setEnabled (AudioBridge::inputSlot, true);
     }
-    else if (waited && ! tap.waitsForServer)
+    else if (waited && ! tap.waitsToReopen)
     {
-        reportRefusedInput();
+        reportFailedInput();
     }
 }
 
@@ -139,26 +141,41 @@ void ExternalSources::closeStoppedInput (bool serverReturned)
         return;
     }
     ++stoppedReopens;
-    tap.waitsForServer = true;
+    tap.waitsToReopen = true;
     logLine ("Audio input: " + name + " stopped -- it opens again once its sound server answers");
 }
 
-void ExternalSources::reportRefusedInput()
+void ExternalSources::reportFailedInput()
 {
+    using Kind = DeviceOpenFailure::Kind;
+    const auto& tap = *inputMeterTap;
     const auto deviceName = inputDevice.get();
     const auto outputName = openOutputDeviceName();
-    logLine ("Audio input: could not open device " + shownInputName (deviceName) + ": " + inputMeterTap->lastError
+    logLine ("Audio input: could not open device " + shownInputName (deviceName) + ": " + tap.lastError
              + " [output device currently open: \"" + outputName + "\"]");
 
-    // the line above says why: no permission is missing
-    if (inputMeterTap->waitsForServer)
-        return;
+    switch (tap.failure)
+    {
+        case Kind::serverSilent:
+        case Kind::serverDown:
+            logLine ("Audio input: " + shownInputName (deviceName) + " waits for its sound server -- it opens once the server runs");
+            return;
+        case Kind::deviceMissing:
+            logLine ("Audio input: " + shownInputName (deviceName) + " is not there -- it opens once it is back");
+            return;
+        case Kind::accessRefused:
+            postPermissionNotice (microphoneNotice);
+            return;
+        case Kind::none:
+        case Kind::other:
+            break;
+    }
+
     if (outputName.isNotEmpty() && outputName == deviceName)
         logLine ("Audio input: that is the SAME device the synth is playing through. A duplex driver (ASIO) "
                  "cannot be opened twice in one process, so this is a device conflict, NOT a microphone "
                  "permission problem.");
-    else
-        postPermissionNotice (microphoneNotice);
+    statusNotice = "Input " + shownInputName (deviceName) + " did not open: " + tap.lastError;
 }
 
 bool ExternalSources::setInputDevice (const juce::String& name)

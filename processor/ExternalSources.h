@@ -8,11 +8,14 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 // The standalone program's external audio sources, desktop audio on bridge source 1 and a second
-// input device on source 2, and the notices they leave for the editor when a device is refused.
-// Message thread, except the desktop capture's callbacks (its capture thread) and the latency the
-// audio thread reads.
+// input device on source 2, and what they leave for the editor: a permission notice when a device
+// is refused, and the reason of an input that failed otherwise for the status bar. An input that
+// waits for its sound server or its device says so in the log alone and opens by itself once it
+// is back. Message thread, except the desktop capture's callbacks (its capture thread) and the
+// latency the audio thread reads.
 class ExternalSources
 {
 public:
@@ -32,9 +35,8 @@ public:
     void setDesktopCaptureEnabled (bool shouldBeEnabled);
     void openInputDevice (bool shouldBeOpen);
     /** Asked about once a second: closes an open input whose device stopped (its server went
-        away or restarted), and opens the input again when its last open was refused as a sound
-        server did not answer or had gone and that server answers and runs now, or, after an open
-        that failed otherwise, once whenever a server starts or returns. */
+        away or restarted), and opens the input again while it waits for its sound server or its
+        device, or, after an open that failed otherwise, once whenever a server starts or returns. */
     void keepInputOpen();
     /** Reopens an open input with the new device; false when the input is closed. */
     bool setInputDevice (const juce::String& name);
@@ -53,6 +55,9 @@ public:
 
     void postPermissionNotice (int kind);
     bool takePermissionNotice (int& kind);
+    /** What the status bar says of the input's last failure that was neither a wait nor a refused
+        permission, once; empty when there is none. */
+    juce::String takeStatusNotice() { return std::exchange (statusNotice, {}); }
 
     /** Any thread: the latency of the running sources, which the app mix is delayed by. */
     double latencySeconds() const noexcept;
@@ -65,8 +70,9 @@ public:
     AtomicString inputDevice;
 
 private:
-    /** Logs why the input device did not open, and asks for the notice it calls for. */
-    void reportRefusedInput();
+    /** Logs why the input device did not open, and leaves what that calls for: nothing while it
+        waits, the permission notice, or the reason for the status bar. */
+    void reportFailedInput();
     void closeStoppedInput (bool serverReturned);
 
     AudioBridge& audioBridge;
@@ -79,6 +85,7 @@ private:
     int stoppedReopens = 0;
     SoundServerCheck::ReturnWatch serverReturns;
     std::atomic<int> permissionNotice { noPermissionNotice };
+    juce::String statusNotice;
     /** Its capture thread pushes into the bridge and posts notices until it is destroyed. */
     std::unique_ptr<DesktopAudioCapture> desktopCapture;
 

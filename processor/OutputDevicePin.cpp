@@ -72,12 +72,13 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
         return false;
     // Given up on the device: only a server found not running is asked on, as its start is news.
     const auto givenUp = [&] { return ! deviceOpen && outputPinFailCount >= maxFailedAttempts && wanted == lastOutputAttempt; };
-    if (givenUp() && ! SoundServerCheck::isDevicesServerDown (manager))
+    if (givenUp() && ! SoundServerCheck::isDeviceServerDown (type->getTypeName(), wanted))
         return false;
 
-    // Rescanning and reopening a device wait on its sound server; one that has gone has nothing
-    // to open on until it is back.
-    if (! SoundServerCheck::mayCallDevices (manager, skippedCheck) || SoundServerCheck::isDevicesServerAway (manager))
+    // Rescanning and reopening a device wait on its sound server; a device that goes through one
+    // that has gone has nothing to open on until it is back.
+    const auto wantedServerAway = [&] { return SoundServerCheck::isDeviceServerAway (type->getTypeName(), wanted); };
+    if (! SoundServerCheck::mayCallDevices (manager, skippedCheck) || wantedServerAway())
         return false;
     forgetAttemptsOnceAServerReturned();
     if (givenUp())
@@ -122,7 +123,7 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
     // runs: a silent server (or one that stopped taking clients) refuses every open of every
     // device, and one that has gone has no device to open.
     if (! deviceOpen && ! isDeviceOpen (manager) && SoundServerCheck::mayCallDevices (manager, skippedCheck)
-        && ! SoundServerCheck::isDevicesServerAway (manager))
+        && ! wantedServerAway())
         ++outputPinFailCount;
     return true;
 }

@@ -24,6 +24,9 @@ SavedNotice::SavedNotice()
 
 bool SavedNotice::show (const juce::File& file, int extraFiles, const juce::String& remark)
 {
+    if (file.getFullPathName().isEmpty())
+        return false;
+
     auto text = "Saved to " + file.getFullPathName();
     if (extraFiles > 0)
         text << " +" << extraFiles << " stems";
@@ -32,11 +35,10 @@ bool SavedNotice::show (const juce::File& file, int extraFiles, const juce::Stri
 
 bool SavedNotice::showText (const juce::String& text, const juce::File& file)
 {
-    const auto path = file.getFullPathName();
-    if (path.isEmpty() || text.isEmpty())
+    if (text.isEmpty())
         return false;
 
-    savedFile = path;
+    savedFile = file.getFullPathName();
     savedNotice = text;
     return true;
 }
@@ -55,16 +57,18 @@ bool SavedNotice::layOut (juce::Rectangle<int> area, int buttonHeight)
     if (savedNotice.isEmpty())
         return true;
 
-    const auto revealWidth = revealButton.getIdealWidth();
+    const auto reveals = savedFile.isNotEmpty();
+    const auto revealWidth = reveals ? revealButton.getIdealWidth() + noticeButtonGap : 0;
     if (area.getWidth() < revealWidth + leastTextWidth)
         return false;
 
-    const auto maximum = juce::jmax (20, area.getWidth() - revealWidth - noticeButtonGap);
+    const auto maximum = juce::jmax (20, area.getWidth() - revealWidth);
     shownNotice = elideFromStart (savedNotice, noticeFont(), maximum);
     const auto textWidth = juce::jmin (maximum, measureTextWidth (noticeFont(), shownNotice));
     textArea = area.withWidth (juce::jmax (0, textWidth));
-    revealButton.setBounds (area.getX() + textWidth + noticeButtonGap, area.getY() + (area.getHeight() - buttonHeight) / 2, revealWidth, buttonHeight);
-    revealButton.setVisible (true);
+    revealButton.setBounds (area.getX() + textWidth + noticeButtonGap, area.getY() + (area.getHeight() - buttonHeight) / 2,
+                            revealWidth - noticeButtonGap, buttonHeight);
+    revealButton.setVisible (reveals);
     return true;
 }
 

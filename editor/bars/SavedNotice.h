@@ -3,8 +3,8 @@
 
 // The status bar's "Saved to" notice: the path of the file last saved, elided from its start to
 // the room it gets, and the Go button that reveals the file; or what became of a recording that
-// could not be saved whole. The bar adds the button, gives the notice its room, paints it and ends
-// it after a while. Message thread only.
+// could not be saved whole; or a text about no file, without the button. The bar adds the button,
+// gives the notice its room, paints it and ends it after a while. Message thread only.
 class SavedNotice
 {
 public:
@@ -13,7 +13,8 @@ public:
     /** "Saved to " + the path (+ " +n stems" for extra files) + the remark; false for a file
         without a path. */
     bool show (const juce::File& file, int extraFiles, const juce::String& remark = {});
-    /** The text, with Go revealing the file; false for an empty text or a file without a path. */
+    /** The text, with Go revealing the file, or without Go for a file without a path; false for an
+        empty text. */
     bool showText (const juce::String& text, const juce::File& file);
     void clear();
 

@@ -50,7 +50,8 @@ public:
 
     /** "Saved to " + the path (+ " +n stems" for extra files) + the remark for 8000 ms. */
     void showSavedFile (const juce::File& file, int extraFiles, const juce::String& remark = {});
-    /** Any other text in the notice's place for 8000 ms, with Go revealing the file. */
+    /** Any other text in the notice's place for 8000 ms, with Go revealing the file (none for a
+        file without a path). */
     void showNotice (const juce::String& text, const juce::File& file);
 
     /** Moves the player to the time under x on the strip (clamped to the file). */

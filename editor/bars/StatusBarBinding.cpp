@@ -104,6 +104,8 @@ void StatusBarBinding::update()
 
     statusBar.setPlayerLoaded (audioProcessor.filePlayback.midiFilePlayer.fileLoaded);
     statusBar.updateSeekProgress();
+    if (const auto notice = audioProcessor.externalSources.takeStatusNotice(); notice.isNotEmpty())
+        statusBar.showNotice (notice, {});
 }
 
 void StatusBarBinding::followMetronomeTempo()

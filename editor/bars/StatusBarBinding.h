@@ -6,8 +6,8 @@ class AudioPluginAudioProcessor;
 
 // The editor's side of the status bar: the bar itself, its wiring and first values, the sustain
 // it switches, its strip at the bottom of the window, and what every heartbeat mirrors into it
-// (the takes, the elapsed time, sustain, the clip length, MIDI activity, the player). Message
-// thread only.
+// (the takes, the elapsed time, sustain, the clip length, MIDI activity, the player, why the
+// audio input failed). Message thread only.
 class StatusBarBinding
 {
 public:

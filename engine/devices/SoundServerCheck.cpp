@@ -1,4 +1,5 @@
 #include "engine/devices/SoundServerCheck.h"
+#include "engine/devices/AlsaDeviceNames.h"
 #include "engine/devices/PulseClientLibrary.h"
 #include "engine/devices/PulseServerSockets.h"
 #include "engine/devices/SoundServerQuestion.h"
@@ -6,6 +7,7 @@
 #include <jack/jack.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <dlfcn.h>
 #include <optional>
@@ -19,6 +21,9 @@ using SoundServerCheck::clientName;
 
 /** How soon a server that refused for a full queue is asked again. */
 constexpr auto refusedAgainAfter = std::chrono::milliseconds (250);
+
+/** The last answer of the PulseAudio protocol's server denied the program's client access. */
+std::atomic<bool> pulseDeniesAccess { false };
 
 //==============================================================================
 // JACK: a client without ports (no device list shows it) opened and closed again. JUCE's JACK
@@ -95,7 +100,8 @@ SoundServerQuestion::Ask askPulse()
     // one that nobody listens on or none: a refusal is silence only while a socket it tried has
     // its queue full, and otherwise finds no server running. A stopped server's queue fills as
     // clients give up on it, so a long silence always ends in refusals. A server that answers
-    // with an error of another kind runs: its devices fail on their own.
+    // with an error of another kind runs: its devices fail on their own, and one that denies the
+    // program access refuses them all.
     return [f = *library]
     {
         for (;;)
@@ -103,6 +109,7 @@ SoundServerQuestion::Ask askPulse()
             const auto error = connectOnce (f);
             if (error == PA_ERR_TIMEOUT)
                 continue;
+            pulseDeniesAccess = error == PA_ERR_ACCESS;
             if (error != PA_ERR_CONNECTIONREFUSED)
                 return true;
             if (! PulseServerSockets::anyQueueFull())
@@ -143,6 +150,25 @@ std::optional<Server> serverOf (const juce::String& deviceTypeName)
         if (deviceTypeName == entry.typeName)
             return entry.server;
     return std::nullopt;
+}
+
+/** The server that a device of the type goes through: the type's, but none for the hardware of
+    ALSA's type. */
+std::optional<Server> serverOfDevice (const juce::String& deviceTypeName, const juce::String& deviceName)
+{
+    const auto server = serverOf (deviceTypeName);
+    if (server == Server::pulse && ! AlsaDeviceNames::goesThroughPulseServer (deviceName))
+        return std::nullopt;
+    return server;
+}
+
+/** The server that the manager's current device goes through; with none, its type's default. */
+std::optional<Server> serverOfDevice (juce::AudioDeviceManager& manager)
+{
+    if (const auto* device = manager.getCurrentAudioDevice())
+        return serverOfDevice (device->getTypeName(), device->getName());
+    const auto* type = manager.getCurrentDeviceTypeObject();
+    return type != nullptr ? serverOfDevice (type->getTypeName(), {}) : std::nullopt;
 }
 
 void addServerOf (std::vector<Server>& servers, const juce::String& deviceTypeName)
@@ -223,22 +249,27 @@ void beginAsking (juce::AudioDeviceManager& manager)
         question (server).begin();
 }
 
-bool isTypeServerAway (const juce::String& deviceTypeName)
+bool isDeviceServerAway (const juce::String& deviceTypeName, const juce::String& deviceName)
 {
-    const auto server = serverOf (deviceTypeName);
+    const auto server = serverOfDevice (deviceTypeName, deviceName);
     return server.has_value() && isServerAway (*server);
+}
+
+bool isDeviceServerDown (const juce::String& deviceTypeName, const juce::String& deviceName)
+{
+    const auto server = serverOfDevice (deviceTypeName, deviceName);
+    return server.has_value() && question (*server).isDown();
+}
+
+bool doesDeviceServerDenyAccess (const juce::String& deviceTypeName, const juce::String& deviceName)
+{
+    return serverOfDevice (deviceTypeName, deviceName) == Server::pulse && pulseDeniesAccess.load();
 }
 
 bool isDevicesServerAway (juce::AudioDeviceManager& manager)
 {
-    const auto servers = serversOf (manager);
-    return std::any_of (servers.begin(), servers.end(), isServerAway);
-}
-
-bool isDevicesServerDown (juce::AudioDeviceManager& manager)
-{
-    const auto servers = serversOf (manager);
-    return std::any_of (servers.begin(), servers.end(), [] (Server server) { return question (server).isDown(); });
+    const auto server = serverOfDevice (manager);
+    return server.has_value() && isServerAway (*server);
 }
 
 juce::String firstSilentServer (const juce::String& skippedCall)

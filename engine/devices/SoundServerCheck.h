@@ -8,9 +8,11 @@
 // stopped answering (stopped or hung) in a client's open, activation and deactivation and in
 // JUCE's device scans. JUCE's "ALSA" type lists ALSA's default and pulse devices, which go through
 // the PulseAudio server (or PipeWire's pulse server) by ALSA's pulse plugin: its first scan opens
-// them, and every open and close of such a device waits on the server. Code about to make such a
-// call on the message thread asks here first and skips the call while the server is silent (see
-// SoundServerQuestion). Any thread but the audio threads.
+// them, and every open and close of such a device waits on the server; ALSA's configuration, which
+// any of the type's opens may read again, asks the server whether it runs. Code about to make such
+// a call on the message thread asks here first and skips the call while the server is silent (see
+// SoundServerQuestion). A server that has gone holds back only the devices that go through it: the
+// type's hardware devices open without it. Any thread but the audio threads.
 namespace SoundServerCheck
 {
 enum class Server
@@ -60,8 +62,13 @@ bool mayCallServer (Server server, const juce::String& skippedCall);
 /** Whether the device type's calls may be made: true for a type that talks to no server. */
 bool mayCallDeviceType (const juce::String& deviceTypeName, const juce::String& skippedCall);
 
-/** isServerAway for the server the device type talks to; false for a type that talks to none. */
-bool isTypeServerAway (const juce::String& deviceTypeName);
+/** isServerAway for the server that the device of the type goes through; false for a device that
+    goes through none (an empty name is the type's default). */
+bool isDeviceServerAway (const juce::String& deviceTypeName, const juce::String& deviceName);
+
+/** Whether the last answer of the server that the device goes through found it not running,
+    whether it ran before or not. */
+bool isDeviceServerDown (const juce::String& deviceTypeName, const juce::String& deviceName);
 
 /** Rescans the type's devices, unless its server does not answer: its last scan's names then
     stand. */
@@ -75,12 +82,13 @@ bool mayCallDevices (juce::AudioDeviceManager& manager, const juce::String& skip
     it is no longer found. */
 void beginAsking (juce::AudioDeviceManager& manager);
 
-/** Whether the last answer of a server that the manager's current type or device talks to found
-    that it has gone (ask mayCallDevices first for a fresh answer). */
-bool isDevicesServerAway (juce::AudioDeviceManager& manager);
+/** Whether the last answer of the server that the device goes through denied the program's
+    client access (the PulseAudio protocol's server tells so), which refuses its every device. */
+bool doesDeviceServerDenyAccess (const juce::String& deviceTypeName, const juce::String& deviceName);
 
-/** Whether the last answer of such a server found it not running, whether it ran before or not. */
-bool isDevicesServerDown (juce::AudioDeviceManager& manager);
+/** Whether the last answer of the server that the manager's current device goes through (with
+    none, its type's default) found that it has gone (ask mayCallDevices first for a fresh answer). */
+bool isDevicesServerAway (juce::AudioDeviceManager& manager);
 
 /** Asks every server that a device type talks to, the questions side by side, as a new device
     manager's first use scans every type and may open a device of any (mayCallServer for each):

@@ -32,11 +32,13 @@ bool SoundServerQuestion::answers (int limitMs)
         if (! startUnlessAsking())
             return true; // no thread could be made: as without the question
 
-        const auto deadline = askedAt + std::chrono::milliseconds (limitMs);
-        if (answered.wait_until (hold, deadline, [this] { return ! asking; }))
+        const auto limit = std::chrono::milliseconds (limitMs);
+        if (answered.wait_until (hold, askedAt + limit, [this] { return ! asking; }))
             return true;
         if (std::exchange (silent, true))
             return false;
+        silentSince = askedAt;
+        silentLimit = limit;
     }
 
     logLine ("Audio: " + serverName + " did not answer within " + juce::String (limitMs / 1000.0, 1)
@@ -81,13 +83,33 @@ bool SoundServerQuestion::startUnlessAsking()
 void SoundServerQuestion::askOnThisThread()
 {
     pthread_setname_np (pthread_self(), threadName);
+    // A silent server that runs but answers late is asked once more at once: one that was held for
+    // a while (stopped, or busy) answers that within the limit, which ends its silence.
+    if (takeAnswer (ask()))
+    {
+        {
+            const std::lock_guard hold (lock);
+            askedAt = Clock::now();
+        }
+        takeAnswer (ask());
+    }
+    {
+        const std::lock_guard hold (lock);
+        asking = false;
+    }
+    answered.notify_all();
+}
+
+bool SoundServerQuestion::takeAnswer (bool running)
+{
     Change change;
-    change.running = ask();
+    change.running = running;
     {
         const std::lock_guard hold (lock);
         const auto now = Clock::now();
-        change.wasSilent = silent;
-        change.silentSeconds = std::chrono::duration<double> (now - askedAt).count();
+        // A server that runs but answers later than the limit is still too slow to call into.
+        change.endsSilence = silent && (! change.running || now - askedAt <= silentLimit);
+        change.silentSeconds = std::chrono::duration<double> (now - silentSince).count();
         change.wasNotRunning = down.exchange (! change.running);
         change.hadRun = std::exchange (ranBefore, ranBefore || change.running);
         away = ! change.running && ranBefore;
@@ -97,24 +119,25 @@ void SoundServerQuestion::askOnThisThread()
     }
 
     // Counted and logged before the answer is handed out: whoever waited for it finds both.
-    if (change.running && (change.wasSilent || change.wasNotRunning))
+    if (change.running && (change.endsSilence || change.wasNotRunning))
         ++returns;
     logChange (change);
+
+    const std::lock_guard hold (lock);
+    if (change.endsSilence)
     {
-        const std::lock_guard hold (lock);
-        asking = false;
         silent = false;
         skippedCalls.clear();
     }
-    answered.notify_all();
+    return change.running && silent;
 }
 
 void SoundServerQuestion::logChange (const Change& change) const
 {
     const auto seconds = [] (double value) { return juce::String (value, 1) + " s"; };
-    if (change.wasSilent && change.running)
+    if (change.endsSilence && change.running)
         logLine ("Audio: " + serverName + " answers again (after " + seconds (change.silentSeconds) + ")");
-    else if (change.wasSilent)
+    else if (change.endsSilence)
         logLine ("Audio: " + serverName + " has gone, after " + seconds (change.silentSeconds) + " without an answer");
     else if (! change.running && change.hadRun && ! change.wasNotRunning)
         logLine ("Audio: " + serverName + " has gone -- its devices open again once it is back");

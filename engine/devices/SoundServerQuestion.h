@@ -10,11 +10,13 @@
 
 // Whether one sound server answers, and whether it runs at all: code about to make a call that
 // would wait on the server without a limit asks here first and skips the call while the server is
-// silent. The question is put on a thread of its own, which a silent server may hold for good: it
-// is left behind, never holding up quit, and no other one starts until it returns. Logs, naming
-// the server, when the server falls silent, each call skipped (once while it stays silent), when
-// it answers again, when a server that ran has gone and when one runs after none did. Made once
-// for the life of the process and never destroyed. Any thread but the audio threads.
+// silent, which it stays until it answers within the limit again (a server that answers later is
+// still too slow to call into). The question is put on a thread of its own, which a silent server
+// may hold for good: it is left behind, never holding up quit, and no other one starts until it
+// returns. Logs, naming the server, when the server falls silent, each call skipped (once while it
+// stays silent), when it answers again, when a server that ran has gone and when one runs after
+// none did. Made once for the life of the process and never destroyed. Any thread but the audio
+// threads.
 class SoundServerQuestion
 {
 public:
@@ -47,8 +49,8 @@ public:
     /** The last answer found no server running, whether one ran before or not. */
     bool isDown() const noexcept { return down.load(); }
 
-    /** How many times the server took a client after a question had gone unanswered or found
-        it not running. */
+    /** How many times the server took a client after it was found not running, or answered
+        within the limit after a silence: a server that answers later than that is still silent. */
     juce::uint32 getReturns() const noexcept { return returns.load(); }
 
 private:
@@ -57,10 +59,13 @@ private:
     /** Whether a question waits on the server; starts one when none does. */
     bool startUnlessAsking();
     void askOnThisThread();
+    /** Takes the answer into what is known of the server, counting and logging what changed; true
+        when the server runs but stays silent, as it answered later than the limit. */
+    bool takeAnswer (bool running);
     /** What an answer changed of what is known of the server. */
     struct Change
     {
-        bool running = false, wasSilent = false, wasNotRunning = false, hadRun = false;
+        bool running = false, endsSilence = false, wasNotRunning = false, hadRun = false;
         double silentSeconds = 0.0, notRunningSeconds = 0.0;
     };
     void logChange (const Change& change) const;
@@ -73,8 +78,11 @@ private:
     std::condition_variable answered;
     bool asking = false;
     Clock::time_point askedAt;
-    /** A question went unanswered; the next answer ends it. */
+    /** A question went unanswered within silentLimit; an answer that comes within it, or one that
+        finds no server running, ends the silence. */
     bool silent = false;
+    Clock::time_point silentSince;
+    Clock::duration silentLimit {};
     /** Since when the answers found no server running. */
     Clock::time_point notRunningSince;
     std::atomic<bool> down { false };

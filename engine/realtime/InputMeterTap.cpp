@@ -10,6 +10,19 @@ std::unique_ptr<juce::AudioDeviceManager> makePlainManager()
 {
     return std::make_unique<juce::AudioDeviceManager>();
 }
+
+/** The manager's type that lists the input (for an empty name, any input) after a scan. */
+juce::AudioIODeviceType* findTypeListing (juce::AudioDeviceManager& manager, const juce::String& name)
+{
+    for (auto* type : manager.getAvailableDeviceTypes())
+    {
+        type->scanForDevices();
+        const auto inputs = type->getDeviceNames (true);
+        if (name.isEmpty() ? ! inputs.isEmpty() : inputs.contains (name))
+            return type;
+    }
+    return nullptr;
+}
 } // namespace
 
 InputMeterTap::InputMeterTap (AudioBridge& bridgeToFeed, int slot, MakeManager make)
@@ -25,15 +38,8 @@ InputMeterTap::~InputMeterTap()
 
 void InputMeterTap::selectTypeHolding (const juce::String& name)
 {
-    for (auto* type : deviceManager->getAvailableDeviceTypes())
-    {
-        type->scanForDevices();
-        if (type->getDeviceNames (true).contains (name))
-        {
-            deviceManager->setCurrentAudioDeviceType (type->getTypeName(), false);
-            return;
-        }
-    }
+    if (auto* type = findTypeListing (*deviceManager, name))
+        deviceManager->setCurrentAudioDeviceType (type->getTypeName(), false);
 }
 
 bool InputMeterTap::openDevice (const juce::String& name)
@@ -43,16 +49,20 @@ bool InputMeterTap::openDevice (const juce::String& name)
         return true;
 
     // Any open may scan any of the device types or open a device, which wait on their servers.
-    const auto silentServer = SoundServerCheck::firstSilentServer ("opening the input device");
-    waitsForServer = silentServer.isNotEmpty();
-    if (waitsForServer)
+    if (const auto silentServer = SoundServerCheck::firstSilentServer ("opening the input device"); silentServer.isNotEmpty())
     {
         lastError = silentServer + " is not answering";
+        failure = DeviceOpenFailure::Kind::serverSilent;
+        waitsToReopen = true;
         return false;
     }
 
     if (isOpen)
         closeDevice();
+    // JUCE's ALSA type lists what its first scan found for good: each open looks for its device with
+    // a manager of its own.
+    if (std::exchange (managerUsed, true))
+        deviceManager = makeManager();
 
     juce::String error;
     if (name.isNotEmpty())
@@ -77,15 +87,15 @@ bool InputMeterTap::openDevice (const juce::String& name)
         error = "the device opened but reported no audio device";
     if (error.isNotEmpty())
     {
-        lastError = error;
-        // A device opened before on the type of a server that does not run now (JACK's, whose
-        // devices no type lists meanwhile) opens again once the server runs.
-        waitsForServer = name == deviceName && SoundServerCheck::isTypeServerAway (deviceTypeName);
+        const auto triedType = device != nullptr ? device->getTypeName() : deviceManager->getCurrentAudioDeviceType();
         deviceManager->closeAudioDevice();
+        noteFailure (name, error, triedType);
         return false;
     }
 
     lastError.clear();
+    failure = DeviceOpenFailure::Kind::none;
+    waitsToReopen = false;
     readDeviceFormat (*device);
     activeManager = deviceManager.get();
     deviceName = name;
@@ -97,6 +107,21 @@ bool InputMeterTap::openDevice (const juce::String& name)
     deviceManager->addAudioCallback (this);
     isOpen = true;
     return true;
+}
+
+void InputMeterTap::noteFailure (const juce::String& name, const juce::String& error, const juce::String& triedType)
+{
+    lastError = error;
+    const auto* listing = findTypeListing (*deviceManager, name);
+    // A device opened before on a type that lists nothing while its server is gone (JACK's) is
+    // still that type's; the default is the type's that was tried.
+    auto typeName = listing != nullptr ? listing->getTypeName() : juce::String();
+    if (typeName.isEmpty() && name == deviceName)
+        typeName = deviceTypeName;
+    if (typeName.isEmpty() && name.isEmpty())
+        typeName = triedType;
+    failure = DeviceOpenFailure::classify (typeName, name, error, listing != nullptr, true);
+    waitsToReopen = DeviceOpenFailure::waits (failure);
 }
 
 juce::String InputMeterTap::openDefaultInputOfAnotherType (const juce::String& firstError)
@@ -132,7 +157,7 @@ void InputMeterTap::closeDevice()
     }
     activeManager = nullptr;
     isOpen = false;
-    waitsForServer = false;
+    waitsToReopen = false;
 }
 
 bool InputMeterTap::isClosedUnderItsManager() const
@@ -164,6 +189,7 @@ void InputMeterTap::retireDeviceManager()
 {
     finishRetiring (deviceManager.release());
     deviceManager = makeManager();
+    managerUsed = false;
 }
 
 // The device's close waits on its server, on the reaper. The closed device and its manager, whose

@@ -1,6 +1,7 @@
 #pragma once
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include "engine/devices/DeviceOpenFailure.h"
 #include "engine/realtime/AudioBridge.h"
 
 // Opens a second audio device, input only, and feeds what it records into one audio bridge slot.
@@ -20,8 +21,8 @@ public:
     ~InputMeterTap() override;
 
     /** Opens the named input device, or the system default for an empty name; false with the
-        reason in lastError when it cannot be opened, with waitsForServer set when a sound server
-        does not answer (the open device left as it was) or its server does not run. */
+        reason in lastError and why in failure when it cannot be opened (a sound server that does
+        not answer leaves the open device as it was). */
     bool openDevice (const juce::String& name);
     void closeDevice();
 
@@ -44,9 +45,12 @@ public:
 
     //==============================================================================
     juce::String lastError;
-    /** The last open was refused as a sound server did not answer or did not run; it is tried
-        again once the server answers and runs. */
-    bool waitsForServer = false;
+    /** Why the last open failed. */
+    DeviceOpenFailure::Kind failure = DeviceOpenFailure::Kind::none;
+    /** The input waits for its sound server or its device (its last open failed for want of one,
+        or it stopped under its server): it is tried again at each check, quietly, and opens once
+        they are back. */
+    bool waitsToReopen = false;
     /** The device last opened, kept after it closes. */
     juce::String deviceName;
     /** The type the device was last opened with: its server is the one a failed open waits for. */
@@ -61,6 +65,7 @@ private:
     void readDeviceFormat (juce::AudioIODevice& device);
     void selectTypeHolding (const juce::String& name);
     juce::String openDefaultInputOfAnotherType (const juce::String& firstError);
+    void noteFailure (const juce::String& name, const juce::String& error, const juce::String& triedType);
 
     void retireDeviceManager();
     static void finishRetiring (juce::AudioDeviceManager* retired);
@@ -70,6 +75,8 @@ private:
     const MakeManager makeManager;
     std::unique_ptr<juce::AudioDeviceManager> deviceManager;
     juce::AudioDeviceManager* activeManager = nullptr;
+    /** An open was tried with deviceManager: the next one makes a new manager. */
+    bool managerUsed = false;
 
     /** Counted by the device callback; the message thread compares. */
     std::atomic<juce::uint32> callbackCount { 0 };

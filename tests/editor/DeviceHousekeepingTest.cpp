@@ -118,6 +118,41 @@ bool outputCheckOpensTheDevice (Housekeeping& h, WrapperOnJack& wrapper)
 constexpr int watchdogTicks = 48;
 constexpr int startGraceTicks = 312;
 
+/** The standalone wrapper's device manager on JUCE's ALSA type, as the hook hands it out, with the
+    output open on the type's default device and the processor playing on it, as the wrapper's
+    player plays it. */
+struct WrapperOnAlsa
+{
+    explicit WrapperOnAlsa (AudioPluginAudioProcessor& processor)
+    {
+        manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_ALSA()));
+        opened = manager.initialise (0, 2, nullptr, false);
+        player.setProcessor (&processor);
+        manager.addAudioCallback (&player);
+        current() = &manager;
+        standaloneDeviceManagerHook = [] { return current(); };
+    }
+
+    ~WrapperOnAlsa()
+    {
+        standaloneDeviceManagerHook = nullptr;
+        current() = nullptr;
+        manager.removeAudioCallback (&player);
+        player.setProcessor (nullptr);
+    }
+
+    juce::AudioDeviceManager manager;
+    juce::AudioProcessorPlayer player;
+    juce::String opened;
+
+private:
+    static juce::AudioDeviceManager*& current()
+    {
+        static juce::AudioDeviceManager* made = nullptr;
+        return made;
+    }
+};
+
 /** A JACK server of the test's own with the wrapper's output playing on it. */
 class DeviceHousekeepingOnJack : public ::testing::Test
 {
@@ -149,14 +184,18 @@ TEST (DeviceHousekeeping, TheWatchdogRestartsAFrozenDeviceEvery48ChecksAtMostThr
 }
 
 // A sound server takes the first blocks that ALSA's pulse plugin buffers only as its sink plays,
-// which may take seconds: JUCE's ALSA thread then waits with the buffer full after four blocks.
-TEST (DeviceHousekeeping, TheWatchdogGivesAStartedDeviceFiveSecondsUntilItHasPlayedASecond)
+// which may take seconds: JUCE's ALSA thread then waits with the buffer full after four blocks. A
+// device whose I/O failed, as JUCE's ALSA device's does when its server restarts under it, waits
+// on no sink: it is restarted as soon as one that started long ago.
+TEST (DeviceHousekeeping, TheWatchdogGivesAStartedDeviceFiveSecondsUntilItHasPlayedASecondUnlessItsIoFailed)
 {
-    struct Case { const char* what; int blocksPlayed; int ticksToRestart; };
+    struct Case { const char* what; int blocksPlayed; bool ioFails; int ticksToRestart; };
     const Case cases[] = {
-        { "four blocks that fill the server's buffer", 4, startGraceTicks },
-        { "a second less a block", 86, startGraceTicks },
-        { "its first second", 87, watchdogTicks },
+        { "four blocks that fill the server's buffer", 4, false, startGraceTicks },
+        { "a second less a block", 86, false, startGraceTicks },
+        { "its first second", 87, false, watchdogTicks },
+        { "four blocks, then its I/O fails", 4, true, watchdogTicks },
+        { "a second less a block, then its I/O fails", 86, true, watchdogTicks },
     };
 
     for (const auto& c : cases)
@@ -171,6 +210,8 @@ TEST (DeviceHousekeeping, TheWatchdogGivesAStartedDeviceFiveSecondsUntilItHasPla
             ++h.processor->routing.audioCallbackCount;
             h.devices.watchAudioCallback();
         }
+        if (c.ioFails)
+            dynamic_cast<FakeAudioDevice&> (*wrapper.audio.manager.getCurrentAudioDevice()).failIo ("Input/output error");
         const LogWatch log;
 
         for (int tick = 1; tick < c.ticksToRestart; ++tick)
@@ -379,4 +420,71 @@ TEST (DeviceHousekeeping, ADeviceOfASoundServerThatHasGoneIsRestartedOnceItIsBac
     EXPECT_LT (ticksSinceTheEnd, startGraceTicks) << "waited the grace of a starting device";
     EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1);
     EXPECT_EQ (log.newLinesStartingWith ("Audio: the sound server is back (after ").size(), 1);
+}
+
+// A musician who ends PulseAudio to play through the interface directly: the hardware devices of
+// ALSA's type do not go through the server, and are pinned and restarted while it is gone.
+TEST (DeviceHousekeeping, AHardwareDeviceOfTheAlsaTypeIsPinnedAndRestartedWhileTheSoundServerIsGone)
+{
+    PrivatePulseServer server;
+    ASSERT_EQ (server.start (PrivatePulseServer::Output::none), "");
+    const juce::String card ("HDA Intel PCH, ALC892 Analog; Front output / input");
+    const juce::String interface ("Scarlett 2i2 USB, USB Audio; Direct hardware device without any conversions");
+    WrapperDevices devices ({ card, interface }, "ALSA");
+    ASSERT_EQ (devices.audio.open (card), "");
+    Housekeeping h (standalone);
+    h.processor->settings.audioOutputDevicePin = interface;
+    ASSERT_TRUE (SoundServerCheck::serverAnswers (SoundServerCheck::Server::pulse));
+
+    server.kill();
+    ASSERT_TRUE (within20Seconds ([]
+    {
+        return SoundServerCheck::serverAnswers (SoundServerCheck::Server::pulse) && SoundServerCheck::isServerAway (SoundServerCheck::Server::pulse);
+    }));
+    const LogWatch log;
+
+    // The processor is no callback of the device here: its audio callback count stands still.
+    for (int check = 0; check < 5; ++check)
+        aboutASecond (h);
+    auto* device = devices.audio.manager.getCurrentAudioDevice();
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->getName(), interface) << "the device after five checks";
+    EXPECT_EQ (log.newLinesStartingWith ("Audio output: " + card + " -> " + interface + " (pinned, ").size(), 1)
+        << log.newLines().joinIntoString ("\n");
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1)
+        << "a stalled hardware device was not restarted";
+}
+
+// JUCE's ALSA device stops its I/O with an error as the sound server it plays through ends. One
+// whose server restarts within the device's first second, while it has the start's grace, is
+// restarted as soon as a device that started long ago, and plays on the new server.
+TEST (DeviceHousekeeping, ADeviceWhoseServerRestartsInItsFirstSecondIsRestartedWithoutTheStartGrace)
+{
+    PrivatePulseServer server;
+    ASSERT_EQ (server.start(), "");
+    Housekeeping h (standalone);
+    WrapperOnAlsa wrapper (*h.processor);
+    ASSERT_EQ (wrapper.opened, "");
+    auto& callbacks = h.processor->routing.audioCallbackCount;
+    const auto blocksArrive = [&callbacks] (juce::uint32 from)
+    {
+        return within20Seconds ([&] { return callbacks.load() > from + 4; });
+    };
+    ASSERT_TRUE (blocksArrive (0));
+    h.devices.watchAudioCallback(); // the device started
+    ASSERT_TRUE (SoundServerCheck::serverAnswers (SoundServerCheck::Server::pulse));
+    const LogWatch log;
+
+    server.kill();
+    ASSERT_EQ (server.start(), "");
+    const auto restarted = [&log] { return ! log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty(); };
+    int ticks = 0;
+    for (; ticks < 2 * startGraceTicks && ! restarted(); ++ticks)
+    {
+        h.devices.watchAudioCallback();
+        std::this_thread::sleep_for (std::chrono::milliseconds (16));
+    }
+    EXPECT_LT (ticks, startGraceTicks) << "waited the grace of a starting device";
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1);
+    EXPECT_TRUE (blocksArrive (callbacks.load())) << "no sound on the new server";
 }

@@ -263,3 +263,67 @@ TEST (EditorOutputPin, OpensRefusedByASilentServerCountNoAttemptAndTheOutputOpen
     EXPECT_TRUE (pin.apply (devices.manager));
     EXPECT_NE (devices.manager.getCurrentAudioDevice(), nullptr) << log.newLines().joinIntoString ("\n");
 }
+
+// A device that goes through a sound server stays listed while the server is gone, as ALSA's
+// default does, and fails to open then ("no channels"): no open is spent on it, one that fails as
+// the server ends counts no attempt, and the output opens once a server is back.
+TEST (EditorOutputPin, ADeviceListedWhileItsServerIsGoneIsNotOpenedAndCountsNoAttemptUntilItIsBack)
+{
+    struct Row
+    {
+        const char* name;
+        bool endsAsTheDeviceOpens;
+        int failedOpens;
+    };
+    const Row rows[] = {
+        { "the server gone before the checks", false, 0 },
+        { "the server ending as the device opens", true, 1 },
+    };
+
+    const auto serverIsGone = []
+    {
+        for (int i = 0; i < 200 && ! SoundServerCheck::isServerAway (SoundServerCheck::Server::pulse); ++i)
+        {
+            SoundServerCheck::serverAnswers (SoundServerCheck::Server::pulse);
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        }
+        return SoundServerCheck::isServerAway (SoundServerCheck::Server::pulse);
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        PrivatePulseServer server;
+        ASSERT_EQ (server.start (PrivatePulseServer::Output::none), "");
+        ASSERT_TRUE (SoundServerCheck::serverAnswers (SoundServerCheck::Server::pulse));
+        FakeAudioDevices devices ({ "default" }, "ALSA");
+        auto& type = *devices.type;
+        type.failing = { "default" };
+        if (row.endsAsTheDeviceOpens)
+            type.onOpen = [&server] { server.kill(); };
+        else
+            server.kill();
+        ASSERT_TRUE (row.endsAsTheDeviceOpens || serverIsGone());
+
+        const auto processor = testsupport::makeProcessor (standalone);
+        OutputDevicePin pin (*processor);
+        const LogWatch log;
+        for (int check = 1; check <= 7; ++check)
+        {
+            pin.apply (devices.manager);
+            EXPECT_EQ (pin.getFailedAttempts(), 0) << "check " << check << ": an attempt counted while the server is gone";
+        }
+        EXPECT_EQ (log.newLinesStartingWith ("Audio output: FAILED to open \"default\"").size(), row.failedOpens)
+            << "opens tried while the server is gone\n" << log.newLines().joinIntoString ("\n");
+
+        type.failing.clear();
+        type.onOpen = nullptr;
+        ASSERT_EQ (server.start (PrivatePulseServer::Output::none), "");
+        for (int check = 0; check < 200 && devices.manager.getCurrentAudioDevice() == nullptr; ++check)
+        {
+            pin.apply (devices.manager);
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        }
+        EXPECT_NE (devices.manager.getCurrentAudioDevice(), nullptr) << "not opened once the server is back";
+    }
+}

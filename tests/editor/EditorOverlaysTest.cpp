@@ -188,6 +188,7 @@ TEST (EditorOverlays, PermissionNoticesInTheCard)
         EXPECT_EQ (dialog.messageLabel.getText(), text.message) << label;
         EXPECT_EQ (dialog.confirmButton.getButtonText(), c.primary) << label;
         EXPECT_EQ (dialog.cancelButton.getButtonText(), c.secondary) << label;
+        EXPECT_EQ (log.count ("Permission notice: " + juce::String (text.title)), 1) << label;
 
         dialog.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
         EXPECT_FALSE (dialog.isVisible()) << label;

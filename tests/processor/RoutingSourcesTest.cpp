@@ -1,6 +1,7 @@
 #include "processor/StandaloneDeviceManagerHook.h"
 #include "tests/engine/devices/FakeAudioDevices.h"
 #include "tests/engine/devices/JackDummyServer.h"
+#include "tests/engine/devices/PrivatePulseServer.h"
 #include "tests/processor/TakesTestSupport.h"
 
 namespace
@@ -91,7 +92,104 @@ TEST_F (ExternalAudio, DesktopCaptureFailingLaterStaysOnWithANotice)
     EXPECT_TRUE (processor->externalSources.desktopCaptureActive.load());
 }
 
-TEST_F (ExternalAudio, AnInputThatCannotOpenLeavesTheMicrophoneNoticeUnlessItIsTheOutputDevice)
+// The input's failures as the device layer and the sound servers tell them: one that waits for its
+// server (not there yet, or gone) or for its device opens by itself once it is back, with a log line
+// and nothing shown; only a refused permission, the device's own (its error's code) or its
+// server's, asks for the microphone notice.
+TEST_F (ExternalAudio, AnInputWaitsQuietlyForItsServerOrDeviceAndOnlyARefusedPermissionAsksForTheNotice)
+{
+    enum class Pulse { none, notYetThere, gone, deniesAccess };
+    struct Row
+    {
+        const char* name;
+        Pulse pulse;
+        const char* typeName;
+        const char* device;
+        bool listed;
+        const char* error;
+        const char* waitLine; // empty: no wait
+        int notice;
+    };
+    const juce::String refused ("Could not open input device \"hw:CARD=Mic,DEV=0\": Permission denied (-13)");
+    const Row rows[] = {
+        { "server not yet there", Pulse::notYetThere, "ALSA", "default", true, "no channels",
+          "Audio input: \"default\" waits for its sound server -- it opens once the server runs", Notice::noPermissionNotice },
+        { "server gone", Pulse::gone, "ALSA", "default", true, "no channels",
+          "Audio input: \"default\" waits for its sound server -- it opens once the server runs", Notice::noPermissionNotice },
+        { "device missing", Pulse::none, "Test", "USB Mic", false, "",
+          "Audio input: \"USB Mic\" is not there -- it opens once it is back", Notice::noPermissionNotice },
+        { "permission refused by the device", Pulse::none, "Test", "USB Mic", true, refused.toRawUTF8(), "", Notice::microphoneNotice },
+        { "permission refused by the sound server", Pulse::deniesAccess, "ALSA", "default", true, "no channels", "",
+          Notice::microphoneNotice },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        std::unique_ptr<PrivatePulseServer> server;
+        if (row.pulse != Pulse::none)
+            server = std::make_unique<PrivatePulseServer>();
+        if (row.pulse == Pulse::gone)
+        {
+            ASSERT_EQ (server->start (PrivatePulseServer::Output::none), "");
+            ASSERT_TRUE (SoundServerCheck::serverAnswers (SoundServerCheck::Server::pulse));
+            server->kill();
+        }
+        if (row.pulse == Pulse::deniesAccess)
+            ASSERT_EQ (server->startDenyingAccess(), "");
+
+        FakeInputManagers managers;
+        managers.typeName = row.typeName;
+        if (row.listed)
+            managers.inputs.add (row.device);
+        if (juce::String (row.error).isNotEmpty())
+        {
+            managers.failing.add (row.device);
+            managers.failingError = row.error;
+        }
+        auto& sources = processor->externalSources;
+        sources.inputMeterTap = makeTimed<InputMeterTap> ("inputMeterTap", processor->routing.audioBridge, AudioBridge::inputSlot,
+                                                          managers.maker());
+        auto& tap = *sources.inputMeterTap;
+        sources.inputDevice.set (row.device);
+        const LogWatch log;
+
+        sources.openInputDevice (true);
+        for (int second = 0; second < 3; ++second)
+            sources.keepInputOpen();
+        EXPECT_FALSE (tap.isOpen.load());
+        const auto lines = log.newLinesStartingWith ("Audio input: ");
+        ASSERT_FALSE (lines.isEmpty());
+        EXPECT_TRUE (lines[0].startsWith ("Audio input: could not open device \"" + juce::String (row.device) + "\": ")) << lines[0];
+        const auto waits = juce::String (row.waitLine).isNotEmpty();
+        EXPECT_EQ (lines, waits ? juce::StringArray (lines[0], row.waitLine) : juce::StringArray (lines[0])) << "logged once";
+        EXPECT_EQ (takeNotice(), row.notice);
+        EXPECT_EQ (sources.takeStatusNotice(), "");
+        if (! waits)
+            continue;
+
+        // back: the server runs, or the device is there
+        if (server != nullptr)
+            ASSERT_EQ (server->start (PrivatePulseServer::Output::none), "");
+        managers.inputs.addIfNotAlreadyThere (row.device);
+        managers.failing.clear();
+        // the checks as the heartbeat makes them, ten times faster
+        for (int check = 0; check < 200 && ! tap.isOpen; ++check)
+        {
+            sources.keepInputOpen();
+            std::this_thread::sleep_for (std::chrono::milliseconds (tap.isOpen ? 0 : 100));
+        }
+        EXPECT_TRUE (tap.isOpen.load()) << tap.lastError;
+        EXPECT_TRUE (processor->routing.audioBridge.isEnabled (AudioBridge::inputSlot));
+        EXPECT_EQ (log.newLinesStartingWith ("Audio input: opened \"" + juce::String (row.device) + "\" now that ").size(), 1);
+        EXPECT_EQ (takeNotice(), Notice::noPermissionNotice);
+        sources.openInputDevice (false);
+    }
+}
+
+// Any other failure says its reason in the status bar, and asks for no permission; the same name
+// as the output device is said to be a device conflict in the log.
+TEST_F (ExternalAudio, AnInputThatFailsOtherwiseSaysWhyInTheStatusBarAndAsksForNoPermission)
 {
     struct Case { const char* name; const char* outputDevice; bool sameDevice; };
     const Case cases[] = {
@@ -110,6 +208,11 @@ TEST_F (ExternalAudio, AnInputThatCannotOpenLeavesTheMicrophoneNoticeUnlessItIsT
             ASSERT_TRUE (devices.open (c.outputDevice).isEmpty()) << c.name;
             wrapperDevices = &devices.manager;
         }
+        FakeInputManagers managers;
+        managers.inputs = { "Studio Interface" };
+        managers.failing = managers.inputs;
+        processor->externalSources.inputMeterTap = makeTimed<InputMeterTap> ("inputMeterTap", processor->routing.audioBridge,
+                                                                             AudioBridge::inputSlot, managers.maker());
 
         processor->externalSources.inputDevice.set ("Studio Interface");
         const LogWatch log;
@@ -117,17 +220,16 @@ TEST_F (ExternalAudio, AnInputThatCannotOpenLeavesTheMicrophoneNoticeUnlessItIsT
 
         const auto lines = log.newLinesStartingWith ("Audio input: ");
         ASSERT_EQ (lines.size(), c.sameDevice ? 2 : 1) << c.name;
-        EXPECT_TRUE (lines[0].startsWith ("Audio input: could not open device \"Studio Interface\": "
-                                          + processor->externalSources.inputMeterTap->lastError)) << lines[0];
-        EXPECT_TRUE (processor->externalSources.inputMeterTap->lastError.isNotEmpty());
-        EXPECT_TRUE (lines[0].endsWith (" [output device currently open: \"" + juce::String (c.outputDevice) + "\"]")) << lines[0];
+        EXPECT_EQ (lines[0], "Audio input: could not open device \"Studio Interface\": Device busy [output device currently open: \""
+                                 + juce::String (c.outputDevice) + "\"]");
         if (c.sameDevice)
         {
             EXPECT_EQ (lines[1], "Audio input: that is the SAME device the synth is playing through. A duplex driver "
                                  "(ASIO) cannot be opened twice in one process, so this is a device conflict, NOT a "
                                  "microphone permission problem.");
         }
-        EXPECT_EQ (takeNotice(), c.sameDevice ? Notice::noPermissionNotice : Notice::microphoneNotice) << c.name;
+        EXPECT_EQ (takeNotice(), Notice::noPermissionNotice) << c.name;
+        EXPECT_EQ (processor->externalSources.takeStatusNotice(), "Input \"Studio Interface\" did not open: Device busy") << c.name;
         EXPECT_FALSE (processor->routing.audioBridge.isEnabled (2)) << c.name;
         wrapperDevices = nullptr;
     }
@@ -156,15 +258,16 @@ TEST_F (ExternalAudio, AnInputRefusedWhileTheJackServerIsSilentAsksForNoPermissi
                JackDummyServer::stalledCallBoundSeconds);
 
     const auto lines = log.newLinesStartingWith ("Audio input: ");
-    ASSERT_EQ (lines.size(), 1) << lines.joinIntoString ("\n");
+    ASSERT_EQ (lines.size(), 2) << lines.joinIntoString ("\n");
     EXPECT_TRUE (lines[0].startsWith ("Audio input: could not open device \"system\": the JACK server is not answering")) << lines[0];
+    EXPECT_EQ (lines[1], "Audio input: \"system\" waits for its sound server -- it opens once the server runs");
     EXPECT_EQ (takeNotice(), Notice::noPermissionNotice);
 
     // Asked again as the heartbeat asks, once a second: quietly while the server stays silent,
     // and opened once it answers.
     EXPECT_LT (jack.secondsTaken ([this] { processor->externalSources.keepInputOpen(); }),
                JackDummyServer::stalledCallBoundSeconds);
-    EXPECT_EQ (log.newLinesStartingWith ("Audio input: ").size(), 1);
+    EXPECT_EQ (log.newLinesStartingWith ("Audio input: ").size(), 2);
     jack.resume();
     auto& tap = *processor->externalSources.inputMeterTap;
     for (int second = 0; second < 20 && ! tap.isOpen; ++second)
@@ -239,7 +342,13 @@ TEST_F (ExternalAudio, TheFirstNoticePostedWins)
 {
     fakes.desktop->refuseStart = true;
     processor->externalSources.setDesktopCaptureEnabled (true);
-    processor->externalSources.inputDevice.set ("No Such Input");
+    FakeInputManagers managers;
+    managers.inputs = { "USB Mic" };
+    managers.failing = managers.inputs;
+    managers.failingError = "Could not open input device \"hw:CARD=Mic,DEV=0\": Permission denied (-13)";
+    processor->externalSources.inputMeterTap = makeTimed<InputMeterTap> ("inputMeterTap", processor->routing.audioBridge,
+                                                                         AudioBridge::inputSlot, managers.maker());
+    processor->externalSources.inputDevice.set ("USB Mic");
     processor->externalSources.openInputDevice (true);
 
     EXPECT_EQ (takeNotice(), Notice::desktopAudioNotice);

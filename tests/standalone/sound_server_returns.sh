@@ -3,7 +3,8 @@
 # a sound server of the test's own, and recording the default input through its input tap. The
 # server ends mid-play and is away for 10 s, longer than five output checks, then a new one starts
 # on the same socket: the program's streams play and record on it within 5 s. Started again before
-# the server, the program is on it within 5 s of its start.
+# the server, the program is on it within 5 s of its start. The input waiting for its server puts
+# up no permission notice.
 # Fails at once where pulseaudio is not installed (scripts/setup installs it).
 set -euo pipefail
 
@@ -30,6 +31,7 @@ end_pulse
 sleep 10
 run_pulse
 await_within "a server back after 10 s: the streams on it" 5 playing
+no_permission_notice "a permission notice for an input whose server had gone"
 
 kill -INT $pid
 wait_for_exit "SIGINT"
@@ -40,6 +42,7 @@ start
 sleep 4
 run_pulse
 await_within "a server started after the program: the streams on it" 5 playing
+no_permission_notice "a permission notice for an input whose server was not there yet"
 kill -INT $pid
 wait_for_exit "SIGINT"
 

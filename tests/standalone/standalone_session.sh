@@ -275,6 +275,11 @@ no_forced_restart() {
   if grep -q -F "Audio: callback is not advancing -- forcing a device close+reopen" "$log"; then fail "$1"; fi
 }
 
+# no_permission_notice WHY: fails, saying why, once the program has put up a permission notice.
+no_permission_notice() {
+  if grep -q -F "Permission notice: " "$log"; then fail "$1"; fi
+}
+
 # stall_server_mid_play NAME PID: stops the sound server that the program plays through (SIGSTOP),
 # which the log calls NAME ("the JACK server"), and resumes it. Meanwhile the audio watchdog and
 # the Options window's device scan skip what would wait on it and say so, and the window answers

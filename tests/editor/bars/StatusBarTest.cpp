@@ -181,6 +181,24 @@ TEST_F (StatusBarTest, TheSavedNoticeNamesTheStemsAndEndsAfterEightSeconds)
     EXPECT_FALSE (bar.isTimerRunning());
 }
 
+TEST_F (StatusBarTest, ANoticeAboutNoFileShowsWithoutGoAndEndsAfterEightSeconds)
+{
+    bar.showNotice ({}, {});
+    EXPECT_FALSE (bar.isTimerRunning()) << "an empty notice";
+
+    const juce::String text ("Input \"USB Microphone\" did not open: Device busy");
+    bar.setSize (1600, 48);
+    bar.showNotice (text, {});
+    EXPECT_EQ (bar.getSavedNotice(), text);
+    EXPECT_EQ (bar.getShownNotice(), text);
+    EXPECT_FALSE (bar.getRevealButton().isVisible());
+    EXPECT_TRUE (bar.isTimerRunning());
+
+    bar.timerCallback();
+    EXPECT_TRUE (bar.getSavedNotice().isEmpty());
+    EXPECT_FALSE (bar.isTimerRunning());
+}
+
 TEST_F (StatusBarTest, ANoticeOnANarrowBarTakesTheRoomOfEverythingButRecordAndTransport)
 {
     // The narrowest bar that shows every part leaves no room for a notice.
@@ -431,6 +449,10 @@ TEST_F (StatusBarTest, Pictures)
             bar.setSize (width, 48);
             save (juce::String (width) + "-notice", mode);
         }
+        bar.showNotice ("Input \"USB Microphone\" did not open: The device \"hw:CARD=Microphone,DEV=0\" is busy "
+                        "(another application is using it).", {});
+        bar.setSize (1100, 48);
+        save ("1100-notice-without-file", mode);
 
         bar.timerCallback();
         bar.setItemVisible (StatusBar::metronomeItem, true);

@@ -3,8 +3,9 @@
 
 // Audio devices for tests: a device type ("Test" unless named otherwise) whose devices open
 // without hardware (or refuse to) at the rates and buffer sizes the test gives, never call back,
-// and come and go as the test edits its lists; and a real juce::AudioDeviceManager that holds
-// only that type, as the standalone wrapper's would.
+// play until the test fails them, and come and go as the test edits its lists; a real
+// juce::AudioDeviceManager that holds only that type, as the standalone wrapper's would; and
+// managers of such types for an input tap.
 class FakeAudioDevice final : public juce::AudioIODevice
 {
 public:
@@ -33,12 +34,20 @@ public:
             currentSize = size;
         return openError;
     }
-    void close() override { opened = false; }
+    void close() override { opened = playing = false; }
     bool isOpen() override { return opened; }
-    void start (juce::AudioIODeviceCallback*) override {}
-    void stop() override {}
-    bool isPlaying() override { return false; }
-    juce::String getLastError() override { return {}; }
+    void start (juce::AudioIODeviceCallback*) override { playing = opened; }
+    void stop() override { playing = false; }
+    bool isPlaying() override { return playing; }
+    juce::String getLastError() override { return ioError; }
+
+    /** Its I/O stops with the error and stays open, as JUCE's ALSA device does when the sound
+        server it goes through ends. */
+    void failIo (const juce::String& error)
+    {
+        playing = false;
+        ioError = error;
+    }
     int getCurrentBufferSizeSamples() override { return currentSize; }
     double getCurrentSampleRate() override { return currentRate; }
     int getCurrentBitDepth() override { return 32; }
@@ -54,7 +63,8 @@ private:
     double currentRate;
     int currentSize;
     std::function<void()> onOpen;
-    bool opened = false;
+    bool opened = false, playing = false;
+    juce::String ioError;
 };
 
 class FakeAudioDeviceType final : public juce::AudioIODeviceType
@@ -84,7 +94,7 @@ public:
         if (! outputs.contains (name) && ! inputs.contains (name))
             return nullptr;
         ++devicesCreated;
-        return new FakeAudioDevice (name, failing.contains (name) ? "Device busy" : "", sampleRates, bufferSizes, getTypeName(), onOpen);
+        return new FakeAudioDevice (name, failing.contains (name) ? failingError : juce::String(), sampleRates, bufferSizes, getTypeName(), onOpen);
     }
 
     juce::StringArray outputs, inputs;
@@ -93,8 +103,9 @@ public:
     juce::Array<int> bufferSizes { 512 };
     /** What the type reports as its default output; -1 for none. */
     int defaultOutput = 0;
-    /** Devices that are listed but fail to open with "Device busy". */
+    /** Devices that are listed but fail to open, with failingError. */
     juce::StringArray failing;
+    juce::String failingError = "Device busy";
     /** What a device made from now on does as it opens, before it succeeds or fails. */
     std::function<void()> onOpen;
     /** Outputs are listed as the last scan found them, as JACK's type lists its server's ports. */
@@ -126,4 +137,29 @@ struct FakeAudioDevices
 
     juce::AudioDeviceManager manager;
     FakeAudioDeviceType* type = nullptr;
+};
+
+/** Device managers that each hold a fake type made afresh from these settings, for an input tap,
+    which makes one for each open. */
+struct FakeInputManagers
+{
+    std::function<std::unique_ptr<juce::AudioDeviceManager>()> maker()
+    {
+        return [this]
+        {
+            auto manager = std::make_unique<juce::AudioDeviceManager>();
+            auto type = std::make_unique<FakeAudioDeviceType> (typeName);
+            type->inputs = inputs;
+            type->failing = failing;
+            type->failingError = failingError;
+            manager->addAudioDeviceType (std::move (type));
+            return manager;
+        };
+    }
+
+    juce::String typeName = "Test";
+    juce::StringArray inputs;
+    /** Inputs that are listed but fail to open, with failingError. */
+    juce::StringArray failing;
+    juce::String failingError = "Device busy";
 };

@@ -9,7 +9,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -68,32 +70,25 @@ public:
         why it did not come up. */
     juce::String start (Output output = Output::playingSilence)
     {
-        juce::StringArray args { "pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
-                                 "--realtime=no", "--high-priority=no", "--disable-shm=yes",
-                                 "--log-level=info", "--log-target=file:" + folder.getChildFile ("daemon.log").getFullPathName(),
-                                 "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket().getFullPathName() };
-        if (output != Output::none)
-            args.add ("--load=module-null-sink sink_name=desktop rate=48000 channels=2 format=float32le");
+        return startWith ("--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket().getFullPathName(), output);
+    }
 
-        juce::String error;
-        daemon = spawn (args, folder.getChildFile ("daemon.out"), error);
-        if (daemon < 0)
-            return error;
-
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (5);
-        while (std::chrono::steady_clock::now() < giveUp)
-        {
-            if (acceptsClients())
-                return output == Output::playingSilence ? playSilence() : juce::String();
-            if (waitpid (daemon, nullptr, WNOHANG) == daemon)
-            {
-                daemon = -1;
-                return "pulseaudio ended at once:\n" + daemonOutput();
-            }
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        }
-        kill();
-        return "pulseaudio took no clients within 5 s:\n" + daemonOutput();
+    /** Starts the daemon where this process's clients reach it only on a local TCP port, with a
+        cookie they do not have: it runs, and denies them access. An empty text, or why not. */
+    juce::String startDenyingAccess()
+    {
+        const auto port = freeLocalPort();
+        if (port <= 0)
+            return "no free local port";
+        const auto cookie = folder.getChildFile ("server-cookie");
+        juce::MemoryBlock secret (256);
+        juce::Random().fillBitsRandomly (secret.getData(), secret.getSize());
+        cookie.replaceWithData (secret.getData(), secret.getSize());
+        tcpPort = port;
+        setVariable ("PULSE_SERVER", "tcp:127.0.0.1:" + juce::String (port));
+        return startWith ("--load=module-native-protocol-tcp listen=127.0.0.1 port=" + juce::String (port)
+                              + " auth-anonymous=0 auth-cookie-enabled=1 auth-cookie=" + cookie.getFullPathName(),
+                          Output::none);
     }
 
     /** Kills the daemon as a crash would: its clients lose their connection. */
@@ -167,6 +162,36 @@ public:
 private:
     juce::File socket() const { return folder.getChildFile ("native"); }
 
+    juce::String startWith (const juce::String& protocol, Output output)
+    {
+        juce::StringArray args { "pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
+                                 "--realtime=no", "--high-priority=no", "--disable-shm=yes",
+                                 "--log-level=info", "--log-target=file:" + folder.getChildFile ("daemon.log").getFullPathName(),
+                                 protocol };
+        if (output != Output::none)
+            args.add ("--load=module-null-sink sink_name=desktop rate=48000 channels=2 format=float32le");
+
+        juce::String error;
+        daemon = spawn (args, folder.getChildFile ("daemon.out"), error);
+        if (daemon < 0)
+            return error;
+
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+        while (std::chrono::steady_clock::now() < giveUp)
+        {
+            if (acceptsClients())
+                return output == Output::playingSilence ? playSilence() : juce::String();
+            if (waitpid (daemon, nullptr, WNOHANG) == daemon)
+            {
+                daemon = -1;
+                return "pulseaudio ended at once:\n" + daemonOutput();
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+        kill();
+        return "pulseaudio took no clients within 5 s:\n" + daemonOutput();
+    }
+
     void setVariable (const juce::String& name, const juce::String& value)
     {
         setenv (name.toRawUTF8(), value.toRawUTF8(), 1);
@@ -207,6 +232,14 @@ private:
 
     bool acceptsClients() const
     {
+        if (tcpPort > 0)
+        {
+            const auto address = localAddress (tcpPort);
+            const auto fd = ::socket (AF_INET, SOCK_STREAM, 0);
+            const auto connected = ::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
+            ::close (fd);
+            return connected;
+        }
         sockaddr_un address {};
         address.sun_family = AF_UNIX;
         socket().getFullPathName().copyToUTF8 (address.sun_path, sizeof (address.sun_path));
@@ -214,6 +247,27 @@ private:
         const auto connected = ::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
         ::close (fd);
         return connected;
+    }
+
+    static sockaddr_in localAddress (int port)
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons ((uint16_t) port);
+        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        return address;
+    }
+
+    /** A local TCP port that nobody listens on just now, as the kernel hands one out. */
+    static int freeLocalPort()
+    {
+        auto address = localAddress (0);
+        const auto fd = ::socket (AF_INET, SOCK_STREAM, 0);
+        socklen_t size = sizeof (address);
+        const auto bound = ::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0
+                        && ::getsockname (fd, reinterpret_cast<sockaddr*> (&address), &size) == 0;
+        ::close (fd);
+        return bound ? ntohs (address.sin_port) : 0;
     }
 
     static bool isOnPath (const juce::String& program)
@@ -269,5 +323,7 @@ private:
     juce::File folder;
     juce::StringArray variables;
     pid_t daemon = -1;
+    /** The TCP port of a daemon that denies access; 0 for one on its socket. */
+    int tcpPort = 0;
     std::vector<pid_t> players;
 };

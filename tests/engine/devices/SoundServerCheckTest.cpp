@@ -261,3 +261,23 @@ TEST (SoundServerCheck, ARefusalByTheServerListIsAnAnswerWhateverServerListensEl
             EXPECT_FALSE (server.hasSeenClient (SoundServerCheck::clientName)) << row.what;
     }
 }
+
+// A server that denies the program's client access runs, and refuses every device that goes
+// through it, which is a refused permission; the hardware of ALSA's type does not go through it.
+TEST (SoundServerCheck, AServerThatDeniesTheProgramAccessRunsAndRefusesTheDevicesThatGoThroughIt)
+{
+    {
+        PrivatePulseServer denying;
+        ASSERT_EQ (denying.startDenyingAccess(), "");
+        EXPECT_TRUE (SoundServerCheck::serverAnswers (Server::pulse));
+        EXPECT_FALSE (SoundServerCheck::isServerAway (Server::pulse));
+        EXPECT_TRUE (SoundServerCheck::doesDeviceServerDenyAccess ("ALSA", "default"));
+        EXPECT_TRUE (SoundServerCheck::doesDeviceServerDenyAccess ("ALSA", "PulseAudio Sound Server"));
+        EXPECT_FALSE (SoundServerCheck::doesDeviceServerDenyAccess ("ALSA", "HDA Intel PCH, ALC892 Analog; Front output / input"));
+        EXPECT_FALSE (SoundServerCheck::doesDeviceServerDenyAccess ("JACK", "system"));
+    }
+    PrivatePulseServer taking;
+    ASSERT_EQ (taking.start (PrivatePulseServer::Output::none), "");
+    EXPECT_TRUE (SoundServerCheck::serverAnswers (Server::pulse));
+    EXPECT_FALSE (SoundServerCheck::doesDeviceServerDenyAccess ("ALSA", "default"));
+}

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
+#include <thread>
 
 // What the question makes of a server's answers in turn, the server played by a script: whether it
 // has gone (it ran, and runs no more), whether it is down, when it returns, and what is logged.
@@ -79,4 +81,42 @@ TEST (SoundServerQuestion, AServerThatRanAndIsNoLongerFoundHasGoneUntilItIsBackA
             EXPECT_EQ (lines, step.lines);
         }
     }
+}
+
+// A server that answers, but later than the limit, is still too slow to call into: each late
+// answer is no return (a return forgets the watchdog's bound of restarts), and the silence is
+// logged once; the first answer within the limit ends it, a return.
+TEST (SoundServerQuestion, AServerThatAnswersLaterThanTheLimitStaysSilentUntilItAnswersWithinIt)
+{
+    constexpr int limitMs = 100;
+    std::atomic<int> answerMs { 3 * limitMs };
+    // never destroyed, as in the program: a question may outlive its asker
+    auto* question = new SoundServerQuestion ("the test server", "Test Check", [&answerMs]
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (answerMs.load()));
+        return true;
+    });
+    ensureLogging();
+    const LogWatch log;
+
+    for (int check = 1; check <= 5; ++check)
+    {
+        SCOPED_TRACE ("check " + std::to_string (check));
+        EXPECT_FALSE (question->mayCall ("a test's call", limitMs));
+        std::this_thread::sleep_for (std::chrono::milliseconds (4 * limitMs)); // the late answer comes
+        EXPECT_EQ (question->getReturns(), 0u) << "a late answer counted as a return";
+    }
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: the test server did not answer within 0.1 s").size(), 1);
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: the test server is not answering -- skipped a test's call").size(), 1);
+    EXPECT_TRUE (log.newLinesStartingWith ("Audio: the test server answers again").isEmpty());
+
+    // asked again once the last late answer has come
+    answerMs = 0;
+    bool answered = false;
+    for (int wait = 0; wait < 100 && ! answered; ++wait)
+        if (! (answered = question->mayCall ("a test's call", limitMs)))
+            std::this_thread::sleep_for (std::chrono::milliseconds (limitMs));
+    EXPECT_TRUE (answered);
+    EXPECT_EQ (question->getReturns(), 1u);
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: the test server answers again (after ").size(), 1);
 }
