@@ -1,19 +1,20 @@
 #include "engine/realtime/InputMeterTap.h"
 #include "engine/devices/SoundServerCheck.h"
+#include "engine/devices/jack/DeviceManagerWithJack.h"
 #include "engine/support/ReaperThread.h"
 
 #include <thread>
 
 namespace
 {
-std::unique_ptr<juce::AudioDeviceManager> makePlainManager()
+std::unique_ptr<juce::AudioDeviceManager> makeManagerWithJack()
 {
-    return std::make_unique<juce::AudioDeviceManager>();
+    return std::make_unique<DeviceManagerWithJack>();
 }
 } // namespace
 
 InputMeterTap::InputMeterTap (AudioBridge& bridgeToFeed, int slot, MakeManager make)
-    : bridge (bridgeToFeed), sourceIndex (slot), makeManager (make ? std::move (make) : MakeManager (makePlainManager)),
+    : bridge (bridgeToFeed), sourceIndex (slot), makeManager (make ? std::move (make) : MakeManager (makeManagerWithJack)),
       deviceManager (makeManager())
 {
 }

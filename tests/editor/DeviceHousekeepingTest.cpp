@@ -5,6 +5,7 @@
 #include "tests/engine/devices/PrivatePulseServer.h"
 #include "tests/processor/MakeProcessor.h"
 #include "engine/devices/SoundServerCheck.h"
+#include "engine/devices/jack/JackDeviceType.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ struct WrapperOnJack : juce::AudioIODeviceCallback
 {
     WrapperOnJack()
     {
-        manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_JACK()));
+        manager.addAudioDeviceType (JackDeviceType::create());
         opened = manager.initialise (0, 2, nullptr, false);
         manager.addAudioCallback (this);
         current() = &manager;
