@@ -30,7 +30,10 @@ juce::AudioDeviceManager* getStandaloneDeviceManager()
     // them: the program's JACK type joins them before anything else reaches the manager.
     static bool jackTypeAdded = false;
     if (! std::exchange (jackTypeAdded, true))
-        JackDeviceType::addTo (holder->deviceManager);
+    {
+        const auto saved = holder->settings != nullptr ? holder->settings->getXmlValue ("audioSetup") : nullptr;
+        JackDeviceType::addTo (holder->deviceManager, saved.get(), holder->getNumInputChannels(), holder->getNumOutputChannels());
+    }
     return &holder->deviceManager;
 }
 

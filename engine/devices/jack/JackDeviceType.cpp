@@ -42,20 +42,19 @@ JackDeviceType::JackDeviceType (JackServerLink& serverLink) : juce::AudioIODevic
 {
 }
 
-void JackDeviceType::addTo (juce::AudioDeviceManager& manager)
+void JackDeviceType::addTo (juce::AudioDeviceManager& manager, const juce::XmlElement* setup, int inputChannels, int outputChannels)
 {
     auto type = create();
     if (type == nullptr)
         return;
     // JUCE makes its own types only for a manager that holds none yet.
     manager.getAvailableDeviceTypes();
+    auto& jack = *type;
     manager.addAudioDeviceType (std::move (type));
 
-    const auto saved = manager.createStateXml();
-    const auto savedType = saved != nullptr ? saved->getStringAttribute ("deviceType") : juce::String();
     auto* device = manager.getCurrentAudioDevice();
-    const auto followJack = savedType == jackTypeName || (savedType.isEmpty() && device == nullptr && JackServerLink::isServerRunning());
-    if (! followJack || manager.getCurrentAudioDeviceType() == jackTypeName)
+    const auto setupType = setup != nullptr ? setup->getStringAttribute ("deviceType") : juce::String();
+    if (setupType != jackTypeName && ! (setupType.isEmpty() && device == nullptr && JackServerLink::isServerRunning()))
         return;
 
     juce::String closed;
@@ -64,9 +63,14 @@ void JackDeviceType::addTo (juce::AudioDeviceManager& manager)
         if (! SoundServerCheck::mayCallDevices (manager, "the switch to JACK (the open device stays)"))
             return;
         closed = "closed \"" + device->getName() + "\" (" + device->getTypeName() + "), which opened meanwhile; ";
-        manager.closeAudioDevice();
     }
-    manager.setCurrentAudioDeviceType (jackTypeName, false);
+    const juce::XmlElement chooseJack ("DEVICESETUP");
+    auto jackSetup = setup != nullptr ? *setup : chooseJack;
+    jackSetup.setAttribute ("deviceType", jackTypeName);
+    // A device that is not there (no server runs) opens as the output is kept; the setup stays
+    // the manager's state meanwhile.
+    jack.scanForDevices();
+    manager.initialise (inputChannels, outputChannels, &jackSetup, false);
     logLine ("Audio: the setup chooses JACK -- " + closed + "the output opens on JACK once its server runs");
 }
 

@@ -15,11 +15,13 @@ public:
     /** The type, or null where JACK's client library is not installed. */
     static std::unique_ptr<JackDeviceType> create();
 
-    /** Adds the type to a manager that JUCE has filled with its own types, and puts on JACK a
-        manager whose setup chose JACK (or chose no type while no device is open and a JACK server
-        runs): JUCE found no such type as it started, and opened another type's default meanwhile.
-        JACK's devices then open as the output is kept, once its server runs. */
-    static void addTo (juce::AudioDeviceManager& manager);
+    /** Adds the type to a manager that JUCE has set up with its own types alone, and where the
+        setup it was given chose JACK (or chose no type, while no device opened and a JACK server
+        runs), sets it up again with that setup and the channels it was asked for: JUCE found no
+        such type, and opened another type's default meanwhile (or none). The manager keeps the
+        setup as its state, to be saved, until a device is chosen; JACK's devices open as the
+        output is kept, once the server runs. */
+    static void addTo (juce::AudioDeviceManager& manager, const juce::XmlElement* setup, int inputChannels, int outputChannels);
 
     /** How long a scan waits for the server: its last list stands after that. */
     static constexpr int scanLimitMs = 500;
