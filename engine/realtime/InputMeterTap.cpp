@@ -148,8 +148,7 @@ bool InputMeterTap::hasStopped()
     constexpr int asksBeforeStopped = 5; // a device that starts may take seconds to call back
     if (! isOpen)
         return false;
-    // Only from the second look: JUCE's JACK device may still ask after its ports as its ending
-    // server disconnects them, which a client tried on the gone server meanwhile makes fatal.
+    // Only from the second look, once its server's shutdown has run its course.
     if (isClosedUnderItsManager())
         return std::exchange (sawClosedUnderItsManager, true);
     sawClosedUnderItsManager = false;

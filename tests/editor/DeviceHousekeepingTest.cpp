@@ -299,10 +299,8 @@ TEST_F (DeviceHousekeepingOnJack, AJackServerThatEndsAndStartsAgainCostsNoAttemp
     EXPECT_EQ (log.newLinesStartingWith ("Audio output: system -> system (system default, di=0, 1 outputs)").size(), 2);
 }
 
-// A JACK server that ends closes the device under the manager, and JUCE's device asks after its
-// ports on the message thread as the server disconnects them; once another client has been tried
-// on the gone server, JACK's client library aborts the process on such a question. The output
-// check that first finds the device closed asks its server nothing: the next one does.
+// A JACK server that ends closes the device under the manager. The output check that first finds
+// the device closed asks its server nothing: the next one does.
 TEST_F (DeviceHousekeepingOnJack, TheFirstCheckToFindAJackDeviceClosedByItsEndingServerAsksTheServerNothing)
 {
     ASSERT_TRUE (SoundServerCheck::serverAnswers (SoundServerCheck::Server::jack)) << "the device's server runs";

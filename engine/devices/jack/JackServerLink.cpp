@@ -341,7 +341,7 @@ JackServerLink::ClientPtr JackServerLink::liveClient()
 void JackServerLink::letGoOfCurrent (const juce::String& why)
 {
     logLine ("Audio: " + why + " -- a new client opens once a server runs");
-    shutDownClients.push_back (std::move (current));
+    (current->isShutDown() ? shutDownClients : keptClients).push_back (std::move (current));
     current = nullptr;
 }
 
@@ -363,7 +363,7 @@ JackServerLink::ClientPtr JackServerLink::openClient (ino_t socketFile)
     if (library.activate (handle) != 0)
     {
         logLine ("Audio: the JACK server took the program's client but did not start it");
-        inactiveClients.push_back (std::move (client));
+        keptClients.push_back (std::move (client));
         return nullptr;
     }
 

@@ -151,6 +151,7 @@ private:
     // The link's thread alone:
     ClientPtr current;
     /** Clients that their servers shut down, kept until the next open cleans them up; those that
-        never became active are kept for good, as the library may still call them back. */
-    std::vector<ClientPtr> shutDownClients, inactiveClients;
+        never became active, or whose server went without a shutdown notice, are kept for good, as
+        the library may still call them back. */
+    std::vector<ClientPtr> shutDownClients, keptClients;
 };

@@ -96,12 +96,16 @@ public:
     }
 
     /** Whether a client of that name has opened on the server (one that logs its clients). */
-    bool hasSeenClient (const juce::String& name) const
+    bool hasSeenClient (const juce::String& name) const { return clientsOpened (name) > 0; }
+
+    /** How many clients of that name have opened on the server (one that logs its clients). */
+    int clientsOpened (const juce::String& name) const
     {
+        int opened = 0;
         for (const auto& line : juce::StringArray::fromLines (clientLog.getFile().loadFileAsString()))
             if (line.contains ("ClientExternalOpen") && line.endsWith ("name = " + name))
-                return true;
-        return false;
+                ++opened;
+        return opened;
     }
 
 private:
