@@ -3,7 +3,8 @@
 # settings naming the JACK device ("system") that every run on JACK leaves, and the server started
 # 4 s later. First the output alone, then with the audio input source on the "system" input: the
 # program waits for the server and is on it within 5 s of its start, puts up no notice, and keeps
-# the JACK device in its settings. Exits 77 (skipped) only when jackd is not installed.
+# the JACK device in its settings, also when it quits before the server started. Exits 77 (skipped)
+# only when jackd is not installed.
 set -euo pipefail
 
 command -v jackd > /dev/null || { echo "jackd is not installed: skipped"; exit 77; }
@@ -31,6 +32,15 @@ saved_device() {
 }
 
 claim_jack
+
+# Quit before the server started: what the program did meanwhile leaves the JACK device saved.
+choose_jack_device
+start
+sleep 3
+kill -INT $pid
+wait_for_exit "SIGINT before the server started"
+[ "$(saved_device)" = JACK:system ] || fail "the settings lost the JACK device: $(saved_device)"
+
 for what in output both; do
   choose_jack_device
   if [ "$what" = both ]; then
@@ -39,7 +49,6 @@ for what in output both; do
   fi
   start
   sleep 4
-  [ "$(saved_device)" = JACK:system ] || fail "the settings lost the JACK device before the server started: $(saved_device)"
   run_jackd
   await_within "$what, started 4 s before the server: on it" 5 on_server $what
   wait_for_log_line "Audio: the setup chooses JACK"
