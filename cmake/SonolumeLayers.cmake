@@ -23,13 +23,15 @@ get_target_property(sonolume_shared_code_definitions Sonolume COMPILE_DEFINITION
 set(sonolume_identity_definitions ${sonolume_shared_code_definitions})
 list(FILTER sonolume_identity_definitions EXCLUDE REGEX "^(JucePlugin_Build_|JUCE_SHARED_CODE)")
 
-# JUCE's configuration: the same for everything that links the JUCE libraries below.
+# JUCE's configuration: the same for everything that links the JUCE libraries below. JACK's
+# device type is the program's own (engine/devices/jack/): JUCE's calls into JACK's client
+# library for a client that its server shut down.
 add_library(sonolume_juce_config INTERFACE)
 target_compile_definitions(sonolume_juce_config INTERFACE
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=0
     JUCE_ALSA=1
-    JUCE_JACK=1
+    JUCE_JACK=0
     JUCE_PLUGINHOST_VST3=1
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_DISPLAY_SPLASH_SCREEN=0

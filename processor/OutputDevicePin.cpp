@@ -54,9 +54,8 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
         return false;
 
     adoptOpenDeviceIfPending (manager);
-    // JUCE's JACK device asks after its ports on the message thread as its ending server
-    // disconnects them, and JACK's client library aborts the program on such a question once
-    // another client has been tried on the gone server: the server is asked from the next check.
+    // A device that its ending server closed is noted at the first check that finds it; its server
+    // is asked from the next, once the shutdown has run its course.
     if (noticeDeviceClosedUnderIt (manager))
         return false;
     const auto deviceOpen = isDeviceOpen (manager);

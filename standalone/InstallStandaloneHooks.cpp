@@ -1,12 +1,13 @@
 // Compiled into the standalone program only: fills the hooks through which the shared code
-// reaches JUCE's standalone wrapper (its device manager, its Options button, the start of its
-// quit's teardown), and sets the makers of its platform back ends, before the application starts.
+// reaches JUCE's standalone wrapper (its device manager, with the program's JACK type, its
+// Options button, the start of its quit's teardown), and sets the makers of its platform back ends, before the application starts.
 #include "capture/sources/PulseDesktopCapture.h"
 #include "capture/video/ffmpeg/AlphaCodecs.h"
 #include "capture/video/ffmpeg/FfmpegProbe.h"
 #include "capture/video/recorder/FfmpegVideoRecorder.h"
 #include "editor/window/OptionsButtonHook.h"
 #include "editor/window/TeardownHook.h"
+#include "engine/devices/jack/JackDeviceType.h"
 #include "engine/support/QuitWatchdog.h"
 #include "engine/support/WaitNote.h"
 #include "processor/StandaloneDeviceManagerHook.h"
@@ -16,13 +17,24 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include <utility>
+
 namespace
 {
 juce::AudioDeviceManager* getStandaloneDeviceManager()
 {
-    if (auto* holder = juce::StandalonePluginHolder::getInstance())
-        return &holder->deviceManager;
-    return nullptr;
+    auto* holder = juce::StandalonePluginHolder::getInstance();
+    if (holder == nullptr)
+        return nullptr;
+    // The wrapper has made its manager with JUCE's types alone, and opened the saved setup with
+    // them: the program's JACK type joins them before anything else reaches the manager.
+    static bool jackTypeAdded = false;
+    if (! std::exchange (jackTypeAdded, true))
+    {
+        const auto saved = holder->settings != nullptr ? holder->settings->getXmlValue ("audioSetup") : nullptr;
+        JackDeviceType::addTo (holder->deviceManager, saved.get(), holder->getNumInputChannels(), holder->getNumOutputChannels());
+    }
+    return &holder->deviceManager;
 }
 
 // The message thread's oldest note, begun before main: what it waits on when nothing newer says.

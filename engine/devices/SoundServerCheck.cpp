@@ -3,13 +3,11 @@
 #include "engine/devices/PulseClientLibrary.h"
 #include "engine/devices/PulseServerSockets.h"
 #include "engine/devices/SoundServerQuestion.h"
-
-#include <jack/jack.h>
+#include "engine/devices/jack/JackServerLink.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <dlfcn.h>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -26,36 +24,14 @@ constexpr auto refusedAgainAfter = std::chrono::milliseconds (250);
 std::atomic<bool> pulseDeniesAccess { false };
 
 //==============================================================================
-// JACK: a client without ports (no device list shows it) opened and closed again. JUCE's JACK
-// device type loads the library the same way, at run time.
+// JACK: the server's socket tells whether one runs, and the program's own client on it whether
+// it answers (see JackServerLink): no client comes and goes to ask.
 SoundServerQuestion::Ask askJack()
 {
-    using ClientOpen = jack_client_t* (*) (const char*, jack_options_t, jack_status_t*, ...);
-    using ClientClose = int (*) (jack_client_t*);
-
-    auto* library = dlopen ("libjack.so.0", RTLD_LAZY);
-    if (library == nullptr)
-        library = dlopen ("libjack.so", RTLD_LAZY);
-    if (library == nullptr)
+    auto* link = JackServerLink::get();
+    if (link == nullptr)
         return {};
-
-    const auto open = reinterpret_cast<ClientOpen> (dlsym (library, "jack_client_open"));
-    const auto close = reinterpret_cast<ClientClose> (dlsym (library, "jack_client_close"));
-    if (open == nullptr || close == nullptr)
-        return {};
-
-    // JACK's client library can hang for good in a client's close while other clients come and
-    // go, holding a lock that every later open and close in the process waits for: the close is
-    // part of the question, so that the server is then taken for silent and nothing else calls
-    // into it (the window keeps answering, though the device no longer comes back).
-    return [open, close]
-    {
-        jack_status_t status {};
-        auto* client = open (clientName, JackNoStartServer, &status);
-        if (client != nullptr)
-            close (client);
-        return client != nullptr;
-    };
+    return [link] { return link->awaitAnswer(); };
 }
 
 //==============================================================================

@@ -3,10 +3,9 @@
 
 #include <utility>
 
-// The sound servers that JUCE's device types talk to, and the question whether each answers
-// before a call that would wait on it without a limit. libjack waits on a JACK server that has
-// stopped answering (stopped or hung) in a client's open, activation and deactivation and in
-// JUCE's device scans. JUCE's "ALSA" type lists ALSA's default and pulse devices, which go through
+// The sound servers that the device types talk to, and the question whether each answers before
+// a call that would wait on it without a limit. The program's JACK devices hand their calls to the
+// program's client on the server, which waits for them a bounded time (see JackServerLink). JUCE's "ALSA" type lists ALSA's default and pulse devices, which go through
 // the PulseAudio server (or PipeWire's pulse server) by ALSA's pulse plugin: its first scan opens
 // them, and every open and close of such a device waits on the server; ALSA's configuration, which
 // any of the type's opens may read again, asks the server whether it runs. Code about to make such
@@ -25,7 +24,7 @@ enum class Server
     few tens of milliseconds, and the message thread waits this long once as a server falls silent. */
 constexpr int answerLimitMs = 500;
 
-/** The name under which a question's client shows on a server. */
+/** The name under which the PulseAudio question's client shows on its server. */
 constexpr const char* clientName = JucePlugin_Name " check";
 
 /** True when the server answered (or was found not running) within the limit; false when it did

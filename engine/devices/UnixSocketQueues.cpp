@@ -33,9 +33,15 @@ std::optional<SocketFile> socketFileAt (const juce::String& path)
     return SocketFile { (juce::uint32) info.st_ino, (juce::uint32) (major (info.st_dev) << 20 | minor (info.st_dev)) };
 }
 
-/** The file of the listening socket that a diagnostics message describes, where its queue is
-    full: the kernel refuses a connection while more wait than the backlog allows. */
-std::optional<SocketFile> fullQueueOf (const nlmsghdr& header)
+/** A listening socket as a diagnostics message describes it. */
+struct ListeningSocket
+{
+    SocketFile file;
+    /** The kernel refuses a connection while more wait than the backlog allows. */
+    bool queueFull;
+};
+
+std::optional<ListeningSocket> listeningSocketOf (const nlmsghdr& header)
 {
     if (header.nlmsg_type != SOCK_DIAG_BY_FAMILY)
         return std::nullopt;
@@ -59,14 +65,14 @@ std::optional<SocketFile> fullQueueOf (const nlmsghdr& header)
         offset += RTA_ALIGN (attributeLength);
     }
 
-    if (! file.has_value() || ! queue.has_value() || queue->udiag_rqueue <= queue->udiag_wqueue)
+    if (! file.has_value() || ! queue.has_value())
         return std::nullopt;
-    return SocketFile { file->udiag_vfs_ino, file->udiag_vfs_dev };
+    return ListeningSocket { { file->udiag_vfs_ino, file->udiag_vfs_dev }, queue->udiag_rqueue > queue->udiag_wqueue };
 }
 
-/** Whether one of the files is a listening socket whose queue is full, asked of the kernel over
-    the diagnostics socket given: false where it does not answer. */
-bool isAnyQueueFull (int diagnostics, const std::vector<SocketFile>& files)
+/** Whether one of the files is a listening socket (whose queue is full, when asked), asked of the
+    kernel over the diagnostics socket given; nothing where it does not answer. */
+std::optional<bool> isAnyListening (int diagnostics, const std::vector<SocketFile>& files, bool withQueueFull)
 {
     struct
     {
@@ -83,7 +89,7 @@ bool isAnyQueueFull (int diagnostics, const std::vector<SocketFile>& files)
     sockaddr_nl kernel {};
     kernel.nl_family = AF_NETLINK;
     if (::sendto (diagnostics, &message, sizeof (message), 0, reinterpret_cast<const sockaddr*> (&kernel), sizeof (kernel)) < 0)
-        return false;
+        return std::nullopt;
 
     alignas (nlmsghdr) char buffer[32768];
     for (;;)
@@ -91,7 +97,7 @@ bool isAnyQueueFull (int diagnostics, const std::vector<SocketFile>& files)
         // MSG_TRUNC: the length of a reply larger than the buffer, which is not read then.
         const auto received = ::recv (diagnostics, buffer, sizeof (buffer), MSG_TRUNC);
         if (received <= 0 || (size_t) received > sizeof (buffer))
-            return false;
+            return std::nullopt;
 
         for (size_t offset = 0; offset + sizeof (nlmsghdr) <= (size_t) received;)
         {
@@ -99,18 +105,19 @@ bool isAnyQueueFull (int diagnostics, const std::vector<SocketFile>& files)
             if (header.nlmsg_type == NLMSG_DONE)
                 return false;
             if (header.nlmsg_type == NLMSG_ERROR || header.nlmsg_len < sizeof (nlmsghdr) || offset + header.nlmsg_len > (size_t) received)
-                return false;
-            if (const auto file = fullQueueOf (header); file.has_value() && std::find (files.begin(), files.end(), *file) != files.end())
+                return std::nullopt;
+            const auto socket = listeningSocketOf (header);
+            if (socket.has_value() && (socket->queueFull || ! withQueueFull)
+                && std::find (files.begin(), files.end(), socket->file) != files.end())
                 return true;
             offset += NLMSG_ALIGN (header.nlmsg_len);
         }
     }
 }
-} // namespace
 
-namespace UnixSocketQueues
-{
-bool anyFull (const juce::StringArray& socketPaths)
+/** Whether one of the paths is a listening socket, whose queue is full when asked. Where the
+    kernel does not answer, a socket file is taken to listen, with room in its queue. */
+bool anyListeningAt (const juce::StringArray& socketPaths, bool withQueueFull)
 {
     std::vector<SocketFile> files;
     for (const auto& path : socketPaths)
@@ -121,9 +128,22 @@ bool anyFull (const juce::StringArray& socketPaths)
 
     const auto diagnostics = ::socket (AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (diagnostics < 0)
-        return false;
-    const auto full = isAnyQueueFull (diagnostics, files);
+        return ! withQueueFull;
+    const auto found = isAnyListening (diagnostics, files, withQueueFull);
     ::close (diagnostics);
-    return full;
+    return found.value_or (! withQueueFull);
+}
+} // namespace
+
+namespace UnixSocketQueues
+{
+bool anyFull (const juce::StringArray& socketPaths)
+{
+    return anyListeningAt (socketPaths, true);
+}
+
+bool isListening (const juce::String& socketPath)
+{
+    return anyListeningAt (juce::StringArray (socketPath), false);
 }
 } // namespace UnixSocketQueues

@@ -1,14 +1,15 @@
 #include "engine/realtime/InputMeterTap.h"
 #include "engine/devices/SoundServerCheck.h"
+#include "engine/devices/jack/DeviceManagerWithJack.h"
 #include "engine/support/ReaperThread.h"
 
 #include <thread>
 
 namespace
 {
-std::unique_ptr<juce::AudioDeviceManager> makePlainManager()
+std::unique_ptr<juce::AudioDeviceManager> makeManagerWithJack()
 {
-    return std::make_unique<juce::AudioDeviceManager>();
+    return std::make_unique<DeviceManagerWithJack>();
 }
 
 /** The manager's type that lists the input (for an empty name, any input) after a scan. */
@@ -26,7 +27,7 @@ juce::AudioIODeviceType* findTypeListing (juce::AudioDeviceManager& manager, con
 } // namespace
 
 InputMeterTap::InputMeterTap (AudioBridge& bridgeToFeed, int slot, MakeManager make)
-    : bridge (bridgeToFeed), sourceIndex (slot), makeManager (make ? std::move (make) : MakeManager (makePlainManager)),
+    : bridge (bridgeToFeed), sourceIndex (slot), makeManager (make ? std::move (make) : MakeManager (makeManagerWithJack)),
       deviceManager (makeManager())
 {
 }
@@ -172,8 +173,7 @@ bool InputMeterTap::hasStopped()
     constexpr int asksBeforeStopped = 5; // a device that starts may take seconds to call back
     if (! isOpen)
         return false;
-    // Only from the second look: JUCE's JACK device may still ask after its ports as its ending
-    // server disconnects them, which a client tried on the gone server meanwhile makes fatal.
+    // Only from the second look, once its server's shutdown has run its course.
     if (isClosedUnderItsManager())
         return std::exchange (sawClosedUnderItsManager, true);
     sawClosedUnderItsManager = false;

@@ -29,9 +29,7 @@ public:
     /** The open device was closed under its manager: a JACK device whose server went away. */
     bool isClosedUnderItsManager() const;
     /** Asked about once a second while open: the device was closed under its manager at this
-        ask and the one before (JUCE's JACK device may still ask after its ports meanwhile, which
-        a question to the gone server would make fatal), or has not called back for five asks
-        in a row. */
+        ask and the one before, or has not called back for five asks in a row. */
     bool hasStopped();
     /** The device called back since it was opened. */
     bool hasCalledBack() const noexcept { return callbackCount.load() != callbacksAtOpen; }

@@ -2,9 +2,9 @@
 #include <functional>
 
 // Ends the process when a quit runs past its bound: a step that waits without a limit on another
-// process or a server (a stopped sound server as the audio device opens at start, JUCE's JACK
-// device as it closes) would otherwise keep a quit program running for good. The bound begins
-// when the quit is asked for, on the watch's own thread, whatever the message thread is doing.
+// process or a server (a stopped sound server as the audio device opens at start or closes) would
+// otherwise keep a quit program running for good. The bound begins when the quit is asked for, on
+// the watch's own thread, whatever the message thread is doing.
 // For the standalone program only, from its first moment: a plug-in's process belongs to its host.
 
 /** Starts the watch's thread, once per process, which waits for a quit. As the bound begins,

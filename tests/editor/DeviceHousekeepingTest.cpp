@@ -5,6 +5,7 @@
 #include "tests/engine/devices/PrivatePulseServer.h"
 #include "tests/processor/MakeProcessor.h"
 #include "engine/devices/SoundServerCheck.h"
+#include "engine/devices/jack/JackDeviceType.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ struct WrapperOnJack : juce::AudioIODeviceCallback
 {
     WrapperOnJack()
     {
-        manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_JACK()));
+        manager.addAudioDeviceType (JackDeviceType::create());
         opened = manager.initialise (0, 2, nullptr, false);
         manager.addAudioCallback (this);
         current() = &manager;
@@ -339,10 +340,8 @@ TEST_F (DeviceHousekeepingOnJack, AJackServerThatEndsAndStartsAgainCostsNoAttemp
     EXPECT_EQ (log.newLinesStartingWith ("Audio output: system -> system (system default, di=0, 1 outputs)").size(), 2);
 }
 
-// A JACK server that ends closes the device under the manager, and JUCE's device asks after its
-// ports on the message thread as the server disconnects them; once another client has been tried
-// on the gone server, JACK's client library aborts the process on such a question. The output
-// check that first finds the device closed asks its server nothing: the next one does.
+// A JACK server that ends closes the device under the manager. The output check that first finds
+// the device closed asks its server nothing: the next one does.
 TEST_F (DeviceHousekeepingOnJack, TheFirstCheckToFindAJackDeviceClosedByItsEndingServerAsksTheServerNothing)
 {
     ASSERT_TRUE (SoundServerCheck::serverAnswers (SoundServerCheck::Server::jack)) << "the device's server runs";

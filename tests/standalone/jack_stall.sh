@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The standalone program on JACK's dummy back end while the server is stopped (SIGSTOP): the audio
 # watchdog and the Options window's device scan skip what would wait on the server, and say so;
-# after SIGCONT the device runs on by itself. Stopped again, the server holds the quit's teardown
-# inside JUCE's device: the quit watchdog ends the program after 30 s, the state kept.
+# after SIGCONT the device runs on by itself. Stopped again, the server holds up nothing of the
+# quit: the device's close waits on no server, and the program ends at once, the state kept.
 # Exits 77 (skipped) only when jackd is not installed.
 set -euo pipefail
 
@@ -26,8 +26,7 @@ jack_lsp -c | grep -A1 -x "Sonolume:out_1" | grep -q -x "   system:playback_1" |
 
 kill -STOP $jack
 kill -INT $pid
-wait_for_exit "SIGINT with the server stopped" 1 90
-grep -q -F "shutdown: the quit did not end within 30 s, still waiting for the teardown: the wrapper's audio device close -- ending the process" "$log" || fail "the quit watchdog did not end the program"
+wait_for_exit "SIGINT with the server stopped" 0 10
 "$tool" check "$settings" || fail "the settings file lacks the state"
 
-echo "ok: nothing waited on the stopped server, the device ran on after it, and the quit ended"
+echo "ok: nothing waited on the stopped server, the device ran on after it, and the quit ended at once"

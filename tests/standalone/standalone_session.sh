@@ -181,15 +181,21 @@ check_log() {
   done
 }
 
-# start_jack: JACK's dummy back end on a server of its own, since tests and other JACK users may
-# run at the same time, and a saved wrapper setup that chooses JACK without naming a device. The
-# server waits its turn behind the test programs' own (the lock they share), held until the end.
-# The server does not hold the lock, and it ends with this script, also when the script is killed:
-# a server left behind would hold up every later JACK test on the machine.
-start_jack() {
+# claim_jack: the JACK server's turn and a name of its own, since tests and other JACK users may
+# run at the same time. The server waits its turn behind the test programs' own (the lock they
+# share), held until the end. The server does not hold the lock, and it ends with this script,
+# also when the script is killed: a server left behind would hold up every later JACK test on the
+# machine.
+claim_jack() {
   exec {jack_lock}> /tmp/sonolume-jack-dummy.lock
   flock "$jack_lock"
   export JACK_DEFAULT_SERVER=sonolume-test-$$
+}
+
+# start_jack: JACK's dummy back end on a server of its own (claim_jack), and a saved wrapper setup
+# that chooses JACK without naming a device.
+start_jack() {
+  claim_jack
   run_jackd
   choose_jack
 }
@@ -207,12 +213,38 @@ choose_jack() {
 XML
 }
 
-# run_jackd: the JACK server that start_jack chose, started (again), and waited for.
-run_jackd() {
+# choose_jack_device: the wrapper setup that a run on JACK leaves, its "system" device named, in
+# place of the settings.
+choose_jack_device() {
+  mkdir -p "$home/.config"
+  cat > "$settings" << 'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"/>
+  </VALUE>
+</PROPERTIES>
+XML
+}
+
+# launch_jackd: the JACK server that claim_jack named, started (again) without waiting for it.
+launch_jackd() {
   # KILL: a test may hold it stopped.
   setpriv --pdeathsig KILL jackd --no-realtime -d dummy -r 48000 -p 512 >> "$home/jackd.txt" 2>&1 {jack_lock}>&- &
   jack=$!
-  jack_wait --wait --timeout 20 > /dev/null 2>&1 || { cat "$home/jackd.txt"; fail "jackd did not start"; }
+}
+
+# run_jackd: the JACK server that claim_jack named, started (again), and handed over once a client
+# opens on it: a loaded machine's server may refuse a client that it takes a moment later.
+run_jackd() {
+  launch_jackd
+  for _ in $(seq 1 200); do
+    timeout 5 jack_lsp > /dev/null 2>&1 && return 0
+    kill -0 $jack 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$home/jackd.txt"
+  fail "jackd did not start"
 }
 
 # end_jack: ends the JACK server, as a restart from a JACK control panel does, and waits for it.

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/devices/jack/JackServerLink.h"
 #include "tests/engine/devices/RescuedCall.h"
 
 #include <juce_core/juce_core.h>
@@ -14,8 +15,9 @@
 #include <unistd.h>
 
 // A JACK server on the dummy back end (two capture and two playback ports), named after this
-// process so that tests and other JACK users running at the same time stay apart; JUCE's JACK
-// device type in this process talks to it. Ended and waited for when the object goes, also when
+// process so that tests and other JACK users running at the same time stay apart; the program's
+// JACK device type in this process talks to it. Handed over once the program's client is on it:
+// a loaded machine's server may refuse a client that it takes a moment later. Ended and waited for when the object goes, also when
 // a test left it stopped, and killed with the test process if that dies first. Test processes run
 // one such server at a time: servers starting together have failed to start, or left a client
 // without its device.
@@ -70,12 +72,7 @@ public:
                             clientLog.getFile());
         else
             server = spawn ({ "setpriv", "--pdeathsig", "KILL", "jackd", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "512" });
-        if (server > 0)
-        {
-            const auto waiter = spawn ({ "jack_wait", "--wait", "--timeout", "20" });
-            int status = 0;
-            running = waiter > 0 && waitpid (waiter, &status, 0) == waiter && WIFEXITED (status) && WEXITSTATUS (status) == 0;
-        }
+        running = server > 0 && programClientOpens();
     }
 
     /** Stops the server (SIGSTOP): it answers no client until resume. */
@@ -99,15 +96,39 @@ public:
     }
 
     /** Whether a client of that name has opened on the server (one that logs its clients). */
-    bool hasSeenClient (const juce::String& name) const
+    bool hasSeenClient (const juce::String& name) const { return clientsOpened (name) > 0; }
+
+    /** How many clients of that name have opened on the server (one that logs its clients). */
+    int clientsOpened (const juce::String& name) const
     {
+        int opened = 0;
         for (const auto& line : juce::StringArray::fromLines (clientLog.getFile().loadFileAsString()))
             if (line.contains ("ClientExternalOpen") && line.endsWith ("name = " + name))
-                return true;
-        return false;
+                ++opened;
+        return opened;
     }
 
 private:
+    /** Whether the program's client is on the server within twenty seconds, asked again each time
+        the server refuses it or does not take it within a few seconds. */
+    bool programClientOpens()
+    {
+        auto* link = JackServerLink::get();
+        const auto giveUp = juce::Time::getMillisecondCounter() + 20000u;
+        while (link != nullptr && juce::Time::getMillisecondCounter() < giveUp)
+        {
+            if (waitpid (server, nullptr, WNOHANG) == server)
+            {
+                server = 0;
+                return false;
+            }
+            if (JackServerLink::isServerRunning() && link->run ([] (const JackServerLink::ClientPtr&) {}, 5000) == JackServerLink::Outcome::done)
+                return true;
+            juce::Thread::sleep (50);
+        }
+        return false;
+    }
+
     /** Starts the program with its output in the file, or thrown away; its process id, or 0. */
     static pid_t spawn (std::initializer_list<const char*> arguments, const juce::File& output = juce::File ("/dev/null"))
     {

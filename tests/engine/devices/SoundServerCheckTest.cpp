@@ -1,5 +1,6 @@
 #include "engine/devices/PulseServerSockets.h"
 #include "engine/devices/SoundServerCheck.h"
+#include "engine/devices/jack/JackServerLink.h"
 #include "engine/support/Log.h"
 #include "tests/LogWatch.h"
 #include "tests/engine/devices/FullSocketQueue.h"
@@ -64,11 +65,13 @@ struct ServerRow
     const char* name;
     Server server;
     std::function<std::unique_ptr<StoppableServer>()> make;
+    /** The client through which the question asks: the program's own on JACK's server. */
+    const char* asker;
 };
 
 const ServerRow serverRows[] = {
-    { "the JACK server", Server::jack, [] { return std::make_unique<StoppableJack>(); } },
-    { "the sound server", Server::pulse, [] { return std::make_unique<StoppablePulse>(); } },
+    { "the JACK server", Server::jack, [] { return std::make_unique<StoppableJack>(); }, JackServerLink::clientName },
+    { "the sound server", Server::pulse, [] { return std::make_unique<StoppablePulse>(); }, SoundServerCheck::clientName },
 };
 
 /** The row's server, started and answering; none, with the failure added, when it did not come up. */
@@ -102,7 +105,7 @@ bool awaitServer (const std::function<bool()>& condition)
 }
 } // namespace
 
-// True means the server itself answered within the limit: it saw the question's client.
+// True means the server itself answered within the limit: it saw the client that asked.
 TEST (SoundServerCheck, WithoutAServerAndFromARunningOneTheAnswerComesWithinTheLimit)
 {
     for (const auto& row : serverRows)
@@ -113,8 +116,7 @@ TEST (SoundServerCheck, WithoutAServerAndFromARunningOneTheAnswerComesWithinTheL
         ASSERT_EQ (server->start(), "") << row.name;
         EXPECT_TRUE (SoundServerCheck::serverAnswers (row.server)) << row.name;
         EXPECT_TRUE (SoundServerCheck::mayCallServer (row.server, "a test's call")) << row.name;
-        EXPECT_TRUE (awaitServer ([&] { return server->hasSeenClient (SoundServerCheck::clientName); }))
-            << row.name << " never saw the question";
+        EXPECT_TRUE (awaitServer ([&] { return server->hasSeenClient (row.asker); })) << row.name << " never saw the question";
     }
 }
 

@@ -1,3 +1,4 @@
+#include "engine/devices/jack/DeviceManagerWithJack.h"
 #include "engine/realtime/InputMeterTap.h"
 #include "engine/support/Log.h"
 #include "tests/AwaitMessages.h"
@@ -93,8 +94,8 @@ struct ManagerEnds
     std::atomic<int> made { 0 }, destroyed { 0 }, destroyedElsewhere { 0 };
 };
 
-/** A device manager that says where it was destroyed. */
-struct WatchedManager final : juce::AudioDeviceManager
+/** A device manager of the program's types that says where it was destroyed. */
+struct WatchedManager final : DeviceManagerWithJack
 {
     explicit WatchedManager (ManagerEnds& endsToTell) : ends (endsToTell) { ++ends.made; }
 

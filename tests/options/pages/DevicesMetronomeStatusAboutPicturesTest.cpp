@@ -1,4 +1,5 @@
 #include "canvas/kit/look/OndelaLookAndFeel.h"
+#include "engine/devices/jack/JackDeviceType.h"
 #include "engine/dsp/Metronome.h"
 #include "options/OptionsStyle.h"
 #include "options/OptionsWindow.h"
@@ -89,7 +90,7 @@ TEST_P (DevicesMetronomeStatusAboutPicturesTest, DevicesOnJackWithThreeSources)
     JackDummyServer jack;
     ASSERT_TRUE (jack.isRunning());
     juce::AudioDeviceManager manager;
-    manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_JACK()));
+    manager.addAudioDeviceType (JackDeviceType::create());
     ASSERT_EQ (manager.initialise (0, 2, nullptr, false), "");
 
     midi.addInput ("Stage Keys", "keys-1");

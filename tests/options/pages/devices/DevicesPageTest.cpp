@@ -1,4 +1,5 @@
 #include "engine/devices/SoundServerCheck.h"
+#include "engine/devices/jack/DeviceManagerWithJack.h"
 #include "engine/support/Log.h"
 #include "instruments/midiout/HardwareMidiOut.h"
 #include "options/pages/devices/AudioDeviceChoices.h"
@@ -116,9 +117,9 @@ TEST_F (DevicesPageTest, WithOneDeviceTypeTheOutputRowFollowsTheInputRow)
     EXPECT_EQ (rows.driverBox.getSelectedId(), 2);
 }
 
-TEST_F (DevicesPageTest, TheDriverBoxListsJucesDeviceTypes)
+TEST_F (DevicesPageTest, TheDriverBoxListsTheProgramsDeviceTypes)
 {
-    juce::AudioDeviceManager manager; // the types JUCE makes here, none of them opened
+    DeviceManagerWithJack manager; // JUCE's types and the program's JACK, none of them opened
     panel.setDeviceManager (&manager);
     juce::StringArray types;
     for (auto* type : manager.getAvailableDeviceTypes())
@@ -358,7 +359,7 @@ TEST_F (DevicesPageTest, OnJacksDummyBackEndTheBoxesShowTheRunningDevice)
     JackDummyServer jack;
     ASSERT_TRUE (jack.isRunning());
     juce::AudioDeviceManager manager;
-    manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_JACK()));
+    manager.addAudioDeviceType (JackDeviceType::create());
     ASSERT_EQ (manager.initialise (0, 2, nullptr, false), "");
     ASSERT_NE (manager.getCurrentAudioDevice(), nullptr);
 
@@ -378,7 +379,7 @@ TEST_F (DevicesPageTest, ADriverChangeNeverWaitsOnAStoppedJackServerAndWorksOnce
     JackDummyServer jack;
     ASSERT_TRUE (jack.isRunning());
     juce::AudioDeviceManager manager;
-    manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_JACK()));
+    manager.addAudioDeviceType (JackDeviceType::create());
     auto fake = std::make_unique<FakeAudioDeviceType>();
     fake->outputs = { "Speakers" };
     manager.addAudioDeviceType (std::move (fake));

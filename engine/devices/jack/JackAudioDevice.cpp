@@ -1,0 +1,226 @@
+#include "engine/devices/jack/JackAudioDevice.h"
+
+namespace
+{
+/** A connection to make between one of the device's ports and another client's. */
+struct PortConnection
+{
+    int channel;
+    juce::String otherPort;
+};
+
+std::vector<PortConnection> connectionsFor (const juce::BigInteger& channels, const juce::String& otherClient,
+                                        const juce::StringArray& otherPorts)
+{
+    std::vector<PortConnection> connections;
+    for (int channel = 0; channel < otherPorts.size(); ++channel)
+        if (channels[channel])
+            connections.push_back ({ channel, otherClient + ":" + otherPorts[channel] });
+    return connections;
+}
+} // namespace
+
+struct JackAudioDevice::Opened
+{
+    JackServerLink::ClientPtr client;
+    std::vector<jack_port_t*> outputs, inputs;
+    juce::BigInteger activeOutputs, activeInputs;
+    int outputLatency = 0, inputLatency = 0;
+    juce::String error;
+
+    /** The link's thread: takes the ports and connects them, or takes none. */
+    void make (const JackLibrary& f, const JackServerLink::ClientPtr& live, const std::vector<PortConnection>& playback,
+               const std::vector<PortConnection>& capture)
+    {
+        client = live;
+        auto* handle = live->handle;
+        const auto makePort = [&] (const char* prefix, int channel, bool isInput) -> jack_port_t*
+        {
+            const auto name = prefix + juce::String (channel + 1);
+            auto* port = live->takePort (f, name, isInput);
+            if (port == nullptr)
+                error = "the JACK server refused the port " + name;
+            return port;
+        };
+        const auto latencyOf = [&] (const juce::String& otherPort, jack_latency_callback_mode_t mode)
+        {
+            jack_latency_range_t range {};
+            if (auto* port = f.portByName (handle, otherPort.toRawUTF8()))
+                f.portLatencyRange (port, mode, &range);
+            return (int) range.max;
+        };
+
+        // A connection the server refuses leaves the port as a patchbay would: not an error.
+        for (const auto& connection : playback)
+        {
+            auto* port = makePort ("out_", connection.channel, false);
+            if (port == nullptr)
+                break;
+            outputs.push_back (port);
+            activeOutputs.setBit (connection.channel);
+            f.connect (handle, f.portName (port), connection.otherPort.toRawUTF8());
+            outputLatency = juce::jmax (outputLatency, latencyOf (connection.otherPort, JackPlaybackLatency));
+        }
+        for (const auto& connection : capture)
+        {
+            if (error.isNotEmpty())
+                break;
+            auto* port = makePort ("in_", connection.channel, true);
+            if (port == nullptr)
+                break;
+            inputs.push_back (port);
+            activeInputs.setBit (connection.channel);
+            f.connect (handle, connection.otherPort.toRawUTF8(), f.portName (port));
+            inputLatency = juce::jmax (inputLatency, latencyOf (connection.otherPort, JackCaptureLatency));
+        }
+        if (error.isNotEmpty())
+            unmake (f);
+    }
+
+    /** The link's thread: gives the ports taken back, disconnected. */
+    void unmake (const JackLibrary& f)
+    {
+        if (client != nullptr && ! client->isShutDown())
+            for (const auto* ports : { &outputs, &inputs })
+                for (auto* port : *ports)
+                    client->givePortBack (f, port);
+        outputs.clear();
+        inputs.clear();
+    }
+};
+
+JackAudioDevice::JackAudioDevice (JackServerLink& serverLink, const juce::String& outputClientName,
+                                  const juce::StringArray& playbackPorts, const juce::String& inputClientName,
+                                  const juce::StringArray& capturePorts, double rate, int size)
+    : juce::AudioIODevice (outputClientName.isNotEmpty() ? outputClientName : inputClientName, "JACK"),
+      outputClient (outputClientName),
+      inputClient (inputClientName),
+      link (serverLink),
+      outputPortNames (playbackPorts),
+      inputPortNames (capturePorts),
+      sampleRate (rate),
+      bufferSize (size)
+{
+}
+
+JackAudioDevice::~JackAudioDevice()
+{
+    close();
+}
+
+juce::String JackAudioDevice::open (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels, double, int)
+{
+    close();
+    lastError.clear();
+    if (! JackServerLink::isServerRunning())
+        return lastError = "the JACK server is not running";
+
+    auto opened = std::make_shared<Opened>();
+    const auto& f = link.library;
+    const auto outcome = link.run (
+        [&f, opened, playback = connectionsFor (outputChannels, outputClient, outputPortNames),
+         capture = connectionsFor (inputChannels, inputClient, inputPortNames)] (const JackServerLink::ClientPtr& live)
+        { opened->make (f, live, playback, capture); },
+        openLimitMs,
+        [&f, opened] (const JackServerLink::ClientPtr&) { opened->unmake (f); });
+
+    if (outcome == JackServerLink::Outcome::notAnswering)
+        return lastError = "the JACK server is not answering";
+    if (outcome == JackServerLink::Outcome::noServer)
+        return lastError = "the JACK server took no client";
+    if (opened->error.isNotEmpty())
+        return lastError = opened->error;
+
+    client = opened->client;
+    sampleRate = client->sampleRate;
+    bufferSize = client->bufferSize;
+    outputPorts = std::move (opened->outputs);
+    inputPorts = std::move (opened->inputs);
+    outputBuffers.assign (outputPorts.size(), nullptr);
+    inputBuffers.assign (inputPorts.size(), nullptr);
+    activeOutputs = opened->activeOutputs;
+    activeInputs = opened->activeInputs;
+    outputLatency = opened->outputLatency;
+    inputLatency = opened->inputLatency;
+    xrunsAtOpen = client->getXRuns();
+    if (! client->attach (*this))
+    {
+        lastError = "too many JACK devices are open";
+        close();
+    }
+    return lastError;
+}
+
+void JackAudioDevice::close()
+{
+    stop();
+    if (client == nullptr)
+        return;
+
+    client->detach (*this);
+    // Ports of a client that its server shut down went with it.
+    link.post (client, [&f = link.library, client = client, ports = outputPorts, more = inputPorts]
+    {
+        for (const auto* taken : { &ports, &more })
+            for (auto* port : *taken)
+                client->givePortBack (f, port);
+    });
+    client = nullptr;
+    outputPorts.clear();
+    inputPorts.clear();
+    activeOutputs.clear();
+    activeInputs.clear();
+}
+
+bool JackAudioDevice::isOpen()
+{
+    return client != nullptr && ! client->isShutDown();
+}
+
+void JackAudioDevice::start (juce::AudioIODeviceCallback* newCallback)
+{
+    if (client != nullptr && newCallback != callback.load())
+        swapCallback (newCallback);
+}
+
+void JackAudioDevice::stop()
+{
+    if (callback.load() != nullptr)
+        swapCallback (nullptr);
+}
+
+void JackAudioDevice::swapCallback (juce::AudioIODeviceCallback* newCallback)
+{
+    if (newCallback != nullptr)
+        newCallback->audioDeviceAboutToStart (this);
+    auto* oldCallback = callback.exchange (newCallback);
+    // Ordered with the cycle's count and look at the callback (both sequentially consistent).
+    if (client != nullptr)
+        client->awaitCycleEnd();
+    if (oldCallback != nullptr)
+        oldCallback->audioDeviceStopped();
+}
+
+int JackAudioDevice::getXRunCount() const noexcept
+{
+    return client != nullptr ? client->getXRuns() - xrunsAtOpen : 0;
+}
+
+// The client's process thread.
+void JackAudioDevice::processCycle (jack_nframes_t frames) noexcept
+{
+    const auto& f = link.library;
+    for (size_t port = 0; port < outputPorts.size(); ++port)
+        outputBuffers[port] = static_cast<float*> (f.portBuffer (outputPorts[port], frames));
+    for (size_t port = 0; port < inputPorts.size(); ++port)
+        inputBuffers[port] = static_cast<float*> (f.portBuffer (inputPorts[port], frames));
+
+    if (auto* playing = callback.load())
+    {
+        playing->audioDeviceIOCallbackWithContext (inputBuffers.data(), (int) inputBuffers.size(), outputBuffers.data(),
+                                                   (int) outputBuffers.size(), (int) frames, {});
+        return;
+    }
+    for (auto* buffer : outputBuffers)
+        juce::FloatVectorOperations::clear (buffer, (int) frames);
+}

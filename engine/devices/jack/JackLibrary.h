@@ -1,0 +1,31 @@
+#pragma once
+#include <jack/jack.h>
+
+// JACK's client library, loaded at run time so that the program runs where it is not installed:
+// the functions the program calls, from its public C interface. Loaded once and never unloaded;
+// the client library's own threads may run until the process ends. Any thread.
+struct JackLibrary
+{
+    /** The library, or null where it is not installed. */
+    static const JackLibrary* get();
+
+    jack_client_t* (*clientOpen) (const char*, jack_options_t, jack_status_t*, ...);
+    int (*activate) (jack_client_t*);
+    char* (*clientName) (jack_client_t*);
+    jack_nframes_t (*sampleRate) (jack_client_t*);
+    jack_nframes_t (*bufferSize) (jack_client_t*);
+    int (*setProcessCallback) (jack_client_t*, JackProcessCallback, void*);
+    int (*setXRunCallback) (jack_client_t*, JackXRunCallback, void*);
+    void (*onInfoShutdown) (jack_client_t*, JackInfoShutdownCallback, void*);
+    jack_port_t* (*portRegister) (jack_client_t*, const char*, const char*, unsigned long, unsigned long);
+    int (*portDisconnect) (jack_client_t*, jack_port_t*);
+    void* (*portBuffer) (jack_port_t*, jack_nframes_t);
+    const char* (*portName) (const jack_port_t*);
+    jack_port_t* (*portByName) (jack_client_t*, const char*);
+    void (*portLatencyRange) (jack_port_t*, jack_latency_callback_mode_t, jack_latency_range_t*);
+    int (*connect) (jack_client_t*, const char*, const char*);
+    const char** (*ports) (jack_client_t*, const char*, const char*, unsigned long);
+    void (*free) (void*);
+    void (*setErrorFunction) (void (*) (const char*));
+    void (*setInfoFunction) (void (*) (const char*));
+};
