@@ -181,15 +181,16 @@ check_log() {
   done
 }
 
-# claim_jack: the JACK server's turn and a name of its own, since tests and other JACK users may
-# run at the same time. The server waits its turn behind the test programs' own (the lock they
+# claim_jack: the JACK server's turn, under the tests' own name (one for all of them: JACK's registry
+# of servers keeps eight names, and a killed server's name stays in it), since tests and other JACK
+# users may run at the same time. The server waits its turn behind the test programs' own (the lock they
 # share), held until the end. The server does not hold the lock, and it ends with this script,
 # also when the script is killed: a server left behind would hold up every later JACK test on the
 # machine.
 claim_jack() {
   exec {jack_lock}> /tmp/sonolume-jack-dummy.lock
   flock "$jack_lock"
-  export JACK_DEFAULT_SERVER=sonolume-test-$$
+  export JACK_DEFAULT_SERVER=sonolume-test
 }
 
 # start_jack: JACK's dummy back end on a server of its own (claim_jack), and a saved wrapper setup

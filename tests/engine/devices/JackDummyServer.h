@@ -14,13 +14,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// A JACK server on the dummy back end (two capture and two playback ports), named after this
-// process so that tests and other JACK users running at the same time stay apart; the program's
-// JACK device type in this process talks to it. Handed over once the program's client is on it:
-// a loaded machine's server may refuse a client that it takes a moment later. Ended and waited for when the object goes, also when
-// a test left it stopped, and killed with the test process if that dies first. Test processes run
-// one such server at a time: servers starting together have failed to start, or left a client
-// without its device.
+// A JACK server on the dummy back end (two capture and two playback ports), under the tests' own
+// name so that other JACK users running at the same time stay apart; the program's JACK device
+// type in this process talks to it. Handed over once the program's client is on it: a loaded
+// machine's server may refuse a client that it takes a moment later. Ended and waited for when the
+// object goes, also when a test left it stopped, and killed with the test process if that dies
+// first. Test processes run one such server at a time, in turn through a lock they share: servers
+// starting together have failed to start, or left a client without its device. One name for all of
+// them, since JACK's registry of servers keeps eight names and frees a name's entry only for a
+// server of that name: servers killed under names of their own would fill it for good.
 class JackDummyServer
 {
 public:
@@ -148,7 +150,7 @@ private:
     }
 
     const bool logged;
-    const juce::String serverName = "sonolume-test-" + juce::String (getpid());
+    const juce::String serverName = "sonolume-test";
     const juce::TemporaryFile clientLog { ".log" };
     int lockFile = -1;
     pid_t server = 0;
