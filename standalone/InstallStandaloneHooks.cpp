@@ -1,6 +1,7 @@
 // Compiled into the standalone program only: fills the hooks through which the shared code
 // reaches JUCE's standalone wrapper (its device manager, with the program's JACK type, its
-// Options button, the start of its quit's teardown), and sets the makers of its platform back ends, before the application starts.
+// Options button, the start of its quit's teardown), and sets the makers of its platform back
+// ends, before the application starts.
 #include "capture/sources/PulseDesktopCapture.h"
 #include "capture/video/ffmpeg/AlphaCodecs.h"
 #include "capture/video/ffmpeg/FfmpegProbe.h"
