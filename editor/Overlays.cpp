@@ -64,7 +64,6 @@ void Overlays::showPermissionNotice (int kind)
     if (notice == nullptr)
         return;
 
-    logLine ("Notice: " + juce::String (notice->title));
     const auto message = juce::String (notice->message) + " Enable it, then restart Sonolume.";
     logLine ("Permission notice: " + juce::String (notice->title));
     promptDialog.setBounds (editor.getLocalBounds());

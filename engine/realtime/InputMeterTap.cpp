@@ -1,4 +1,5 @@
 #include "engine/realtime/InputMeterTap.h"
+#include "engine/devices/DeviceListWatch.h"
 #include "engine/devices/SoundServerCheck.h"
 #include "engine/devices/jack/DeviceManagerWithJack.h"
 #include "engine/support/ReaperThread.h"
@@ -10,6 +11,11 @@ namespace
 std::unique_ptr<juce::AudioDeviceManager> makeManagerWithJack()
 {
     return std::make_unique<DeviceManagerWithJack>();
+}
+
+InputMeterTap::DevicesChanged watchDeviceList()
+{
+    return [watch = std::make_shared<DeviceListWatch>()] { return watch->hasChanged(); };
 }
 
 /** The manager's type that lists the input (for an empty name, any input) after a scan. */
@@ -26,9 +32,9 @@ juce::AudioIODeviceType* findTypeListing (juce::AudioDeviceManager& manager, con
 }
 } // namespace
 
-InputMeterTap::InputMeterTap (AudioBridge& bridgeToFeed, int slot, MakeManager make)
+InputMeterTap::InputMeterTap (AudioBridge& bridgeToFeed, int slot, MakeManager make, DevicesChanged changed)
     : bridge (bridgeToFeed), sourceIndex (slot), makeManager (make ? std::move (make) : MakeManager (makeManagerWithJack)),
-      deviceManager (makeManager())
+      devicesChanged (changed ? std::move (changed) : watchDeviceList()), deviceManager (makeManager())
 {
 }
 
@@ -60,9 +66,11 @@ bool InputMeterTap::openDevice (const juce::String& name)
 
     if (isOpen)
         closeDevice();
-    // JUCE's ALSA type lists what its first scan found for good: each open looks for its device with
-    // a manager of its own.
-    if (std::exchange (managerUsed, true))
+    // JUCE's ALSA type lists what its first scan found for good, and its scan opens every device it
+    // lists: an open looks for its device with a new manager only where the devices may have
+    // changed, not at each check of an input that waits for its device.
+    const auto changed = devicesChanged();
+    if (std::exchange (managerUsed, true) && changed)
         deviceManager = makeManager();
 
     juce::String error;

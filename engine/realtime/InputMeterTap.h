@@ -16,8 +16,11 @@ class InputMeterTap : public juce::AudioIODeviceCallback
 public:
     /** Makes each device manager the tap opens its devices with. */
     using MakeManager = std::function<std::unique_ptr<juce::AudioDeviceManager>()>;
+    /** Whether the devices a new manager would list may differ from what the last one found, each
+        change told once (by default, a DeviceListWatch's). */
+    using DevicesChanged = std::function<bool()>;
 
-    InputMeterTap (AudioBridge& bridgeToFeed, int slot, MakeManager makeManager = {});
+    InputMeterTap (AudioBridge& bridgeToFeed, int slot, MakeManager makeManager = {}, DevicesChanged devicesChanged = {});
     ~InputMeterTap() override;
 
     /** Opens the named input device, or the system default for an empty name; false with the
@@ -71,9 +74,11 @@ private:
     AudioBridge& bridge;
     const int sourceIndex;
     const MakeManager makeManager;
+    const DevicesChanged devicesChanged;
     std::unique_ptr<juce::AudioDeviceManager> deviceManager;
     juce::AudioDeviceManager* activeManager = nullptr;
-    /** An open was tried with deviceManager: the next one makes a new manager. */
+    /** An open was tried with deviceManager: the next one makes a new manager, where the devices
+        may have changed. */
     bool managerUsed = false;
 
     /** Counted by the device callback; the message thread compares. */

@@ -149,7 +149,7 @@ TEST_F (ExternalAudio, AnInputWaitsQuietlyForItsServerOrDeviceAndOnlyARefusedPer
         }
         auto& sources = processor->externalSources;
         sources.inputMeterTap = makeTimed<InputMeterTap> ("inputMeterTap", processor->routing.audioBridge, AudioBridge::inputSlot,
-                                                          managers.maker());
+                                                          managers.maker(), managers.devicesChanged());
         auto& tap = *sources.inputMeterTap;
         sources.inputDevice.set (row.device);
         const LogWatch log;
@@ -158,6 +158,7 @@ TEST_F (ExternalAudio, AnInputWaitsQuietlyForItsServerOrDeviceAndOnlyARefusedPer
         for (int second = 0; second < 3; ++second)
             sources.keepInputOpen();
         EXPECT_FALSE (tap.isOpen.load());
+        EXPECT_EQ (managers.made, 1) << "the checks of a waiting input scanned every device type afresh";
         const auto lines = log.newLinesStartingWith ("Audio input: ");
         ASSERT_FALSE (lines.isEmpty());
         EXPECT_TRUE (lines[0].startsWith ("Audio input: could not open device \"" + juce::String (row.device) + "\": ")) << lines[0];

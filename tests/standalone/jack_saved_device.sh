@@ -54,7 +54,7 @@ for what in output both; do
   wait_for_log_line "Audio: the setup chooses JACK"
   # a notice that an open failed comes within a check or two
   sleep 2
-  if grep -q -F "Notice: " "$log"; then fail "a notice was put up: $(grep -F "Notice: " "$log")"; fi
+  no_permission_notice "$what: a permission notice for an input whose server was not there yet"
   kill -INT $pid
   wait_for_exit "SIGINT"
   [ "$(saved_device)" = JACK:system ] || fail "the settings lost the JACK device: $(saved_device)"

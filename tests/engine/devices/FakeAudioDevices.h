@@ -139,14 +139,18 @@ struct FakeAudioDevices
     FakeAudioDeviceType* type = nullptr;
 };
 
-/** Device managers that each hold a fake type made afresh from these settings, for an input tap,
-    which makes one for each open. */
+/** Device managers that each hold a fake type made afresh from these settings, as JUCE's ALSA type
+    lists what its first scan found, for an input tap, which makes a new one where the devices
+    changed. */
 struct FakeInputManagers
 {
     std::function<std::unique_ptr<juce::AudioDeviceManager>()> maker()
     {
         return [this]
         {
+            ++made;
+            madeInputs = inputs;
+            madeFailing = failing;
             auto manager = std::make_unique<juce::AudioDeviceManager>();
             auto type = std::make_unique<FakeAudioDeviceType> (typeName);
             type->inputs = inputs;
@@ -157,9 +161,20 @@ struct FakeInputManagers
         };
     }
 
+    /** Whether the settings changed since the last manager was made, as the system's devices
+        would. */
+    std::function<bool()> devicesChanged()
+    {
+        return [this] { return inputs != madeInputs || failing != madeFailing; };
+    }
+
     juce::String typeName = "Test";
     juce::StringArray inputs;
     /** Inputs that are listed but fail to open, with failingError. */
     juce::StringArray failing;
     juce::String failingError = "Device busy";
+    int made = 0;
+
+private:
+    juce::StringArray madeInputs, madeFailing;
 };
