@@ -5,8 +5,23 @@ home=$(mktemp -d)
 pid=
 jack=
 pulse=
-# A JACK server a test left stopped is woken to end.
-trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; [ -n "$jack" ] && kill $jack 2>/dev/null && kill -CONT $jack && wait $jack 2>/dev/null; [ -n "$pulse" ] && kill -9 $pulse 2>/dev/null && { wait $pulse 2>/dev/null || true; }; rm -rf "$home"' EXIT
+# end_session: ends what the test started, whatever state it left it in. A JACK server a test left
+# stopped is woken to end. How the servers end decides nothing: the script's own status stands (a
+# server resumed after its client died under it may end with an error of its own), and a server
+# that ends badly is only said.
+end_session() {
+  local status
+  [ -n "$pid" ] && kill -9 $pid 2>/dev/null
+  if [ -n "$jack" ] && kill $jack 2>/dev/null; then
+    kill -CONT $jack 2>/dev/null
+    status=0
+    wait $jack 2>/dev/null || status=$?
+    [ "$status" -eq 0 ] || echo "(jackd ended with status $status at the clean-up)"
+  fi
+  [ -n "$pulse" ] && kill -9 $pulse 2>/dev/null && { wait $pulse 2>/dev/null || true; }
+  rm -rf "$home"
+}
+trap 'end_session || true' EXIT
 export HOME=$home XDG_CONFIG_HOME=$home/.config
 log="$home/.config/Sonolume/Sonolume.log"
 settings="$home/.config/Sonolume.settings"
