@@ -38,6 +38,24 @@ juce::String writeWholeStem (StemFile* stemFile, const float* const* sides, int 
 
 /** Results that wait for a taker beyond these are dropped, the oldest first. */
 constexpr size_t untakenResults = 8;
+
+template <typename Item>
+void keepForTaker (std::deque<Item>& untaken, Item item)
+{
+    untaken.push_back (std::move (item));
+    if (untaken.size() > untakenResults)
+        untaken.pop_front();
+}
+
+template <typename Item>
+bool takeOldest (std::deque<Item>& untaken, Item& item)
+{
+    if (untaken.empty())
+        return false;
+    item = std::move (untaken.front());
+    untaken.pop_front();
+    return true;
+}
 } // namespace
 
 /** A clip's stem: written whole on the message thread, closed by the closer. */
@@ -253,9 +271,7 @@ void AudioRecorder::publish (const SaveResult& result)
     if (! result.files.isEmpty() || ! result.clip)
         lastSavedFiles = result.files;
     lastResult = result;
-    untaken.push_back (result);
-    if (untaken.size() > untakenResults)
-        untaken.pop_front();
+    keepForTaker (untaken, result);
 }
 
 void AudioRecorder::close (const SaveResult& result, std::function<void()> job)
@@ -265,9 +281,7 @@ void AudioRecorder::close (const SaveResult& result, std::function<void()> job)
         return;
 
     const juce::ScopedLock sl (listLock);
-    untakenWaits.push_back ({ result.number, result.clip, reason });
-    if (untakenWaits.size() > untakenResults)
-        untakenWaits.pop_front();
+    keepForTaker (untakenWaits, CloseWait { result.number, result.clip, reason });
 }
 
 bool AudioRecorder::waitUntilClosed (int timeoutMs)
@@ -303,21 +317,13 @@ AudioRecorder::SaveResult AudioRecorder::getLastResult() const
 bool AudioRecorder::takeNextResult (SaveResult& result)
 {
     const juce::ScopedLock sl (listLock);
-    if (untaken.empty())
-        return false;
-    result = std::move (untaken.front());
-    untaken.pop_front();
-    return true;
+    return takeOldest (untaken, result);
 }
 
 bool AudioRecorder::takeNextWait (CloseWait& wait)
 {
     const juce::ScopedLock sl (listLock);
-    if (untakenWaits.empty())
-        return false;
-    wait = std::move (untakenWaits.front());
-    untakenWaits.pop_front();
-    return true;
+    return takeOldest (untakenWaits, wait);
 }
 
 juce::File AudioRecorder::makeTakeFile (const juce::String& baseWord, int stems, int track) const

@@ -16,19 +16,11 @@ layout=$3
 flaps=${4:-12}
 source "$(dirname "$0")/standalone_session.sh"
 
-on_server() {
-  local connections
-  sleep 0.2
-  connections=$(timeout 2 jack_lsp -c 2>/dev/null) || return 1
-  echo "$connections" | grep -A1 -E "^Sonolume(-[0-9]+)?:out_1$" | grep -q -x "   system:playback_1" \
-    && echo "$connections" | grep -A1 -E "^Sonolume(-[0-9]+)?:in_1$" | grep -q -x "   system:capture_1"
-}
-
 start_jack
 "$tool" write "$settings" inputDevice=system
 write_layout_with_audio 'inputOn="1"'
 start
-await_within "the first start: on the server" 5 on_server
+await_within "the first start: on the server" 5 on_jack_server
 
 # The times up, fixed, so that each run flaps alike.
 ups=(0.3 0.7 1.0 0.4 0.8 0.5 0.3 0.9 0.6 1.0 0.4 0.7 0.5 0.8 0.3)
@@ -42,7 +34,7 @@ done
 end_jack
 sleep 1
 run_jackd
-await_within "after $flaps flaps, the server up again: on it" 5 on_server
+await_within "after $flaps flaps, the server up again: on it" 5 on_jack_server
 kill -0 $pid 2>/dev/null || fail "the program ended after the flaps"
 
 kill -INT $pid

@@ -20,21 +20,9 @@ start_jack
 "$tool" write "$settings" inputDevice=system
 write_layout_with_audio 'inputOn="1"'
 
-# on_server: the program's output plays into system:playback_1, and its input tap records from
-# system:capture_1. Asked twice a second: each jack_lsp is a client that comes and goes on the
-# server, and JACK's client library can hang as it closes a client while others come and go.
-on_server() {
-  local connections
-  sleep 0.4
-  connections=$(timeout 2 jack_lsp -c 2>/dev/null) || return 1
-  # the clients are named in the order they open: "Sonolume", then "Sonolume-01"
-  echo "$connections" | grep -A1 -E "^Sonolume(-[0-9]+)?:out_1$" | grep -x "   system:playback_1" > /dev/null \
-    && echo "$connections" | grep -A1 -E "^Sonolume(-[0-9]+)?:in_1$" | grep -x "   system:capture_1" > /dev/null
-}
-
 start
 wait_for_log_line "Audio output: system @ 48000 Hz, 512 samples"
-await_within "the first start: on the server" 5 on_server
+await_within "the first start: on the server" 5 on_jack_server
 
 # Away 4 s, then longer than the watchdog's restarts of a device that stands still would last.
 # Each time the program settles on the new server before it ends (a server that ends while the
@@ -44,7 +32,7 @@ for away in 4 10; do
   end_jack
   sleep $away
   run_jackd
-  await_within "a restart after $away s: on the new server" 5 on_server
+  await_within "a restart after $away s: on the new server" 5 on_jack_server
 done
 
 # A take across a restart: the checks wait for it to end, and it says what it holds.
@@ -55,12 +43,12 @@ end_jack
 sleep 3
 run_jackd
 sleep 4
-on_server && fail "the program reopened its output while the take ran"
+on_jack_server && fail "the program reopened its output while the take ran"
 press ctrl+r
 wait_for_log_line "WAV take: holds "
 grep -q -E "WAV take: holds [0-9.]+ s of the [0-9.]+ s it ran -- the sound stopped meanwhile" "$log" \
   || fail "the take did not say that the sound stopped"
-await_within "the end of the take: on the server" 5 on_server
+await_within "the end of the take: on the server" 5 on_jack_server
 
 kill -INT $pid
 wait_for_exit "SIGINT"
@@ -72,7 +60,7 @@ choose_jack
 start
 sleep 4
 run_jackd
-await_within "a server started after the program: on it" 5 on_server
+await_within "a server started after the program: on it" 5 on_jack_server
 grep -q -F "callback is not advancing" "$log" && fail "the watchdog restarted a device that never opened"
 kill -INT $pid
 wait_for_exit "SIGINT"

@@ -16,16 +16,6 @@ tool=$2
 layout=$3
 source "$(dirname "$0")/standalone_session.sh"
 
-# on_server WHAT: the program's output plays into system:playback_1, and where WHAT is "both",
-# its input tap records from system:capture_1.
-on_server() {
-  local connections
-  sleep 0.2
-  connections=$(timeout 2 jack_lsp -c 2>/dev/null) || return 1
-  echo "$connections" | grep -A1 -E "^Sonolume(-[0-9]+)?:out_1$" | grep -q -x "   system:playback_1" || return 1
-  [ "$1" = output ] || echo "$connections" | grep -A1 -E "^Sonolume(-[0-9]+)?:in_1$" | grep -q -x "   system:capture_1"
-}
-
 # saved_device: the JACK device that the wrapper's settings name.
 saved_device() {
   xmllint --xpath "concat(//VALUE[@name='audioSetup']/DEVICESETUP/@deviceType, ':', //VALUE[@name='audioSetup']/DEVICESETUP/@audioOutputDeviceName)" "$settings"
@@ -34,7 +24,7 @@ saved_device() {
 claim_jack
 
 # Quit before the server started: what the program did meanwhile leaves the JACK device saved.
-choose_jack_device
+choose_jack system
 start
 sleep 3
 kill -INT $pid
@@ -42,7 +32,7 @@ wait_for_exit "SIGINT before the server started"
 [ "$(saved_device)" = JACK:system ] || fail "the settings lost the JACK device: $(saved_device)"
 
 for what in output both; do
-  choose_jack_device
+  choose_jack system
   if [ "$what" = both ]; then
     "$tool" write "$settings" inputDevice=system
     write_layout_with_audio 'inputOn="1"'
@@ -50,7 +40,7 @@ for what in output both; do
   start
   sleep 4
   run_jackd
-  await_within "$what, started 4 s before the server: on it" 5 on_server $what
+  await_within "$what, started 4 s before the server: on it" 5 on_jack_server $what
   wait_for_log_line "Audio: the setup chooses JACK"
   # a notice that an open failed comes within a check or two
   sleep 2

@@ -22,7 +22,7 @@ sleep 3 # the first paint
 
 no_forced_restart "the watchdog restarted the device as it started"
 stall_server_mid_play "the JACK server" $jack
-jack_lsp -c | grep -A1 -x "Sonolume:out_1" | grep -q -x "   system:playback_1" || fail "the output is not connected: $(jack_lsp -c)"
+on_jack_server output || fail "the output is not connected: $(jack_lsp -c)"
 
 kill -STOP $jack
 kill -INT $pid

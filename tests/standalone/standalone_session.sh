@@ -216,31 +216,32 @@ start_jack() {
   choose_jack
 }
 
-# choose_jack: a wrapper setup that chooses JACK without naming a device, in place of the settings.
+# choose_jack [DEVICE]: a wrapper setup that chooses JACK, in place of the settings: without naming
+# a device, or naming DEVICE as a run on JACK leaves it ("system").
 choose_jack() {
+  local device=${1:+ audioOutputDeviceName=\"$1\"}
   mkdir -p "$home/.config"
-  cat > "$settings" << 'XML'
+  cat > "$settings" << XML
 <?xml version="1.0" encoding="UTF-8"?>
 <PROPERTIES>
   <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK"/>
+    <DEVICESETUP deviceType="JACK"$device/>
   </VALUE>
 </PROPERTIES>
 XML
 }
 
-# choose_jack_device: the wrapper setup that a run on JACK leaves, its "system" device named, in
-# place of the settings.
-choose_jack_device() {
-  mkdir -p "$home/.config"
-  cat > "$settings" << 'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system"/>
-  </VALUE>
-</PROPERTIES>
-XML
+# on_jack_server [output]: the program's output plays into system:playback_1 and, unless only the
+# output is asked after, its input tap records from system:capture_1. Asked at most twice a second:
+# each jack_lsp is a client that comes and goes on the server, and JACK's client library can hang
+# as it closes a client while others come and go. The server numbers a client's name ("Sonolume-01")
+# while it still lists an earlier one of that name.
+on_jack_server() {
+  local connections
+  sleep 0.4
+  connections=$(timeout 2 jack_lsp -c 2>/dev/null) || return 1
+  echo "$connections" | grep -A1 -E "^Sonolume(-[0-9]+)?:out_1$" | grep -q -x "   system:playback_1" || return 1
+  [ "${1:-}" = output ] || echo "$connections" | grep -A1 -E "^Sonolume(-[0-9]+)?:in_1$" | grep -q -x "   system:capture_1"
 }
 
 # launch_jackd: the JACK server that claim_jack named, started (again) without waiting for it.
