@@ -1,7 +1,7 @@
 #pragma once
 #include "canvas/SettingsEditorBase.h"
 #include "canvas/kit/glow/GlowSetting.h"
-#include "engine/devices/WidgetMidiInput.h"
+#include "engine/devices/midi/WidgetMidiInput.h"
 #include "engine/theory/NoteSnapshot.h"
 
 class CanvasHost;

@@ -1,7 +1,7 @@
 #pragma once
 #include "editor/AudioCallbackWatchdog.h"
 #include "editor/EditorClock.h"
-#include "engine/devices/MidiInputHousekeeping.h"
+#include "engine/devices/midi/MidiInputHousekeeping.h"
 #include "processor/OutputDevicePin.h"
 
 class AudioPluginAudioProcessor;

@@ -1,6 +1,6 @@
 #include "options/OptionsPanel.h"
 #include "canvas/kit/controls/ToggleSwitch.h"
-#include "engine/devices/MidiDevices.h"
+#include "engine/devices/midi/MidiDevices.h"
 #include "options/OptionsPainting.h"
 #include "options/OptionsStyle.h"
 #include "options/pages/about/AboutPage.h"

@@ -1,5 +1,5 @@
 #include "options/OptionsSetters.h"
-#include "engine/devices/MidiDevices.h"
+#include "engine/devices/midi/MidiDevices.h"
 #include "options/ColourPresets.h"
 
 namespace

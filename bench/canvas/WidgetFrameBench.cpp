@@ -1,5 +1,5 @@
 #include "canvas/WidgetFrame.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 
 #include <benchmark/benchmark.h>
 

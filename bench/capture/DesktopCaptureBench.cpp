@@ -3,7 +3,7 @@
 #include "capture/sources/DesktopAudioCapture.h"
 #include "capture/sources/PulseDesktopCapture.h"
 #include "engine/support/Log.h"
-#include "tests/engine/devices/PrivatePulseServer.h"
+#include "tests/engine/devices/pulse/PrivatePulseServer.h"
 
 #include <benchmark/benchmark.h>
 

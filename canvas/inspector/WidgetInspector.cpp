@@ -3,7 +3,7 @@
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/look/Theme.h"
-#include "engine/devices/MidiDevices.h"
+#include "engine/devices/midi/MidiDevices.h"
 
 namespace
 {

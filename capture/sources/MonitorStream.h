@@ -1,7 +1,7 @@
 #pragma once
 #include <juce_core/juce_core.h>
 
-#include "engine/devices/PulseClientLibrary.h"
+#include "engine/devices/pulse/PulseClientLibrary.h"
 
 // One recording stream from the monitor of the sound server's default output: what the desktop
 // plays, mixed and resampled by the server to 48 kHz float stereo, sent in 5 ms fragments into a

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/devices/PulseClientLibrary.h"
+#include "engine/devices/pulse/PulseClientLibrary.h"
 
 /** Makes desktop capture read the sound server's monitor of the default output when the server's
     client library loads: sets the maker of DesktopAudioCapture and gives true. Without the

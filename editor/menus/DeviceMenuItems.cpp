@@ -1,5 +1,5 @@
 #include "editor/menus/DeviceMenuItems.h"
-#include "engine/devices/MidiDevices.h"
+#include "engine/devices/midi/MidiDevices.h"
 #include "processor/OutputDevicePin.h"
 
 namespace DeviceMenuItems

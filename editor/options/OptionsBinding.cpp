@@ -9,7 +9,7 @@
 #include "editor/topbar/TopBar.h"
 #include "editor/window/SharedWindowLookAndFeel.h"
 #include "engine/devices/SoundServerCheck.h"
-#include "engine/devices/MidiDevices.h"
+#include "engine/devices/midi/MidiDevices.h"
 #include "processor/Processor.h"
 #include "processor/StandaloneDeviceManagerHook.h"
 

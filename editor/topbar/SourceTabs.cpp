@@ -2,7 +2,7 @@
 #include "editor/menus/DeviceMenuItems.h"
 #include "editor/menus/WeakMenuCallback.h"
 #include "editor/topbar/TopBarMetrics.h"
-#include "engine/devices/MidiDevices.h"
+#include "engine/devices/midi/MidiDevices.h"
 #include "processor/Processor.h"
 #include "processor/StandaloneDeviceManagerHook.h"
 

@@ -1,5 +1,5 @@
 #include "engine/devices/DeviceOpenFailure.h"
-#include "engine/devices/AlsaCardAccess.h"
+#include "engine/devices/alsa/AlsaCardAccess.h"
 #include "engine/devices/SoundServerCheck.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "engine/devices/SoundServerCheck.h"
-#include "engine/devices/AlsaDeviceNames.h"
-#include "engine/devices/PulseClientLibrary.h"
-#include "engine/devices/PulseServerSockets.h"
+#include "engine/devices/alsa/AlsaDeviceNames.h"
+#include "engine/devices/pulse/PulseClientLibrary.h"
+#include "engine/devices/pulse/PulseServerSockets.h"
 #include "engine/devices/SoundServerQuestion.h"
 #include "engine/devices/jack/JackServerLink.h"
 

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "engine/devices/MidiDevices.h"
+#include "engine/devices/midi/MidiDevices.h"
 #include "engine/realtime/AtomicString.h"
 
 // Sends the processor's MIDI to one MIDI output port. The audio thread only appends to a small

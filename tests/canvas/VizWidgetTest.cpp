@@ -2,7 +2,7 @@
 #include "canvas/kit/look/EmbeddedFonts.h"
 #include "engine/theory/NoteNaming.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "canvas/layout/LayoutLibrary.h"
 #include "tests/canvas/CanvasFixture.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "capture/sources/PulseDesktopCapture.h"
 #include "engine/support/BackEndFactory.h"
-#include "tests/engine/devices/PrivatePulseServer.h"
+#include "tests/engine/devices/pulse/PrivatePulseServer.h"
 #include "tests/editor/EditorHarness.h"
 
 // Desktop audio asked for with no sound server to read: the log says why, and the editor's

@@ -2,7 +2,7 @@
 #include "tests/editor/EditorHarness.h"
 #include "tests/editor/WrapperDevices.h"
 #include "tests/engine/devices/FullSocketQueue.h"
-#include "tests/engine/devices/PrivatePulseServer.h"
+#include "tests/engine/devices/pulse/PrivatePulseServer.h"
 #include "tests/processor/MakeProcessor.h"
 #include "engine/devices/SoundServerCheck.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "processor/StandaloneDeviceManagerHook.h"
 #include "tests/engine/devices/FakeAudioDevices.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 
 // The standalone wrapper's devices as the editor finds them: the hook hands out a device manager
 // with the fake audio type, and the fake MIDI devices are installed. Make it before the editor,

@@ -1,7 +1,7 @@
 #include "processor/Processor.h"
 #include "tests/processor/MakeProcessor.h"
 #include "tests/TestSupport.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 #include "tests/instruments/hosting/HostingTestSupport.h"
 #include "tests/instruments/midiout/MidiOutTestSupport.h"
 

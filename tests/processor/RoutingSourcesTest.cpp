@@ -1,7 +1,7 @@
 #include "processor/StandaloneDeviceManagerHook.h"
 #include "tests/engine/devices/FakeAudioDevices.h"
-#include "tests/engine/devices/JackDummyServer.h"
-#include "tests/engine/devices/PrivatePulseServer.h"
+#include "tests/engine/devices/jack/JackDummyServer.h"
+#include "tests/engine/devices/pulse/PrivatePulseServer.h"
 #include "tests/processor/TakesTestSupport.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include "tests/processor/MakeProcessor.h"
 #include "tests/SampleFixtures.h"
 #include "tests/TestSupport.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 #include "tests/instruments/hosting/HostingTestSupport.h"
 #include "tests/instruments/midiout/MidiOutTestSupport.h"
 

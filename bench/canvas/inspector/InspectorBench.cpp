@@ -1,7 +1,7 @@
 #include "canvas/VizWidget.h"
 #include "canvas/inspector/SettingsStack.h"
 #include "canvas/inspector/WidgetInspector.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 
 #include <benchmark/benchmark.h>
 

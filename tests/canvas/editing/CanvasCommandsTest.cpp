@@ -1,7 +1,7 @@
 #include "canvas/layout/LayoutLibrary.h"
 #include "tests/AwaitMessages.h"
 #include "tests/canvas/editing/CanvasEditingSupport.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 
 // The arrange commands: what each does to the frames, and the order of its steps (undo snapshot,
 // change, layout, save, report), watched by a canvas that records each step with the layout as it

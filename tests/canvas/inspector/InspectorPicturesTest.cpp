@@ -1,7 +1,7 @@
 #include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "tests/canvas/inspector/InspectorTestSupport.h"
 #include "tests/SavePicture.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 
 #include <gtest/gtest.h>
 

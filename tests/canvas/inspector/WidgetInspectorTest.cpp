@@ -1,7 +1,7 @@
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/controls/ToggleSwitch.h"
 #include "tests/canvas/inspector/InspectorTestSupport.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 
 #include <gtest/gtest.h>
 

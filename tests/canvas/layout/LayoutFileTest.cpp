@@ -2,7 +2,7 @@
 #include "canvas/layout/LayoutText.h"
 #include "engine/support/Log.h"
 #include "tests/canvas/CanvasFixture.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 
 // The canvas's part of a layout document: what it writes, and how it reads every case a file may
 // hold.

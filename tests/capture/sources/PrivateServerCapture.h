@@ -4,7 +4,7 @@
 #include "engine/support/Log.h"
 #include "tests/LogWatch.h"
 #include "tests/capture/sources/DesktopCaptureProbe.h"
-#include "tests/engine/devices/PrivatePulseServer.h"
+#include "tests/engine/devices/pulse/PrivatePulseServer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "tests/editor/EditorHarness.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
-#include "tests/engine/devices/JackDummyServer.h"
+#include "tests/engine/devices/jack/JackDummyServer.h"
 #include "tests/processor/TakesTestSupport.h"
 
 // The editor's part of a layout: what a layout carries besides the canvas, written and read back,

@@ -5,7 +5,7 @@
 #include "tests/SavePicture.h"
 #include "tests/Xmllint.h"
 #include "tests/editor/EditorHarness.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 #include "tests/widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>

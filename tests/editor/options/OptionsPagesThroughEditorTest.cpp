@@ -13,7 +13,7 @@
 #include "tests/Xmllint.h"
 #include "tests/canvas/kit/controls/ControlTestSupport.h"
 #include "tests/editor/EditorHarness.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/devices/AlsaCardAccess.h"
+#include "engine/devices/alsa/AlsaCardAccess.h"
 #include "engine/devices/DeviceOpenFailure.h"
-#include "tests/engine/devices/PrivatePulseServer.h"
+#include "tests/engine/devices/pulse/PrivatePulseServer.h"
 
 #include <gtest/gtest.h>
 

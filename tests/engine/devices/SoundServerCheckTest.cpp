@@ -1,12 +1,12 @@
-#include "engine/devices/PulseServerSockets.h"
+#include "engine/devices/pulse/PulseServerSockets.h"
 #include "engine/devices/SoundServerCheck.h"
 #include "engine/devices/jack/JackServerLink.h"
 #include "engine/support/Log.h"
 #include "tests/LogWatch.h"
 #include "tests/engine/devices/FullSocketQueue.h"
-#include "tests/engine/devices/JackDummyServer.h"
-#include "tests/engine/devices/PrivatePulseServer.h"
-#include "tests/engine/devices/ScopedPulseVariables.h"
+#include "tests/engine/devices/jack/JackDummyServer.h"
+#include "tests/engine/devices/pulse/PrivatePulseServer.h"
+#include "tests/engine/devices/pulse/ScopedPulseVariables.h"
 
 #include <gtest/gtest.h>
 

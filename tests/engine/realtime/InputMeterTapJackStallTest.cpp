@@ -3,7 +3,7 @@
 #include "engine/support/Log.h"
 #include "tests/AwaitMessages.h"
 #include "tests/LogWatch.h"
-#include "tests/engine/devices/JackDummyServer.h"
+#include "tests/engine/devices/jack/JackDummyServer.h"
 
 #include <gtest/gtest.h>
 

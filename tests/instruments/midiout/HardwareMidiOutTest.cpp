@@ -1,5 +1,5 @@
 #include "instruments/midiout/HardwareMidiOut.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 #include "tests/instruments/hosting/HostingTestSupport.h"
 #include "tests/instruments/midiout/MidiOutTestSupport.h"
 

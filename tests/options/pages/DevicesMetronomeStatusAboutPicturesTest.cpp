@@ -8,8 +8,8 @@
 #include "options/pages/metronome/MetronomePage.h"
 #include "options/pages/devices/SourceRowComponent.h"
 #include "options/pages/statusBar/StatusBarPage.h"
-#include "tests/engine/devices/JackDummyServer.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/jack/JackDummyServer.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 #include "tests/options/OptionsTestSupport.h"
 #include "tests/SavePicture.h"
 

@@ -1,6 +1,6 @@
 #include "tests/canvas/kit/DesktopHost.h"
 #include "tests/canvas/kit/PlainRenderer.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/keyboard/KeyboardWidget.h"
 

@@ -1,5 +1,5 @@
 #include "engine/theory/ChordDegrees.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/keyboard/KeyboardWidget.h"

@@ -1,4 +1,4 @@
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/padGrid/PadGridGeometry.h"
 #include "widgets/padGrid/PadGridWidget.h"

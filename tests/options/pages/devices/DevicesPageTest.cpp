@@ -6,9 +6,9 @@
 #include "options/pages/devices/DevicesPage.h"
 #include "options/pages/devices/SourceRowComponent.h"
 #include "tests/LogWatch.h"
-#include "tests/engine/devices/JackDummyServer.h"
+#include "tests/engine/devices/jack/JackDummyServer.h"
 #include "tests/engine/devices/FakeAudioDevices.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 #include "tests/options/OptionsTestSupport.h"
 
 using namespace optionstest;

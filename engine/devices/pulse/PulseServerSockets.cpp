@@ -1,5 +1,5 @@
-#include "engine/devices/PulseServerSockets.h"
-#include "engine/devices/PulseClientConfig.h"
+#include "engine/devices/pulse/PulseServerSockets.h"
+#include "engine/devices/pulse/PulseClientConfig.h"
 #include "engine/devices/UnixSocketQueues.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "engine/devices/PulseClientConfig.h"
+#include "engine/devices/pulse/PulseClientConfig.h"
 #include "engine/devices/FileStamps.h"
-#include "engine/devices/PulseConfigParser.h"
+#include "engine/devices/pulse/PulseConfigParser.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "engine/devices/WidgetMidiInput.h"
+#include "engine/devices/midi/WidgetMidiInput.h"
 
 WidgetMidiInput::WidgetMidiInput()
 {

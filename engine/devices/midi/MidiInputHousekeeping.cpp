@@ -1,5 +1,5 @@
-#include "engine/devices/MidiInputHousekeeping.h"
-#include "engine/devices/MidiDevices.h"
+#include "engine/devices/midi/MidiInputHousekeeping.h"
+#include "engine/devices/midi/MidiDevices.h"
 #include "engine/support/Log.h"
 
 #include <algorithm>

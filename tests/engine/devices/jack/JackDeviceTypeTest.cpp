@@ -1,6 +1,6 @@
 #include "engine/devices/SoundServerCheck.h"
 #include "engine/devices/jack/JackDeviceType.h"
-#include "tests/engine/devices/JackDummyServer.h"
+#include "tests/engine/devices/jack/JackDummyServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/devices/WidgetMidiInput.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "engine/devices/midi/WidgetMidiInput.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/devices/MidiInputHousekeeping.h"
+#include "engine/devices/midi/MidiInputHousekeeping.h"
 #include "engine/support/Log.h"
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 #include "tests/LogWatch.h"
 
 #include <gtest/gtest.h>

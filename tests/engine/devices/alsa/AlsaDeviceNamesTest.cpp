@@ -1,5 +1,5 @@
-#include "engine/devices/AlsaDeviceNames.h"
-#include "tests/engine/devices/PrivatePulseServer.h"
+#include "engine/devices/alsa/AlsaDeviceNames.h"
+#include "tests/engine/devices/pulse/PrivatePulseServer.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_devices/juce_audio_devices.h>

@@ -1,4 +1,4 @@
-#include "engine/devices/MidiDevices.h"
+#include "engine/devices/midi/MidiDevices.h"
 
 #include <utility>
 

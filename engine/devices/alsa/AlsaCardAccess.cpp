@@ -1,4 +1,4 @@
-#include "engine/devices/AlsaCardAccess.h"
+#include "engine/devices/alsa/AlsaCardAccess.h"
 
 #include <alsa/asoundlib.h>
 

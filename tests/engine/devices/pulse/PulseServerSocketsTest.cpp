@@ -1,5 +1,5 @@
-#include "engine/devices/PulseServerSockets.h"
-#include "tests/engine/devices/PulseRowSetting.h"
+#include "engine/devices/pulse/PulseServerSockets.h"
+#include "tests/engine/devices/pulse/PulseRowSetting.h"
 #include "tests/engine/devices/SocketInState.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/devices/PulseClientLibrary.h"
+#include "engine/devices/pulse/PulseClientLibrary.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "tests/engine/devices/FakeMidiDevices.h"
+#include "tests/engine/devices/midi/FakeMidiDevices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/devices/PulseServerSockets.h"
-#include "tests/engine/devices/ScopedPulseVariables.h"
+#include "engine/devices/pulse/PulseServerSockets.h"
+#include "tests/engine/devices/pulse/ScopedPulseVariables.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/devices/MidiDevices.h"
+#include "engine/devices/midi/MidiDevices.h"
 
 #include <array>
 #include <atomic>

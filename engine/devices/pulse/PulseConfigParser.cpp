@@ -1,4 +1,4 @@
-#include "engine/devices/PulseConfigParser.h"
+#include "engine/devices/pulse/PulseConfigParser.h"
 
 #include <algorithm>
 #include <cerrno>

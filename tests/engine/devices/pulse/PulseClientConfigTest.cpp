@@ -1,8 +1,8 @@
-#include "engine/devices/PulseClientConfig.h"
-#include "engine/devices/PulseConfigParser.h"
-#include "engine/devices/PulseServerSockets.h"
+#include "engine/devices/pulse/PulseClientConfig.h"
+#include "engine/devices/pulse/PulseConfigParser.h"
+#include "engine/devices/pulse/PulseServerSockets.h"
 #include "tests/PeakMemory.h"
-#include "tests/engine/devices/PulseRowSetting.h"
+#include "tests/engine/devices/pulse/PulseRowSetting.h"
 #include "tests/engine/devices/SocketInState.h"
 
 #include <gtest/gtest.h>

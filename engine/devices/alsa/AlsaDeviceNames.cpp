@@ -1,4 +1,4 @@
-#include "engine/devices/AlsaDeviceNames.h"
+#include "engine/devices/alsa/AlsaDeviceNames.h"
 
 namespace
 {
