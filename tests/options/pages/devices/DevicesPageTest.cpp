@@ -5,6 +5,7 @@
 #include "options/pages/devices/AudioDeviceChoices.h"
 #include "options/pages/devices/DevicesPage.h"
 #include "options/pages/devices/SourceRowComponent.h"
+#include "tests/AwaitMessages.h"
 #include "tests/LogWatch.h"
 #include "tests/engine/devices/jack/JackDummyServer.h"
 #include "tests/engine/devices/FakeAudioDevices.h"
@@ -371,6 +372,11 @@ TEST_F (DevicesPageTest, OnJacksDummyBackEndTheBoxesShowTheRunningDevice)
     EXPECT_EQ (rows.outputBox.getText(), "System default (" + outputs[0] + ")");
     EXPECT_EQ (rows.rateBox.getText(), "48000 Hz");
     EXPECT_EQ (rows.bufferBox.getText(), "512 (10.7 ms)");
+
+    // JACK's block size changed from outside, as from a JACK control panel
+    juce::ChildProcess bufsize;
+    ASSERT_TRUE (bufsize.start ("jack_bufsize 1024"));
+    EXPECT_TRUE (testsupport::await ([&] { return rows.bufferBox.getText() == "1024 (21.3 ms)"; }, 10000)) << rows.bufferBox.getText();
     panel.setDeviceManager (nullptr);
 }
 
