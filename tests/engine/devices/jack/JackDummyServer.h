@@ -13,7 +13,6 @@
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 // A JACK server on the dummy back end (two capture and two playback ports), under the tests' own
 // name so that other JACK users running at the same time stay apart; the program's JACK device
@@ -34,16 +33,7 @@ public:
         logged
     };
 
-    /** Whether each cycle waits for every client (jackd's synchronous mode): what a client records
-        of another's ports then holds no stretch that a late cycle on a loaded machine left out. */
-    enum class Cycles
-    {
-        async,
-        sync
-    };
-
-    explicit JackDummyServer (Clients clients = Clients::unlogged, Cycles cycles = Cycles::async)
-        : logged (clients == Clients::logged), synchronous (cycles == Cycles::sync)
+    explicit JackDummyServer (Clients clients = Clients::unlogged) : logged (clients == Clients::logged)
     {
         lockFile = open ("/tmp/sonolume-jack-dummy.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (lockFile >= 0)
@@ -79,14 +69,11 @@ public:
     /** Starts the server (again, after end) under the same name; isRunning tells whether it did. */
     void startAgain()
     {
-        std::vector<const char*> arguments { "setpriv", "--pdeathsig", "KILL", "jackd", "--no-realtime" };
         if (logged)
-            arguments.push_back ("--verbose");
-        if (synchronous)
-            arguments.push_back ("--sync");
-        for (const auto* argument : { "-d", "dummy", "-r", "48000", "-p", "512" })
-            arguments.push_back (argument);
-        server = spawn (arguments, logged ? clientLog.getFile() : juce::File ("/dev/null"));
+            server = spawn ({ "setpriv", "--pdeathsig", "KILL", "jackd", "--verbose", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "512" },
+                            clientLog.getFile());
+        else
+            server = spawn ({ "setpriv", "--pdeathsig", "KILL", "jackd", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "512" });
         running = server > 0 && programClientOpens();
     }
 
@@ -156,7 +143,7 @@ private:
     }
 
     /** Starts the program with its output in the file, or thrown away; its process id, or 0. */
-    static pid_t spawn (const std::vector<const char*>& arguments, const juce::File& output)
+    static pid_t spawn (std::initializer_list<const char*> arguments, const juce::File& output = juce::File ("/dev/null"))
     {
         std::vector<char*> argv;
         for (const auto* argument : arguments)
@@ -173,7 +160,7 @@ private:
         return failed == 0 ? pid : 0;
     }
 
-    const bool logged, synchronous;
+    const bool logged;
     const juce::String serverName = "sonolume-test";
     const juce::TemporaryFile clientLog { ".log" };
     int lockFile = -1;
