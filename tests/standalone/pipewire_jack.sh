@@ -5,14 +5,16 @@
 # seconds, whether PipeWire runs as it starts, starts 4 s after it, or restarts under it; its
 # client carries the output's two ports alone, each connected to a playback port; and an A4 from
 # the program's player, recorded from the sink's monitor ports by a JACK client of the same
-# library, reads back in sox at 440 Hz. Fails at once where pipewire or pipewire-jack is not
-# installed (scripts/setup installs them).
+# library, reads back in sox at 440 Hz. The Devices page then shows the sink as the output (a
+# screenshot in the output folder). Fails at once where pipewire or pipewire-jack is not installed
+# (scripts/setup installs them).
 set -euo pipefail
 
 source "$(dirname "$0")/../own_display.sh"
 
 program=$1
 tool=$2
+output=$3
 source "$(dirname "$0")/standalone_session.sh"
 
 # A4 (note 69) a quarter at a time for 32 beats (16 s at 120 BPM), 480 ticks a quarter: a play
@@ -82,6 +84,9 @@ sleep 4
 run_pipewire
 await_within "PipeWire started 4 s after it: the output on the sink" 5 on_the_sink
 hears_a4 "PipeWire started 4 s after it"
+open_options
+sleep 1
+import -window "$options" "$output/standalone-devices-on-pipewire.png"
 kill -INT $pid
 wait_for_exit "SIGINT"
 
