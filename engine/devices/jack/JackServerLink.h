@@ -17,13 +17,13 @@
 // plays: opened on the link's own thread once something needs it and a server runs, and never
 // closed while the program runs. A server runs where jack2's socket listens, or else where the
 // client library, asked at most once a second, opens a client: PipeWire's library, and a jackd
-// whose socket lies elsewhere, have no socket to look at. JACK's client library can hang for good in a
-// client's close, holding a lock that every later open waits for; a client that its server shut
-// down is cleaned up by the library itself as the next client opens, and a call for it after that
-// is fatal. So every call into the library, but those of the process callback, is made on the
-// link's thread, one at a time, and none for a client its server shut down; other threads hand
-// their calls over and wait a bounded time. Made once and never destroyed. Any thread but the
-// audio threads.
+// whose socket lies elsewhere, have no socket to look at. JACK's client library can hang for good
+// in a client's close, holding a lock that every later open waits for; a client that its server
+// shut down is cleaned up by the library itself as the next client opens, and a call for it after
+// that is fatal. So every call into the library, but those of the process callback, is made on
+// the link's thread, one at a time, and none for a client its server shut down; other threads
+// hand their calls over and wait a bounded time. Made once and never destroyed. Any thread but
+// the audio threads.
 class JackServerLink
 {
 public:

@@ -117,30 +117,6 @@ double largestStray (const juce::AudioBuffer<float>& recorded, int from, double 
     return stray;
 }
 
-/** Sets JACK's block size with jack_bufsize, dispatching messages meanwhile unless the message
-    thread is busy (it then sleeps for the first 1.5 s, as a long paint or load would hold it); an
-    empty text, or what jack_bufsize said where it failed. A loaded machine's server may refuse
-    its client, which is started again then. */
-juce::String setBlockSize (int size, bool messageThreadBusy)
-{
-    juce::String said;
-    for (int attempt = 0; attempt < 5; ++attempt)
-    {
-        juce::ChildProcess child;
-        if (! child.start ("jack_bufsize " + juce::String (size)))
-            return "jack_bufsize did not start";
-        if (messageThreadBusy)
-            juce::Thread::sleep (1500);
-        testsupport::await ([&child] { return ! child.isRunning(); }, 20000, 10);
-        said = child.readAllProcessOutput();
-        if (child.getExitCode() == 0)
-            return {};
-        if (! said.contains ("Cannot open"))
-            break;
-    }
-    return said.isNotEmpty() ? said : "jack_bufsize failed";
-}
-
 /** The program's ports as a patchbay shows them, each alone and with each port it is connected to
     ("out_1 system:playback_1"). */
 juce::StringArray programPorts()
@@ -267,7 +243,7 @@ TEST (JackDeviceType, AChangedBlockSizeRestartsTheCallbackWithItBeforeItsBlocksA
 
         for (const auto size : { row.firstSize, row.secondSize })
         {
-            ASSERT_EQ (setBlockSize (size, row.messageThreadBusy), "") << row.what;
+            ASSERT_EQ (jack.setBlockSize (size, row.messageThreadBusy), "") << row.what;
             EXPECT_TRUE (testsupport::await ([&] { return manager.getCurrentAudioDevice()->getCurrentBufferSizeSamples() == size; }))
                 << row.what << ": " << size;
             EXPECT_EQ (manager.getAudioDeviceSetup().bufferSize, size) << row.what;

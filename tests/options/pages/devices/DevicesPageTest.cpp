@@ -5,7 +5,6 @@
 #include "options/pages/devices/AudioDeviceChoices.h"
 #include "options/pages/devices/DevicesPage.h"
 #include "options/pages/devices/SourceRowComponent.h"
-#include "tests/AwaitMessages.h"
 #include "tests/LogWatch.h"
 #include "tests/engine/devices/jack/JackDummyServer.h"
 #include "tests/engine/devices/FakeAudioDevices.h"
@@ -374,8 +373,7 @@ TEST_F (DevicesPageTest, OnJacksDummyBackEndTheBoxesShowTheRunningDevice)
     EXPECT_EQ (rows.bufferBox.getText(), "512 (10.7 ms)");
 
     // JACK's block size changed from outside, as from a JACK control panel
-    juce::ChildProcess bufsize;
-    ASSERT_TRUE (bufsize.start ("jack_bufsize 1024"));
+    ASSERT_EQ (jack.setBlockSize (1024, false), "");
     EXPECT_TRUE (testsupport::await ([&] { return rows.bufferBox.getText() == "1024 (21.3 ms)"; }, 10000)) << rows.bufferBox.getText();
     panel.setDeviceManager (nullptr);
 }
