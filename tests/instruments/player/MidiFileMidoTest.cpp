@@ -326,12 +326,14 @@ TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
     const auto trailing = [] (const juce::MemoryBlock& bytes)
     { return "dropped " + juce::String (bytes.getSize()) + " trailing byte" + (bytes.getSize() == 1 ? "" : "s"); };
     // the bytes after the MIDI data of an RMID file: the data chunk's pad byte and the list
-    const auto afterTheData = [&] (const juce::MemoryBlock& midi)
-    { return "dropped " + juce::String (rmidBytes (midi, info).getSize() - 20 - midi.getSize()) + " trailing bytes"; };
+    const auto afterTheData = [] (const juce::MemoryBlock& midi, const juce::MemoryBlock& after)
+    { return "dropped " + juce::String (rmidBytes (midi, after).getSize() - 20 - midi.getSize()) + " trailing bytes"; };
     const auto unknown = chunkBytes ("XFIH", juce::MemoryBlock ("Song name, copyright", 20));
-    const auto firstNoEnd = withTrackEndCut (typeOne, 0, 4);
-    auto listAfterFirst = firstNoEnd;
-    listAfterFirst.insert (info.getData(), info.getSize(), trackLengthFields (firstNoEnd)[1] - 4);
+    // the list cut inside its text, as a file cut short ends: no chunk that fits
+    juce::MemoryBlock infoCut (info.getData(), info.getSize() - 10);
+    const auto runNoEnd = withTrackEndCut (three, 1, 4);
+    auto listAfterRun = runNoEnd;
+    listAfterRun.insert (info.getData(), info.getSize(), trackLengthFields (runNoEnd)[2] - 4);
     // running-status notes after the last note-off whose bytes read as a list chunk's header
     // that fits, but ends where no chunk starts; and the whole file whose notes these are
     const juce::MemoryBlock headerLike ("LIST\x04\0\0\0INFOabc", 15);
@@ -362,10 +364,11 @@ TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
         { "a-note-after-the-last-track", joined ({ typeOne, strayNote }), typeOne, "dropped 4 trailing bytes holding 1 event", true },
         { "a-note-between-tracks", noteBetween, typeOne, "skipped 4 stray bytes holding 1 event", true },
         // the MIDI data ends with its RIFF data chunk, and before the chunks and padding after it
-        { "rmid-no-end", rmidBytes (zeroNoEnd, info), zeroNoEnd, afterTheData (zeroNoEnd), false },
-        { "rmid", rmidBytes (typeZero, info), typeZero, afterTheData (typeZero), false },
+        { "rmid-no-end", rmidBytes (zeroNoEnd, info), zeroNoEnd, afterTheData (zeroNoEnd, info), false },
+        { "rmid", rmidBytes (typeZero, info), typeZero, afterTheData (typeZero, info), false },
         { "rmid-no-end-stated-0", rmidBytes (stated (zeroNoEnd, 0, 0), info), zeroNoEnd,
-          readAs (1, 0, zeroNoEnd, 0) + ", " + afterTheData (zeroNoEnd), false },
+          readAs (1, 0, zeroNoEnd, 0) + ", " + afterTheData (zeroNoEnd, info), false },
+        { "rmid-no-end-then-a-cut-list", rmidBytes (zeroNoEnd, infoCut), zeroNoEnd, afterTheData (zeroNoEnd, infoCut), false },
         { "type-0-no-end-then-a-newline", joined ({ zeroNoEnd, bytesOf ({ '\n' }) }), zeroNoEnd, trailing (bytesOf ({ '\n' })), false },
         { "type-0-no-end-then-a-line-end", joined ({ zeroNoEnd, bytesOf ({ '\r', '\n' }) }), zeroNoEnd, "dropped 2 trailing bytes", false },
         { "type-0-no-end-then-16-zeros", joined ({ zeroNoEnd, juce::MemoryBlock (16, true) }), zeroNoEnd, "dropped 16 trailing bytes", false },
@@ -375,8 +378,7 @@ TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
         { "type-0-no-end-then-an-unknown-chunk", joined ({ zeroNoEnd, unknown }), zeroNoEnd, "skipped 1 unknown chunk", false },
         { "last-no-end-stated-0-then-a-list-chunk", joined ({ stated (oneNoEnd, 1, 0), info }), oneNoEnd,
           readAs (2, 0, oneNoEnd, 1) + ", " + trailing (info), false },
-        { "first-no-end-then-a-list-chunk", listAfterFirst, firstNoEnd,
-          "skipped " + juce::String (info.getSize()) + " stray bytes", false },
+        { "second-no-end-then-a-list-chunk", listAfterRun, runNoEnd, "skipped " + juce::String (info.getSize()) + " stray bytes", false },
         { "last-no-end-then-a-list-chunk-and-a-newline", joined ({ oneNoEnd, info, bytesOf ({ '\n' }) }), oneNoEnd,
           "dropped " + juce::String (info.getSize() + 1) + " trailing bytes", false },
         // a header that may be a chunk's or the track's notes: an end of track after it shows
