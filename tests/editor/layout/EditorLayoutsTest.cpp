@@ -86,6 +86,14 @@ protected:
         answer (name);
     }
 
+    /** The canvas as the library stores it under the name. */
+    juce::String storedAs (const juce::String& name)
+    {
+        auto root = canvas().toXml (true);
+        root->setAttribute ("layoutName", name);
+        return layoutText (*root);
+    }
+
     juce::StringArray menu() { return menutext::linesOf (editor().layouts.createLayoutsMenu (listPresetNames(), readDefaultPresetName())); }
 
     static std::map<juce::String, juce::String> dataFiles() { return filefaults::snapshotFiles (getDataFolder(), "Sonolume.log"); }
@@ -125,7 +133,7 @@ TEST_F (EditorLayouts, SaveWithoutAnActiveLayoutAsksForANameAndMakesItActive)
     EXPECT_FALSE (prompt().onCancel);
 
     answer ("Stage");
-    EXPECT_EQ (presetFile ("Stage").loadFileAsString(), layoutText (*canvas().toXml (true)));
+    EXPECT_EQ (presetFile ("Stage").loadFileAsString(), storedAs ("Stage"));
     EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Stage");
     EXPECT_EQ (readActivePresetName(), "Stage");
     EXPECT_EQ (editor().topBar.layoutButton.getButtonText(), "STAGE");
@@ -174,7 +182,7 @@ TEST_F (EditorLayouts, SaveAsAndDuplicateWriteANewFileOrReplaceOneWithoutAsking)
     choose (saveAsNew);
     EXPECT_EQ (prompt().textField.getText(), "My Layout");
     answer ("Live");
-    EXPECT_EQ (presetFile ("Live").loadFileAsString(), layoutText (*canvas().toXml (true)));
+    EXPECT_EQ (presetFile ("Live").loadFileAsString(), storedAs ("Live"));
     EXPECT_EQ (listPresetNames(), Items ({ "Live", "Stage", "Stage copy" }));
 
     // An empty answer or a cancel saves nothing.
@@ -453,6 +461,7 @@ TEST_F (EditorLayouts, AFileThatCannotBeWrittenKeepsTheChangesAndSaysSo)
         { "Save as", [this] { choose (saveAsNew); answer ("Live"); }, "Live.xml" },
         { "Rename", [this] { choose (renameLayout); answer ("  Encore "); }, "Encore.xml" },
     };
+    // the reason as the system gives it; root writes only where the test lowers its capabilities
     for (const auto& c : cases)
     {
         {
@@ -464,7 +473,7 @@ TEST_F (EditorLayouts, AFileThatCannotBeWrittenKeepsTheChangesAndSaysSo)
         EXPECT_TRUE (editor().topBar.saveButton.isVisible()) << c.name;
         EXPECT_EQ (dataFiles(), files) << c.name;
         ASSERT_TRUE (toast().isVisible()) << c.name;
-        EXPECT_EQ (toast().getText(), "Layout not saved: could not write \"" + juce::String (c.fileName) + "\"") << c.name;
+        EXPECT_EQ (toast().getText(), "Layout not saved: could not write \"" + juce::String (c.fileName) + "\" (Permission denied)") << c.name;
         EXPECT_EQ (toast().getTimerInterval(), 3000) << c.name;
     }
 
@@ -473,7 +482,7 @@ TEST_F (EditorLayouts, AFileThatCannotBeWrittenKeepsTheChangesAndSaysSo)
     writeTextFile (getDataFolder().getChildFile ("presets"), "not a folder");
     editor().layouts.saveLayoutChanges();
     EXPECT_TRUE (editor().layouts.isLayoutModified());
-    EXPECT_EQ (toast().getText(), "Layout not saved: could not write \"Stage.xml\"");
+    EXPECT_EQ (toast().getText(), "Layout not saved: could not write \"Stage.xml\" (Not a directory)");
     EXPECT_EQ (getDataFolder().getChildFile ("presets").loadFileAsString(), "not a folder");
 }
 
@@ -482,8 +491,9 @@ TEST_F (EditorLayouts, AListedLayoutThatHasGoneOrCannotBeReadOpensNothingAndSays
     writeTextFile (presetFile ("Stage"), layoutWith ({ "spectrum" }));
     writeTextFile (presetFile ("Live"), layoutWith ({ "loudness" }));
     writeTextFile (presetFile ("Broken"), "<SonolumeLayout><Widget");
-    const auto listed = listPresetNames();     // Broken, Live, Stage
-    choose (firstListed + 2);
+    writeTextFile (presetFile ("Foreign"), "<Foo><Widget type=\"spectrum\"/></Foo>");
+    const auto listed = listPresetNames();     // Broken, Foreign, Live, Stage
+    choose (firstListed + 3);
     edit();
     presetFile ("Live").deleteFile();
     const auto files = dataFiles();
@@ -491,8 +501,9 @@ TEST_F (EditorLayouts, AListedLayoutThatHasGoneOrCannotBeReadOpensNothingAndSays
 
     struct Case { int result; const char* toast; };
     const Case cases[] = {
-        { firstListed + 1, "Layout not found: \"Live\"" },
+        { firstListed + 2, "Layout not found: \"Live\"" },
         { firstListed, "Layout not opened: \"Broken\" could not be read" },
+        { firstListed + 1, "Layout not opened: \"Foreign\" could not be read" },
     };
     for (const auto& c : cases)
     {
@@ -513,7 +524,7 @@ TEST_F (EditorLayouts, TheTopBarPlacesSaveAndTheLayoutButtonWithoutOverlapAtEver
     auto& bar = editor().topBar;
     for (const auto& name : { juce::String ("A Rather Long Layout Name For The Stage"), hundredsOfCharacters })
     {
-        saveAs (name);
+        editor().layouts.setActiveLayoutName (name);
         ASSERT_EQ (editor().layouts.getActiveLayoutName(), name);
         for (const auto uiSize : { 0, 1, 2 })
         for (const auto modified : { false, true })
@@ -572,20 +583,23 @@ TEST_F (EditorLayouts, TheTopBarPlacesSaveAndTheLayoutButtonWithoutOverlapAtEver
 TEST_F (EditorLayouts, ALongNameShowsWholeInTheLayoutMenuAndTheButtonsTooltip)
 {
     EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), "");
-    saveAs (hundredsOfCharacters);
-    writeTextFile (presetFile ("Alpha"), layoutWith ({ "spectrum" }));
+    // 240 characters, some of which a file name cannot hold
+    const auto name = ("Act 1: " + juce::String::repeatedString ("Stage left, ", 20)).substring (0, 240);
+    const auto fileName = name.removeCharacters (":,");
+    saveAs (name);
+    writeTextFile (presetFile ("Zulu"), layoutWith ({ "spectrum" }));
 
-    // The library holds the first 128 characters of the name as its file name.
-    ASSERT_EQ (listPresetNames().joinIntoString ("|"), "Alpha|" + hundredsOfCharacters.substring (0, 128));
-    EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), hundredsOfCharacters);
-    EXPECT_EQ (menu()[1], "1000 Alpha");
-    EXPECT_EQ (menu()[2], "1001 " + hundredsOfCharacters + " ticked");
+    // The library's file name holds the whole name but for those characters.
+    ASSERT_EQ (listPresetNames().joinIntoString ("|"), fileName + "|Zulu");
+    EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), name);
+    EXPECT_EQ (menu()[1], "1000 " + name + " ticked");
+    EXPECT_EQ (menu()[2], "1001 Zulu");
 
     choose (toggleDefault);
-    EXPECT_EQ (menu()[2], "1001 " + hundredsOfCharacters + "   (default) ticked");
-    choose (firstListed);
-    EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), "Alpha");
-    EXPECT_EQ (menu()[2], "1001 " + hundredsOfCharacters.substring (0, 128) + "   (default)");
+    EXPECT_EQ (menu()[1], "1000 " + name + "   (default) ticked");
+    choose (firstListed + 1);
+    EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), "Zulu");
+    EXPECT_EQ (menu()[1], "1000 " + fileName + "   (default)");
 }
 
 TEST_F (EditorLayouts, PicturesOfTheTopBarWithTheActiveLayoutAndSave)
