@@ -519,6 +519,88 @@ TEST_F (EditorLayouts, AListedLayoutThatHasGoneOrCannotBeReadOpensNothingAndSays
 }
 
 //==============================================================================
+// Names and their files: distinct names are distinct files, or the second is refused in the prompt.
+
+TEST_F (EditorLayouts, ANameWhoseFileHoldsAnotherLayoutOrThatIsTooLongForAFileNameIsRefusedInThePrompt)
+{
+    const auto sameFile = [] (const char* holder) { return "Would replace \"" + juce::String (holder) + "\", which has the same file name"; };
+    const auto accented = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 130);   // 260 bytes
+    struct Case { const char* saved; int command; juce::String typed, refusal; };
+    const Case cases[] = {
+        { "Song #1", saveAsNew, "Song 1", sameFile ("Song #1") },
+        { "Song 1", saveAsNew, "Song: 1", sameFile ("Song 1") },
+        { "Song #1", duplicate, "Song, 1", sameFile ("Song #1") },
+        { "Song #1", renameLayout, "Song 1", sameFile ("Song #1") },
+        { "Stage", saveAsNew, accented, "Too long for a file name: 264 bytes, at most 255" },
+        { "Stage", renameLayout, juce::String::repeatedString ("a", 252), "Too long for a file name: 256 bytes, at most 255" },
+        { "Stage", saveAsNew, "Stage: " + juce::String::fromUTF8 ("\xe2\x99\xaf"), {} },
+    };
+    for (const auto& c : cases)
+    {
+        const auto label = juce::String (c.saved) + " then " + c.typed.substring (0, 20) + " by " + juce::String (c.command);
+        presetsFolder().deleteRecursively();
+        saveAs (c.saved);
+        edit();
+        const auto files = dataFiles();
+
+        choose (c.command);
+        answer (c.typed);
+        if (c.refusal.isEmpty())
+        {
+            EXPECT_FALSE (prompt().isVisible()) << label;
+            continue;
+        }
+        ASSERT_TRUE (prompt().isVisible()) << label;
+        EXPECT_EQ (prompt().messageLabel.getText(), c.refusal) << label;
+        EXPECT_EQ (dataFiles(), files) << label << ": nothing written";
+        EXPECT_EQ (editor().layouts.getActiveLayoutName(), c.saved) << label;
+        EXPECT_TRUE (editor().layouts.isLayoutModified()) << label;
+        EXPECT_FALSE (toast().isVisible()) << label;
+        prompt().cancel();
+    }
+}
+
+TEST_F (EditorLayouts, DistinctNamesAreDistinctFilesAndANameReplacesOnlyItsOwnFile)
+{
+    // Two long names alike in their first 128 characters, and one that fills a file name.
+    const auto opening = juce::String::repeatedString ("Stage left, ", 11);
+    const juce::StringArray names { opening + "strings", opening + "winds", juce::String::repeatedString ("a", 251) };
+    for (const auto& name : names)
+    {
+        edit();
+        saveAs (name);
+        ASSERT_FALSE (prompt().isVisible()) << name;
+        ASSERT_EQ (editor().layouts.getActiveLayoutName(), name);
+        EXPECT_EQ (readLayoutFile (presetFile (name))->getStringAttribute ("layoutName"), name);
+        EXPECT_EQ (presetFile (name).getFileName().getNumBytesAsUTF8(), name.removeCharacters (",").getNumBytesAsUTF8() + 4);
+    }
+    EXPECT_EQ (listPresetNames().size(), 3);
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ (readLayoutFile (presetFile (names[i]))->getNumChildElements(), 7 + i) << "each its own widgets";
+
+    // A name saved again replaces its file without a question, whichever layout is active.
+    struct Case { const char* storedName; const char* fileName; const char* typed; bool replaced; };
+    const Case cases[] = {
+        { "Song #1", "Song 1", "Song #1", true },
+        { nullptr, "Song 1", "Song 1", true },          // an older file, which records no name
+        { nullptr, "Song 1", "Song #1", false },
+        { "Song #1", "Gig", "Gig", true },              // a file renamed by hand
+        { "Song #1", "Gig", "Song #1", true },          // ... which the name no longer leads to
+    };
+    for (const auto& c : cases)
+    {
+        const auto label = juce::String (c.fileName) + " holding " + (c.storedName != nullptr ? c.storedName : "no name") + ", " + c.typed;
+        presetsFolder().deleteRecursively();
+        writeTextFile (presetFile (c.fileName), layoutWith ({ "spectrum" }, c.storedName != nullptr ? "layoutName=\"" + juce::String (c.storedName) + "\"" : ""));
+        editor().layouts.setActiveLayoutName ("Other");
+        saveAs (c.typed);
+        EXPECT_EQ (! prompt().isVisible(), c.replaced) << label;
+        EXPECT_EQ (presetFile (c.typed).loadFileAsString() == storedAs (c.typed), c.replaced) << label;
+        prompt().cancel();
+    }
+}
+
+//==============================================================================
 TEST_F (EditorLayouts, TheTopBarPlacesSaveAndTheLayoutButtonWithoutOverlapAtEveryWidth)
 {
     auto& bar = editor().topBar;
@@ -639,6 +721,39 @@ TEST_F (EditorLayouts, PicturesOfTheTopBarWithTheActiveLayoutAndSave)
                 << theme << " " << width;
         }
         EXPECT_EQ (editor.topBar.layoutButton.getButtonText(), c.name.toUpperCase());
+    }
+    canvastest::resetLook();
+}
+
+TEST (EditorLayoutNamePictures, ThePromptRefusingANameWithTheReason)
+{
+    struct Case { const char* picture; const char* saved; juce::String typed; };
+    const Case cases[] = {
+        { "prompt-refused-same-file", "Song #1", "Song 1" },
+        { "prompt-refused-too-long", nullptr, juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 130) },
+    };
+    for (const auto& c : cases)
+    for (const auto mode : { 0, 1 })
+    {
+        ThemedEditor themed (mode);
+        auto& editor = themed.editor;
+        auto& dialog = editor.overlays.promptDialog;
+        if (c.saved != nullptr)
+            ASSERT_TRUE (editor.getCanvas()->savePreset (c.saved));
+        editor.layouts.promptSaveLayoutAs ({});
+        dialog.textField.setText (c.typed, false);
+        dialog.confirm();
+        ASSERT_TRUE (dialog.isVisible());
+        const auto image = canvastest::paintComponent (editor);
+        EXPECT_TRUE (testsupport::savePicture (image, c.picture + ("-" + themeName (mode)) + ".png"));
+
+        int reasonPixels = 0;
+        const auto message = dialog.messageLabel.getBounds();
+        for (int y = message.getY(); y < message.getBottom(); ++y)
+            for (int x = message.getX(); x < message.getRight(); ++x)
+                reasonPixels += canvastest::coloursNear (image.getPixelAt (x, y), theme().alert, 60) ? 1 : 0;
+        EXPECT_GT (reasonPixels, 100) << c.picture << " " << themeName (mode) << ": the reason in the alert colour";
+        presetsFolder().deleteRecursively();
     }
     canvastest::resetLook();
 }
