@@ -69,9 +69,9 @@ juce::Result writeTextFile (const juce::File& file, const juce::String& text)
     juce::MemoryOutputStream bytes;
     bytes.writeText (text, false, false, "\r\n");
 
-    // Named apart from the target, so that a target whose name is as long as a file name may be
-    // is written too. Unbuffered, so that a short write is seen here: a buffered stream writes its
-    // last block as it closes, where the result is lost.
+    // Named apart from the target, whose name may be as long as a file name can be: JUCE's own
+    // temporary name adds to it. Unbuffered, so that a short write is seen here: a buffered stream
+    // writes its last block as it closes, where the result is lost.
     const auto hidden = "." + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + ".tmp";
     const juce::TemporaryFile temporary (file, file.getSiblingFile (hidden));
     {

@@ -8,15 +8,12 @@
 # Exits 77 (skipped) where zenity or kdialog would show their chooser instead.
 set -euo pipefail
 
-if command -v zenity > /dev/null || command -v kdialog > /dev/null; then
-  echo "a system chooser would open in place of JUCE's: skipped"; exit 77
-fi
-
 source "$(dirname "$0")/../own_display.sh"
 
 program=$1
 output=$2
 source "$(dirname "$0")/standalone_session.sh"
+needs_juces_chooser
 
 # note_file PATH TICKS: one track at 480 ticks a quarter (120 BPM, 960 ticks a second) holding
 # middle C for TICKS, a two-byte variable-length number written as printf escapes.

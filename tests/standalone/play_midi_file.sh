@@ -8,15 +8,13 @@
 set -euo pipefail
 
 command -v jackd > /dev/null || { echo "jackd is not installed: skipped"; exit 77; }
-if command -v zenity > /dev/null || command -v kdialog > /dev/null; then
-  echo "a system chooser would open in place of JUCE's: skipped"; exit 77
-fi
 
 source "$(dirname "$0")/../own_display.sh"
 
 program=$1
 output=$2
 source "$(dirname "$0")/standalone_session.sh"
+needs_juces_chooser
 
 # One track at 480 ticks a quarter: C4, E4 and G4 together for 9600 ticks (10 s at 120 BPM).
 chord="$home/chord.mid"

@@ -94,6 +94,14 @@ close_window() {
   done
 }
 
+# needs_juces_chooser: skips the test (77) where zenity or kdialog would show their chooser in
+# place of JUCE's own, which open_with_chooser drives.
+needs_juces_chooser() {
+  if command -v zenity > /dev/null || command -v kdialog > /dev/null; then
+    echo "a system chooser would open in place of JUCE's: skipped"; exit 77
+  fi
+}
+
 # open_with_chooser FILE [PICTURE]: Ctrl+O brings JUCE's own chooser, whose name box, along its
 # foot above the buttons, takes the typed path on the first Return and opens it on the second;
 # PICTURE, when given, is a screenshot of the chooser. The program logs the load.

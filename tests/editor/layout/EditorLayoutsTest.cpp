@@ -2,10 +2,9 @@
 #include "canvas/kit/look/Theme.h"
 #include "engine/support/Log.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
-#include "tests/FileFaults.h"
 #include "tests/SavePicture.h"
-#include "tests/editor/EditorHarness.h"
 #include "tests/editor/MenuText.h"
+#include "tests/editor/layout/EditorOnNoLayouts.h"
 #include "tests/processor/MakeProcessor.h"
 
 #include <gtest/gtest.h>
@@ -45,32 +44,10 @@ juce::String layoutWith (const juce::StringArray& widgetKinds, const juce::Strin
     return text + "</SonolumeLayout>";
 }
 
-/** An editor on an empty library (nothing seeded), which opens the built-in arrangement. */
-class EditorLayouts : public ::testing::Test
+class EditorLayouts : public EditorOnNoLayouts
 {
 protected:
-    EditorLayouts()
-    {
-        ensureLogging();
-        useNoLayouts();
-        activePresetPath().deleteFile();
-        harness = std::make_unique<EditorHarness> (plugin);
-    }
-
-    AudioPluginAudioProcessorEditor& editor() { return *harness->editor; }
-    WidgetCanvas& canvas() { return *editor().getCanvas(); }
-    PromptDialog& prompt() { return editor().overlays.promptDialog; }
-    Toast& toast() { return editor().overlays.recordOverlay.getToast(); }
-
     void choose (int result) { editor().layouts.layoutsMenuCallback (listPresetNames()) (result); }
-
-    /** Answers the shown prompt with the text, as typed and confirmed. */
-    void answer (const juce::String& text)
-    {
-        ASSERT_TRUE (prompt().isVisible());
-        prompt().textField.setText (text, false);
-        prompt().confirm();
-    }
 
     /** An edit, as the canvas reports one: a widget added, saved and signalled. */
     void edit (const juce::String& kind = "spectrum")
@@ -95,10 +72,6 @@ protected:
     }
 
     juce::StringArray menu() { return menutext::linesOf (editor().layouts.createLayoutsMenu (listPresetNames(), readDefaultPresetName())); }
-
-    static std::map<juce::String, juce::String> dataFiles() { return filefaults::snapshotFiles (getDataFolder(), "Sonolume.log"); }
-
-    std::unique_ptr<EditorHarness> harness;
 };
 
 using Items = juce::StringArray;
@@ -739,7 +712,9 @@ TEST (EditorLayoutNamePictures, ThePromptRefusingANameWithTheReason)
         auto& editor = themed.editor;
         auto& dialog = editor.overlays.promptDialog;
         if (c.saved != nullptr)
+        {
             ASSERT_TRUE (editor.getCanvas()->savePreset (c.saved));
+        }
         editor.layouts.promptSaveLayoutAs ({});
         dialog.textField.setText (c.typed, false);
         dialog.confirm();

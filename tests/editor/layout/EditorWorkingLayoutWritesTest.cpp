@@ -1,9 +1,6 @@
 #include "canvas/kit/look/Theme.h"
-#include "tests/FileFaults.h"
 #include "tests/SavePicture.h"
-#include "tests/editor/EditorHarness.h"
-
-#include <gtest/gtest.h>
+#include "tests/editor/layout/EditorOnNoLayouts.h"
 
 // A working layout that cannot be written, as the editor shows it: said at once in a toast with
 // the reason, once until a write works again; the changes stay on the canvas, marked, and the next
@@ -11,7 +8,6 @@
 
 namespace
 {
-using testsupport::plugin;
 using FaultGuard = std::shared_ptr<void>;
 
 /** The data folder and the library's folder in it, read-only. */
@@ -39,21 +35,9 @@ juce::String failureToast (const Fault& fault)
     return "Layout changes not saved: could not write \"layout.xml\" (" + juce::String (fault.reason) + ")";
 }
 
-class EditorWorkingLayoutWrites : public ::testing::Test
+class EditorWorkingLayoutWrites : public EditorOnNoLayouts
 {
 protected:
-    EditorWorkingLayoutWrites()
-    {
-        ensureLogging();
-        useNoLayouts();
-        activePresetPath().deleteFile();
-        harness = std::make_unique<EditorHarness> (plugin);
-    }
-
-    AudioPluginAudioProcessorEditor& editor() { return *harness->editor; }
-    WidgetCanvas& canvas() { return *editor().getCanvas(); }
-    Toast& toast() { return editor().overlays.recordOverlay.getToast(); }
-
     /** Every widget deleted in edit mode, as Ctrl+A and Delete do. */
     void deleteEveryWidget()
     {
@@ -61,12 +45,15 @@ protected:
         canvas().deleteSelection();
     }
 
+    /** Save, which asks for a name where no library layout is active, answered. */
+    void saveAs (const juce::String& name)
+    {
+        editor().layouts.saveLayoutChanges();
+        answer (name);
+    }
+
     juce::String workingLayout() const { return widgetLayoutPath().loadFileAsString(); }
     juce::String canvasText() { return layoutText (*canvas().toXml (true)); }
-
-    static std::map<juce::String, juce::String> dataFiles() { return filefaults::snapshotFiles (getDataFolder(), "Sonolume.log"); }
-
-    std::unique_ptr<EditorHarness> harness;
 };
 } // namespace
 
@@ -128,9 +115,7 @@ TEST_F (EditorWorkingLayoutWrites, TheNextSaveWritesTheChangesBesideTheLibraryFi
         SCOPED_TRACE (fault.name);
         canvas().resetToDefaultLayout();
         editor().layouts.setActiveLayoutName ({});
-        editor().layouts.saveLayoutChanges();
-        editor().overlays.promptDialog.textField.setText ("Stage", false);
-        editor().overlays.promptDialog.confirm();
+        saveAs ("Stage");
         ASSERT_EQ (editor().layouts.getActiveLayoutName(), "Stage");
         const auto stored = workingLayout();
         const auto storedStage = presetFile ("Stage").loadFileAsString();
@@ -168,9 +153,7 @@ TEST_F (EditorWorkingLayoutWrites, ALibraryFileSavedWhileTheWorkingLayoutCannotB
         deleteEveryWidget();
         EXPECT_EQ (toast().getText(), "Layout changes not saved: could not write \"layout.xml\" (Permission denied)");
 
-        editor().layouts.saveLayoutChanges();
-        editor().overlays.promptDialog.textField.setText ("Stage", false);
-        editor().overlays.promptDialog.confirm();
+        saveAs ("Stage");
         EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Stage");
         EXPECT_EQ (readLayoutFile (presetFile ("Stage"))->getChildByName ("Widget"), nullptr);
         EXPECT_TRUE (editor().topBar.saveButton.isVisible()) << "the working layout still holds the old widgets";
@@ -187,7 +170,7 @@ TEST_F (EditorWorkingLayoutWrites, OpeningALayoutThatCannotBeWrittenSaysNothing)
     harness.reset();
     {
         const filefaults::ReadOnlyFolder readOnly (getDataFolder());
-        harness = std::make_unique<EditorHarness> (plugin);
+        harness = std::make_unique<EditorHarness> (testsupport::plugin);
         harness->tick (40);
     }
     EXPECT_FALSE (toast().isVisible());
