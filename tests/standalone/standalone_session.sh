@@ -94,6 +94,35 @@ close_window() {
   done
 }
 
+# needs_juces_chooser: skips the test (77) where zenity or kdialog would show their chooser in
+# place of JUCE's own, which open_with_chooser drives.
+needs_juces_chooser() {
+  if command -v zenity > /dev/null || command -v kdialog > /dev/null; then
+    echo "a system chooser would open in place of JUCE's: skipped"; exit 77
+  fi
+}
+
+# open_with_chooser FILE [PICTURE]: Ctrl+O brings JUCE's own chooser, whose name box, along its
+# foot above the buttons, takes the typed path on the first Return and opens it on the second;
+# PICTURE, when given, is a screenshot of the chooser. The program logs the load.
+open_with_chooser() {
+  local chooser
+  press ctrl+o
+  chooser=$(await_output xdotool search --onlyvisible --name "^Import a MIDI file\$") || fail "Ctrl+O opened no chooser"
+  chooser=$(echo "$chooser" | head -n 1)
+  sleep 0.5
+  [ -z "${2:-}" ] || import -window root "$2"
+  eval "$(xdotool getwindowgeometry --shell "$chooser")"
+  xdotool windowfocus --sync "$chooser"
+  xdotool mousemove --window "$chooser" $((WIDTH / 2)) $((HEIGHT - 62)) click 1
+  sleep 0.3
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  sleep 0.5
+  xdotool key Return
+  wait_for_log_line "MidiFilePlayer: loaded $(basename "$1")"
+}
+
 # wait_for_exit WHAT [STATUS [SECONDS]]: the program ends within SECONDS (twenty by default: a
 # loaded machine tears down slowly), with STATUS (0 by default).
 wait_for_exit() {
