@@ -2,6 +2,7 @@
 // quit of the window's close button (the processor state saved, then the normal teardown), and the
 // quit's bound watched from the program's first moment, whatever the message thread is doing. A
 // start without a display ends at once with a word on why.
+#include "canvas/window/PointerFocus.h"
 #include "canvas/window/WindowPlacement.h"
 #include "engine/support/Log.h"
 #include "engine/support/QuitSignals.h"
@@ -74,6 +75,7 @@ juce::JUCEApplicationBase* createApplication()
     watchForTheWindowsClose();
     // Before the wrapper makes its window, which it places at once.
     placeWindowsByTheirClientPosition();
+    answerFocusWithThePointersWindow();
     return juce_CreateApplication();
 }
 } // namespace
