@@ -24,11 +24,27 @@ juce::X11Symbols::XGetInputFocus getInputFocusAsJuce = nullptr;
     }
 }
 
+/** Whether the window is one of the program's pop-ups, which no window manager frames. */
+bool isOwnPopup (::Window window)
+{
+    for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+    {
+        const auto* peer = juce::ComponentPeer::getPeer (i);
+        if ((::Window) (juce::pointer_sized_uint) peer->getNativeHandle() == window)
+            return (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0;
+    }
+    return false;
+}
+
+// Without a window manager the focus follows the pointer too: only the program's pop-ups, which
+// a window manager's focus passes over, are answered for.
 void getInputFocusFollowingThePointer (::Display* display, ::Window* focus, int* revertTo)
 {
     getInputFocusAsJuce (display, focus, revertTo);
-    if (*focus == PointerRoot)
-        *focus = innermostWindowUnderThePointer (display);
+    if (*focus != PointerRoot)
+        return;
+    if (const auto underThePointer = innermostWindowUnderThePointer (display); isOwnPopup (underThePointer))
+        *focus = underThePointer;
 }
 } // namespace
 

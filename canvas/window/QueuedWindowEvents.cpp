@@ -11,7 +11,7 @@ Atom wakeMessageType (::Display* display)
     static ::Display* knownDisplay = nullptr;
     static Atom type = None;
     if (std::exchange (knownDisplay, display) != display)
-        type = wakeMessageType (display);
+        type = juce::XWindowSystemUtilities::Atoms::getCreating (display, "SONOLUME_WAKE");
     return type;
 }
 } // namespace
