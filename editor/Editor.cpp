@@ -221,6 +221,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     overlays.showPendingPermissionNotice();
     if (notes.update (audioProcessor.getSoundingNotes(), audioProcessor.getHeldNotes()))
         getCanvas()->pushNotes (notes.getSnapshot());
+    window.handOverQueuedWindowEvents();
 }
 
 AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()

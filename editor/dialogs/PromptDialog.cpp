@@ -1,6 +1,7 @@
 #include "editor/dialogs/PromptDialog.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
+#include "canvas/window/WindowStacking.h"
 
 namespace
 {
@@ -123,6 +124,9 @@ void PromptDialog::showCard()
     showMessage();
     setVisible (true);
     toFront (true);
+    // Another window of the program's (Options) may lie over the card.
+    if (auto* window = getTopLevelComponent(); window != this && window->isOnDesktop())
+        bringAboveOwnWindows (*window);
 }
 
 void PromptDialog::showMessage()
