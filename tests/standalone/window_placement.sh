@@ -23,11 +23,16 @@ idle=3.5
 
 menu_window() { xdotool search --onlyvisible --name '^menu$' 2>/dev/null | head -n 1 || true; }
 
-# expect_place WINDOW "X Y" WHAT: the window is there.
+# expect_place WINDOW "X Y" WHAT: the window is there, or gets there within five seconds (a busy
+# machine may map a new window before its window manager has placed it).
 expect_place() {
   local now
-  now=$(place_of "$1")
-  [ "$now" = "$2" ] || fail "$WM: after $3 the window is at $now, not $2"
+  for _ in $(seq 1 50); do
+    now=$(place_of "$1")
+    [ "$now" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$WM: after $3 the window is at $now, not $2"
 }
 
 # pop_up: LAYOUT's menu, open half a second later, then closed with Escape.
@@ -73,7 +78,11 @@ stay_in_place() {
   start
   sleep 2 # the first paint
   local place
-  place=$(place_of "$window")
+  for _ in $(seq 1 50); do
+    place=$(place_of "$window")
+    [ "$place" != "0 0" ] && break
+    sleep 0.1
+  done
   read -r x y <<< "$place"
   echo "$WM: the main window at $place"
 
@@ -89,11 +98,9 @@ stay_in_place() {
   echo "$WM: the main window stayed at $place through $rounds pop-ups and drags"
 
   open_options
-  sleep 1
-  local options_place
-  options_place=$(place_of "$options")
   # Centred on the 1920 x 1080 screen, 820 x 640.
-  [ "$options_place" = "550 220" ] || fail "$WM: the Options window opened at $options_place, not 550 220"
+  local options_place="550 220"
+  expect_place "$options" "$options_place" "the Options window opened"
   sleep $idle
   xdotool mousemove --window "$options" 60 84 click 1
   sleep 1
@@ -105,7 +112,6 @@ stay_in_place() {
   kill -INT $pid
   wait_for_exit SIGINT
   start
-  sleep 1
   expect_place "$window" "$place" "a quit and a new start"
   echo "$WM: the main window came back at $place after a quit and a new start"
   kill -INT $pid
