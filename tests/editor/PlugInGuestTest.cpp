@@ -15,8 +15,8 @@
 TEST (PlugInGuest, AnInstanceMadeRenderedShownAndDeletedLeavesNoSoundServerLibraryOrThread)
 {
     testsupport::prepareDisplayForWindows();
-    FakeMidiDevices midi;
-    midi.install();
+    FakeMidiDevices midiDevices;
+    midiDevices.install();
     const juce::StringArray serverLibraries { "libjack", "libpulse" };
     ASSERT_EQ (testsupport::mappedFilesHolding (serverLibraries), juce::StringArray());
     const auto threadsBefore = testsupport::threadNames();
