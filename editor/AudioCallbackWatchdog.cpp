@@ -60,18 +60,17 @@ void AudioCallbackWatchdog::tick()
         return;
     }
 
-    if (++stallTicks % watchdogTicks == 0)
+    const auto look = ++stallTicks % watchdogTicks == 0;
+    if (look)
         lookAtStandingDevice();
     if (inGrace && ! hasPassed (now, graceEnds))
         return;
+    // A device that stands still is checked every 48 ticks, and as soon as its grace is over.
+    if (stallTicks < watchdogTicks || ! (look || std::exchange (inGrace, false)))
+        return;
     inGrace = false;
-
-    if (stallTicks >= stallBoundTicks())
-    {
-        stallTicks = 0;
-        if (restartAttempts < maxDeviceRestarts && ! audioProcessor.takes.isAnyTakeRunning())
-            restartStalledDevice (now);
-    }
+    if (restartAttempts < maxDeviceRestarts && ! audioProcessor.takes.isAnyTakeRunning())
+        restartStalledDevice (now);
 }
 
 void AudioCallbackWatchdog::reset()
@@ -154,6 +153,8 @@ void AudioCallbackWatchdog::restartStalledDevice (juce::uint32 now)
         giveGrace (now);
         return;
     }
+    if (stallTicks < stallBoundTicks())
+        return;
 
     ++restartAttempts;
     logLine ("Audio: callback is not advancing -- forcing a device close+reopen (attempt "

@@ -30,7 +30,8 @@ private:
         failed or its server has gone. */
     void lookAtStandingDevice();
     void restartStalledDevice (juce::uint32 now);
-    /** How long the device may stand still: 48 ticks, and JUCE's ALSA devices their wait too. */
+    /** How long the device may stand still before a restart: 48 ticks, and JUCE's ALSA devices
+        their wait too; its server is asked after it every 48 ticks meanwhile. */
     int stallBoundTicks() const;
     /** The open device stopped playing with an error of its own (JUCE's ALSA device, as the sound
         server it went through ends). */
@@ -41,7 +42,7 @@ private:
     AudioPluginAudioProcessor& audioProcessor;
     const EditorClock& clock;
     juce::uint32 lastCallbackCount = 0, lastPrepareCount = 0;
-    /** Ticks since the callback last moved, or the last restart was tried. */
+    /** Ticks since the callback last moved. */
     int stallTicks = 0, restartAttempts = 0;
     /** Each return of a sound server forgets the attempts. */
     SoundServerCheck::ReturnWatch serverReturns;

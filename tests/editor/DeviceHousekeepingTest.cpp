@@ -258,7 +258,7 @@ TEST (DeviceHousekeeping, TheWatchdogGivesADeviceOfJucesAlsaTypeItsTwoSecondWait
         { "another type's device, still", "Test", "Speakers", false, 10000, 768 },
         { "an ALSA device through a sound server, still for JUCE's wait", "ALSA", "default", false, 1936, 0 },
         { "an ALSA card, still for JUCE's wait", "ALSA", card, false, 1936, 0 },
-        { "an ALSA device, still", "ALSA", "default", false, 10000, 2768 },
+        { "an ALSA device, still: at the first check past the wait", "ALSA", "default", false, 10000, 3072 },
         { "an ALSA device whose I/O failed", "ALSA", "default", true, 10000, 768 },
     };
 
