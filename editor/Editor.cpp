@@ -205,6 +205,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     recording.announceClosedAudio();
     status.followRecordingState();
     options.followTakes();
+    options.followDevices();
     status.update();
     status.followMetronomeTempo();
     videoTake.followVideoTake();
