@@ -34,6 +34,8 @@ public:
     std::function<void (juce::XmlElement& root, bool includeInstrument)> onWriteLayoutExtras;
     std::function<void (const juce::XmlElement& root)> onApplyLayoutSettings;
     std::function<void (int width, int height)> onRestoreWindowSize;
+    /** After each write of the working layout: written, or the reason it was not. */
+    std::function<void (const juce::Result& written)> onWorkingLayoutWritten;
     std::function<void (int keyIndex)> onKeyChosen;
     std::function<void (const juce::String& kind, const juce::XmlElement& attributes)> onSaveWidgetDefaults;
     std::function<const juce::XmlElement* (const juce::String& kind)> getWidgetDefaults;
@@ -213,8 +215,8 @@ public:
         defaults, out-of-range ones are limited, unknown kinds are skipped. */
     void loadFromXml (const juce::XmlElement& root, bool restoreWindowSize);
 
-    /** Writes the canvas to "layout.xml"; skipped while a layout is being read, whose file already
-        holds what the reading ends with. */
+    /** Writes the canvas to "layout.xml" and tells onWorkingLayoutWritten how it went; skipped
+        while a layout is being read, whose file already holds what the reading ends with. */
     virtual void saveWorkingLayout();
     /** Opens "layout.xml"; true only when the canvas then holds a frame. A file that is there but
         does not parse is renamed aside first, so that nothing overwrites it. */
@@ -222,9 +224,10 @@ public:
     /** Opens a library layout and saves it as the working layout; false when it does not exist or
         does not parse. */
     bool loadPreset (const juce::String& name);
-    /** Writes the canvas into the library under the name (legal, trimmed); false when the name
-        leaves no file name or the file could not be written, which leaves the old file. */
-    bool savePreset (const juce::String& name);
+    /** Writes the canvas into the library under the name (its file name, trimmed), which the file
+        records; a failure, with the reason, when the name leaves no file name or the file could not
+        be written, which leaves the old file. */
+    juce::Result savePreset (const juce::String& name);
     /** Gives the canvas the look of a library layout, keeping widgets, grid, sources and size. */
     void applyPresetLook (const juce::String& name);
 

@@ -41,6 +41,10 @@ target_compile_definitions(sonolume_juce_config INTERFACE
     JUCE_CHECK_MEMORY_LEAKS=1
     JUCE_LOG_ASSERTIONS=1
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+# A host may unload the plug-in's module once it has deleted the last instance: GCC's unique
+# symbols (the statics of inline functions, inline variables) make the dynamic loader keep a
+# module that defines one for good. The same for everything, so that precompiled headers fit.
+target_compile_options(sonolume_juce_config INTERFACE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
 
 # The compiler flags JUCE recommends: the libraries', and those of what links a layer.
 set(sonolume_compile_flags juce::juce_recommended_config_flags juce::juce_recommended_warning_flags)

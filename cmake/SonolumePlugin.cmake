@@ -26,6 +26,8 @@ target_include_directories(Sonolume PRIVATE $<TARGET_PROPERTY:juce::juce_audio_p
 file(GLOB sonolume_standalone_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/standalone/*.cpp")
 target_sources(Sonolume_Standalone PRIVATE ${sonolume_standalone_sources})
 target_compile_definitions(Sonolume_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT=1)
+# The entry point asks Xlib itself whether the display opens, before JUCE's window system starts.
+target_link_libraries(Sonolume_Standalone PRIVATE X11::X11)
 set_source_files_properties(${sonolume_standalone_sources} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
 
 # The back ends each deliverable installs as it starts (cameras on V4L2): compiled into both

@@ -19,7 +19,7 @@ juce::String stuckNotesReport (int released)
 } // namespace
 
 DeviceHousekeeping::DeviceHousekeeping (AudioPluginAudioProcessor& processor, const EditorClock& clockToRead)
-    : audioProcessor (processor), clock (clockToRead), outputPin (processor), callbackWatchdog (processor)
+    : audioProcessor (processor), clock (clockToRead), outputPin (processor), callbackWatchdog (processor, clockToRead)
 {
 }
 

@@ -25,6 +25,8 @@ public:
     bool applyPinnedOutputDevice();
     /** Pins an output device by name (empty: follow the system default), saves and applies it. */
     void setPinnedOutputDevice (const juce::String& name);
+    /** Why the output check's last switch left no device open; empty once one is open. */
+    const juce::String& getLastOutputOpenError() const noexcept { return outputPin.getLastOpenError(); }
 
     /** Enables new MIDI inputs, releases vanished ones and keeps the user's choices. */
     void reconcileMidiInputs();

@@ -205,6 +205,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     recording.announceClosedAudio();
     status.followRecordingState();
     options.followTakes();
+    options.followDevices();
     status.update();
     status.followMetronomeTempo();
     videoTake.followVideoTake();
@@ -221,6 +222,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     overlays.showPendingPermissionNotice();
     if (notes.update (audioProcessor.getSoundingNotes(), audioProcessor.getHeldNotes()))
         getCanvas()->pushNotes (notes.getSnapshot());
+    window.handOverQueuedWindowEvents();
 }
 
 AudioPluginAudioProcessorEditor::~AudioPluginAudioProcessorEditor()

@@ -55,9 +55,22 @@ struct OptionsMirrors
     juce::String pinnedOutputName;
     /** The standalone program's device manager; null in the plug-in. */
     juce::AudioDeviceManager* deviceManager = nullptr;
+    /** The inputs of the manager's current device type. */
     juce::StringArray inputDeviceNames;
-    /** Index into the input names of the selected one, -1 none ("Default input"). */
-    int selectedInputDevice = -1;
+    /** The input chosen; empty for the system default ("Default input"). */
+    juce::String selectedInputName;
+    /** What the page says of the device and its sound server where the boxes alone would not
+        tell; empty while the device plays and its server answers. */
+    juce::String audioDeviceNote;
+    /** A change of the Audio rows that a sound server held up: the row, and why; cleared as the
+        manager is handed over (the window opens) and once a driver, rate or buffer change is made. */
+    struct RefusedDeviceChange
+    {
+        enum Row { none, driver, rateAndBuffer };
+        Row row = none;
+        juce::String note;
+    };
+    RefusedDeviceChange refusedDeviceChange;
     /** The rows of the MIDI keyboards list: none without a device manager. */
     juce::Array<juce::MidiDeviceInfo> midiInputs;
     /** Counts the times the devices were read again (a manager handed over, a change message

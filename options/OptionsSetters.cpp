@@ -143,6 +143,7 @@ void OptionsSetters::setDeviceManager (juce::AudioDeviceManager* manager)
         if (manager != nullptr)
             manager->addChangeListener (&deviceListener);
     }
+    mirrors.refusedDeviceChange = {};
     rereadDevices();
     mirrorsChanged (Refresh::relayout);
 }
@@ -158,8 +159,18 @@ void OptionsSetters::rereadDevices()
 void OptionsSetters::setInputDevices (const juce::StringArray& names, const juce::String& selectedName)
 {
     mirrors.inputDeviceNames = names;
-    mirrors.selectedInputDevice = firstShownMatch (names, names, selectedName);
+    mirrors.selectedInputName = selectedName;
     mirrorsChanged (Refresh::controls);
+}
+
+void OptionsSetters::setAudioDeviceNote (const juce::String& note)
+{
+    if (note == mirrors.audioDeviceNote)
+        return;
+    mirrors.audioDeviceNote = note;
+    // the device or its server changed: the boxes show what the manager holds now
+    rereadDevices();
+    mirrorsChanged (Refresh::relayout);
 }
 
 void OptionsSetters::setAudioSources (const std::vector<AudioSourceRow>& rows)

@@ -43,10 +43,13 @@ public:
     void setMidiOutputs (const juce::StringArray& names, const juce::StringArray& identifiers, const juce::String& selectedIdentifier) override;
     void setSustainPedal (bool on) override;
     void setOutputDeviceName (const juce::String& name) override;
-    /** Moves the panel's change listener from the old manager to this one (null in the plug-in). */
+    /** Moves the panel's change listener from the old manager to this one (null in the plug-in),
+        and forgets a change that a sound server held up. */
     void setDeviceManager (juce::AudioDeviceManager* manager) override;
-    /** Selects the first non-empty name equal to the selection; none ("Default input") otherwise. */
+    /** The inputs of the manager's current device type and the chosen one (empty: the default). */
     void setInputDevices (const juce::StringArray& names, const juce::String& selectedName) override;
+    /** What the Devices page says of the device and its server; empty while all is well. */
+    void setAudioDeviceNote (const juce::String& note);
     void setAudioSources (const std::vector<AudioSourceRow>& rows) override;
     void setRecordTracks (juce::Array<int> tracks) override;
 

@@ -6,12 +6,14 @@ OptionsWindow::OptionsWindow (OptionsPanel& panel, juce::LookAndFeel& windowLook
     : juce::DocumentWindow ("Options", optionsStyle::windowBackground(), juce::DocumentWindow::closeButton, true)
 {
     setUsingNativeTitleBar (true);
-    setLookAndFeel (&windowLookAndFeel);
     setResizable (true, false);
     setResizeLimits (660, 620, 1100, 1000);
     // Sized before the panel goes in, so that a panel already at this size keeps its scroll.
     centreWithSize (820, 640);
     setContentNonOwned (&panel, false);
+    // With the panel inside, which takes its colours from it as the look changes: the look may have
+    // changed since the panel last heard (the first layout's theme opens before the panel shows).
+    setLookAndFeel (&windowLookAndFeel);
     setVisible (true);
 }
 

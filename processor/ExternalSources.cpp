@@ -19,7 +19,7 @@ juce::String shownInputName (const juce::String& name)
 } // namespace
 
 ExternalSources::ExternalSources (AudioBridge& bridge, bool isStandalone)
-    : inputMeterTap (makeTimed<InputMeterTap> ("inputMeterTap", bridge, AudioBridge::inputSlot)),
+    : inputMeterTap (isStandalone ? makeTimed<InputMeterTap> ("inputMeterTap", bridge, AudioBridge::inputSlot) : nullptr),
       audioBridge (bridge),
       standalone (isStandalone)
 {
@@ -80,15 +80,16 @@ void ExternalSources::setDesktopCaptureEnabled (bool shouldBeEnabled)
 
 void ExternalSources::openInputDevice (bool shouldBeOpen)
 {
-    inputWanted = shouldBeOpen && standalone;
+    inputWanted = shouldBeOpen && inputMeterTap != nullptr;
     if (! shouldBeOpen)
     {
         audioBridge.setEnabled (AudioBridge::inputSlot, false);
-        inputMeterTap->closeDevice();
+        if (inputMeterTap != nullptr)
+            inputMeterTap->closeDevice();
         return;
     }
 
-    if (! standalone)
+    if (inputMeterTap == nullptr)
         return;
 
     if (inputMeterTap->openDevice (inputDevice.get()))
@@ -99,6 +100,8 @@ void ExternalSources::openInputDevice (bool shouldBeOpen)
 
 void ExternalSources::keepInputOpen()
 {
+    if (inputMeterTap == nullptr)
+        return;
     auto& tap = *inputMeterTap;
     const auto serverReturned = serverReturns.aServerReturned();
     if (tap.isOpen && tap.hasStopped())
@@ -181,18 +184,19 @@ void ExternalSources::reportFailedInput()
 bool ExternalSources::setInputDevice (const juce::String& name)
 {
     inputDevice.set (name);
-    return inputMeterTap->isOpen && inputMeterTap->openDevice (name);
+    return isInputOpen() && inputMeterTap->openDevice (name);
 }
 
 void ExternalSources::setInputMono (bool shouldBeMono)
 {
     inputMono = shouldBeMono;
-    inputMeterTap->mono = shouldBeMono;
+    if (inputMeterTap != nullptr)
+        inputMeterTap->mono = shouldBeMono;
 }
 
 ExternalSources::Running ExternalSources::stop()
 {
-    const Running running { desktopCaptureActive.load(), inputMeterTap->isOpen.load() };
+    const Running running { desktopCaptureActive.load(), isInputOpen() };
     if (desktopCapture != nullptr)
         desktopCapture->stop();
     desktopCaptureActive = false;
@@ -209,10 +213,15 @@ void ExternalSources::restart (Running running)
         openInputDevice (true);
 }
 
+bool ExternalSources::isInputOpen() const noexcept
+{
+    return inputMeterTap != nullptr && inputMeterTap->isOpen.load();
+}
+
 double ExternalSources::latencySeconds() const noexcept
 {
     auto latency = 0.0;
-    if (inputMeterTap->isOpen)
+    if (isInputOpen())
     {
         const auto tapRate = inputMeterTap->sampleRate.load();
         latency = tapRate > 0.0 ? juce::jmax (0.0, inputMeterTap->inputLatency / tapRate) : 0.0;

@@ -61,8 +61,12 @@ public:
 
     /** Any thread: the latency of the running sources, which the app mix is delayed by. */
     double latencySeconds() const noexcept;
+    /** Any thread: the input device is open. */
+    bool isInputOpen() const noexcept;
 
     //==============================================================================
+    /** The standalone program's alone: a plug-in's input comes from its host, and its
+        process holds no device or sound server client of its own. */
     TimedPtr<InputMeterTap> inputMeterTap;
     /** The desktop capture runs: its latency counts in the alignment delay. */
     std::atomic<bool> desktopCaptureActive { false };

@@ -60,7 +60,10 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
         return false;
     const auto deviceOpen = isDeviceOpen (manager);
     if (deviceOpen)
+    {
         outputPinFailCount = 0;
+        lastOpenError.clear();
+    }
     forgetAttemptsOnceAServerReturned();
 
     // A type that lists no output (its server not running yet) is scanned again at each check.
@@ -117,6 +120,7 @@ bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
              + ", " + juce::String (names.size()) + " outputs)");
     if (error.isNotEmpty())
         logLine ("Audio output: FAILED to open \"" + wanted + "\": " + error);
+    lastOpenError = isDeviceOpen (manager) ? juce::String() : error;
 
     // An attempt that left no device open counts only when the device's sound server answers and
     // runs: a silent server (or one that stopped taking clients) refuses every open of every

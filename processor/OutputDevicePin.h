@@ -30,6 +30,9 @@ public:
         on the wanted device when it is not there; true when a switch was attempted. */
     bool apply (juce::AudioDeviceManager& manager);
 
+    /** Why the last switch attempt left no device open; empty once a device is open. */
+    const juce::String& getLastOpenError() const noexcept { return lastOpenError; }
+
     /** Switch attempts in a row that left no device open; at five the device is given up. */
     int getFailedAttempts() const noexcept { return outputPinFailCount; }
 
@@ -53,7 +56,7 @@ private:
     /** Consecutive switch attempts that left no device open, for lastOutputAttempt; at most 5.
         Opens refused by a silent sound server, or made while it does not run, are not counted. */
     int outputPinFailCount = 0;
-    juce::String lastOutputAttempt;
+    juce::String lastOutputAttempt, lastOpenError;
     /** Each return of a sound server forgets the attempts. */
     SoundServerCheck::ReturnWatch serverReturns;
     /** The device was found closed under the manager at the last check. */

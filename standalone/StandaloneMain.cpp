@@ -1,9 +1,13 @@
 // The standalone program's entry point: JUCE's own, with SIGINT, SIGTERM and SIGHUP turned into the
 // quit of the window's close button (the processor state saved, then the normal teardown), and the
-// quit's bound watched from the program's first moment, whatever the message thread is doing.
+// quit's bound watched from the program's first moment, whatever the message thread is doing. A
+// start without a display ends at once with a word on why.
+#include "canvas/window/PointerFocus.h"
+#include "canvas/window/WindowPlacement.h"
 #include "engine/support/Log.h"
 #include "engine/support/QuitSignals.h"
 #include "engine/support/QuitWatchdog.h"
+#include "DisplayCheck.h"
 
 #include <juce_events/juce_events.h>
 
@@ -69,12 +73,18 @@ juce::JUCEApplicationBase* createApplication()
     quitHoldMs = juce::SystemStats::getEnvironmentVariable ("SONOLUME_TEST_HOLD_QUIT_MS", {}).getIntValue();
     deliverQuitSignals (quitBySignal);
     watchForTheWindowsClose();
+    // Before the wrapper makes its window, which it places at once.
+    placeWindowsByTheirClientPosition();
+    answerFocusWithThePointersWindow();
     return juce_CreateApplication();
 }
 } // namespace
 
 int main (int argc, char* argv[])
 {
+    if (! canOpenTheDisplay())
+        return 1;
+
     // A write into the pipe of an ffmpeg that has gone fails with EPIPE instead of ending the program.
     std::signal (SIGPIPE, SIG_IGN);
     // The watch's thread starts with the signals held back, so that none reaches JUCE's handler there.

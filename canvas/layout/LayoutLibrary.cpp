@@ -4,6 +4,9 @@
 #include "canvas/layout/LayoutText.h"
 #include "engine/support/Log.h"
 
+#include <climits>
+#include <unistd.h>
+
 namespace
 {
 juce::File dataFile (const char* name)
@@ -34,14 +37,38 @@ juce::File presetsFolder()
     return folder;
 }
 
+juce::String presetFileName (const juce::String& name)
+{
+    // what juce::File::createLegalFileName removes
+    return name.removeCharacters ("\"#@,;:<>*^|?\\/");
+}
+
 juce::File presetFile (const juce::String& name)
 {
-    return presetsFolder().getChildFile (juce::File::createLegalFileName (name) + ".xml");
+    return presetsFolder().getChildFile (presetFileName (name) + ".xml");
 }
 
 juce::String trimmedPresetFileName (const juce::String& name)
 {
-    return juce::File::createLegalFileName (name).trim();
+    return presetFileName (name).trim();
+}
+
+int longestFileNameBytes()
+{
+    // the library's folder, or the nearest folder above it that is there yet
+    auto folder = getDataFolder().getChildFile ("presets");
+    while (! folder.isDirectory() && folder.getParentDirectory() != folder)
+        folder = folder.getParentDirectory();
+    const auto longest = ::pathconf (folder.getFullPathName().toRawUTF8(), _PC_NAME_MAX);
+    return longest > 0 ? (int) longest : NAME_MAX;
+}
+
+juce::String presetNameInFile (const juce::File& file)
+{
+    if (const auto root = readLayoutFile (file))
+        if (const auto saved = root->getStringAttribute (layoutNameKey); saved.isNotEmpty() && presetFile (saved) == file)
+            return saved;
+    return file.getFileNameWithoutExtension();
 }
 
 juce::String readActivePresetName() { return readTrimmedTextFile (activePresetPath()); }

@@ -12,11 +12,23 @@ juce::File defaultPresetPath();
 juce::File factorySeedMarkerPath();
 juce::File presetsFolder();
 
-/** The library file of a name: its legal file name plus ".xml", not trimmed. */
+/** The file name of a name, without ".xml": the name less the characters that JUCE's legal file
+    names drop, and whole however long, where JUCE's keep only the first 128 characters of a
+    longer name. Not trimmed. */
+juce::String presetFileName (const juce::String& name);
+
+/** The library file of a name: its file name plus ".xml", not trimmed. */
 juce::File presetFile (const juce::String& name);
 
-/** The legal file name of a name, trimmed; what presetExists and savePreset go by. */
+/** The file name of a name, trimmed; what presetExists and savePreset go by. */
 juce::String trimmedPresetFileName (const juce::String& name);
+
+/** The most bytes a file name may hold in the library's file system (255 on Linux's). */
+int longestFileNameBytes();
+
+/** The name of the layout in a library file: the name it was saved under, as long as that still
+    leads to this file, else (an older file, or one renamed by hand) its file name less ".xml". */
+juce::String presetNameInFile (const juce::File& file);
 
 juce::String readActivePresetName();
 juce::String readDefaultPresetName();
@@ -25,7 +37,7 @@ juce::String readDefaultPresetName();
 void writeActivePresetName (const juce::String& name);
 void writeDefaultPresetName (const juce::String& name);
 
-/** False for a name that is empty as a trimmed legal file name. */
+/** False for a name that is empty as a trimmed file name. */
 bool presetExists (const juce::String& name);
 
 /** The names of the ".xml" files directly in "presets", sorted ignoring case. */

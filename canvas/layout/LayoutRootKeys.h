@@ -15,3 +15,7 @@ constexpr std::array<const char*, 11> perUserLayoutKeys {
     "winX", "winY", "glowEnabled", "globalFont", "glowAmount", "canvasBgImage", "canvasBgFit",
     "canvasBgDim", "sourceMode", "pluginMode", "noteNames"
 };
+
+/** A library file's record of the name it was saved under, which its file name may not hold
+    whole (characters a file name cannot hold are left out of it). */
+constexpr const char* layoutNameKey = "layoutName";

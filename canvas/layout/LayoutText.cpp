@@ -35,27 +35,53 @@ std::unique_ptr<juce::XmlElement> readLayoutFile (const juce::File& file)
     juce::MemoryBlock bytes;
     if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
         return {};
-    return parseLayoutText (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    auto root = parseLayoutText (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    // tags are matched in any case; JUCE's hasTagName would complain about another case
+    if (root == nullptr || ! root->getTagName().equalsIgnoreCase (layoutRootTag))
+        return {};
+    return root;
 }
 
-bool writeTextFile (const juce::File& file, const juce::String& text)
+namespace
+{
+/** Every byte, or the reason why not: a write that stops short is tried on, and the next one
+    says why (a full disk, a size limit). */
+juce::Result writeAll (juce::FileOutputStream& out, const juce::MemoryOutputStream& bytes)
+{
+    const auto* data = static_cast<const char*> (bytes.getData());
+    for (size_t done = 0; done < bytes.getDataSize();)
+    {
+        const auto before = out.getPosition();
+        out.write (data + done, bytes.getDataSize() - done);
+        if (out.getStatus().failed())
+            return out.getStatus();
+        const auto written = (size_t) (out.getPosition() - before);
+        if (written == 0)
+            return juce::Result::fail ("nothing more could be written");
+        done += written;
+    }
+    return juce::Result::ok();
+}
+} // namespace
+
+juce::Result writeTextFile (const juce::File& file, const juce::String& text)
 {
     juce::MemoryOutputStream bytes;
     bytes.writeText (text, false, false, "\r\n");
 
-    // Unbuffered, so that a short write (a full disk, a size limit) is seen here: a buffered
-    // stream writes its last block as it closes, where the result is lost.
-    const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    // Named apart from the target, whose name may be as long as a file name can be: JUCE's own
+    // temporary name adds to it. Unbuffered, so that a short write is seen here: a buffered stream
+    // writes its last block as it closes, where the result is lost.
+    const auto hidden = "." + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + ".tmp";
+    const juce::TemporaryFile temporary (file, file.getSiblingFile (hidden));
     {
         juce::FileOutputStream out (temporary.getFile(), 0);
         if (out.failedToOpen())
-            return false;
-        if (bytes.getDataSize() > 0 && ! out.write (bytes.getData(), bytes.getDataSize()))
-            return false;
-        if (out.getStatus().failed())
-            return false;
+            return out.getStatus();
+        if (const auto written = writeAll (out, bytes); written.failed())
+            return written;
     }
-    return temporary.overwriteTargetFileWithTemporary();
+    return temporary.overwriteTargetFileWithTemporary() ? juce::Result::ok() : juce::Result::fail ("the old file could not be replaced");
 }
 
 juce::String readTrimmedTextFile (const juce::File& file)

@@ -12,12 +12,17 @@ juce::String layoutText (const juce::XmlElement& root);
 std::unique_ptr<juce::XmlElement> parseLayoutText (const char* utf8, size_t numBytes);
 std::unique_ptr<juce::XmlElement> parseLayoutText (const juce::String& text);
 
-/** The document in the file; null when the path is no file or the text does not parse. */
+/** The root element's tag of every layout document. */
+constexpr const char* layoutRootTag = "SonolumeLayout";
+
+/** The layout in the file; null when the path is no file, the text does not parse or its root is
+    not a layout's (in any case). */
 std::unique_ptr<juce::XmlElement> readLayoutFile (const juce::File& file);
 
 /** Writes text through a temporary file beside the target, which then replaces it, in UTF-8
-    with CRLF line ends. False when any of it could not be written; the old file then stays. */
-bool writeTextFile (const juce::File& file, const juce::String& text);
+    with CRLF line ends. A failure, with the reason the system gave ("No space left on device"),
+    when any of it could not be written; the old file then stays. */
+juce::Result writeTextFile (const juce::File& file, const juce::String& text);
 
 /** Removes every "Audio" element (in any case) from the root: the sources and the hosted
     instrument that a document carries. */

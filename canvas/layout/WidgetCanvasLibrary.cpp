@@ -9,7 +9,9 @@ void WidgetCanvas::saveWorkingLayout()
 {
     if (readingLayout)
         return;
-    writeTextFile (widgetLayoutPath(), layoutText (*toXml (true)));
+    const auto written = writeTextFile (widgetLayoutPath(), layoutText (*toXml (true)));
+    if (onWorkingLayoutWritten)
+        onWorkingLayoutWritten (written);
 }
 
 bool WidgetCanvas::loadWorkingLayout()
@@ -45,11 +47,15 @@ bool WidgetCanvas::loadPreset (const juce::String& name)
     return true;
 }
 
-bool WidgetCanvas::savePreset (const juce::String& name)
+juce::Result WidgetCanvas::savePreset (const juce::String& name)
 {
     const auto fileName = trimmedPresetFileName (name);
-    return fileName.isNotEmpty()
-        && writeTextFile (presetsFolder().getChildFile (fileName + ".xml"), layoutText (*toXml (true)));
+    if (fileName.isEmpty())
+        return juce::Result::fail ("the name leaves no file name");
+
+    auto root = toXml (true);
+    root->setAttribute (layoutNameKey, name.trim());
+    return writeTextFile (presetsFolder().getChildFile (fileName + ".xml"), layoutText (*root));
 }
 
 void WidgetCanvas::applyPresetLook (const juce::String& name)

@@ -1,5 +1,6 @@
 #include "canvas/WidgetCanvas.h"
 #include "canvas/layout/LayoutReading.h"
+#include "canvas/layout/LayoutText.h"
 #include "canvas/layout/LegacyGlow.h"
 
 // The canvas's part of a layout document: the grid and window size on the root, and one Widget
@@ -25,7 +26,7 @@ juce::String readDeviceAttribute (const juce::XmlElement& element, const char* n
 
 std::unique_ptr<juce::XmlElement> WidgetCanvas::toXml (bool includeInstrument) const
 {
-    auto root = std::make_unique<juce::XmlElement> ("SonolumeLayout");
+    auto root = std::make_unique<juce::XmlElement> (layoutRootTag);
     root->setAttribute ("schemaVersion", 1);
     root->setAttribute ("cols", cols);
     root->setAttribute ("rows", rows);

@@ -68,6 +68,14 @@ bool isAbove (::Display* display, ::Window a, ::Window b)
         x11.xFree (children);
     return placeA > placeB && placeB >= 0;
 }
+
+/** Whether one window lies above the other; false while either has no native window. */
+bool liesAbove (juce::Component& window, juce::Component& other)
+{
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    const auto topLevels = findTopLevels (window, other);
+    return topLevels.display != nullptr && isAbove (topLevels.display, topLevels.window, topLevels.other);
+}
 } // namespace
 
 void placeBehind (juce::Component& window, juce::Component& other)
@@ -96,6 +104,22 @@ void keepAbove (juce::Component& window, juce::Component& other)
     x11.xMapRaised (topLevels.display, topLevels.window);
     x11.xFlush (topLevels.display);
 }
+
+void bringAboveOwnWindows (juce::Component& window)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+    {
+        auto* other = desktop.getComponent (i);
+        const auto* peer = other->getPeer();
+        if (other == &window || ! other->isVisible() || peer == nullptr
+            || (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0)
+            continue;
+
+        if (liesAbove (*other, window))
+            placeBehind (*other, window);
+    }
+}
 #else
 void placeBehind (juce::Component& window, juce::Component& other)
 {
@@ -105,5 +129,10 @@ void placeBehind (juce::Component& window, juce::Component& other)
 void keepAbove (juce::Component&, juce::Component&)
 {
     // Elsewhere the always-on-top flag keeps a window above the others.
+}
+
+void bringAboveOwnWindows (juce::Component& window)
+{
+    window.toFront (false);
 }
 #endif

@@ -11,3 +11,8 @@ void placeBehind (juce::Component& window, juce::Component& other);
 
 /** Raises a shown desktop window to the top when the other window lies above it. */
 void keepAbove (juce::Component& window, juce::Component& other);
+
+/** Brings a shown desktop window above every other shown window of the program that lies above
+    it, by putting each directly behind it: the window keeps its place, and the temporary ones
+    (pop-ups, floating controls) keep floating over it. */
+void bringAboveOwnWindows (juce::Component& window);

@@ -211,7 +211,8 @@ void TransportBar::timerCallback()
 {
     const bool playing = player.playing;
     const bool looping = player.looping;
-    const auto timeText = formatMinutesSeconds (player.positionSeconds);
+    // the length too: a file loaded in place of another, before anything plays, changes only it
+    const auto timeText = formatMinutesSeconds (player.positionSeconds) + " / " + formatMinutesSeconds (player.lengthSeconds);
     if (playing == lastPlaying && looping == lastLooping && timeText == lastTimeText)
         return;
 

@@ -8,7 +8,8 @@ class MidiFilePlayer;
 juce::String formatMinutesSeconds (double seconds);
 
 // The MIDI file player's small transport: play/pause, position and length, and a loop toggle.
-// Reads and writes the player's flags and polls them every 33 ms. Message thread only.
+// Reads and writes the player's flags and polls them and the loaded file's length every 33 ms.
+// Message thread only.
 class TransportBar : public juce::Component,
                      public juce::Timer
 {

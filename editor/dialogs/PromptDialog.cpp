@@ -1,6 +1,7 @@
 #include "editor/dialogs/PromptDialog.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
+#include "canvas/window/WindowStacking.h"
 
 namespace
 {
@@ -15,7 +16,8 @@ constexpr int titleY = 22, titleHeight = 26;
 constexpr int messageY = 54, messageHeight = 20;
 constexpr int fieldY = 90, fieldHeight = 38;
 constexpr int buttonsY = 142, buttonsHeight = 34;
-constexpr int noticeMessageHeight = fieldY + fieldHeight - messageY;   // a notice's text takes the field's room too
+constexpr int noticeMessageHeight = fieldY + fieldHeight - messageY;
+constexpr int reasonHeight = fieldY - 2 - messageY;
 
 bool hasNoModifiers (const juce::KeyPress& key)
 {
@@ -46,6 +48,14 @@ PromptDialog::PromptDialog()
     textField.setIndents (10, 8);
     textField.onReturnKey = [this] { confirm(); };
     textField.onEscapeKey = [this] { cancel(); };
+    textField.onTextChange = [this]
+    {
+        if (refusal.isNotEmpty())
+        {
+            refusal.clear();
+            showMessage();
+        }
+    };
 
     cancelButton.setStyle (3);
     confirmButton.setStyle (0);
@@ -58,7 +68,7 @@ PromptDialog::PromptDialog()
 }
 
 //==============================================================================
-void PromptDialog::showTextPrompt (const juce::String& title, const juce::String& message,
+void PromptDialog::showTextPrompt (const juce::String& title, const juce::String& newMessage,
                                    const juce::String& initialText, const juce::String& confirmText)
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -66,7 +76,8 @@ void PromptDialog::showTextPrompt (const juce::String& title, const juce::String
     primaryAction = nullptr;
     secondaryAction = nullptr;
     titleLabel.setText (title, juce::dontSendNotification);
-    messageLabel.setText (message, juce::dontSendNotification);
+    message = newMessage;
+    refusal.clear();
     setButtonText (confirmButton, confirmText);
     setButtonText (cancelButton, "Cancel");
     textField.setText (initialText, false);
@@ -91,7 +102,7 @@ void PromptDialog::focusTextField()
     textField.selectAll();
 }
 
-void PromptDialog::showNotice (const juce::String& title, const juce::String& message,
+void PromptDialog::showNotice (const juce::String& title, const juce::String& newMessage,
                                const juce::String& primaryText, std::function<void()> newPrimaryAction,
                                const juce::String& secondaryText, std::function<void()> newSecondaryAction)
 {
@@ -100,7 +111,8 @@ void PromptDialog::showNotice (const juce::String& title, const juce::String& me
     primaryAction = std::move (newPrimaryAction);
     secondaryAction = std::move (newSecondaryAction);
     titleLabel.setText (title, juce::dontSendNotification);
-    messageLabel.setText (message, juce::dontSendNotification);
+    message = newMessage;
+    refusal.clear();
     setButtonText (confirmButton, primaryText);
     setButtonText (cancelButton, secondaryText);
     textField.setVisible (false);
@@ -109,9 +121,18 @@ void PromptDialog::showNotice (const juce::String& title, const juce::String& me
 
 void PromptDialog::showCard()
 {
-    applyLook();
+    showMessage();
     setVisible (true);
     toFront (true);
+    // Another window of the program's (Options) may lie over the card.
+    if (auto* window = getTopLevelComponent(); window != this && window->isOnDesktop())
+        bringAboveOwnWindows (*window);
+}
+
+void PromptDialog::showMessage()
+{
+    messageLabel.setText (refusal.isEmpty() ? message : refusal, juce::dontSendNotification);
+    applyLook();
     resized();
 }
 
@@ -127,6 +148,18 @@ void PromptDialog::confirm()
     }
 
     const auto text = textField.getText().trim();
+    if (onCheck)
+    {
+        refusal = onCheck (text);
+        if (refusal.isNotEmpty())
+        {
+            showMessage();
+            if (textField.isShowing())
+                textField.grabKeyboardFocus();
+            return;
+        }
+    }
+
     const auto submit = onSubmit;
     setVisible (false);
     if (submit)
@@ -203,7 +236,9 @@ void PromptDialog::resized()
     const auto width = juce::jmax (0, card.getWidth() - 2 * innerMargin);
 
     titleLabel.setBounds (x, card.getY() + titleY, width, titleHeight);
-    messageLabel.setBounds (x, card.getY() + messageY, width, noticeMode ? noticeMessageHeight : messageHeight);
+    // a notice's text, and a reason, may take the field's room or two lines above it
+    const auto height = noticeMode ? noticeMessageHeight : refusal.isEmpty() ? messageHeight : reasonHeight;
+    messageLabel.setBounds (x, card.getY() + messageY, width, height);
     textField.setBounds (x, card.getY() + fieldY, width, fieldHeight);
 
     // Both buttons 96 px wide, or wider for a longer text, within the card's inner width.
@@ -239,7 +274,7 @@ void PromptDialog::applyLook()
 {
     const auto& palette = theme();
     titleLabel.setColour (juce::Label::textColourId, palette.textPrimary);
-    messageLabel.setColour (juce::Label::textColourId, palette.textSecondary);
+    messageLabel.setColour (juce::Label::textColourId, refusal.isEmpty() ? palette.textSecondary : palette.alert);
 
     textField.setColour (juce::TextEditor::backgroundColourId, palette.fieldBackground);
     textField.setColour (juce::TextEditor::outlineColourId, palette.fieldBorder);

@@ -2,9 +2,9 @@
 #include "canvas/kit/controls/IconTextButton.h"
 
 // The editor's own card over a dimmed window: it asks for a text (a layout's name) or, in notice
-// mode, shows a notice with two buttons. Return confirms, Escape or a click beside the card
-// cancels. While it shows it has every key: its field edits with them, and none passes to what
-// lies behind it. Message thread only.
+// mode, shows a notice with two buttons; as it shows, its window comes above the program's other
+// windows. Return confirms, Escape or a click beside the card cancels. While it shows it has every
+// key: its field edits with them, and none passes to what lies behind it. Message thread only.
 class PromptDialog : public juce::Component
 {
 public:
@@ -12,7 +12,7 @@ public:
 
     //==============================================================================
     /** Asks for a text: the field holds initialText, all of it selected, and the confirm button
-        reads confirmText. The caller sets onSubmit (and onCancel) first. */
+        reads confirmText. The caller sets onSubmit (and onCancel and onCheck) first. */
     void showTextPrompt (const juce::String& title, const juce::String& message,
                          const juce::String& initialText, const juce::String& confirmText);
 
@@ -24,7 +24,8 @@ public:
                      const juce::String& secondaryText, std::function<void()> secondaryAction);
 
     /** Hides the card, then hands the trimmed text to onSubmit (or runs the notice's primary
-        action). The callback is copied first, so it may show the next prompt. */
+        action); a text that onCheck refuses keeps the card as it is, with the reason. The
+        callback is copied first, so it may show the next prompt. */
     void confirm();
 
     /** Hides the card, then calls onCancel (or runs the notice's secondary action). */
@@ -43,6 +44,9 @@ public:
     /** Called with the trimmed text, which may be empty: judging it is the caller's business. */
     std::function<void (const juce::String& text)> onSubmit;
     std::function<void()> onCancel;
+    /** Why the trimmed text may not be submitted, or empty when it may. The reason shows in the
+        message's place, in the alert colour, until the text changes. */
+    std::function<juce::String (const juce::String& text)> onCheck;
 
     //==============================================================================
     void mouseDown (const juce::MouseEvent& e) override;
@@ -72,11 +76,14 @@ public:
 
 private:
     void showCard();
+    /** The message, or the reason the text was refused. */
+    void showMessage();
     void focusTextField();
     /** Colours and fonts from the theme and the interface family in force. */
     void applyLook();
 
     bool noticeMode = false;
+    juce::String message, refusal;
     std::function<void()> primaryAction, secondaryAction;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PromptDialog)

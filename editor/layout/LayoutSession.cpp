@@ -2,6 +2,7 @@
 #include "canvas/layout/LayoutLibrary.h"
 #include "editor/bars/RecordOverlay.h"
 #include "editor/dialogs/PromptDialog.h"
+#include "editor/layout/LayoutNameCheck.h"
 #include "editor/menus/WeakMenuCallback.h"
 #include "engine/support/Log.h"
 #include "widgets/WidgetFactory.h"
@@ -17,6 +18,12 @@ constexpr int saveChangesItem = 1, saveAsItem = 2, renameItem = 3, duplicateItem
 juce::String quoted (const juce::String& text)
 {
     return "\"" + text + "\"";
+}
+
+/** "could not write "Stage.xml" (No space left on device)" */
+juce::String couldNotWrite (const juce::String& fileName, const juce::Result& written)
+{
+    return "could not write " + quoted (fileName) + " (" + written.getErrorMessage() + ")";
 }
 } // namespace
 
@@ -43,8 +50,10 @@ void LayoutSession::openStartupLayout()
     if (const auto active = readActivePresetName(); active.isNotEmpty() && presetExists (active))
         activeLayoutName = active;
 
-    // Connected once the layout is open: opening it is no change.
+    // Connected once the layout is open: opening it is no change, and a failure to write the
+    // layout it opened loses nothing of the user's.
     canvas->onLayoutChanged = [this] { setLayoutModified (true); };
+    canvas->onWorkingLayoutWritten = [this] (const juce::Result& written) { workingLayoutWritten (written); };
     stateChanged();
 }
 
@@ -88,6 +97,24 @@ void LayoutSession::saveWorkingLayoutNow()
     canvas->saveWorkingLayout();
 }
 
+void LayoutSession::workingLayoutWritten (const juce::Result& written)
+{
+    if (written.wasOk())
+    {
+        if (std::exchange (workingLayoutUnwritten, false))
+            logLine ("Layout: layout.xml written again");
+        return;
+    }
+
+    // The changes stay on the canvas, and the next change or save writes them all.
+    setLayoutModified (true);
+    if (std::exchange (workingLayoutUnwritten, true))
+        return;
+    const auto text = "Layout changes not saved: " + couldNotWrite ("layout.xml", written);
+    logLine (text + " -- they stay on the canvas until a write works");
+    recordOverlay.showToast (text, RecordOverlay::noticeMs);
+}
+
 //==============================================================================
 void LayoutSession::setActiveLayoutName (const juce::String& name)
 {
@@ -125,13 +152,14 @@ void LayoutSession::saveLayoutChanges()
 void LayoutSession::saveActiveLayout()
 {
     if (writeLayoutFile (activeLayoutName))
-        setLayoutModified (false);
+        setLayoutModified (workingLayoutUnwritten);
 }
 
 void LayoutSession::promptSaveLayoutAs (const juce::String& suggestedName)
 {
     promptDialog.onSubmit = [this] (const juce::String& name) { saveLayoutAs (name); };
     promptDialog.onCancel = nullptr;
+    promptDialog.onCheck = whyLayoutNameIsRefused;
     promptDialog.showTextPrompt ("Save Layout As", "Name this layout", suggestedName.isEmpty() ? "My Layout" : suggestedName, "Save");
 }
 
@@ -147,6 +175,10 @@ void LayoutSession::promptRenameLayout()
             saveLayoutAs (name);
     };
     promptDialog.onCancel = nullptr;
+    promptDialog.onCheck = [oldName = activeLayoutName] (const juce::String& name)
+    {
+        return name == oldName ? juce::String() : whyLayoutNameIsRefused (name);
+    };
     promptDialog.showTextPrompt ("Rename Layout", "New name for this layout", activeLayoutName, "Rename");
 }
 
@@ -156,21 +188,25 @@ void LayoutSession::saveLayoutAs (const juce::String& name)
     if (name.isEmpty() || ! writeLayoutFile (name))
         return;
 
-    setLayoutModified (false);
+    setLayoutModified (workingLayoutUnwritten);
     setActiveLayoutName (name);
 }
 
 bool LayoutSession::writeLayoutFile (const juce::String& name)
 {
+    // A save also writes the changes that the working layout could not take.
+    if (workingLayoutUnwritten)
+        saveWorkingLayoutNow();
+
     const auto fileName = trimmedPresetFileName (name);
     if (fileName.isEmpty())
     {
         reportLayoutFailure ("Layout not saved: " + quoted (name) + " has no characters a file name can hold");
         return false;
     }
-    if (! canvas->savePreset (name))
+    if (const auto written = canvas->savePreset (name); written.failed())
     {
-        reportLayoutFailure ("Layout not saved: could not write " + quoted (fileName + ".xml"));
+        reportLayoutFailure ("Layout not saved: " + couldNotWrite (fileName + ".xml", written));
         return false;
     }
     return true;
@@ -190,7 +226,7 @@ void LayoutSession::startNewLayout()
     canvas->repaint();
     canvas->saveWorkingLayout();
 
-    setLayoutModified (false);
+    setLayoutModified (workingLayoutUnwritten);
     setActiveLayoutName ({});
 }
 
@@ -207,7 +243,7 @@ void LayoutSession::openListedLayout (const juce::String& name)
         return;
     }
 
-    setLayoutModified (false);
+    setLayoutModified (workingLayoutUnwritten);
     setActiveLayoutName (name);
 }
 
@@ -228,7 +264,7 @@ void LayoutSession::deleteActiveLayout()
 
     deletePreset (activeLayoutName);
     canvas->resetToDefaultLayout();
-    setLayoutModified (false);
+    setLayoutModified (workingLayoutUnwritten);
     setActiveLayoutName ({});
 }
 
@@ -243,9 +279,9 @@ void LayoutSession::showLayoutsMenu (juce::Component& target)
 juce::PopupMenu LayoutSession::createLayoutsMenu (const juce::StringArray& names, const juce::String& defaultName)
 {
     const auto hasActive = activeLayoutName.isNotEmpty();
-    // The library lists its file names, which hold at most 128 characters of a name and none
-    // that a file name cannot: entries are matched by their files, and the active layout's entry
-    // shows its name whole.
+    // The library lists its file names, which hold none of the characters that a file name
+    // cannot: entries are matched by their files, and the active layout's entry shows its name
+    // whole.
     const auto fileOf = [] (const juce::String& name) { return name.isEmpty() ? juce::File() : presetFile (name); };
     const auto activeFile = fileOf (activeLayoutName), defaultFile = fileOf (defaultName);
     juce::PopupMenu menu;

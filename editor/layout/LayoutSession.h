@@ -10,8 +10,9 @@ class RecordOverlay;
 // last change; the active layout of the library and whether the canvas changed since it was
 // saved by name; the library's commands (save, save as, rename, duplicate, default, delete, new,
 // open) with their name prompts, the layouts menu, and the failures they report as toasts. A
-// command that writes or opens nothing keeps the active layout and its changes as they were.
-// Message thread only.
+// command that writes or opens nothing keeps the active layout and its changes as they were. A
+// working layout that cannot be written is said once, until a write works again: its changes
+// stay on the canvas, marked as changed, for the next change or save to write. Message thread only.
 class LayoutSession
 {
 public:
@@ -39,6 +40,8 @@ public:
     void saveLayoutWhenDue();
     /** Writes the working layout, ending any wait for the save. */
     void saveWorkingLayoutNow();
+    /** Whether the last write of the working layout failed. */
+    bool isWorkingLayoutUnwritten() const noexcept { return workingLayoutUnwritten; }
 
     //==============================================================================
     const juce::String& getActiveLayoutName() const noexcept { return activeLayoutName; }
@@ -68,6 +71,9 @@ public:
 
 private:
     void stateChanged();
+    /** After each write of the working layout: a failure marks the layout changed and, the first
+        time since a write worked, says why in a toast. */
+    void workingLayoutWritten (const juce::Result& written);
     /** Writes the canvas into the library; false, with a toast that says why, when it could not. */
     bool writeLayoutFile (const juce::String& name);
     void saveLayoutAs (const juce::String& name);
@@ -87,6 +93,8 @@ private:
     juce::uint32 autosaveDeadline = 0;
     juce::String activeLayoutName;
     bool layoutModified = false;
+    // While the working layout's last write failed, no command clears the changed mark.
+    bool workingLayoutUnwritten = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (LayoutSession)
     JUCE_DECLARE_NON_COPYABLE (LayoutSession)

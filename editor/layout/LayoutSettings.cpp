@@ -6,6 +6,7 @@
 #include "canvas/kit/look/Theme.h"
 #include "canvas/layout/LayoutReading.h"
 #include "editor/topbar/TopBar.h"
+#include "editor/window/SharedWindowLookAndFeel.h"
 #include "editor/window/StandaloneWindowController.h"
 #include "engine/settings/XmlReading.h"
 #include "engine/theory/NoteNaming.h"
@@ -107,7 +108,10 @@ void LayoutSettings::apply (const juce::XmlElement& root, WidgetCanvas& canvas)
     setInterfaceFontFamily (p.settings.globalFont);
     setNoteFontFamily (noteFont);
     setNoteNamingScheme (juce::jlimit (0, 2, p.settings.noteNames));
+    // the program's other windows (Options, pop-ups) too: the first layout opens before any change
+    // of the look would refresh them
     lookAndFeel.refreshColours();
+    sharedWindowLookAndFeel().refreshColours();
     canvas.appColourMap = p.settings.vizColorMap;
 }
 

@@ -2,6 +2,7 @@
 #include "canvas/WidgetCanvas.h"
 #include "canvas/kit/look/Fonts.h"
 #include "capture/video/ffmpeg/AlphaCodecs.h"
+#include "editor/DeviceHousekeeping.h"
 #include "editor/UpdateChecks.h"
 #include "editor/layout/LayoutSession.h"
 #include "editor/layout/LayoutSettings.h"
@@ -10,6 +11,7 @@
 #include "editor/window/SharedWindowLookAndFeel.h"
 #include "engine/devices/SoundServerCheck.h"
 #include "engine/devices/midi/MidiDevices.h"
+#include "options/pages/devices/AudioDeviceNotes.h"
 #include "processor/Processor.h"
 #include "processor/StandaloneDeviceManagerHook.h"
 
@@ -26,21 +28,22 @@ std::vector<juce::uint32> toArgb (const juce::Array<juce::Colour>& colours)
     return argb;
 }
 
-/** The input names of every device type, each once, in the order the types list them; a JACK
-    server that does not answer leaves its type's names as the last scan found them. */
+/** The input names of the manager's current device type (the driver), each once; a server that
+    does not answer leaves the type's names as the last scan found them. */
 juce::StringArray findInputDeviceNames (juce::AudioDeviceManager* manager)
 {
     juce::StringArray names;
-    if (manager == nullptr)
+    auto* type = manager != nullptr ? manager->getCurrentDeviceTypeObject() : nullptr;
+    if (type == nullptr)
         return names;
-    for (auto* type : manager->getAvailableDeviceTypes())
-    {
-        SoundServerCheck::scanForDevices (*type, "a rescan of the input devices (the last list is shown)");
-        for (const auto& name : type->getDeviceNames (true))
-            names.addIfNotAlreadyThere (name);
-    }
+    SoundServerCheck::scanForDevices (*type, "a rescan of the input devices (the last list is shown)");
+    for (const auto& name : type->getDeviceNames (true))
+        names.addIfNotAlreadyThere (name);
     return names;
 }
+
+/** How often an open Options window looks again at the device and its server. */
+constexpr int deviceNoteTicks = 30;
 } // namespace
 
 OptionsBinding::OptionsBinding (AudioPluginAudioProcessor& processor, juce::Component& editorToRefresh, TopBar& bar, StatusBarBinding& statusBar,
@@ -79,6 +82,7 @@ void OptionsBinding::showOptions()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     copyStateInto (panel);
+    showDeviceNote();
 
     if (optionsWindow != nullptr)
     {
@@ -183,7 +187,9 @@ void OptionsBinding::copyRecordingState (OptionsPanelState& target)
 {
     const auto& s = audioProcessor.settings;
     copyAudioSources (target);
-    target.setInputDevices (findInputDeviceNames (findStandaloneDeviceManager()), audioProcessor.externalSources.inputDevice.get());
+    auto* manager = findStandaloneDeviceManager();
+    shownDriver = manager != nullptr ? manager->getCurrentAudioDeviceType() : juce::String();
+    target.setInputDevices (findInputDeviceNames (manager), audioProcessor.externalSources.inputDevice.get());
     auto& recorder = *audioProcessor.takes.recorder;
     target.setAudioRecording (recorder.takeRunning);
     target.setAudioRecordSettings ((int) recorder.recClipSeconds, recorder.recBitDepth, recorder.getFolder().getFullPathName());
@@ -219,6 +225,25 @@ void OptionsBinding::copyAudioSources (OptionsPanelState& target)
     addRow ("Microphone / audio input", AudioBridge::inputSlot, true, audioProcessor.externalSources.isInputMono());
     target.setAudioSources (rows);
     target.setRecordTracks (audioProcessor.routing.getRoutedTracks());
+}
+
+void OptionsBinding::followDevices()
+{
+    auto* manager = findStandaloneDeviceManager();
+    if (optionsWindow == nullptr || manager == nullptr)
+        return;
+    // Another driver lists other inputs.
+    if (manager->getCurrentAudioDeviceType() != std::exchange (shownDriver, manager->getCurrentAudioDeviceType()))
+        panel.setInputDevices (findInputDeviceNames (manager), audioProcessor.externalSources.inputDevice.get());
+    if (++deviceNoteCountdown % deviceNoteTicks == 0)
+        showDeviceNote();
+}
+
+void OptionsBinding::showDeviceNote()
+{
+    auto* manager = findStandaloneDeviceManager();
+    panel.setAudioDeviceNote (manager != nullptr ? audioDeviceNote (readAudioDeviceFacts (*manager, devices.getLastOutputOpenError()))
+                                                 : juce::String());
 }
 
 void OptionsBinding::followTakes()

@@ -45,6 +45,9 @@ public:
 
     /** Heartbeat step: as a take starts or stops, the source rows lock or unlock. */
     void followTakes();
+    /** Heartbeat step, while the window is open: the Devices page lists the inputs of the driver
+        chosen, and says twice a second what is known of the device and its sound server. */
+    void followDevices();
 
     //==============================================================================
     // Folder choosers; a completion with an empty File (a cancelled chooser) changes nothing.
@@ -83,6 +86,7 @@ private:
     void launchFolderChooser (const juce::String& title, const juce::File& start, std::function<void (const juce::File&)> done);
     void revealFolder (const juce::File& folder);
     void lookChanged();
+    void showDeviceNote();
 
     AudioPluginAudioProcessor& audioProcessor;
     juce::Component& editor;
@@ -97,6 +101,9 @@ private:
     std::unique_ptr<OptionsWindow> optionsWindow;
     std::unique_ptr<juce::FileChooser> folderChooser;
     bool takeWasRunning = false;
+    /** The driver whose inputs the panel lists. */
+    juce::String shownDriver;
+    int deviceNoteCountdown = 0;
 
     JUCE_DECLARE_NON_COPYABLE (OptionsBinding)
 };

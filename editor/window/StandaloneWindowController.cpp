@@ -1,5 +1,6 @@
 #include "editor/window/StandaloneWindowController.h"
 #include "canvas/kit/look/Theme.h"
+#include "canvas/window/QueuedWindowEvents.h"
 #include "editor/bars/RecordOverlay.h"
 #include "editor/window/OptionsButtonHook.h"
 #include "editor/window/SharedWindowLookAndFeel.h"
@@ -366,6 +367,11 @@ void StandaloneWindowController::hideWrapperOptionsButton()
     // The wrapper may add its button late: retried every tick until it is found.
     if (! optionsButtonHidden && hideOptionsButtonHook != nullptr)
         optionsButtonHidden = hideOptionsButtonHook (editor.getTopLevelComponent());
+}
+
+void StandaloneWindowController::handOverQueuedWindowEvents()
+{
+    wakeForQueuedWindowEvents (*editor.getTopLevelComponent());
 }
 
 void StandaloneWindowController::closeFloatingControls()

@@ -70,6 +70,8 @@ public:
     bool followTransparencySetting();
     void colourCanvasBackdrop();
     void hideWrapperOptionsButton();
+    /** Last: has JUCE handle the window events that the tick's calls left waiting in Xlib. */
+    void handOverQueuedWindowEvents();
 
     /** As the editor goes: the floating controls close, and the window gets its constrainer back. */
     void closeFloatingControls();

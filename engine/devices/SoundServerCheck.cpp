@@ -178,6 +178,11 @@ std::optional<Server> firstSilent (const std::vector<Server>& servers, const juc
             silent = server;
     return silent;
 }
+/** The log's name of the server; empty for none. */
+juce::String nameOf (std::optional<Server> server)
+{
+    return server.has_value() ? question (*server).getServerName() : juce::String();
+}
 } // namespace
 
 namespace SoundServerCheck
@@ -204,8 +209,13 @@ bool mayCallServer (Server server, const juce::String& skippedCall)
 
 bool mayCallDeviceType (const juce::String& deviceTypeName, const juce::String& skippedCall)
 {
+    return silentServerOfDeviceType (deviceTypeName, skippedCall).isEmpty();
+}
+
+juce::String silentServerOfDeviceType (const juce::String& deviceTypeName, const juce::String& skippedCall)
+{
     const auto server = serverOf (deviceTypeName);
-    return ! server.has_value() || mayCallServer (*server, skippedCall);
+    return server.has_value() && ! mayCallServer (*server, skippedCall) ? nameOf (server) : juce::String();
 }
 
 void scanForDevices (juce::AudioIODeviceType& type, const juce::String& skippedScan)
@@ -216,7 +226,26 @@ void scanForDevices (juce::AudioIODeviceType& type, const juce::String& skippedS
 
 bool mayCallDevices (juce::AudioDeviceManager& manager, const juce::String& skippedCall)
 {
-    return ! firstSilent (serversOf (manager), skippedCall).has_value();
+    return silentServerOfDevices (manager, skippedCall).isEmpty();
+}
+
+juce::String silentServerOfDevices (juce::AudioDeviceManager& manager, const juce::String& skippedCall)
+{
+    return nameOf (firstSilent (serversOf (manager), skippedCall));
+}
+
+DevicesServer devicesServer (juce::AudioDeviceManager& manager)
+{
+    using State = DevicesServer::State;
+    const auto server = serverOfDevice (manager);
+    if (! server.has_value())
+        return {};
+    auto& asked = question (*server);
+    const auto state = asked.isSilent() ? State::silent
+                     : asked.isAway()   ? State::gone
+                     : asked.isDown()   ? State::notRunning
+                                        : State::answers;
+    return { state, asked.getServerName() };
 }
 
 void beginAsking (juce::AudioDeviceManager& manager)
@@ -253,7 +282,6 @@ juce::String firstSilentServer (const juce::String& skippedCall)
     std::vector<Server> servers;
     for (const auto& entry : typesOnServers)
         addServerOf (servers, entry.typeName);
-    const auto silent = firstSilent (servers, skippedCall);
-    return silent.has_value() ? question (*silent).getServerName() : juce::String();
+    return nameOf (firstSilent (servers, skippedCall));
 }
 } // namespace SoundServerCheck

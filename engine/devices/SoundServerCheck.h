@@ -76,6 +76,31 @@ void scanForDevices (juce::AudioIODeviceType& type, const juce::String& skippedS
 /** Whether the manager's current device may be closed or reopened, and its current type used. */
 bool mayCallDevices (juce::AudioDeviceManager& manager, const juce::String& skippedCall);
 
+/** mayCallDevices, saying which server holds the call up: the log's name of the first of the
+    manager's servers that does not answer ("the JACK server"), or an empty text when all do. */
+juce::String silentServerOfDevices (juce::AudioDeviceManager& manager, const juce::String& skippedCall);
+
+/** mayCallDeviceType, saying which server holds the call up: its name, or an empty text. */
+juce::String silentServerOfDeviceType (const juce::String& deviceTypeName, const juce::String& skippedCall);
+
+/** What the last answers told of the server that the manager's current device goes through (with
+    none, its type's default), asking it nothing. */
+struct DevicesServer
+{
+    enum class State
+    {
+        none,       // the device goes through no server
+        answers,
+        silent,     // it runs but does not answer: calls into it are skipped
+        notRunning, // none ran since the program started
+        gone        // it ran, and is no longer found
+    };
+    State state = State::none;
+    /** As the log names it ("the JACK server"); empty for none. */
+    juce::String name;
+};
+DevicesServer devicesServer (juce::AudioDeviceManager& manager);
+
 /** Puts the question to the servers of the manager's current type and device without waiting
     for the answer: as a device starts, so that a server that runs then is known to have gone once
     it is no longer found. */

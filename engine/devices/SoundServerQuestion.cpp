@@ -62,6 +62,12 @@ bool SoundServerQuestion::mayCall (const juce::String& skippedCall, int limitMs)
     return false;
 }
 
+bool SoundServerQuestion::isSilent()
+{
+    const std::lock_guard hold (lock);
+    return silent;
+}
+
 bool SoundServerQuestion::startUnlessAsking()
 {
     if (asking || ! ask)

@@ -43,6 +43,10 @@ public:
 
     const juce::String& getServerName() const noexcept { return serverName; }
 
+    /** A question went unanswered within its limit, and none has been answered within it since:
+        calls into the server are skipped. */
+    bool isSilent();
+
     /** A server that ran has gone: the last answer found none running. Calls into it fail at
         once, and a device of its own has nothing to open on until it is back. */
     bool isAway() const noexcept { return away.load(); }

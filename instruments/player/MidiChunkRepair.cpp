@@ -1,4 +1,5 @@
 #include "instruments/player/MidiChunkRepair.h"
+#include "instruments/player/MidiTrackReadOn.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -12,7 +13,6 @@ namespace
 {
 using Byte = juce::uint8;
 
-constexpr size_t chunkHeaderSize = 8;
 constexpr juce::uint32 headerFieldsSize = 6;
 
 /** Where the header chunk starts: at the front, or where JUCE looks for it inside a RIFF
@@ -29,85 +29,30 @@ std::optional<size_t> findHeader (const Byte* data, size_t size)
     return {};
 }
 
-/** The format names its chunks with four ASCII characters: bytes that start otherwise (zeros
-    padding a file, say) are no chunk. */
-bool startsLikeAChunk (const Byte* chunk)
+/** Where the MIDI data ends: with the RIFF data chunk that holds it, as an RMID file wraps it,
+    or with the file. */
+size_t findDataEnd (const Byte* data, size_t size, size_t header)
 {
-    return std::all_of (chunk, chunk + 4, [] (Byte c) { return c >= 0x20 && c < 0x7f; });
+    if (header >= midiChunkHeaderSize && std::memcmp (data + header - midiChunkHeaderSize, "data", 4) == 0)
+        if (const auto length = (size_t) juce::ByteOrder::littleEndianInt (data + header - 4); length <= size - header)
+            return header + length;
+    return size;
 }
 
-/** Reads a variable-length number at the position, moving past it; false when the bytes end
-    inside it or it runs past four bytes, the most that JUCE (and the format) allow. */
-bool readVariableLength (const Byte* data, size_t size, size_t& position, size_t& value)
-{
-    value = 0;
-    for (int i = 0; i < 4 && position < size; ++i)
-    {
-        const auto byte = data[position++];
-        value = (value << 7) | (byte & 0x7f);
-        if (byte < 0x80)
-            return true;
-    }
-    return false;
-}
-
-/** How many of a track's bytes make whole events, how many events they are, and whether its
-    end-of-track event ends them. */
+/** A track's reading within its first bytes, up to its end-of-track event, and how many whole
+    events it read. */
 struct WholeEvents
 {
-    size_t length, events;
-    bool endOfTrack;
+    MidiTrackEvents reading;
+    size_t events;
 };
 
-/** Reads a track's bytes, cut short by the end of the file or by a stated length, to the end of
-    its last whole event. Meta and sysex events are as long as their lengths say; a data byte in
-    the place of a status repeats the last channel status, also after a meta or sysex event, as
-    JUCE reads it. The track's end-of-track event ends it whatever follows. */
 WholeEvents readWholeEvents (const Byte* data, size_t size)
 {
-    size_t position = 0, wholeEnd = 0, events = 0;
-    Byte runningStatus = 0;
-    for (;;)
-    {
-        size_t delta = 0, length = 0;
-        if (! readVariableLength (data, size, position, delta) || position >= size)
-            return { wholeEnd, events, false };
-
-        auto status = data[position];
-        if (status >= 0x80)
-            ++position;
-        else if (runningStatus != 0)
-            status = runningStatus;
-        else
-            return { wholeEnd, events, false };
-
-        if (status == 0xff)
-        {
-            if (position >= size)
-                return { wholeEnd, events, false };
-            const auto metaType = data[position++];
-            if (! readVariableLength (data, size, position, length) || length > size - position)
-                return { wholeEnd, events, false };
-            if (metaType == 0x2f)
-                return { position + length, events + 1, true };
-        }
-        else if (status == 0xf0 || status == 0xf7)
-        {
-            if (! readVariableLength (data, size, position, length) || length > size - position)
-                return { wholeEnd, events, false };
-        }
-        else
-        {
-            if (status < 0xf0)
-                runningStatus = status;
-            length = (size_t) juce::MidiMessage::getMessageLengthFromFirstByte (status) - 1;
-            if (length > size - position)
-                return { wholeEnd, events, false };
-        }
-        position += length;
-        wholeEnd = position;
-        ++events;
-    }
+    WholeEvents whole { MidiTrackEvents (data), 0 };
+    while (! whole.reading.atEndOfTrack() && whole.reading.readNext (size))
+        ++whole.events;
+    return whole;
 }
 
 /** How many whole events bytes that are left out hold, read as a track that starts with them
@@ -119,10 +64,11 @@ size_t countEventsIn (const Byte* data, size_t size)
     for (size_t position = 0; position < size;)
     {
         const auto whole = readWholeEvents (data + position, size - position);
-        events += whole.events - (whole.endOfTrack ? 1 : 0);
-        if (! whole.endOfTrack)
+        const auto endOfTrack = whole.reading.atEndOfTrack();
+        events += whole.events - (endOfTrack ? 1 : 0);
+        if (! endOfTrack)
             break;
-        position += whole.length;
+        position += whole.reading.end();
     }
     return events;
 }
@@ -149,6 +95,13 @@ struct Layout
         size_t track, stated, read;
     };
 
+    /** A track that stopped where a chunk may start: its number (from 1) and the events that
+        the bytes after it would read as. */
+    struct Stop
+    {
+        size_t track, events;
+    };
+
     /** Bytes that the clean copy leaves out, and how many whole events they hold. */
     struct LeftOut
     {
@@ -163,8 +116,11 @@ struct Layout
 
     const Byte* headerFields = nullptr;
     juce::uint32 headerLength = headerFieldsSize;
+    /** Where the MIDI data ends, which no track is read on past. */
+    size_t dataEnd = 0;
     std::vector<Span> tracks;
     std::vector<Relength> relengths;
+    std::vector<Stop> stops;
     size_t unknownChunks = 0;
     /** Bytes skipped before a track chunk, those after the end of a last track cut short, and
         those after the last chunk. */
@@ -176,7 +132,7 @@ struct Layout
     int headerType() const { return juce::ByteOrder::bigEndianShort (headerFields); }
     int headerTrackCount() const { return juce::ByteOrder::bigEndianShort (headerFields + 2); }
     bool promisesMoreTracks() const { return (int) tracks.size() < headerTrackCount(); }
-    bool leavesOutEvents() const { return skipped.events + afterCut.events + trailing.events > 0; }
+    bool leavesOutEvents() const { return skipped.events + afterCut.events + trailing.events > 0 || ! stops.empty(); }
     /** A type-0 file holds one track; with any other number it reads as type 1. */
     int cleanType() const { return headerType() == 0 && tracks.size() != 1 ? 1 : headerType(); }
 
@@ -194,38 +150,45 @@ struct Layout
 std::optional<size_t> findTrackChunk (const Byte* data, size_t size, size_t from)
 {
     constexpr Byte type[] { 'M', 'T', 'r', 'k' };
-    if (from + chunkHeaderSize > size)
+    if (from + midiChunkHeaderSize > size)
         return {};
-    const auto* last = data + size - chunkHeaderSize + sizeof (type);
+    const auto* last = data + size - midiChunkHeaderSize + sizeof (type);
     const auto* found = std::search (data + from, last, std::begin (type), std::end (type));
     if (found == last)
         return {};
     return (size_t) (found - data);
 }
 
-/** Reads the last track found anew, where bytes that are no chunk follow it or the end of the
-    file falls inside it; the scan goes on where it now ends. A track that no end-of-track event
-    ends within its stated length was stated short or has none: it reads on to its end-of-track
-    event, the next track chunk or the end of the file, whichever comes first, and ends after its
-    last whole event. A track whose stated length ran into the next track ends at its end-of-track
-    event, or where that starts: the search starts after the track's whole events. The end of the
-    file cutting the track short of its stated length, or inside an event, makes it the last:
-    false, the scan ends. */
-bool readOnTrack (Layout& layout, const Byte* data, size_t size, size_t& position)
+/** Reads the last track found anew, where bytes that are no chunk follow it, the end of the file
+    falls inside it or no end-of-track event ends it within its stated length. Such a track was
+    stated short or has none: it reads on to its end-of-track event, the next track chunk or the
+    end of the MIDI data, whichever comes first, and ends after its last event, before a chunk or
+    padding that follows it (readTrackOn). A track whose stated length ran into the next track
+    ends at its end-of-track event, or where that starts: the search starts after the track's
+    whole events. The end of the data cutting the track short of its stated length, or inside an
+    event, makes it the last: the scan goes on after the data. */
+void readOnTrack (Layout& layout, const Byte* data, size_t size, size_t& position)
 {
     auto& track = layout.tracks.back();
-    const auto next = findTrackChunk (data, size, track.start + readWholeEvents (data + track.start, track.size).length);
-    const auto read = readWholeEvents (data + track.start, next.value_or (size) - track.start);
-    const auto end = track.start + read.length;
+    const auto stated = readWholeEvents (data + track.start, track.size).reading;
+    const auto next = findTrackChunk (data, size, track.start + stated.end());
+    // the wrapper's data ends the reading, unless the track's stated bytes run past it
+    const auto limit = next.value_or (layout.dataEnd >= track.start + track.size ? layout.dataEnd : size);
+    const auto read = readTrackOn (stated, data + track.start, limit - track.start);
+    const auto end = track.start + read.end;
     const auto statedPastTheEnd = track.stated > size - track.start;
-    layout.lastTrackCut = ! next.has_value() && (statedPastTheEnd || (! read.endOfTrack && end < size));
-    if (read.length != track.stated && ! (layout.lastTrackCut && statedPastTheEnd))
-        layout.relengths.push_back ({ layout.tracks.size(), track.stated, read.length });
-    track.size = read.length;
-    if (layout.lastTrackCut)
-        layout.afterCut.add (data + end, size - end);
+    layout.lastTrackCut = ! next.has_value() && (statedPastTheEnd || read.cutInAnEvent);
+    if (read.end != track.stated && ! (layout.lastTrackCut && statedPastTheEnd))
+        layout.relengths.push_back ({ layout.tracks.size(), track.stated, read.end });
+    if (read.eventsMaybeLeftOut > 0)
+        layout.stops.push_back ({ layout.tracks.size(), read.eventsMaybeLeftOut });
+    track.size = read.end;
     position = end;
-    return ! layout.lastTrackCut;
+    if (layout.lastTrackCut)
+    {
+        layout.afterCut.add (data + end, limit - end);
+        position = limit;
+    }
 }
 
 /** Bytes that are no chunk after the header, a chunk, or a track that ends before them: the scan
@@ -244,68 +207,96 @@ bool skipToNextTrack (Layout& layout, const Byte* data, size_t size, size_t& pos
 std::optional<Layout> readLayout (const Byte* data, size_t size)
 {
     const auto header = findHeader (data, size);
-    if (! header.has_value() || size - *header < chunkHeaderSize + headerFieldsSize)
+    if (! header.has_value() || size - *header < midiChunkHeaderSize + headerFieldsSize)
         return {};
 
     Layout layout;
+    layout.dataEnd = findDataEnd (data, size, *header);
     layout.headerLength = juce::ByteOrder::bigEndianInt (data + *header + 4);
-    layout.headerFields = data + *header + chunkHeaderSize;
-    if (layout.headerLength > size - *header - chunkHeaderSize)
+    layout.headerFields = data + *header + midiChunkHeaderSize;
+    if (layout.headerLength > size - *header - midiChunkHeaderSize)
         return {};
 
     // JUCE reads the fields from the six bytes after the length, whatever the length says; the
     // format has readers skip the bytes of a longer header.
     auto afterTrack = false;
-    for (auto position = *header + chunkHeaderSize + juce::jmax (layout.headerLength, headerFieldsSize); position < size;)
+    for (auto position = *header + midiChunkHeaderSize + juce::jmax (layout.headerLength, headerFieldsSize); position < size;)
     {
         const auto* chunk = data + position;
         const auto left = size - position;
-        const auto whole = left >= chunkHeaderSize;
+        const auto whole = left >= midiChunkHeaderSize;
         const auto isTrack = whole && std::memcmp (chunk, "MTrk", 4) == 0;
         const auto length = whole ? (size_t) juce::ByteOrder::bigEndianInt (chunk + 4) : size_t { 0 };
-        const auto fits = whole && length <= left - chunkHeaderSize;
+        const auto fits = whole && length <= left - midiChunkHeaderSize;
         // An unknown chunk that runs past the end is no chunk of the file's: the bytes of a
         // track whose stated length was short may read as one.
         if (! whole || ! startsLikeAChunk (chunk) || (! isTrack && ! fits))
         {
             // the track just before them is read anew; after anything else, the next track is sought
-            const auto goesOn = std::exchange (afterTrack, false) ? readOnTrack (layout, data, size, position)
-                                                                  : skipToNextTrack (layout, data, size, position);
-            if (goesOn)
-                continue;
-            break;
-        }
-
-        afterTrack = isTrack && fits;
-        const auto body = position + chunkHeaderSize;
-        if (fits)
-        {
-            if (! isTrack)
-                ++layout.unknownChunks;
-            else if (! layout.addTrack ({ body, length, length }))
+            if (std::exchange (afterTrack, false))
+                readOnTrack (layout, data, size, position);
+            else if (! skipToNextTrack (layout, data, size, position))
                 break;
-            position = body + length;
             continue;
         }
 
-        // A track that runs past the end is the last, cut short, unless another starts within it.
-        if (! layout.addTrack ({ body, left - chunkHeaderSize, length }) || ! readOnTrack (layout, data, size, position))
+        const auto body = position + midiChunkHeaderSize;
+        if (! isTrack)
+        {
+            ++layout.unknownChunks;
+            position = body + length;
+            afterTrack = false;
+            continue;
+        }
+
+        // A track that runs past the end is the last, cut short, unless another starts within it;
+        // what it holds ends with the MIDI data.
+        auto available = fits ? length : left - midiChunkHeaderSize;
+        if (! fits && layout.dataEnd > body)
+            available = juce::jmin (available, layout.dataEnd - body);
+        if (! layout.addTrack ({ body, available, length }))
             break;
+        position = body + available;
+        // one that its end-of-track event ends is read anew only where no chunk follows it
+        afterTrack = fits && readWholeEvents (data + body, length).reading.atEndOfTrack();
+        if (! afterTrack)
+            readOnTrack (layout, data, size, position);
     }
     return layout;
 }
 
-juce::String describeRelengths (const std::vector<Layout::Relength>& relengths)
+/** The first few described, the rest counted ("2 more tracks" and what they did): a broken file
+    may have thousands. */
+template <typename Item, typename Describe>
+juce::String describeFirstFew (const std::vector<Item>& items, Describe describe, const char* more, const char* did)
 {
-    // a handful named, the rest counted: a broken file may have thousands
     constexpr size_t named = 3;
     juce::StringArray parts;
-    for (size_t i = 0; i < juce::jmin (named, relengths.size()); ++i)
-        parts.add ("track " + juce::String (relengths[i].track) + " length " + juce::String (relengths[i].stated)
-                   + " read as " + juce::String (relengths[i].read));
-    if (relengths.size() > named)
-        parts.add (counted (relengths.size() - named, "more track length") + " read anew");
+    for (size_t i = 0; i < juce::jmin (named, items.size()); ++i)
+        parts.add (describe (items[i]));
+    if (items.size() > named)
+        parts.add (counted (items.size() - named, more) + did);
     return parts.joinIntoString (", ");
+}
+
+juce::String describeRelengths (const std::vector<Layout::Relength>& relengths)
+{
+    const auto describe = [] (const Layout::Relength& relength)
+    {
+        return "track " + juce::String (relength.track) + " length " + juce::String (relength.stated) + " read as "
+             + juce::String (relength.read);
+    };
+    return describeFirstFew (relengths, describe, "more track length", " read anew");
+}
+
+juce::String describeStops (const std::vector<Layout::Stop>& stops)
+{
+    const auto describe = [] (const Layout::Stop& stop)
+    {
+        return "track " + juce::String (stop.track) + " ended where a chunk may start, before bytes that would read as "
+             + counted (stop.events, "event");
+    };
+    return describeFirstFew (stops, describe, "more track", " ended where a chunk may start");
 }
 
 /** "12 trailing bytes", and "holding 3 events" when they hold any. */
@@ -328,6 +319,8 @@ juce::StringArray listRepairs (const Layout& layout)
         repairs.add ("skipped " + counted (layout.unknownChunks, "unknown chunk"));
     if (! layout.relengths.empty())
         repairs.add (describeRelengths (layout.relengths));
+    if (! layout.stops.empty())
+        repairs.add (describeStops (layout.stops));
     if (layout.skipped.bytes > 0)
         repairs.add ("skipped " + describeLeftOut (layout.skipped, "stray byte"));
     if (layout.lastTrackCut)

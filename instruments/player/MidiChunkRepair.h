@@ -24,7 +24,8 @@ public:
     juce::String describeRepairs() const { return repairs.joinIntoString (", "); }
 
     /** Whether the repair left events out: a last track cut short, tracks that the header
-        promises and the file does not hold, or bytes left out that hold whole events. */
+        promises and the file does not hold, bytes left out that hold whole events, or a track
+        that stopped where a chunk may start, before bytes that would read as its events. */
     bool mayHaveLostEvents() const noexcept { return partsLost; }
 
     /** The file holds more tracks than mostTracks; their scan stopped at the first one past it,

@@ -21,12 +21,24 @@ struct Housekeeping
     explicit Housekeeping (juce::AudioProcessor::WrapperType wrapper)
         : processor (testsupport::makeProcessor (wrapper)), devices (*processor, clock)
     {
-        clock.wallClockMs = [this] { return wallClockMs; };
         devices.onDevicesChanged = [this] { ++changes; };
     }
 
+    /** The heartbeat's watchdog step, 16 ms of the millisecond counter after the last. */
+    void tick (int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            counterMs += tickMs;
+            devices.watchAudioCallback();
+        }
+    }
+
+    static constexpr juce::uint32 tickMs = 16;
     juce::int64 wallClockMs = 1700000000000;
-    EditorClock clock;
+    // near its wrap, which the watchdog's times cross
+    juce::uint32 counterMs = 0xffffffffu - 3000;
+    EditorClock clock { [this] { return wallClockMs; }, [this] { return counterMs; } };
     std::unique_ptr<AudioPluginAudioProcessor> processor;
     DeviceHousekeeping devices;
     int changes = 0;
@@ -95,8 +107,7 @@ bool within20Seconds (const std::function<bool()>& condition)
     the message loop would: 60 ticks of the watchdog, then the output check. */
 void aboutASecond (Housekeeping& h)
 {
-    for (int tick = 0; tick < 60; ++tick)
-        h.devices.watchAudioCallback();
+    h.tick (60);
     testsupport::runMessageLoop (20);
     h.devices.applyPinnedOutputDevice();
     testsupport::runMessageLoop (20);
@@ -117,7 +128,7 @@ bool outputCheckOpensTheDevice (Housekeeping& h, WrapperOnJack& wrapper)
 }
 
 constexpr int watchdogTicks = 48;
-constexpr int startGraceTicks = 312;
+constexpr int startGraceTicks = 313;
 
 /** The standalone wrapper's device manager on JUCE's ALSA type, as the hook hands it out, with the
     output open on the type's default device and the processor playing on it, as the wrapper's
@@ -177,26 +188,32 @@ TEST (DeviceHousekeeping, TheWatchdogRestartsAFrozenDeviceEvery48ChecksAtMostThr
     Housekeeping h (standalone);
     const LogWatch log;
 
-    for (int tick = 0; tick < 48 * 5; ++tick)
-        h.devices.watchAudioCallback();
+    h.tick (47);
+    EXPECT_TRUE (log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty()) << "47 checks";
+    h.tick (48 * 5 - 47);
 
     EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing").size(), 3);
     EXPECT_EQ (wrapper.type().devicesCreated - 1, 3);
 }
 
 // A sound server takes the first blocks that ALSA's pulse plugin buffers only as its sink plays,
-// which may take seconds: JUCE's ALSA thread then waits with the buffer full after four blocks. A
-// device whose I/O failed, as JUCE's ALSA device's does when its server restarts under it, waits
-// on no sink: it is restarted as soon as one that started long ago.
-TEST (DeviceHousekeeping, TheWatchdogGivesAStartedDeviceFiveSecondsUntilItHasPlayedASecondUnlessItsIoFailed)
+// which may take seconds: JUCE's ALSA thread then waits with the buffer full after four blocks; a
+// server that is busy plays its clients' blocks in bursts, with pauses between. A started device is
+// left alone for 5 s, whatever it plays, and then restarted once it stands still for 768 ms; one
+// whose I/O failed, as JUCE's ALSA device's does when its server restarts under it, waits on no
+// sink: it is restarted as soon as one that started long ago.
+TEST (DeviceHousekeeping, TheWatchdogLeavesAStartedDeviceAloneForFiveSecondsUnlessItsIoFailed)
 {
-    struct Case { const char* what; int blocksPlayed; bool ioFails; int ticksToRestart; };
+    struct Burst { juce::uint32 fromMs, toMs; };
+    struct Case { const char* what; std::vector<Burst> plays; bool ioFails; juce::uint32 restartMs; };
     const Case cases[] = {
-        { "four blocks that fill the server's buffer", 4, false, startGraceTicks },
-        { "a second less a block", 86, false, startGraceTicks },
-        { "its first second", 87, false, watchdogTicks },
-        { "four blocks, then its I/O fails", 4, true, watchdogTicks },
-        { "a second less a block, then its I/O fails", 86, true, watchdogTicks },
+        { "nothing played", {}, false, 5008 },
+        { "four blocks that fill the server's buffer", { { 0, 64 } }, false, 5008 },
+        { "its first second, then still", { { 0, 1000 } }, false, 5008 },
+        { "bursts and pauses as its server catches up", { { 0, 300 }, { 2300, 2600 }, { 4400, 4500 } }, false, 4496 + 768 },
+        { "six seconds, then still", { { 0, 6000 } }, false, 5984 + 768 },
+        { "four blocks, then its I/O fails", { { 0, 64 } }, true, 48 + 768 },
+        { "a second, then its I/O fails", { { 0, 1000 } }, true, 992 + 768 },
     };
 
     for (const auto& c : cases)
@@ -204,24 +221,111 @@ TEST (DeviceHousekeeping, TheWatchdogGivesAStartedDeviceFiveSecondsUntilItHasPla
         WrapperDevices wrapper ({ "Speakers" });
         wrapper.audio.open ("Speakers");
         Housekeeping h (standalone);
-        h.processor->prepareToPlay (44100.0, 512); // as the device starts
-        h.devices.watchAudioCallback();              // the heartbeat's tick during the start
-        for (int block = 0; block < c.blocksPlayed; ++block)
-        {
-            ++h.processor->routing.audioCallbackCount;
-            h.devices.watchAudioCallback();
-        }
-        if (c.ioFails)
-            dynamic_cast<FakeAudioDevice&> (*wrapper.audio.manager.getCurrentAudioDevice()).failIo ("Input/output error");
         const LogWatch log;
+        const auto restarted = [&log] { return ! log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty(); };
+        const auto plays = [&c] (juce::uint32 ms)
+        {
+            return std::any_of (c.plays.begin(), c.plays.end(), [ms] (const Burst& b) { return ms >= b.fromMs && ms < b.toMs; });
+        };
 
-        for (int tick = 1; tick < c.ticksToRestart; ++tick)
-            h.devices.watchAudioCallback();
-        EXPECT_TRUE (log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty()) << c.what;
-        h.devices.watchAudioCallback();
+        h.processor->prepareToPlay (44100.0, 512); // as the device starts
+        const auto started = h.counterMs;
+        juce::uint32 ms = 0;
+        for (; ms <= 10000 && ! restarted(); ms += Housekeeping::tickMs)
+        {
+            if (plays (ms))
+                ++h.processor->routing.audioCallbackCount;
+            else if (c.ioFails && ms > 0)
+                dynamic_cast<FakeAudioDevice&> (*wrapper.audio.manager.getCurrentAudioDevice()).failIo ("Input/output error");
+            h.counterMs = started + ms - Housekeeping::tickMs;
+            h.tick();
+        }
+        EXPECT_EQ (ms - Housekeeping::tickMs, c.restartMs) << c.what;
         EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1)
             << c.what;
     }
+}
+
+// JUCE's ALSA thread waits up to 2 s for its device before it writes on, and on a busy machine
+// ALSA's pulse plugin misses the server's wake-up now and then: such a device stands still for the
+// wait and plays on. It is restarted once it stands longer than that; other devices, and an ALSA
+// device whose I/O failed, after 768 ms.
+TEST (DeviceHousekeeping, TheWatchdogGivesADeviceOfJucesAlsaTypeItsTwoSecondWait)
+{
+    const juce::String card ("HDA Intel PCH, ALC892 Analog; Front output / input");
+    struct Case { const char* what; const char* typeName; juce::String device; bool ioFails; juce::uint32 stillMs, restartMs; };
+    const Case cases[] = {
+        { "another type's device, still", "Test", "Speakers", false, 10000, 768 },
+        { "an ALSA device through a sound server, still for JUCE's wait", "ALSA", "default", false, 1936, 0 },
+        { "an ALSA card, still for JUCE's wait", "ALSA", card, false, 1936, 0 },
+        { "an ALSA device, still: at the first check past the wait", "ALSA", "default", false, 10000, 3072 },
+        { "an ALSA device whose I/O failed", "ALSA", "default", true, 10000, 768 },
+    };
+
+    for (const auto& c : cases)
+    {
+        WrapperDevices wrapper ({ c.device }, c.typeName);
+        ASSERT_EQ (wrapper.audio.open (c.device), "") << c.what;
+        Housekeeping h (standalone);
+        const LogWatch log;
+        const auto restarted = [&log] { return ! log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty(); };
+        ++h.processor->routing.audioCallbackCount; // the last block before it stands still
+        h.tick();
+        const auto lastBlock = h.counterMs;
+        if (c.ioFails)
+            dynamic_cast<FakeAudioDevice&> (*wrapper.audio.manager.getCurrentAudioDevice()).failIo ("Input/output error");
+
+        while (! restarted() && h.counterMs - lastBlock < c.stillMs)
+            h.tick();
+        EXPECT_EQ (restarted() ? h.counterMs - lastBlock : 0u, c.restartMs) << c.what;
+    }
+}
+
+// A sound server that was held (stopped, or too busy to answer) plays its clients' blocks in
+// bursts as it catches up, with pauses between: its device is left alone for 5 s from the answer,
+// whatever it plays meanwhile, and restarted once it stands still after that. Timed on the
+// watchdog's clock; the server is the test's own.
+TEST (DeviceHousekeeping, ADeviceWhoseServerAnswersAgainIsLeftAloneForFiveSecondsFromTheAnswer)
+{
+    PrivatePulseServer server;
+    ASSERT_EQ (server.start (PrivatePulseServer::Output::none), "");
+    WrapperDevices devices ({ "default" }, "ALSA");
+    ASSERT_EQ (devices.audio.open ("default"), "");
+    Housekeeping h (standalone);
+    auto& callbacks = h.processor->routing.audioCallbackCount;
+    h.processor->prepareToPlay (44100.0, 512);
+    for (int tick = 0; tick < 400; ++tick) // six seconds of play: the start's grace is over
+    {
+        ++callbacks;
+        h.tick();
+    }
+    const LogWatch log;
+    const auto restarted = [&log] { return ! log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty(); };
+
+    server.pause();
+    const auto skipped = [&log] { return log.newLinesStartingWith ("Audio: the sound server is not answering -- skipped the stalled device's close+reopen"); };
+    for (int tick = 0; tick < 48 * 8 && skipped().isEmpty(); ++tick)
+        h.tick();
+    h.tick (48 * 3);
+    ASSERT_EQ (skipped().size(), 1);
+    ASSERT_FALSE (restarted());
+
+    const auto returns = SoundServerCheck::serverReturns();
+    server.resume();
+    ASSERT_TRUE (within20Seconds ([returns] { return SoundServerCheck::serverReturns() != returns; })) << "no answer";
+    // The next tick learns of the answer; then the device plays a burst of 1.5 s of blocks within
+    // 0.96 s, and stands still.
+    h.tick();
+    const auto answered = h.counterMs;
+    for (int tick = 0; tick < 60; ++tick)
+    {
+        callbacks += 2;
+        h.tick();
+    }
+    while (! restarted() && h.counterMs - answered < 10000)
+        h.tick();
+    EXPECT_EQ (h.counterMs - answered, 5008u) << "the restart, from the answer";
+    EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1);
 }
 
 TEST (DeviceHousekeeping, AWallClockGapOfMoreThanFiveSecondsReleasesTheNotesOnce)
@@ -278,7 +382,7 @@ TEST_F (DeviceHousekeepingOnJack, TheWatchdogAndTheOutputScanLeaveAStoppedJackSe
     EXPECT_LT (jack.secondsTaken ([&]
     {
         for (int tick = 0; tick < watchdogTicks * 3; ++tick)
-            h.devices.watchAudioCallback();
+            h.tick();
     }), JackDummyServer::stalledCallBoundSeconds);
     EXPECT_EQ (log.newLinesStartingWith ("Audio: the JACK server is not answering -- skipped the stalled device's close+reopen").size(), 1);
     EXPECT_TRUE (log.newLinesStartingWith ("Audio: callback is not advancing").isEmpty()) << "no restart counted";
@@ -298,7 +402,7 @@ TEST_F (DeviceHousekeepingOnJack, TheWatchdogAndTheOutputScanLeaveAStoppedJackSe
     {
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
         for (int tick = 0; tick < watchdogTicks && ! restarted(); ++tick, ++ticksToRestart)
-            h.devices.watchAudioCallback();
+            h.tick();
     }
     EXPECT_GE (ticksToRestart, startGraceTicks) << "restarted as soon as the server answered";
     EXPECT_EQ (log.newLinesStartingWith ("Audio: callback is not advancing -- forcing a device close+reopen (attempt 1/3)").size(), 1);
@@ -314,7 +418,7 @@ TEST_F (DeviceHousekeepingOnJack, AJackServerThatEndsAndStartsAgainCostsNoAttemp
     Housekeeping h (standalone);
     // the device started: the watchdog asks after its server
     ++h.processor->routing.prepareCount;
-    h.devices.watchAudioCallback();
+    h.tick();
     ASSERT_TRUE (SoundServerCheck::serverAnswers (SoundServerCheck::Server::jack));
     const LogWatch log;
 
@@ -391,7 +495,7 @@ TEST (DeviceHousekeeping, ADeviceOfASoundServerThatHasGoneIsRestartedOnceItIsBac
     Housekeeping h (standalone);
     // the device started: the watchdog asks after its server
     ++h.processor->routing.prepareCount;
-    h.devices.watchAudioCallback();
+    h.tick();
     ASSERT_TRUE (SoundServerCheck::serverAnswers (SoundServerCheck::Server::pulse));
     const LogWatch log;
 
@@ -402,7 +506,7 @@ TEST (DeviceHousekeeping, ADeviceOfASoundServerThatHasGoneIsRestartedOnceItIsBac
         for (int look = 0; look < looks && ! until(); ++look)
         {
             for (int tick = 0; tick < watchdogTicks; ++tick, ++ticksSinceTheEnd)
-                h.devices.watchAudioCallback();
+                h.tick();
             std::this_thread::sleep_for (std::chrono::milliseconds (50));
         }
         return until();
@@ -470,7 +574,7 @@ TEST (DeviceHousekeeping, ADeviceWhoseServerRestartsInItsFirstSecondIsRestartedW
         return within20Seconds ([&] { return callbacks.load() > from + 4; });
     };
     ASSERT_TRUE (blocksArrive (0));
-    h.devices.watchAudioCallback(); // the device started
+    h.tick(); // the device started
     ASSERT_TRUE (SoundServerCheck::serverAnswers (SoundServerCheck::Server::pulse));
     const LogWatch log;
 
@@ -480,7 +584,7 @@ TEST (DeviceHousekeeping, ADeviceWhoseServerRestartsInItsFirstSecondIsRestartedW
     int ticks = 0;
     for (; ticks < 2 * startGraceTicks && ! restarted(); ++ticks)
     {
-        h.devices.watchAudioCallback();
+        h.tick();
         std::this_thread::sleep_for (std::chrono::milliseconds (16));
     }
     EXPECT_LT (ticks, startGraceTicks) << "waited the grace of a starting device";

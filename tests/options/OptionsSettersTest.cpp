@@ -209,13 +209,13 @@ TEST_F (OptionsSettersTest, BackdropColoursSelectTheirPreset)
 TEST_F (OptionsSettersTest, ListsSelectTheFirstShownExactMatchOrNothing)
 {
     const auto& m = panel.getMirrors();
-    struct Row { const char* selected; int midiOutput; int input; };
+    struct Row { const char* selected; int midiOutput; };
     const Row rows[] {
-        { "c", 2, -1 },
-        { "b", -1, -1 },       // its name is empty, so it is not listed
-        { "C", -1, 2 },        // exact strings only
-        { "", -1, -1 },
-        { "Nope", -1, -1 },
+        { "c", 2 },
+        { "b", -1 },       // its name is empty, so it is not listed
+        { "C", -1 },       // exact strings only
+        { "", -1 },
+        { "Nope", -1 },
     };
 
     for (const auto& row : rows)
@@ -223,7 +223,7 @@ TEST_F (OptionsSettersTest, ListsSelectTheFirstShownExactMatchOrNothing)
         panel.setMidiOutputs ({ "A", "", "C" }, { "a", "b", "c" }, row.selected);
         panel.setInputDevices ({ "A", "", "C" }, row.selected);
         EXPECT_EQ (m.selectedMidiOutput, row.midiOutput) << '"' << row.selected << '"';
-        EXPECT_EQ (m.selectedInputDevice, row.input) << '"' << row.selected << '"';
+        EXPECT_EQ (m.selectedInputName, row.selected) << "the input is kept by its name, listed or not";
     }
     EXPECT_EQ (m.midiOutputNames, juce::StringArray ({ "A", "", "C" }));
     EXPECT_EQ (m.midiOutputIdentifiers, juce::StringArray ({ "a", "b", "c" }));

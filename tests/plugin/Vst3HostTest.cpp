@@ -1,7 +1,9 @@
+#include "tests/ProcessFootprint.h"
 #include "tests/TestSupport.h"
 
 #include <array>
 #include <csignal>
+#include <iostream>
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -66,6 +68,42 @@ void openAndCloseEditor (juce::AudioPluginInstance& instance)
     }
     juce::shutdownJuce_GUI();
     std::exit (status);
+}
+
+// Runs in a child process, as a host does with one instance: makes it, renders, shows and closes
+// its view, deletes it, and then lets the module go as a host's shutdown does (JUCE unloads the
+// modules it loaded). Nothing of the plug-in may stay: not the module, no sound server's client
+// library, no thread. Says on the error output what stayed; exit status 1 when anything did.
+[[noreturn]] void makeRenderDeleteAndUnload()
+{
+    const juce::StringArray leftBehind { "Sonolume.so", "libjack", "libpulse" };
+    const auto threadsBefore = testsupport::threadNames();
+    {
+        juce::PluginDescription description;
+        auto instance = loadBuiltPlugin (description);
+        if (instance == nullptr)
+            std::exit (2);
+        instance->prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        for (int block = 0; block < 100; ++block)
+        {
+            instance->processBlock (buffer, midi);
+            midi.clear();
+        }
+        openAndCloseEditor (*instance);
+        instance->releaseResources();
+    }
+    juce::shutdownJuce_GUI();
+
+    // Threads the plug-in ends as it goes may take a moment to be gone.
+    for (int wait = 0; wait < 40 && ! testsupport::threadsSince (threadsBefore).isEmpty(); ++wait)
+        juce::Thread::sleep (50);
+    const auto files = testsupport::mappedFilesHolding (leftBehind);
+    const auto threads = testsupport::threadsSince (threadsBefore);
+    std::cerr << "mapped: [" << files.joinIntoString (", ") << "] threads: [" << threads.joinIntoString (", ") << "]" << std::endl;
+    std::exit (files.isEmpty() && threads.isEmpty() ? 0 : 1);
 }
 
 // A host's own handler for a quit signal.
@@ -185,4 +223,13 @@ TEST (Vst3Bundle, LeavesTheQuitSignalsToItsHost)
         EXPECT_EQ (sigismember (&after.sa_mask, SIGUSR1), 1) << "signal " << signalNumber;
         sigaction (signalNumber, &previous[i], nullptr);
     }
+}
+
+// A host that makes the plug-in, renders, deletes it and unloads its module is left with nothing
+// of it: the plug-in is a guest that touches no sound server of the host's, and the standalone
+// program's device parts (the input tap, the servers' questions, the JACK link) never start in it.
+TEST (Vst3Bundle, LeavesNoModuleSoundServerLibraryOrThreadInAHostThatUnloadsIt)
+{
+    testsupport::prepareDisplayForWindows();
+    EXPECT_EXIT (makeRenderDeleteAndUnload(), testing::ExitedWithCode (0), "^mapped: \\[\\] threads: \\[\\]");
 }

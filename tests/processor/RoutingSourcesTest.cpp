@@ -244,7 +244,8 @@ TEST_F (ExternalAudio, ThePlugInOpensNoInputDevice)
     processor->externalSources.openInputDevice (true);
 
     EXPECT_TRUE (log.newLinesStartingWith ("Audio input").isEmpty());
-    EXPECT_FALSE (processor->externalSources.inputMeterTap->isOpen.load());
+    EXPECT_EQ (processor->externalSources.inputMeterTap, nullptr) << "the input tap is the standalone program's";
+    EXPECT_FALSE (processor->externalSources.isInputOpen());
     EXPECT_EQ (takeNotice(), Notice::noPermissionNotice);
 }
 

@@ -8,15 +8,13 @@
 set -euo pipefail
 
 command -v jackd > /dev/null || { echo "jackd is not installed: skipped"; exit 77; }
-if command -v zenity > /dev/null || command -v kdialog > /dev/null; then
-  echo "a system chooser would open in place of JUCE's: skipped"; exit 77
-fi
 
 source "$(dirname "$0")/../own_display.sh"
 
 program=$1
 output=$2
 source "$(dirname "$0")/standalone_session.sh"
+needs_juces_chooser
 
 # One track at 480 ticks a quarter: C4, E4 and G4 together for 9600 ticks (10 s at 120 BPM).
 chord="$home/chord.mid"
@@ -27,28 +25,11 @@ printf '\xcb\x00\x80\x3c\x00\x00\x80\x40\x00\x00\x80\x43\x00\x00\xff\x2f\x00' >>
 
 start_jack
 
-# visible_window NAME: the id of the visible window of that exact name.
-visible_window() { xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
-
 start
 wait_for_log_line "Audio output: system @ 48000 Hz, 512 samples"
 sleep 1
 
-press ctrl+o
-chooser=$(await_output visible_window "Import a MIDI file") || fail "Ctrl+O opened no chooser"
-sleep 0.5
-import -window root "$output/standalone-import-chooser.png"
-# The name box runs along the chooser's foot, above its buttons.
-eval "$(xdotool getwindowgeometry --shell "$chooser")"
-xdotool windowfocus --sync "$chooser"
-xdotool mousemove --window "$chooser" $((WIDTH / 2)) $((HEIGHT - 62)) click 1
-sleep 0.3
-xdotool type --delay 20 "$chord"
-xdotool key Return
-sleep 0.5
-xdotool key Return
-
-wait_for_log_line "MidiFilePlayer: loaded chord.mid"
+open_with_chooser "$chord" "$output/standalone-import-chooser.png"
 sleep 0.5
 import -window root "$output/standalone-loaded-chord.png"
 # The program sets no locale for X, which then keeps only the title's ASCII: the dash is lost.

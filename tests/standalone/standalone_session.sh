@@ -6,6 +6,7 @@ pid=
 jack=
 pulse=
 pipewire=
+wm=
 # end_session: ends what the test started, whatever state it left it in. A JACK server a test left
 # stopped is woken to end. How the servers end decides nothing: the script's own status stands (a
 # server resumed after its client died under it may end with an error of its own), and a server
@@ -13,6 +14,7 @@ pipewire=
 end_session() {
   local status
   [ -n "$pid" ] && kill -9 $pid 2>/dev/null
+  [ -n "$wm" ] && kill $wm 2>/dev/null
   if [ -n "$jack" ] && kill $jack 2>/dev/null; then
     kill -CONT $jack 2>/dev/null
     status=0
@@ -55,6 +57,48 @@ start() {
   [ -n "$window" ] || { echo "no Sonolume window"; cat "$home/stdout.txt"; exit 1; }
 }
 
+# start_window_manager twm|openbox: a window manager on the test's display until the script or
+# stop_window_manager ends it, once it has made its first windows. twm frames each window with a
+# title bar and reports no frame sizes; openbox reports them (_NET_FRAME_EXTENTS).
+start_window_manager() {
+  if [ "$1" = twm ]; then
+    # With the fonts Xvfb has built in, each window where it asks to be.
+    printf '%s\n' NoGrabServer RandomPlacement 'TitleFont "fixed"' 'MenuFont "fixed"' 'IconFont "fixed"' \
+                  'ResizeFont "fixed"' 'IconManagerFont "fixed"' > "$home/twmrc"
+    setpriv --pdeathsig KILL twm -f "$home/twmrc" > "$home/wm.txt" 2>&1 &
+  else
+    setpriv --pdeathsig KILL openbox --sm-disable > "$home/wm.txt" 2>&1 &
+  fi
+  wm=$!
+  for _ in $(seq 1 100); do
+    [ "$(xwininfo -root -children 2>/dev/null | grep -c '^ *0x')" -gt 0 ] && return 0
+    kill -0 $wm 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$home/wm.txt"
+  fail "$1 did not start"
+}
+
+stop_window_manager() {
+  kill $wm
+  wait $wm 2>/dev/null || true
+  wm=
+}
+
+# place_of WINDOW: "X Y", where the window's own area (inside any frame) is on the screen.
+place_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }'
+}
+
+# write_layout_in_theme dark|light: the working layout is the layout file given to the test
+# ($layout), in that theme.
+write_layout_in_theme() {
+  local mode=0
+  [ "$1" = light ] && mode=1
+  mkdir -p "$home/.config/Sonolume"
+  sed "s/themeMode=\"[01]\"/themeMode=\"$mode\"/" "$layout" > "$home/.config/Sonolume/layout.xml"
+}
+
 # await_output COMMAND...: the command's output once it has any, within ten seconds; a command
 # that fails or says nothing is asked again.
 await_output() {
@@ -94,6 +138,35 @@ close_window() {
     xdotool mousemove --window "$window" $((WIDTH - 20)) 17 click 1 2>/dev/null || true
     sleep 2
   done
+}
+
+# needs_juces_chooser: skips the test (77) where zenity or kdialog would show their chooser in
+# place of JUCE's own, which open_with_chooser drives.
+needs_juces_chooser() {
+  if command -v zenity > /dev/null || command -v kdialog > /dev/null; then
+    echo "a system chooser would open in place of JUCE's: skipped"; exit 77
+  fi
+}
+
+# open_with_chooser FILE [PICTURE]: Ctrl+O brings JUCE's own chooser, whose name box, along its
+# foot above the buttons, takes the typed path on the first Return and opens it on the second;
+# PICTURE, when given, is a screenshot of the chooser. The program logs the load.
+open_with_chooser() {
+  local chooser
+  press ctrl+o
+  chooser=$(await_output xdotool search --onlyvisible --name "^Import a MIDI file\$") || fail "Ctrl+O opened no chooser"
+  chooser=$(echo "$chooser" | head -n 1)
+  sleep 0.5
+  [ -z "${2:-}" ] || import -window root "$2"
+  eval "$(xdotool getwindowgeometry --shell "$chooser")"
+  xdotool windowfocus --sync "$chooser"
+  xdotool mousemove --window "$chooser" $((WIDTH / 2)) $((HEIGHT - 62)) click 1
+  sleep 0.3
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  sleep 0.5
+  xdotool key Return
+  wait_for_log_line "MidiFilePlayer: loaded $(basename "$1")"
 }
 
 # wait_for_exit WHAT [STATUS [SECONDS]]: the program ends within SECONDS (twenty by default: a

@@ -14,6 +14,26 @@ void BoxChoices::showIn (juce::ComboBox& box) const
 }
 
 //==============================================================================
+BoxChoices inputChoices (const juce::StringArray& names, const juce::String& chosenName, const juce::String& driverName)
+{
+    BoxChoices choices;
+    for (int i = 0; i < names.size(); ++i)
+    {
+        if (names[i].isEmpty())
+            continue;
+        choices.items.push_back ({ names[i], i + 1 });
+        if (choices.selectedId == 0 && names[i] == chosenName)
+            choices.selectedId = i + 1;
+    }
+    if (chosenName.isNotEmpty() && choices.selectedId == 0)
+    {
+        choices.items.push_back ({});
+        choices.items.push_back ({ chosenName + " (not on " + driverName + ")", otherDriversInputId });
+        choices.selectedId = otherDriversInputId;
+    }
+    return choices;
+}
+
 BoxChoices driverChoices (juce::AudioDeviceManager& manager)
 {
     BoxChoices choices;
@@ -67,7 +87,7 @@ BoxChoices outputChoices (juce::AudioDeviceManager& manager, const juce::String&
 BoxChoices rateChoices (juce::AudioIODevice* device)
 {
     BoxChoices choices;
-    if (device == nullptr)
+    if (device == nullptr || ! device->isOpen())
         return choices;
 
     const auto current = juce::roundToInt (device->getCurrentSampleRate());
@@ -85,7 +105,7 @@ BoxChoices rateChoices (juce::AudioIODevice* device)
 BoxChoices bufferChoices (juce::AudioIODevice* device)
 {
     BoxChoices choices;
-    if (device == nullptr)
+    if (device == nullptr || ! device->isOpen())
         return choices;
 
     const auto rate = device->getCurrentSampleRate();

@@ -27,6 +27,14 @@ struct BoxChoices
 /** The id of the Output box's entry for a pinned device that is not connected. */
 inline constexpr int notConnectedOutputId = 999;
 
+/** The id of the Input box's entry for a chosen input that the driver does not list. */
+inline constexpr int otherDriversInputId = 998;
+
+/** The driver's inputs, ids 1..n (empty names left out), and the chosen one: a listed name selects
+    its first entry, any other is added as "name (not on DRIVER)" with id 998, and none selects
+    nothing ("Default input"). */
+BoxChoices inputChoices (const juce::StringArray& names, const juce::String& chosenName, const juce::String& driverName);
+
 /** The device types by name, ids 1..n, the manager's current one selected. */
 BoxChoices driverChoices (juce::AudioDeviceManager& manager);
 
@@ -35,10 +43,12 @@ BoxChoices driverChoices (juce::AudioDeviceManager& manager);
     other name is added as "name (not connected)" with id 999. Nothing without a current type. */
 BoxChoices outputChoices (juce::AudioDeviceManager& manager, const juce::String& pinnedName);
 
-/** The device's sample rates as "48000 Hz", ids 1..n, its current rate selected. */
+/** The open device's sample rates as "48000 Hz", ids 1..n, its current rate selected; none
+    without an open device. */
 BoxChoices rateChoices (juce::AudioIODevice* device);
 
-/** The device's buffer sizes as "256 (5.3 ms)", ids 1..n, its current size selected. */
+/** The open device's buffer sizes as "256 (5.3 ms)", ids 1..n, its current size selected; none
+    without an open device. */
 BoxChoices bufferChoices (juce::AudioIODevice* device);
 
 /** "256 (5.3 ms)": the size and its duration at that rate, 0 ms at no rate. */

@@ -1,28 +1,30 @@
 #pragma once
-#include "options/OptionsCallbacks.h"
-#include "options/OptionsMirrors.h"
 #include "options/OptionsPageLayout.h"
+#include "options/pages/shared/OptionsPageHost.h"
 
 // The Audio section of the Devices page, shown while the panel has the standalone program's
-// device manager: the input, driver, output, sample rate and buffer size. The input and output
-// go to the editor through the callbacks; the driver, rate and buffer straight to the manager,
-// unless a JACK server that does not answer would hold the change up. Message thread only.
+// device manager: the input, driver, output, sample rate and buffer size, and what the boxes alone
+// would not tell. The input and output go to the editor through the callbacks; the driver, rate
+// and buffer straight to the manager, unless a sound server that does not answer would hold the
+// change up, which a note under the row then says. Message thread only.
 class AudioDeviceRows
 {
 public:
-    /** Adds the labels and boxes to the content, hidden. */
-    AudioDeviceRows (juce::Component& content, const OptionsCallbacks& callbacks, OptionsMirrors& mirrors);
+    /** Adds the labels, boxes and notes to the page's content, hidden. */
+    explicit AudioDeviceRows (OptionsPageHost host);
 
     /** Input, Driver (only where the manager offers more than one device type), Output, and Rate
-        and Buffer sharing a row. */
+        and Buffer sharing a row; under a row whose change was not made, why; under them all, the
+        note on the device and its server. */
     void layOut (OptionsPageLayout& layout, juce::AudioDeviceManager& manager);
 
     /** Rebuilds the Driver, Output, Rate and Buffer boxes from the manager and the pinned output;
-        leaves them as they are without a manager. */
+        leaves them as they are without a manager. Without an open device Rate and Buffer say so. */
     void refresh();
 
-    /** Shows the input names and the chosen one when they differ from what the box shows. */
-    void showInputs();
+    /** Shows the driver's inputs, the notes and the change held up, where they differ from what
+        is shown. */
+    void showMirrors();
 
     void applyColours();
 
@@ -30,8 +32,14 @@ public:
     juce::Label inputLabel { {}, "Input" }, driverLabel { {}, "Driver" }, outputLabel { {}, "Output" },
         rateLabel { {}, "Rate" }, bufferLabel { {}, "Buffer" };
     juce::ComboBox inputBox, driverBox, outputBox, rateBox, bufferBox;
+    /** Why the change of the row above it was not made; what is known of the device and its
+        sound server. */
+    juce::Label changeNote, deviceNote;
 
 private:
+    using RefusedChange = OptionsMirrors::RefusedDeviceChange;
+
+    void showInputs();
     void chooseInput();
     void chooseDriver();
     void chooseOutput();
@@ -39,11 +47,14 @@ private:
     void changeSetup (const std::function<void (juce::AudioDeviceManager::AudioDeviceSetup&)>& edit);
     void chooseRate();
     void chooseBuffer();
+    /** Notes the change of the row as held up by the server named, or (none) as made. */
+    void noteChange (RefusedChange::Row row, const juce::String& silentServer);
+    /** The note under the row, as wide as the boxes and as high as its text. */
+    void placeNote (OptionsPageLayout& layout, juce::Label& note);
 
-    const OptionsCallbacks& callbacks;
-    OptionsMirrors& mirrors;
+    OptionsPageHost host;
     juce::StringArray shownInputNames;
-    int shownInput = -1;
+    juce::String shownInput, shownDriver;
 
     JUCE_DECLARE_NON_COPYABLE (AudioDeviceRows)
 };

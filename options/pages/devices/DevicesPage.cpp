@@ -17,7 +17,7 @@ int listHeight (int rows, int fewest, int most, int pitch)
 } // namespace
 
 DevicesPage::DevicesPage (OptionsPanel& owner, OptionsMirrors& mirrorsToEdit)
-    : audioRows (owner.getContent(), owner, mirrorsToEdit), panel (owner), mirrors (mirrorsToEdit)
+    : audioRows (OptionsPageHost { owner, mirrorsToEdit }), panel (owner), mirrors (mirrorsToEdit)
 {
     auto& content = panel.getContent();
     for (auto* label : { &midiOutLabel, &stuckNotesLabel })
@@ -109,7 +109,7 @@ void DevicesPage::showMirrors (const OptionsMirrors& shown)
         keyboardsList.repaint();
     }
 
-    audioRows.showInputs();
+    audioRows.showMirrors();
     showMidiOutputs();
     sustainSwitch.setOn (shown.sustainPedal, false);
 

@@ -327,10 +327,29 @@ TEST_F (LayoutFile, TheOwnerAddsItsPartAfterTheWidgetsAndAppliesItOnceTheyExist)
     EXPECT_EQ (root->getChildElement (1)->getTagName(), "Audio");
 }
 
-TEST_F (LayoutFile, AnyRootAndSchemaAreReadLikeAnyOtherDocument)
+TEST_F (LayoutFile, AFileIsALayoutOnlyWithALayoutsRootInAnyCase)
 {
-    for (const auto* text : { "<SomethingElse cols=\"20\"><Widget type=\"keyBadge\"/></SomethingElse>",
-                              "<SonolumeLayout schemaVersion=\"2\" cols=\"20\" futureKey=\"1\"><Widget type=\"keyBadge\"/><Future/></SonolumeLayout>",
+    struct Case { const char* text; bool layout; };
+    const Case cases[] {
+        { "<SonolumeLayout cols=\"20\"/>", true },
+        { "<sonolumelayout/>", true },
+        { "<SONOLUMELAYOUT><Widget type=\"keyBadge\"/></SONOLUMELAYOUT>", true },
+        { "<Foo><Widget type=\"keyBadge\"/></Foo>", false },
+        { "<SonolumeState cols=\"20\"/>", false },
+        { "<SonolumeLayouts/>", false },
+    };
+    const auto file = getDataFolder().getChildFile ("roots.xml");
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (writeTextFile (file, c.text));
+        EXPECT_EQ (readLayoutFile (file) != nullptr, c.layout) << c.text;
+    }
+    file.deleteFile();
+}
+
+TEST_F (LayoutFile, AnySchemaIsReadLikeAnyOtherDocument)
+{
+    for (const auto* text : { "<SonolumeLayout schemaVersion=\"2\" cols=\"20\" futureKey=\"1\"><Widget type=\"keyBadge\"/><Future/></SonolumeLayout>",
                               "<sonolumelayout schemaVersion=\"-1\" cols=\"20\"><WIDGET type=\"keyBadge\"/></sonolumelayout>" })
     {
         SCOPED_TRACE (text);

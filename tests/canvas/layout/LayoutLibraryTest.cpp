@@ -294,6 +294,58 @@ TEST_F (LayoutLibrary, SavingUnderNamesThatShareALegalFileNameWritesOneFile)
     EXPECT_EQ (listPresetNames().size(), 1);
 }
 
+TEST_F (LayoutLibrary, ANameKeepsTheFileItHadWhileJucesLegalFileNameHeldItWholeAndALongerOneIsWhole)
+{
+    const auto removed = juce::String::repeatedString ("a:", 70);            // 140 characters, 70 left
+    const auto fits = juce::String::repeatedString ("b", 128);
+    const auto longer = juce::String::repeatedString ("c", 129);
+    const auto accented = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 125);
+    struct Case { juce::String name, fileName; };
+    const Case cases[] {
+        { "Stage", "Stage" }, { "Song #1", "Song 1" }, { "A/B:C?", "ABC" }, { "  Stage  ", "  Stage  " },
+        { fits, fits }, { removed, removed.removeCharacters (":") }, { accented, accented },
+        { longer, longer },
+        { fits + ".layout", fits + ".layout" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto legal = juce::File::createLegalFileName (c.name);
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (presetFileName (c.name), c.fileName);
+        EXPECT_EQ (presetFile (c.name), presetsFolder().getChildFile (c.fileName + ".xml"));
+        // where JUCE's legal file name holds the name whole, the file is the one it has always been
+        if (c.fileName.length() <= 128)
+            EXPECT_EQ (c.fileName, legal);
+        else
+            EXPECT_EQ (legal.length(), 128);
+    }
+    EXPECT_EQ (longestFileNameBytes(), 255);
+}
+
+TEST_F (LayoutLibrary, ALibraryFileRecordsTheNameItWasSavedUnderWhichCountsWhileItLeadsThere)
+{
+    add ("keyBadge", 0, 0, 2, 1);
+    ASSERT_TRUE (canvas.savePreset ("  Song #1 "));
+    EXPECT_EQ (testsupport::runXmllint ({ "--xpath", "string(/SonolumeLayout/@layoutName)",
+                                          presetFile ("Song 1").getFullPathName() }).trim(), "Song #1");
+    EXPECT_EQ (presetNameInFile (presetFile ("Song 1")), "Song #1");
+
+    struct Case { const char* fileName; const char* text; const char* name; };
+    const Case cases[] {
+        { "Older.xml", "<SonolumeLayout/>", "Older" },
+        { "Gig.xml", "<SonolumeLayout layoutName=\"Song #1\"/>", "Gig" },               // renamed by hand
+        { "Live 2.xml", "<SonolumeLayout layoutName=\"Live: 2\"/>", "Live: 2" },
+        { "Empty.xml", "<SonolumeLayout layoutName=\"\"/>", "Empty" },
+        { "Broken.xml", "<SonolumeLayout layoutName=\"Broken\"><Widget", "Broken" },
+        { "Foreign.xml", "<Foo layoutName=\"Foreign: 2\"/>", "Foreign" },
+    };
+    for (const auto& c : cases)
+    {
+        writePreset (c.fileName, c.text);
+        EXPECT_EQ (presetNameInFile (presetsFolder().getChildFile (c.fileName)), c.name) << c.fileName;
+    }
+}
+
 TEST_F (LayoutLibrary, SavingReportsAFileThatCouldNotBeWrittenAndKeepsTheOldOne)
 {
     add ("keyBadge", 0, 0, 2, 1);
@@ -302,8 +354,8 @@ TEST_F (LayoutLibrary, SavingReportsAFileThatCouldNotBeWrittenAndKeepsTheOldOne)
     add ("keyboard", 0, 6, 12, 1);
     {
         const filefaults::ReadOnlyFolder readOnly (presetsFolder());
-        EXPECT_FALSE (canvas.savePreset ("Stage"));
-        EXPECT_FALSE (canvas.savePreset ("Live"));
+        EXPECT_EQ (canvas.savePreset ("Stage").getErrorMessage(), "Permission denied");
+        EXPECT_EQ (canvas.savePreset ("Live").getErrorMessage(), "Permission denied");
     }
     EXPECT_EQ (filefaults::snapshotFiles (presetsFolder()), (std::map<juce::String, juce::String> { { "Stage.xml", stored } }));
 

@@ -18,9 +18,11 @@ namespace
 {
 const char* const scenarioVariable = "SONOLUME_OWN_DISPLAY_SCENARIO";
 
-// twm with the fonts Xvfb has built in, windows placed where they ask, no title bars or borders.
-const char* const twmConfig = "RandomPlacement\nNoTitle\nBorderWidth 0\nTitleFont \"fixed\"\nMenuFont \"fixed\"\n"
+// twm with the fonts Xvfb has built in and windows placed where they ask; without frames, no title
+// bars or borders.
+const char* const twmConfig = "RandomPlacement\nTitleFont \"fixed\"\nMenuFont \"fixed\"\n"
                               "IconFont \"fixed\"\nResizeFont \"fixed\"\nIconManagerFont \"fixed\"\n";
+const char* const noFrames = "NoTitle\nBorderWidth 0\n";
 
 struct Spawned
 {
@@ -107,7 +109,7 @@ juce::String startXvfb (std::vector<Spawned>& started)
 }
 } // namespace
 
-bool runsScenarioHere (const std::vector<std::vector<std::string>>& clients)
+bool runsScenarioHere (const std::vector<std::vector<std::string>>& clients, Frames frames)
 {
     if (std::getenv (scenarioVariable) != nullptr)
     {
@@ -127,7 +129,7 @@ bool runsScenarioHere (const std::vector<std::vector<std::string>>& clients)
         const std::string displayEntry = "DISPLAY=" + display.toStdString();
         const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
         const auto config = home.getChildFile ("twmrc");
-        config.replaceWithText (twmConfig);
+        config.replaceWithText (juce::String (twmConfig) + (frames == Frames::none ? noFrames : ""));
         if (const auto pid = spawn ({ "twm", "-f", config.getFullPathName().toStdString() }, { displayEntry }); pid > 0)
             started.push_back ({ pid, "twm" });
         else
@@ -208,5 +210,16 @@ juce::int64 topLevelWindowOf (const juce::Component& component)
     return id.getHexValue64();
 }
 
-
+juce::Point<int> placeOnDisplay (const juce::Component& component)
+{
+    juce::Point<int> place (-1, -1);
+    for (const auto& line : juce::StringArray::fromLines (runTool ({ "xwininfo", "-id", windowIdOf (component) })))
+    {
+        if (line.trim().startsWith ("Absolute upper-left X:"))
+            place.x = line.fromLastOccurrenceOf (":", false, false).trim().getIntValue();
+        if (line.trim().startsWith ("Absolute upper-left Y:"))
+            place.y = line.fromLastOccurrenceOf (":", false, false).trim().getIntValue();
+    }
+    return place;
+}
 } // namespace owndisplay

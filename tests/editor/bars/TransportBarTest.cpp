@@ -1,6 +1,9 @@
 #include "editor/bars/TransportBar.h"
 #include "instruments/player/MidiFilePlayer.h"
+#include "tests/AwaitMessages.h"
+#include "tests/canvas/kit/DesktopHost.h"
 #include "tests/canvas/kit/controls/ControlTestSupport.h"
+#include "tests/instruments/player/LoadedFiles.h"
 #include "tests/SavePicture.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +122,43 @@ TEST_F (TransportBarTest, ClicksPlayPauseAndLoopOnlyWithAFile)
 
     controltest::click (bar, centreOf (bar.getTimeArea()));
     EXPECT_EQ (changes, 4);
+}
+
+TEST_F (TransportBarTest, EachLoadedFilesLengthIsPaintedAtTheNextPollWithNothingPlayed)
+{
+    // On the screen, where only a repaint the bar asks for paints it again.
+    struct PaintCounter : public TransportBar
+    {
+        explicit PaintCounter (MidiFilePlayer& shownPlayer) : TransportBar (shownPlayer), shown (shownPlayer) {}
+
+        void paint (juce::Graphics& g) override
+        {
+            TransportBar::paint (g);
+            ++paints;
+            paintedLength = shown.lengthSeconds;
+        }
+
+        const MidiFilePlayer& shown;
+        int paints = 0;
+        double paintedLength = -1.0;
+    };
+    canvastest::DesktopHost host (400, 60);
+    PaintCounter bar (player);
+    host.addAndMakeVisible (bar);
+    testsupport::loadNoteRun (player, 1, 5.5);
+    bar.setBounds (0, 0, bar.getIdealWidth (30), 30);
+    ASSERT_TRUE (testsupport::await ([&] { return bar.paints > 0; }));
+    testsupport::runMessageLoop (100);
+
+    for (const auto length : { 16.2, 3600.0, 5.5 })
+    {
+        const auto before = bar.paints;
+        testsupport::loadNoteRun (player, 1, length);     // as a load does: the position stays at 0:00
+        EXPECT_TRUE (testsupport::await ([&] { return bar.paints > before; }, 1000)) << "no repaint for " << length << " s";
+        EXPECT_EQ (bar.paintedLength, length);
+        EXPECT_FALSE (player.playing.load());
+    }
+    host.removeChildComponent (&bar);
 }
 
 TEST_F (TransportBarTest, WithoutAFileTheGlyphAndPositionAreDim)

@@ -1,4 +1,5 @@
 #include "editor/dialogs/PromptDialog.h"
+#include "canvas/kit/look/Theme.h"
 #include "tests/AwaitMessages.h"
 #include "tests/canvas/kit/DesktopHost.h"
 #include "tests/canvas/kit/controls/ControlTestSupport.h"
@@ -227,6 +228,59 @@ TEST (PromptDialog, ShowingAgainReplacesTheTextsAndSelectsTheNewText)
     EXPECT_EQ (dialog.textField.getText(), "Second");
     EXPECT_EQ (dialog.textField.getHighlightedText(), "Second");
     EXPECT_EQ (dialog.messageLabel.getJustificationType(), juce::Justification::centred);
+}
+
+TEST (PromptDialog, ATextTheCheckRefusesKeepsTheCardWithTheReasonUntilTheTextChanges)
+{
+    controltest::useTheme (0);
+    Prompt prompt;
+    auto& dialog = prompt.dialog;
+    juce::StringArray checked;
+    dialog.onCheck = [&] (const juce::String& text)
+    {
+        checked.add (text);
+        return text.startsWith ("Taken") ? "Would replace \"" + text + "\"" : juce::String();
+    };
+    dialog.showTextPrompt ("Save Layout As", "Name this layout", "  Taken ", "Save");
+    const auto messageBounds = dialog.messageLabel.getBounds();
+
+    // Return, the confirm button or a call: each is refused alike.
+    for (const auto& confirm : std::vector<std::function<void()>> { [&] { dialog.keyPressed (returnKey); },
+                                                                    [&] { press (dialog.confirmButton); },
+                                                                    [&] { dialog.confirm(); } })
+    {
+        confirm();
+        EXPECT_TRUE (dialog.isVisible());
+        EXPECT_TRUE (prompt.submitted.isEmpty());
+        EXPECT_EQ (dialog.messageLabel.getText(), "Would replace \"Taken\"");
+        EXPECT_EQ (dialog.messageLabel.findColour (juce::Label::textColourId), theme().alert);
+        EXPECT_EQ (dialog.messageLabel.getBounds(), messageBounds.withHeight (34)) << "room for two lines";
+        EXPECT_EQ (dialog.textField.getText(), "  Taken ") << "the text stays to be mended";
+    }
+    EXPECT_EQ (checked, juce::StringArray ({ "Taken", "Taken", "Taken" })) << "trimmed";
+
+    // A change of the text brings the message back; a text the check takes is submitted.
+    dialog.textField.insertTextAtCaret ("2");
+    testsupport::runMessageLoop (20);     // the field tells of a change through a message
+    EXPECT_EQ (dialog.messageLabel.getText(), "Name this layout");
+    EXPECT_EQ (dialog.messageLabel.findColour (juce::Label::textColourId), theme().textSecondary);
+    EXPECT_EQ (dialog.messageLabel.getBounds(), messageBounds);
+    dialog.textField.setText ("Stage", true);
+    dialog.confirm();
+    EXPECT_EQ (prompt.submitted, juce::StringArray ("Stage"));
+    EXPECT_FALSE (dialog.isVisible());
+
+    // The next prompt opens with its own message, whatever the last one was refused for.
+    dialog.textField.setText ("Taken", false);
+    dialog.showTextPrompt ("Save Layout As", "Name this layout", "Taken", "Save");
+    dialog.confirm();
+    dialog.showTextPrompt ("Rename Layout", "New name for this layout", "Taken", "Rename");
+    EXPECT_EQ (dialog.messageLabel.getText(), "New name for this layout");
+    EXPECT_EQ (dialog.messageLabel.findColour (juce::Label::textColourId), theme().textSecondary);
+    dialog.onCheck = nullptr;
+    dialog.confirm();
+    EXPECT_EQ (prompt.submitted, juce::StringArray ({ "Stage", "Taken" }));
+    canvastest::resetLook();
 }
 
 TEST (PromptDialog, ASubmitCallbackMayShowTheNextPrompt)

@@ -2,10 +2,9 @@
 #include "canvas/kit/look/Theme.h"
 #include "engine/support/Log.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
-#include "tests/FileFaults.h"
 #include "tests/SavePicture.h"
-#include "tests/editor/EditorHarness.h"
 #include "tests/editor/MenuText.h"
+#include "tests/editor/layout/EditorOnNoLayouts.h"
 #include "tests/processor/MakeProcessor.h"
 
 #include <gtest/gtest.h>
@@ -45,32 +44,10 @@ juce::String layoutWith (const juce::StringArray& widgetKinds, const juce::Strin
     return text + "</SonolumeLayout>";
 }
 
-/** An editor on an empty library (nothing seeded), which opens the built-in arrangement. */
-class EditorLayouts : public ::testing::Test
+class EditorLayouts : public EditorOnNoLayouts
 {
 protected:
-    EditorLayouts()
-    {
-        ensureLogging();
-        useNoLayouts();
-        activePresetPath().deleteFile();
-        harness = std::make_unique<EditorHarness> (plugin);
-    }
-
-    AudioPluginAudioProcessorEditor& editor() { return *harness->editor; }
-    WidgetCanvas& canvas() { return *editor().getCanvas(); }
-    PromptDialog& prompt() { return editor().overlays.promptDialog; }
-    Toast& toast() { return editor().overlays.recordOverlay.getToast(); }
-
     void choose (int result) { editor().layouts.layoutsMenuCallback (listPresetNames()) (result); }
-
-    /** Answers the shown prompt with the text, as typed and confirmed. */
-    void answer (const juce::String& text)
-    {
-        ASSERT_TRUE (prompt().isVisible());
-        prompt().textField.setText (text, false);
-        prompt().confirm();
-    }
 
     /** An edit, as the canvas reports one: a widget added, saved and signalled. */
     void edit (const juce::String& kind = "spectrum")
@@ -86,11 +63,15 @@ protected:
         answer (name);
     }
 
+    /** The canvas as the library stores it under the name. */
+    juce::String storedAs (const juce::String& name)
+    {
+        auto root = canvas().toXml (true);
+        root->setAttribute ("layoutName", name);
+        return layoutText (*root);
+    }
+
     juce::StringArray menu() { return menutext::linesOf (editor().layouts.createLayoutsMenu (listPresetNames(), readDefaultPresetName())); }
-
-    static std::map<juce::String, juce::String> dataFiles() { return filefaults::snapshotFiles (getDataFolder(), "Sonolume.log"); }
-
-    std::unique_ptr<EditorHarness> harness;
 };
 
 using Items = juce::StringArray;
@@ -125,7 +106,7 @@ TEST_F (EditorLayouts, SaveWithoutAnActiveLayoutAsksForANameAndMakesItActive)
     EXPECT_FALSE (prompt().onCancel);
 
     answer ("Stage");
-    EXPECT_EQ (presetFile ("Stage").loadFileAsString(), layoutText (*canvas().toXml (true)));
+    EXPECT_EQ (presetFile ("Stage").loadFileAsString(), storedAs ("Stage"));
     EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Stage");
     EXPECT_EQ (readActivePresetName(), "Stage");
     EXPECT_EQ (editor().topBar.layoutButton.getButtonText(), "STAGE");
@@ -174,7 +155,7 @@ TEST_F (EditorLayouts, SaveAsAndDuplicateWriteANewFileOrReplaceOneWithoutAsking)
     choose (saveAsNew);
     EXPECT_EQ (prompt().textField.getText(), "My Layout");
     answer ("Live");
-    EXPECT_EQ (presetFile ("Live").loadFileAsString(), layoutText (*canvas().toXml (true)));
+    EXPECT_EQ (presetFile ("Live").loadFileAsString(), storedAs ("Live"));
     EXPECT_EQ (listPresetNames(), Items ({ "Live", "Stage", "Stage copy" }));
 
     // An empty answer or a cancel saves nothing.
@@ -453,6 +434,7 @@ TEST_F (EditorLayouts, AFileThatCannotBeWrittenKeepsTheChangesAndSaysSo)
         { "Save as", [this] { choose (saveAsNew); answer ("Live"); }, "Live.xml" },
         { "Rename", [this] { choose (renameLayout); answer ("  Encore "); }, "Encore.xml" },
     };
+    // the reason as the system gives it; root writes only where the test lowers its capabilities
     for (const auto& c : cases)
     {
         {
@@ -464,7 +446,7 @@ TEST_F (EditorLayouts, AFileThatCannotBeWrittenKeepsTheChangesAndSaysSo)
         EXPECT_TRUE (editor().topBar.saveButton.isVisible()) << c.name;
         EXPECT_EQ (dataFiles(), files) << c.name;
         ASSERT_TRUE (toast().isVisible()) << c.name;
-        EXPECT_EQ (toast().getText(), "Layout not saved: could not write \"" + juce::String (c.fileName) + "\"") << c.name;
+        EXPECT_EQ (toast().getText(), "Layout not saved: could not write \"" + juce::String (c.fileName) + "\" (Permission denied)") << c.name;
         EXPECT_EQ (toast().getTimerInterval(), 3000) << c.name;
     }
 
@@ -473,7 +455,7 @@ TEST_F (EditorLayouts, AFileThatCannotBeWrittenKeepsTheChangesAndSaysSo)
     writeTextFile (getDataFolder().getChildFile ("presets"), "not a folder");
     editor().layouts.saveLayoutChanges();
     EXPECT_TRUE (editor().layouts.isLayoutModified());
-    EXPECT_EQ (toast().getText(), "Layout not saved: could not write \"Stage.xml\"");
+    EXPECT_EQ (toast().getText(), "Layout not saved: could not write \"Stage.xml\" (Not a directory)");
     EXPECT_EQ (getDataFolder().getChildFile ("presets").loadFileAsString(), "not a folder");
 }
 
@@ -482,8 +464,9 @@ TEST_F (EditorLayouts, AListedLayoutThatHasGoneOrCannotBeReadOpensNothingAndSays
     writeTextFile (presetFile ("Stage"), layoutWith ({ "spectrum" }));
     writeTextFile (presetFile ("Live"), layoutWith ({ "loudness" }));
     writeTextFile (presetFile ("Broken"), "<SonolumeLayout><Widget");
-    const auto listed = listPresetNames();     // Broken, Live, Stage
-    choose (firstListed + 2);
+    writeTextFile (presetFile ("Foreign"), "<Foo><Widget type=\"spectrum\"/></Foo>");
+    const auto listed = listPresetNames();     // Broken, Foreign, Live, Stage
+    choose (firstListed + 3);
     edit();
     presetFile ("Live").deleteFile();
     const auto files = dataFiles();
@@ -491,8 +474,9 @@ TEST_F (EditorLayouts, AListedLayoutThatHasGoneOrCannotBeReadOpensNothingAndSays
 
     struct Case { int result; const char* toast; };
     const Case cases[] = {
-        { firstListed + 1, "Layout not found: \"Live\"" },
+        { firstListed + 2, "Layout not found: \"Live\"" },
         { firstListed, "Layout not opened: \"Broken\" could not be read" },
+        { firstListed + 1, "Layout not opened: \"Foreign\" could not be read" },
     };
     for (const auto& c : cases)
     {
@@ -508,12 +492,94 @@ TEST_F (EditorLayouts, AListedLayoutThatHasGoneOrCannotBeReadOpensNothingAndSays
 }
 
 //==============================================================================
+// Names and their files: distinct names are distinct files, or the second is refused in the prompt.
+
+TEST_F (EditorLayouts, ANameWhoseFileHoldsAnotherLayoutOrThatIsTooLongForAFileNameIsRefusedInThePrompt)
+{
+    const auto sameFile = [] (const char* holder) { return "Would replace \"" + juce::String (holder) + "\", which has the same file name"; };
+    const auto accented = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 130);   // 260 bytes
+    struct Case { const char* saved; int command; juce::String typed, refusal; };
+    const Case cases[] = {
+        { "Song #1", saveAsNew, "Song 1", sameFile ("Song #1") },
+        { "Song 1", saveAsNew, "Song: 1", sameFile ("Song 1") },
+        { "Song #1", duplicate, "Song, 1", sameFile ("Song #1") },
+        { "Song #1", renameLayout, "Song 1", sameFile ("Song #1") },
+        { "Stage", saveAsNew, accented, "Too long for a file name: 264 bytes, at most 255" },
+        { "Stage", renameLayout, juce::String::repeatedString ("a", 252), "Too long for a file name: 256 bytes, at most 255" },
+        { "Stage", saveAsNew, "Stage: " + juce::String::fromUTF8 ("\xe2\x99\xaf"), {} },
+    };
+    for (const auto& c : cases)
+    {
+        const auto label = juce::String (c.saved) + " then " + c.typed.substring (0, 20) + " by " + juce::String (c.command);
+        presetsFolder().deleteRecursively();
+        saveAs (c.saved);
+        edit();
+        const auto files = dataFiles();
+
+        choose (c.command);
+        answer (c.typed);
+        if (c.refusal.isEmpty())
+        {
+            EXPECT_FALSE (prompt().isVisible()) << label;
+            continue;
+        }
+        ASSERT_TRUE (prompt().isVisible()) << label;
+        EXPECT_EQ (prompt().messageLabel.getText(), c.refusal) << label;
+        EXPECT_EQ (dataFiles(), files) << label << ": nothing written";
+        EXPECT_EQ (editor().layouts.getActiveLayoutName(), c.saved) << label;
+        EXPECT_TRUE (editor().layouts.isLayoutModified()) << label;
+        EXPECT_FALSE (toast().isVisible()) << label;
+        prompt().cancel();
+    }
+}
+
+TEST_F (EditorLayouts, DistinctNamesAreDistinctFilesAndANameReplacesOnlyItsOwnFile)
+{
+    // Two long names alike in their first 128 characters, and one that fills a file name.
+    const auto opening = juce::String::repeatedString ("Stage left, ", 11);
+    const juce::StringArray names { opening + "strings", opening + "winds", juce::String::repeatedString ("a", 251) };
+    for (const auto& name : names)
+    {
+        edit();
+        saveAs (name);
+        ASSERT_FALSE (prompt().isVisible()) << name;
+        ASSERT_EQ (editor().layouts.getActiveLayoutName(), name);
+        EXPECT_EQ (readLayoutFile (presetFile (name))->getStringAttribute ("layoutName"), name);
+        EXPECT_EQ (presetFile (name).getFileName().getNumBytesAsUTF8(), name.removeCharacters (",").getNumBytesAsUTF8() + 4);
+    }
+    EXPECT_EQ (listPresetNames().size(), 3);
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ (readLayoutFile (presetFile (names[i]))->getNumChildElements(), 7 + i) << "each its own widgets";
+
+    // A name saved again replaces its file without a question, whichever layout is active.
+    struct Case { const char* storedName; const char* fileName; const char* typed; bool replaced; };
+    const Case cases[] = {
+        { "Song #1", "Song 1", "Song #1", true },
+        { nullptr, "Song 1", "Song 1", true },          // an older file, which records no name
+        { nullptr, "Song 1", "Song #1", false },
+        { "Song #1", "Gig", "Gig", true },              // a file renamed by hand
+        { "Song #1", "Gig", "Song #1", true },          // ... which the name no longer leads to
+    };
+    for (const auto& c : cases)
+    {
+        const auto label = juce::String (c.fileName) + " holding " + (c.storedName != nullptr ? c.storedName : "no name") + ", " + c.typed;
+        presetsFolder().deleteRecursively();
+        writeTextFile (presetFile (c.fileName), layoutWith ({ "spectrum" }, c.storedName != nullptr ? "layoutName=\"" + juce::String (c.storedName) + "\"" : ""));
+        editor().layouts.setActiveLayoutName ("Other");
+        saveAs (c.typed);
+        EXPECT_EQ (! prompt().isVisible(), c.replaced) << label;
+        EXPECT_EQ (presetFile (c.typed).loadFileAsString() == storedAs (c.typed), c.replaced) << label;
+        prompt().cancel();
+    }
+}
+
+//==============================================================================
 TEST_F (EditorLayouts, TheTopBarPlacesSaveAndTheLayoutButtonWithoutOverlapAtEveryWidth)
 {
     auto& bar = editor().topBar;
     for (const auto& name : { juce::String ("A Rather Long Layout Name For The Stage"), hundredsOfCharacters })
     {
-        saveAs (name);
+        editor().layouts.setActiveLayoutName (name);
         ASSERT_EQ (editor().layouts.getActiveLayoutName(), name);
         for (const auto uiSize : { 0, 1, 2 })
         for (const auto modified : { false, true })
@@ -572,20 +638,23 @@ TEST_F (EditorLayouts, TheTopBarPlacesSaveAndTheLayoutButtonWithoutOverlapAtEver
 TEST_F (EditorLayouts, ALongNameShowsWholeInTheLayoutMenuAndTheButtonsTooltip)
 {
     EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), "");
-    saveAs (hundredsOfCharacters);
-    writeTextFile (presetFile ("Alpha"), layoutWith ({ "spectrum" }));
+    // 240 characters, some of which a file name cannot hold
+    const auto name = ("Act 1: " + juce::String::repeatedString ("Stage left, ", 20)).substring (0, 240);
+    const auto fileName = name.removeCharacters (":,");
+    saveAs (name);
+    writeTextFile (presetFile ("Zulu"), layoutWith ({ "spectrum" }));
 
-    // The library holds the first 128 characters of the name as its file name.
-    ASSERT_EQ (listPresetNames().joinIntoString ("|"), "Alpha|" + hundredsOfCharacters.substring (0, 128));
-    EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), hundredsOfCharacters);
-    EXPECT_EQ (menu()[1], "1000 Alpha");
-    EXPECT_EQ (menu()[2], "1001 " + hundredsOfCharacters + " ticked");
+    // The library's file name holds the whole name but for those characters.
+    ASSERT_EQ (listPresetNames().joinIntoString ("|"), fileName + "|Zulu");
+    EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), name);
+    EXPECT_EQ (menu()[1], "1000 " + name + " ticked");
+    EXPECT_EQ (menu()[2], "1001 Zulu");
 
     choose (toggleDefault);
-    EXPECT_EQ (menu()[2], "1001 " + hundredsOfCharacters + "   (default) ticked");
-    choose (firstListed);
-    EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), "Alpha");
-    EXPECT_EQ (menu()[2], "1001 " + hundredsOfCharacters.substring (0, 128) + "   (default)");
+    EXPECT_EQ (menu()[1], "1000 " + name + "   (default) ticked");
+    choose (firstListed + 1);
+    EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), "Zulu");
+    EXPECT_EQ (menu()[1], "1000 " + fileName + "   (default)");
 }
 
 TEST_F (EditorLayouts, PicturesOfTheTopBarWithTheActiveLayoutAndSave)
@@ -625,6 +694,41 @@ TEST_F (EditorLayouts, PicturesOfTheTopBarWithTheActiveLayoutAndSave)
                 << theme << " " << width;
         }
         EXPECT_EQ (editor.topBar.layoutButton.getButtonText(), c.name.toUpperCase());
+    }
+    canvastest::resetLook();
+}
+
+TEST (EditorLayoutNamePictures, ThePromptRefusingANameWithTheReason)
+{
+    struct Case { const char* picture; const char* saved; juce::String typed; };
+    const Case cases[] = {
+        { "prompt-refused-same-file", "Song #1", "Song 1" },
+        { "prompt-refused-too-long", nullptr, juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 130) },
+    };
+    for (const auto& c : cases)
+    for (const auto mode : { 0, 1 })
+    {
+        ThemedEditor themed (mode);
+        auto& editor = themed.editor;
+        auto& dialog = editor.overlays.promptDialog;
+        if (c.saved != nullptr)
+        {
+            ASSERT_TRUE (editor.getCanvas()->savePreset (c.saved));
+        }
+        editor.layouts.promptSaveLayoutAs ({});
+        dialog.textField.setText (c.typed, false);
+        dialog.confirm();
+        ASSERT_TRUE (dialog.isVisible());
+        const auto image = canvastest::paintComponent (editor);
+        EXPECT_TRUE (testsupport::savePicture (image, c.picture + ("-" + themeName (mode)) + ".png"));
+
+        int reasonPixels = 0;
+        const auto message = dialog.messageLabel.getBounds();
+        for (int y = message.getY(); y < message.getBottom(); ++y)
+            for (int x = message.getX(); x < message.getRight(); ++x)
+                reasonPixels += canvastest::coloursNear (image.getPixelAt (x, y), theme().alert, 60) ? 1 : 0;
+        EXPECT_GT (reasonPixels, 100) << c.picture << " " << themeName (mode) << ": the reason in the alert colour";
+        presetsFolder().deleteRecursively();
     }
     canvastest::resetLook();
 }

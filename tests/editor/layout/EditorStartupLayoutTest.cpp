@@ -153,7 +153,9 @@ TEST_F (EditorStartup, ABadWorkingLayoutIsKeptAsideOrReadAsFarAsItIsUnderstood)
         { "cut inside a Widget element", text ("<?xml version=\"1.0\"?>\r\n<SonolumeLayout cols=\"20\">\r\n  <Widget type=\"keyBa"), true, wideLayout },
         { "an instruction inside an element", text ("<a><?x?>text</a>"), true, wideLayout },
         { "invalid UTF-8", invalidUtf8, true, wideLayout },
-        { "wrong root", text ("<Layout cols=\"14\"><Widget type=\"keyBadge\"/></Layout>"), false, { "keyBadge" } },
+        { "another root", text ("<Layout cols=\"14\"><Widget type=\"keyBadge\"/></Layout>"), true, wideLayout },
+        { "a document of another kind", text ("<Foo><Bar/></Foo>"), true, wideLayout },
+        { "the root in another case", text ("<SONOLUMELAYOUT><WIDGET type=\"keyBadge\"/></SONOLUMELAYOUT>"), false, { "keyBadge" } },
         { "schema version 2", text ("<SonolumeLayout schemaVersion=\"2\"><Widget type=\"spectrum\"/><Thing/></SonolumeLayout>"), false, { "spectrum" } },
         { "only unknown kinds", text ("<SonolumeLayout><Widget type=\"hologram\"/><Widget type=\"\"/></SonolumeLayout>"), false, wideLayout },
         { "not-a-number values", text ("<SonolumeLayout cols=\"nan\" width=\"nan\" height=\"inf\" uiSize=\"nan\" canvasBgDim=\"nan\" aspectRatio=\"inf\">"

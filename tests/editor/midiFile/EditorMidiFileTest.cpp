@@ -369,6 +369,9 @@ TEST (EditorMidiFile, AFileReadLenientlyIsSaidInTheToastAndTheStatusBar)
     const auto secondLength = juce::String (trackLength (whole, 1));
     const auto shortLength = juce::String (trackLength (short2, 1));
     const auto noteAfter = joined ({ whole, bytesOf ({ 0, 0x92, 72, 80 }) });
+    // the last track without its end of track, then a newline; in an RMID file before its list
+    const auto noEnd = withTrackEndCut (whole, 2, 4);
+    const auto rmid = rmidBytes (noEnd, riffInfoBytes());
 
     struct Case { const char* name; juce::MemoryBlock bytes; juce::String toast, notice; };
     const Case cases[] {
@@ -379,6 +382,10 @@ TEST (EditorMidiFile, AFileReadLenientlyIsSaidInTheToastAndTheStatusBar)
           "third-lost.mid read in part: header track count 3 read as 2, dropped " + juce::String (whole.getSize() - thirdChunk) + " trailing bytes" },
         { "note-after.mid", noteAfter, "Loaded note-after.mid in part: some of it could not be read",
           "note-after.mid read in part: dropped 4 trailing bytes holding 1 event" },
+        { "no-end-newline.mid", joined ({ noEnd, bytesOf ({ '\n' }) }), "Loaded no-end-newline.mid, repaired",
+          "no-end-newline.mid repaired as it loaded: dropped 1 trailing byte" },
+        { "rmid-no-end.mid", rmid, "Loaded rmid-no-end.mid, repaired",
+          "rmid-no-end.mid repaired as it loaded: dropped " + juce::String (rmid.getSize() - 20 - noEnd.getSize()) + " trailing bytes" },
     };
     for (const int mode : { 0, 1 })
     {

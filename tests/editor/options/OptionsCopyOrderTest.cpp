@@ -308,7 +308,7 @@ TEST_F (OptionsCopyOrder, ShowOptionsMakesTheSameCopyIntoThePanel)
     EXPECT_EQ (mirrors.pinnedOutputName, "Headphones");
     EXPECT_EQ (mirrors.deviceManager, &devices.audio.manager);
     EXPECT_EQ (mirrors.videoFps, 30);
-    EXPECT_EQ (mirrors.selectedInputDevice, 1);
+    EXPECT_EQ (mirrors.selectedInputName, "USB Mic");
     EXPECT_EQ (mirrors.clipSeconds, 30);
     EXPECT_FALSE (mirrors.statusBarItems[1]);
     options.closeOptions();

@@ -1,6 +1,7 @@
 #pragma once
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstring>
 #include <vector>
 
 // Small MIDI files made by the tests: written through JUCE, or put together byte by byte where a
@@ -87,6 +88,45 @@ inline juce::File writeBytes (const juce::File& file, const juce::MemoryBlock& d
     file.getParentDirectory().createDirectory();
     file.replaceWithData (data.getData(), data.getSize());
     return file;
+}
+
+/** An RMID file: the MIDI file's bytes in a RIFF data chunk, padded to an even length as RIFF
+    pads its chunks, then the chunks after it. */
+inline juce::MemoryBlock rmidBytes (const juce::MemoryBlock& midi, const juce::MemoryBlock& after)
+{
+    const auto pad = midi.getSize() % 2;
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt ((int) (12 + midi.getSize() + pad + after.getSize()));
+    out.write ("RMIDdata", 8);
+    out.writeInt ((int) midi.getSize());
+    out << midi;
+    if (pad != 0)
+        out.writeByte (0);
+    out << after;
+    return out.getMemoryBlock();
+}
+
+/** A RIFF list chunk of a song's name and copyright, sized little-endian as RIFF sizes are, as
+    RMID files end. */
+inline juce::MemoryBlock riffInfoBytes()
+{
+    juce::MemoryOutputStream body;
+    body.write ("INFO", 4);
+    for (const auto& [id, text] : { std::pair { "INAM", "My Song Name" }, std::pair { "ICOP", "Copyright 2026 Someone" } })
+    {
+        const auto size = std::strlen (text) + 1;
+        body.write (id, 4);
+        body.writeInt ((int) size);
+        body.write (text, size);
+        if (size % 2 != 0)
+            body.writeByte (0);
+    }
+    juce::MemoryOutputStream out;
+    out.write ("LIST", 4);
+    out.writeInt ((int) body.getDataSize());
+    out << body.getMemoryBlock();
+    return out.getMemoryBlock();
 }
 
 /** A type-1 file, one track chunk per event block, with this time format. */
@@ -200,6 +240,16 @@ inline juce::MemoryBlock withTrackLengthChanged (juce::MemoryBlock bytes, size_t
 inline int trackLength (const juce::MemoryBlock& bytes, size_t track)
 {
     return (int) juce::ByteOrder::bigEndianInt (static_cast<const juce::uint8*> (bytes.getData()) + trackLengthFields (bytes).at (track));
+}
+
+/** The bytes with events (deltas included) added to one track chunk (from 0) before its end of
+    track, as JUCE writes it. */
+inline juce::MemoryBlock withEventsBeforeTrackEnd (const juce::MemoryBlock& bytes, size_t track, const juce::MemoryBlock& events)
+{
+    const auto end = trackLengthFields (bytes).at (track) + 4 + (size_t) trackLength (bytes, track);
+    auto added = withTrackLengthChanged (bytes, track, (int) events.getSize());
+    added.insert (events.getData(), events.getSize(), end - 4);
+    return added;
 }
 
 /** The bytes with the last bytes of one track chunk (from 0) cut out, its stated length made

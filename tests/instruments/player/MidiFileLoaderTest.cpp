@@ -134,16 +134,6 @@ TEST_F (MidiFileLoader, ReadsLooselyLaidOutFilesAndNamesWhatItRepaired)
     // track 1 cut short by the end of the file after the E starts, then these bytes
     const auto cutE = [] (std::initializer_list<int> rest)
     { return joined ({ bytesOf ({ 'M', 'T', 'r', 'k', 0, 0, 1, 0, 0x83, 0x60, 0x90, 64, 80 }), bytesOf (rest) }); };
-    const auto riff = [] (const juce::MemoryBlock& midi, const juce::MemoryBlock& after)
-    {
-        juce::MemoryOutputStream out;
-        out.write ("RIFF", 4);
-        out.writeInt ((int) (12 + midi.getSize() + after.getSize()));
-        out.write ("RMIDdata", 8);
-        out.writeInt ((int) midi.getSize());
-        out << midi << after;
-        return out.getMemoryBlock();
-    };
     // a RIFF list chunk, sized little-endian as RIFF sizes are
     const auto riffInfo = bytesOf ({ 'L', 'I', 'S', 'T', 4, 0, 0, 0, 'I', 'N', 'F', 'O' });
 
@@ -162,7 +152,7 @@ TEST_F (MidiFileLoader, ReadsLooselyLaidOutFilesAndNamesWhatItRepaired)
     struct Row { const char* name; juce::MemoryBlock bytes; juce::String repairs; bool inPart; std::vector<juce::String> played; };
     const Row rows[] {
         { "clean.mid", joined ({ header (1, 2), c, e }), "", false, cAndE },
-        { "riff.mid", riff (joined ({ header (1, 2), c, e }), {}), "", false, cAndE },
+        { "riff.mid", rmidBytes (joined ({ header (1, 2), c, e }), {}), "", false, cAndE },
         { "unknown-chunks.mid", joined ({ header (1, 2), unknown, c, unknown, e }), "skipped 2 unknown chunks", false, cAndE },
         { "stray-byte.mid", joined ({ header (1, 2), c, e, bytesOf ({ 0 }) }), "dropped 1 trailing byte", false, cAndE },
         { "junk.mid", joined ({ header (1, 2), c, e, juce::MemoryBlock ("junk", 4) }), "dropped 4 trailing bytes", false, cAndE },
@@ -171,7 +161,7 @@ TEST_F (MidiFileLoader, ReadsLooselyLaidOutFilesAndNamesWhatItRepaired)
         { "end-after-the-end.mid", joined ({ header (1, 2), c, e, bytesOf ({ 0, 0xff, 0x2f, 0 }) }), "dropped 4 trailing bytes", false, cAndE },
         { "unknown-past-the-end.mid", joined ({ header (1, 2), c, e, bytesOf ({ 'X', 'F', 'I', 'H', 0, 0, 1, 0, 1, 2, 3 }) }),
           "dropped 11 trailing bytes", false, cAndE },
-        { "riff-info.mid", riff (joined ({ header (1, 2), c, e }), riffInfo), "dropped 12 trailing bytes", false, cAndE },
+        { "riff-info.mid", rmidBytes (joined ({ header (1, 2), c, e }), riffInfo), "dropped 12 trailing bytes", false, cAndE },
         { "type-0-two-tracks.mid", joined ({ header (0, 2), c, e }), "type 0 with 2 tracks read as type 1", false, cAndE },
         { "counts-three.mid", joined ({ header (1, 3), c, e }), "header track count 3 read as 2", true, cAndE },
         { "counts-one.mid", joined ({ header (1, 1), c, e }), "header track count 1 read as 2", false, cAndE },
@@ -386,8 +376,8 @@ TEST_F (MidiFileLoader, ATrackWhoseLengthIsWrongIsReadToWhereTheNextTrackStarts)
     auto junkBeforeThird = whole;
     junkBeforeThird.insert ("\0junk", 5, thirdChunk);
     // the last track without its end of track: stated short and cut inside its last note-off,
-    // or stated whole and padded with zeros, which it reads on through as note-offs (a data byte
-    // repeats the last status), to the byte that is left
+    // or stated whole and padded with zeros, which are no note-offs of its (though a data byte
+    // repeats the last status) but trailing bytes
     const auto third = trackLength (whole, 2);
     auto cutWithoutEnd = withTrackLengthChanged (whole, 2, -12);
     cutWithoutEnd.setSize (whole.getSize() - 5);
@@ -407,9 +397,7 @@ TEST_F (MidiFileLoader, ATrackWhoseLengthIsWrongIsReadToWhereTheNextTrackStarts)
         { "cut-without-end3.mid", cutWithoutEnd,
           "track 3 length " + juce::String (third - 12) + " read as " + juce::String (third - 9)
               + ", cut-short last track ended at its last whole event, leaving out 4 bytes", true, 3, 16 },
-        { "padded-without-end3.mid", paddedWithoutEnd,
-          "track 3 length " + juce::String (third - 4) + " read as " + juce::String (third - 4 + 63)
-              + ", cut-short last track ended at its last whole event, leaving out 1 byte", true, 3, 16 },
+        { "padded-without-end3.mid", paddedWithoutEnd, "dropped 64 trailing bytes", false, 3, 16 },
         { "third-lost.mid", thirdLost,
           "header track count 3 read as 2, dropped " + juce::String (8 + trackLength (whole, 2)) + " trailing bytes", true, 2, 8 },
     };

@@ -277,6 +277,8 @@ TEST (MidiFileMido, ALastTrackLengthShortByAnyCountLosesNoEvent)
 
 // A track stated short of its end of track, a track with none, a header that counts fewer tracks
 // than the file holds: every event the bytes hold plays, as mido plays the file laid out right.
+// A track with no end of track is read on no further than the MIDI data, to a RIFF data chunk's
+// end or a chunk after it, and padding after it is no events of its: those bytes are trailing.
 // Where bytes that hold events are left out, the log says the file was read in part, and how much
 // it left.
 TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
@@ -319,6 +321,26 @@ TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
     // holds the notes before it
     const auto lastNoteOff = 5;
     const auto zeroNoLastNote = withTrackEndCut (zeroNoEnd, 0, lastNoteOff);
+    // an RMID file's song name and copyright; a chunk of the format's after a track
+    const auto info = riffInfoBytes();
+    const auto trailing = [] (const juce::MemoryBlock& bytes)
+    { return "dropped " + juce::String (bytes.getSize()) + " trailing byte" + (bytes.getSize() == 1 ? "" : "s"); };
+    // the bytes after the MIDI data of an RMID file: the data chunk's pad byte and the list
+    const auto afterTheData = [] (const juce::MemoryBlock& midi, const juce::MemoryBlock& after)
+    { return "dropped " + juce::String (rmidBytes (midi, after).getSize() - 20 - midi.getSize()) + " trailing bytes"; };
+    const auto unknown = chunkBytes ("XFIH", juce::MemoryBlock ("Song name, copyright", 20));
+    // the list cut inside its text, as a file cut short ends: no chunk that fits
+    juce::MemoryBlock infoCut (info.getData(), info.getSize() - 10);
+    const auto runNoEnd = withTrackEndCut (three, 1, 4);
+    auto listAfterRun = runNoEnd;
+    listAfterRun.insert (info.getData(), info.getSize(), trackLengthFields (runNoEnd)[2] - 4);
+    // running-status notes after the last note-off whose bytes read as a list chunk's header
+    // that fits, but ends where no chunk starts; and the whole file whose notes these are
+    const juce::MemoryBlock headerLike ("LIST\x04\0\0\0INFOabc", 15);
+    const auto notesLikeAHeader = withEventsBeforeTrackEnd (typeZero, 0, headerLike);
+    const auto headerLikeEvents = midoEventsOf (writeBytes (home.getChildFile ("notes-like-a-header.mid"), notesLikeAHeader)).size()
+                                - midoEventsOf (writeBytes (home.getChildFile ("type-0.mid"), typeZero)).size();
+    ASSERT_EQ (headerLikeEvents, 5);
 
     // holds: the file laid out right, of the events the bytes hold (or of those read, when
     // some are left out); inPart: the load says so
@@ -341,6 +363,31 @@ TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
               + juce::String (lastNoteOff - 1) + " bytes", true },
         { "a-note-after-the-last-track", joined ({ typeOne, strayNote }), typeOne, "dropped 4 trailing bytes holding 1 event", true },
         { "a-note-between-tracks", noteBetween, typeOne, "skipped 4 stray bytes holding 1 event", true },
+        // the MIDI data ends with its RIFF data chunk, and before the chunks and padding after it
+        { "rmid-no-end", rmidBytes (zeroNoEnd, info), zeroNoEnd, afterTheData (zeroNoEnd, info), false },
+        { "rmid", rmidBytes (typeZero, info), typeZero, afterTheData (typeZero, info), false },
+        { "rmid-no-end-stated-0", rmidBytes (stated (zeroNoEnd, 0, 0), info), zeroNoEnd,
+          readAs (1, 0, zeroNoEnd, 0) + ", " + afterTheData (zeroNoEnd, info), false },
+        { "rmid-no-end-then-a-cut-list", rmidBytes (zeroNoEnd, infoCut), zeroNoEnd, afterTheData (zeroNoEnd, infoCut), false },
+        { "type-0-no-end-then-a-newline", joined ({ zeroNoEnd, bytesOf ({ '\n' }) }), zeroNoEnd, trailing (bytesOf ({ '\n' })), false },
+        { "type-0-no-end-then-a-line-end", joined ({ zeroNoEnd, bytesOf ({ '\r', '\n' }) }), zeroNoEnd, "dropped 2 trailing bytes", false },
+        { "type-0-no-end-then-16-zeros", joined ({ zeroNoEnd, juce::MemoryBlock (16, true) }), zeroNoEnd, "dropped 16 trailing bytes", false },
+        { "type-0-no-end-stated-0-then-16-zeros", joined ({ stated (zeroNoEnd, 0, 0), juce::MemoryBlock (16, true) }), zeroNoEnd,
+          readAs (1, 0, zeroNoEnd, 0) + ", dropped 16 trailing bytes", false },
+        { "type-0-no-end-then-a-list-chunk", joined ({ zeroNoEnd, info }), zeroNoEnd, trailing (info), false },
+        { "type-0-no-end-then-an-unknown-chunk", joined ({ zeroNoEnd, unknown }), zeroNoEnd, "skipped 1 unknown chunk", false },
+        { "last-no-end-stated-0-then-a-list-chunk", joined ({ stated (oneNoEnd, 1, 0), info }), oneNoEnd,
+          readAs (2, 0, oneNoEnd, 1) + ", " + trailing (info), false },
+        { "second-no-end-then-a-list-chunk", listAfterRun, runNoEnd, "skipped " + juce::String (info.getSize()) + " stray bytes", false },
+        { "last-no-end-then-a-list-chunk-and-a-newline", joined ({ oneNoEnd, info, bytesOf ({ '\n' }) }), oneNoEnd,
+          "dropped " + juce::String (info.getSize() + 1) + " trailing bytes", false },
+        // a header that may be a chunk's or the track's notes: an end of track after it shows
+        // them to be notes; without one, the smaller reading is kept and said
+        { "type-0-stated-0-notes-like-a-header", stated (notesLikeAHeader, 0, 0), notesLikeAHeader,
+          readAs (1, 0, notesLikeAHeader, 0), false },
+        { "type-0-no-end-then-what-may-be-a-chunk", joined ({ zeroNoEnd, headerLike }), zeroNoEnd,
+          "track 1 ended where a chunk may start, before bytes that would read as " + juce::String (headerLikeEvents)
+              + " events, " + trailing (headerLike), true },
     };
 
     const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");

@@ -4,10 +4,12 @@
 #include "options/OptionsStyle.h"
 #include "options/OptionsWindow.h"
 #include "options/pages/about/AboutPage.h"
+#include "options/pages/devices/AudioDeviceNotes.h"
 #include "options/pages/devices/DevicesPage.h"
 #include "options/pages/metronome/MetronomePage.h"
 #include "options/pages/devices/SourceRowComponent.h"
 #include "options/pages/statusBar/StatusBarPage.h"
+#include "tests/engine/devices/FakeAudioDevices.h"
 #include "tests/engine/devices/jack/JackDummyServer.h"
 #include "tests/engine/devices/midi/FakeMidiDevices.h"
 #include "tests/options/OptionsTestSupport.h"
@@ -116,6 +118,113 @@ TEST_P (DevicesMetronomeStatusAboutPicturesTest, DevicesOnJackWithThreeSources)
     EXPECT_TRUE (coloursNear (image.getPixelAt (mono.x + 2, mono.y + 2), optionsStyle::accent(), 10)) << "the input folded to mono";
     EXPECT_TRUE (hasInk (image, inPicture (devices.sourceHint).withWidth (200), cardColour()));
     panel.setDeviceManager (nullptr);
+}
+
+// The Devices page as the editor shows it with the JACK server killed, then stopped (SIGSTOP) with a
+// driver change the user tried, and back: the note under the Audio rows says what the log says,
+// the change held up is said under the Driver box, the boxes of a closed device are blank and say
+// so. The server's state comes from its questions, asked as the program's checks ask them.
+TEST_P (DevicesMetronomeStatusAboutPicturesTest, DevicesWithTheJackServerGoneStoppedAndBack)
+{
+    JackDummyServer jack;
+    ASSERT_TRUE (jack.isRunning());
+    juce::AudioDeviceManager manager;
+    manager.addAudioDeviceType (JackDeviceType::create());
+    auto alsa = std::make_unique<FakeAudioDeviceType> ("ALSA");
+    alsa->outputs = { "default" };
+    manager.addAudioDeviceType (std::move (alsa));
+    ASSERT_EQ (manager.initialise (0, 2, nullptr, false), "");
+    panel.setMidiOutputs ({ "Synth Out" }, { "synth-1" }, "synth-1");
+    panel.setDeviceManager (&manager);
+    const juce::ScopeGuard handBack { [this] { panel.setDeviceManager (nullptr); } };
+    panel.setInputDevices ({ "system" }, "system");
+    panel.setAudioSources (threeSources);
+    auto& rows = page<DevicesPage> (0).audioRows;
+    const auto shownNote = [&]
+    {
+        panel.setAudioDeviceNote (audioDeviceNote (readAudioDeviceFacts (manager, {})));
+        return rows.deviceNote.getText();
+    };
+    const auto within20Seconds = [] (const std::function<bool()>& condition)
+    {
+        for (int wait = 0; wait < 200 && ! condition(); ++wait)
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        return condition();
+    };
+    const auto asked = [&] { return SoundServerCheck::mayCallDevices (manager, "the picture's question"); };
+    const auto noteInk = [&] (const juce::Image& image, const juce::Label& note)
+    {
+        return hasInk (image, inPicture (note).withWidth (120), cardColour());
+    };
+
+    ASSERT_TRUE (asked()) << "the server is asked as the device starts";
+    EXPECT_EQ (shownNote(), "");
+    picture (0, 760, "devices-jack-running");
+
+    // As the output check does, the server is asked once the device was closed under the manager
+    // and the library's shutdown has run its course.
+    jack.end();
+    ASSERT_TRUE (within20Seconds ([&] { return ! manager.getCurrentAudioDevice()->isOpen(); }));
+    std::this_thread::sleep_for (std::chrono::seconds (1));
+    ASSERT_TRUE (within20Seconds ([&] { return asked() && SoundServerCheck::isDevicesServerAway (manager); }));
+    EXPECT_EQ (shownNote(), "The output is not open. The JACK server has gone: the output opens on it again once it is back.");
+    auto image = picture (0, 760, "devices-jack-gone");
+    EXPECT_TRUE (noteInk (image, rows.deviceNote));
+    EXPECT_EQ (rows.rateBox.getText(), "");
+    EXPECT_TRUE (hasInk (image, inPicture (rows.rateBox).reduced (6), optionsStyle::inputBackground())) << "\"Not open\"";
+    window.reset();
+
+    jack.startAgain();
+    ASSERT_TRUE (jack.isRunning());
+    ASSERT_TRUE (within20Seconds ([&] { return asked() && ! SoundServerCheck::isDevicesServerAway (manager); }));
+    manager.getCurrentDeviceTypeObject()->scanForDevices();
+    manager.closeAudioDevice();
+    manager.restartLastAudioDevice();
+    EXPECT_EQ (shownNote(), "");
+    image = picture (0, 760, "devices-jack-back");
+    EXPECT_EQ (rows.rateBox.getText(), "48000 Hz");
+    window.reset();
+
+    jack.stop();
+    ASSERT_TRUE (within20Seconds ([&] { return ! asked(); }));
+    EXPECT_EQ (shownNote(), "The JACK server is not answering: the device is left as it is until it answers.");
+    rows.driverBox.setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (manager.getCurrentAudioDeviceType(), "JACK");
+    image = picture (0, 760, "devices-jack-stopped");
+    EXPECT_TRUE (noteInk (image, rows.changeNote)) << "under the Driver box";
+    EXPECT_TRUE (noteInk (image, rows.deviceNote));
+    window.reset();
+
+    jack.resume();
+    ASSERT_TRUE (within20Seconds (asked));
+}
+
+// ALSA's default device with no sound server behind it: it does not open ("no channels"), and the
+// page says so and why where the Rate and Buffer boxes are blank.
+TEST_P (DevicesMetronomeStatusAboutPicturesTest, DevicesOnAlsaWithoutItsSoundServer)
+{
+    juce::AudioDeviceManager manager;
+    auto alsa = std::make_unique<FakeAudioDeviceType> ("ALSA");
+    alsa->outputs = { "default" };
+    alsa->inputs = { "default" };
+    alsa->failing = { "default" };
+    alsa->failingError = "no channels";
+    manager.addAudioDeviceType (std::move (alsa));
+    EXPECT_NE (manager.initialise (0, 2, nullptr, false), "");
+    ASSERT_TRUE (SoundServerCheck::mayCallDevices (manager, "the picture's question")) << "no sound server: none that is silent";
+    panel.setMidiOutputs ({ "Synth Out" }, { "synth-1" }, "synth-1");
+    panel.setDeviceManager (&manager);
+    const juce::ScopeGuard handBack { [this] { panel.setDeviceManager (nullptr); } };
+    panel.setInputDevices ({ "default" }, "");
+    panel.setAudioSources (threeSources);
+    panel.setAudioDeviceNote (audioDeviceNote (readAudioDeviceFacts (manager, "no channels")));
+
+    auto& rows = page<DevicesPage> (0).audioRows;
+    EXPECT_EQ (rows.deviceNote.getText(),
+               "The output did not open: no channels. The sound server is not running: the output opens on it once it runs.");
+    const auto image = picture (0, 760, "devices-alsa-no-server");
+    EXPECT_TRUE (hasInk (image, inPicture (rows.deviceNote).withWidth (120), cardColour()));
+    EXPECT_GE (rows.deviceNote.getY(), rows.bufferBox.getBottom());
 }
 
 TEST_P (DevicesMetronomeStatusAboutPicturesTest, DevicesInThePlugIn)

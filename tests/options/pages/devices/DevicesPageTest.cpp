@@ -3,6 +3,7 @@
 #include "engine/support/Log.h"
 #include "instruments/midiout/HardwareMidiOut.h"
 #include "options/pages/devices/AudioDeviceChoices.h"
+#include "options/pages/devices/AudioDeviceNotes.h"
 #include "options/pages/devices/DevicesPage.h"
 #include "options/pages/devices/SourceRowComponent.h"
 #include "tests/LogWatch.h"
@@ -194,21 +195,73 @@ TEST_F (DevicesPageTest, RateAndBufferGoStraightToTheDevice)
     EXPECT_EQ (rows.bufferBox.getBounds(), Rect (rowLeft + 296, rows.rateBox.getY(), 180, 30));
 }
 
-TEST_F (DevicesPageTest, TheInputBoxSendsTheChosenName)
+TEST (DeviceChoicesTest, TheInputsAreTheDriversWithAnotherDriversChoiceKeptByName)
+{
+    struct Row { juce::StringArray names; const char* chosen; juce::StringArray items; int selected; };
+    const Row rows[] = {
+        { { "system", "", "system" }, "system", { "system=1", "system=3" }, 1 },
+        { { "system" }, "", { "system=1" }, 0 },
+        { { "system" }, "USB Mic", { "system=1", "=0", "USB Mic (not on JACK)=998" }, otherDriversInputId },
+        { {}, "USB Mic", { "=0", "USB Mic (not on JACK)=998" }, otherDriversInputId },
+        { { "System" }, "system", { "System=1", "=0", "system (not on JACK)=998" }, otherDriversInputId },
+    };
+    for (const auto& row : rows)
+    {
+        const auto choices = inputChoices (row.names, row.chosen, "JACK");
+        juce::StringArray items;
+        for (const auto& item : choices.items)
+            items.add (item.text + "=" + juce::String (item.id));
+        EXPECT_EQ (items, row.items) << row.chosen;
+        EXPECT_EQ (choices.selectedId, row.selected) << row.chosen;
+    }
+}
+
+// What the page says of the device where its boxes alone would not tell, with the reason the log
+// gives.
+TEST (DeviceChoicesTest, TheDeviceNoteSaysWhatHoldsTheOutputUp)
+{
+    using State = SoundServerCheck::DevicesServer::State;
+    const juce::String jack ("the JACK server"), pulse ("the sound server");
+    struct Row { const char* what; AudioDeviceFacts facts; const char* note; };
+    const Row rows[] = {
+        { "playing", { { State::answers, jack }, true, {} }, "" },
+        { "a device of no server", { {}, true, {} }, "" },
+        { "JACK gone", { { State::gone, jack }, false, {} },
+          "The output is not open. The JACK server has gone: the output opens on it again once it is back." },
+        { "JACK stopped", { { State::silent, jack }, true, {} },
+          "The JACK server is not answering: the device is left as it is until it answers." },
+        { "JACK not started", { { State::notRunning, jack }, false, {} },
+          "The output is not open. The JACK server is not running: the output opens on it once it runs." },
+        { "ALSA without its sound server", { { State::notRunning, pulse }, false, "no channels" },
+          "The output did not open: no channels. The sound server is not running: the output opens on it once it runs." },
+        { "a device that refused", { {}, false, "Device busy." }, "The output did not open: Device busy." },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ (audioDeviceNote (row.facts), row.note) << row.what;
+    EXPECT_EQ (refusedChangeNote (jack), "Not changed: the JACK server is not answering.");
+}
+
+TEST_F (DevicesPageTest, TheInputBoxSendsTheChosenNameAndKeepsAnotherDriversInputByName)
 {
     juce::StringArray sent;
     panel.onInputDeviceChange = [&] (const juce::String& name) { sent.add (name); };
     attachDevices();
     panel.setInputDevices ({ "Mic", "", "Line" }, "Nowhere");
     auto& input = page().audioRows.inputBox;
-    EXPECT_EQ (boxItems (input), juce::StringArray ({ "Mic=1", "Line=3" }));
-    EXPECT_EQ (input.getSelectedId(), 0);
-    EXPECT_EQ (input.getTextWhenNothingSelected(), "Default input");
+    EXPECT_EQ (boxItems (input), juce::StringArray ({ "Mic=1", "Line=3", "Nowhere (not on Test)=998" }));
+    EXPECT_EQ (input.getSelectedId(), otherDriversInputId);
 
+    input.setSelectedId (0, juce::dontSendNotification); // a box only reports a change of its choice
+    input.setSelectedId (otherDriversInputId, juce::sendNotificationSync);
     input.setSelectedId (3, juce::sendNotificationSync);
-    EXPECT_EQ (sent, juce::StringArray ({ "Line" }));
+    EXPECT_EQ (sent, juce::StringArray ({ "Nowhere", "Line" }));
+    EXPECT_EQ (boxItems (input), juce::StringArray ({ "Mic=1", "Line=3" })) << "the driver lists the input chosen";
     panel.setSustainPedal (true); // another setter leaves the choice alone
     EXPECT_EQ (input.getSelectedId(), 3);
+
+    panel.setInputDevices ({ "Mic" }, "");
+    EXPECT_EQ (input.getSelectedId(), 0);
+    EXPECT_EQ (input.getTextWhenNothingSelected(), "Default input");
 }
 
 TEST_F (DevicesPageTest, NineKeyboardsScrollInAListFourRowsHighAndNoneTakeOneRow)
@@ -402,6 +455,12 @@ TEST_F (DevicesPageTest, ADriverChangeNeverWaitsOnAStoppedJackServerAndWorksOnce
     EXPECT_EQ (manager.getCurrentAudioDeviceType(), "JACK");
     EXPECT_EQ (rows.driverBox.getSelectedId(), 1) << "the box shows the driver kept";
     EXPECT_EQ (log.newLinesStartingWith ("Audio: the JACK server is not answering -- skipped the driver change").size(), 1);
+    // said where the change was made: right under the Driver box, above the Output row
+    ASSERT_TRUE (rows.changeNote.isVisible());
+    EXPECT_EQ (rows.changeNote.getText(), "Not changed: the JACK server is not answering.");
+    EXPECT_EQ (rows.changeNote.getX(), rows.driverBox.getX());
+    EXPECT_GE (rows.changeNote.getY(), rows.driverBox.getBottom());
+    EXPECT_LE (rows.changeNote.getBottom(), rows.outputBox.getY());
 
     jack.resume();
     for (int ask = 0; ask < 200 && ! SoundServerCheck::serverAnswers (SoundServerCheck::Server::jack); ++ask)
@@ -409,5 +468,6 @@ TEST_F (DevicesPageTest, ADriverChangeNeverWaitsOnAStoppedJackServerAndWorksOnce
     rows.driverBox.setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (manager.getCurrentAudioDeviceType(), "Test");
     EXPECT_EQ (rows.driverBox.getSelectedId(), 2);
+    EXPECT_FALSE (rows.changeNote.isVisible()) << "the change was made";
     panel.setDeviceManager (nullptr);
 }

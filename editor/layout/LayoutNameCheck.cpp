@@ -1,0 +1,19 @@
+#include "editor/layout/LayoutNameCheck.h"
+#include "canvas/layout/LayoutLibrary.h"
+
+juce::String whyLayoutNameIsRefused (const juce::String& name)
+{
+    const auto fileName = trimmedPresetFileName (name);
+    if (fileName.isEmpty())
+        return {};
+
+    const auto bytes = (int) (fileName + ".xml").getNumBytesAsUTF8();
+    if (const auto longest = longestFileNameBytes(); bytes > longest)
+        return "Too long for a file name: " + juce::String (bytes) + " bytes, at most " + juce::String (longest);
+
+    const auto file = presetsFolder().getChildFile (fileName + ".xml");
+    if (file.existsAsFile())
+        if (const auto holder = presetNameInFile (file); holder != name.trim())
+            return "Would replace \"" + holder + "\", which has the same file name";
+    return {};
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "instruments/player/MidiTrackEvents.h"
+
+/** A chunk's header: its four-letter id and its length. */
+constexpr size_t midiChunkHeaderSize = 8;
+
+/** The format names its chunks with four ASCII characters: bytes that start otherwise (zeros
+    padding a file, say) are no chunk. */
+bool startsLikeAChunk (const juce::uint8* chunk) noexcept;
+
+/** Where a track ends that was read on past its stated length. */
+struct MidiTrackReadOn
+{
+    /** The end of the track's last event, from its start. */
+    size_t end = 0;
+    bool endOfTrack = false;
+    /** The bytes ended inside an event: more than padding follows its last whole event. */
+    bool cutInAnEvent = false;
+    /** The reading stopped where a chunk may start, before bytes that would read on as this many
+        of the track's events; none when it did not. */
+    size_t eventsMaybeLeftOut = 0;
+};
+
+/** Reads a track on from its reading so far to its end-of-track event, within its first `size`
+    bytes (to where the MIDI data ends, or the next track chunk starts). Without an end-of-track
+    event, the track ends before a chunk that follows its last event (a four-letter id and a
+    length that fits, big-endian as the format writes it or little-endian as RIFF does), and
+    events of padding alone (zeros, line ends) after its last event are no events of its. Where
+    a header that fits may be a chunk's or the track's events, the reading stops there and
+    counts what it left out; an end-of-track event after it shows the bytes to be the track's. */
+MidiTrackReadOn readTrackOn (MidiTrackEvents events, const juce::uint8* track, size_t size);

@@ -1,0 +1,83 @@
+#include "canvas/window/WindowPlacement.h"
+#include "tests/TestSupport.h"
+#include "tests/canvas/window/OwnDisplay.h"
+#include "tests/canvas/window/TargetWindow.h"
+
+#include <gtest/gtest.h>
+
+using namespace owndisplay;
+
+namespace
+{
+/** A window with the window manager's title bar, as the Options window has. */
+struct TitledWindow : public juce::DocumentWindow
+{
+    explicit TitledWindow (juce::Rectangle<int> screenBounds)
+        : juce::DocumentWindow ("Sonolume titled", juce::Colours::darkslategrey, juce::DocumentWindow::closeButton, true)
+    {
+        setUsingNativeTitleBar (true);
+        setBounds (screenBounds);
+        setVisible (true);
+    }
+
+    void closeButtonPressed() override {}
+};
+
+::testing::AssertionResult landsAt (const juce::Component& window, juce::Point<int> expected)
+{
+    if (await ([&] { return placeOnDisplay (window) == expected; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "at " << placeOnDisplay (window).toString() << ", not " << expected.toString();
+}
+} // namespace
+
+// twm frames each window with a title bar and reports no frame sizes: without the program's own
+// placement, each window landed a title lower than asked as it first showed and at every move.
+TEST (WindowPlacement, AWindowLandsWhereItIsPutUnderAWindowManagerThatReportsNoFrame)
+{
+    if (! runsScenarioHere ({}, Frames::titled))
+        return;
+
+    placeWindowsByTheirClientPosition();
+    TargetWindow window ({ 100, 120, 400, 300 });
+    ASSERT_TRUE (window.awaitSettled());
+    EXPECT_TRUE (landsAt (window, { 100, 120 }));
+    ASSERT_NE (topLevelWindowOf (window), windowIdOf (window).getLargeIntValue()) << "twm put no frame around the window";
+
+    // Moved and resized again and again, as a drag of its title or a resize does.
+    for (int step = 1; step <= 5; ++step)
+    {
+        window.setBounds (100 + 20 * step, 120 + 10 * step, 400 + step, 300);
+        EXPECT_TRUE (landsAt (window, { 100 + 20 * step, 120 + 10 * step })) << "step " << step;
+    }
+    EXPECT_EQ (window.getScreenPosition(), juce::Point<int> (200, 170));
+}
+
+// A window manager that reports the frame has JUCE take it off the position it asks for; the
+// program's placement, which keeps the client where it is put, gives it back. twm reports nothing:
+// the report is written here as such a window manager writes it.
+TEST (WindowPlacement, AWindowWithTheWindowManagersTitleLandsWhereItIsPutWhenTheFrameIsReported)
+{
+    if (! runsScenarioHere ({}, Frames::titled))
+        return;
+
+    placeWindowsByTheirClientPosition();
+    TitledWindow window ({ 300, 200, 500, 300 });
+    ASSERT_TRUE (awaitManaged (window));
+    EXPECT_TRUE (landsAt (window, { 300, 200 }));
+
+    ASSERT_TRUE (runTool ({ "xprop", "-id", windowIdOf (window), "-f", "_NET_FRAME_EXTENTS", "32c", "-set",
+                            "_NET_FRAME_EXTENTS", "2, 2, 21, 2" }).isEmpty());
+    // JUCE reads the report as the window is next placed.
+    ASSERT_TRUE (await ([&]
+    {
+        window.setBounds (window.getBounds().withWidth (window.getWidth() == 500 ? 501 : 500));
+        const auto frame = window.getPeer()->getFrameSizeIfPresent();
+        return frame && frame->getTop() == 21;
+    }));
+
+    window.setBounds (360, 240, 500, 300);
+    EXPECT_TRUE (landsAt (window, { 360, 240 }));
+    window.setTopLeftPosition (420, 260);
+    EXPECT_TRUE (landsAt (window, { 420, 260 }));
+}

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# A name prompt opened from the main window while the Options window lies over it, under a window
+# manager (twm): LAYOUT, then "Save as new...", with Options open. The main window comes above
+# Options, the name typed shows in the card as it is typed, and Return saves the layout under it.
+# Once in the dark theme, once in the light; a picture of each card.
+set -euo pipefail
+
+source "$(dirname "$0")/../own_display.sh"
+
+program=$1
+layout=$2
+output=$3
+source "$(dirname "$0")/standalone_session.sh"
+data="$home/.config/Sonolume"
+
+# Positions in the main window, left of its right edge and below its top (under the 30 px title
+# bar): the top bar's LAYOUT button; and in the layout menu's window, "Save as new...".
+layout_x=243 bar_y=53 item_x=45 save_as_y=156
+
+menu_window() { xdotool search --onlyvisible --name '^menu$' 2>/dev/null | head -n 1 || true; }
+
+# top_levels_from_the_top: the root window's children, topmost first.
+top_levels_from_the_top() { xwininfo -root -children | grep -o '^ *0x[0-9a-f]*' | tr -d ' '; }
+
+# top_level_of WINDOW: the root window's child that holds the window (the frame twm put round it).
+top_level_of() {
+  local id=$1 parent
+  for _ in $(seq 1 8); do
+    parent=$(xwininfo -tree -id "$id" | awk '/Parent window id:/ { print $4 }')
+    xwininfo -tree -id "$id" | grep -q "Parent window id: .*(the root window)" && break
+    id=$parent
+  done
+  printf '0x%x\n' "$id"
+}
+
+# card_picture NAME: the root's picture, and its part where the card stands: 420 x 200 in the
+# middle of the editor, below the window's 30 px title bar.
+card_picture() {
+  local x y
+  import -window root "$home/$1-root.png"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  read -r x y <<< "$(place_of "$window")"
+  convert "$home/$1-root.png" -crop "420x200+$((x + WIDTH / 2 - 210))+$((y + (HEIGHT + 30) / 2 - 100))" +repage "$home/$1.png"
+}
+
+prompt_over_options() {
+  local theme=$1
+  rm -rf "$home/.config"
+  write_layout_in_theme "$theme"
+  start
+  sleep 3 # the first paint, and the heartbeat gives the editor the focus
+  # A fresh X server drops the first key from xdotool's keyboard while it switches to that device.
+  xdotool key shift
+  open_options
+  sleep 1
+  # Options covers the middle of the main window, where the card will show.
+  [ "$(top_levels_from_the_top | grep -n -x -e "$(top_level_of "$options")" -e "$(top_level_of "$window")" | head -n 1 | cut -d: -f2)" \
+    = "$(top_level_of "$options")" ] || fail "Options does not lie over the main window"
+
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local menu=
+  for _ in $(seq 1 3); do
+    xdotool mousemove --window "$window" $((WIDTH - layout_x)) $bar_y click 1
+    for _ in $(seq 1 30); do
+      menu=$(menu_window)
+      [ -n "$menu" ] && break 2
+      sleep 0.1
+    done
+  done
+  [ -n "$menu" ] || fail "LAYOUT showed no menu"
+  sleep 0.5
+  xdotool mousemove --window "$menu" $item_x $save_as_y click 1
+  sleep 1
+
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 40 Vis
+  sleep 0.5
+  card_picture typed-part
+  xdotool type --delay 40 ible
+  sleep 0.5
+  card_picture typed-all
+  cp "$home/typed-all-root.png" "$output/standalone-prompt-over-options-$theme.png"
+  cp "$home/typed-all.png" "$output/standalone-prompt-over-options-card-$theme.png"
+
+  local first
+  first=$(top_levels_from_the_top | grep -n -x -e "$(top_level_of "$options")" -e "$(top_level_of "$window")" | head -n 1 | cut -d: -f2)
+  [ "$first" = "$(top_level_of "$window")" ] || fail "$theme: the prompt's window stayed under Options"
+  # The card's picture changed with the letters typed: the field shows them.
+  local changed
+  changed=$(compare -metric AE "$home/typed-part.png" "$home/typed-all.png" null: 2>&1 || true)
+  echo "$theme: the main window lies above Options; $changed pixels of the card changed as \"ible\" was typed"
+  [ "${changed%% *}" -gt 30 ] || fail "$theme: the card's picture did not change as the name was typed"
+
+  xdotool key Return
+  for _ in $(seq 1 50); do
+    [ -f "$data/presets/Visible.xml" ] && break
+    sleep 0.1
+  done
+  [ -f "$data/presets/Visible.xml" ] || fail "$theme: no presets/Visible.xml"
+  kill -INT $pid
+  wait_for_exit SIGINT
+}
+
+start_window_manager twm
+prompt_over_options dark
+prompt_over_options light
+echo "ok: the prompt came above Options and showed the name as it was typed"
