@@ -311,10 +311,11 @@ JackServerLink::ClientPtr JackServerLink::openInactive (std::optional<ino_t> soc
 {
     jack_status_t status {};
     auto* handle = library.clientOpen (clientName, JackNoStartServer, &status);
-    // The open has cleaned up every client that a server had shut down.
-    shutDownClients.clear();
     if (handle == nullptr)
         return nullptr;
+    // The open has cleaned up every client that a server had shut down (one that found no server,
+    // as the library's asks do while none runs, is not known to).
+    shutDownClients.clear();
 
     const auto* name = library.clientName (handle);
     auto client = std::make_shared<JackClient> (handle, juce::String::fromUTF8 (name != nullptr ? name : clientName),
