@@ -45,8 +45,13 @@ InputMeterTap::~InputMeterTap()
 
 void InputMeterTap::selectTypeHolding (const juce::String& name)
 {
+    // A type's default devices open as it is chosen, with the channels last asked of the manager (a
+    // new one asks for two outputs): none are asked for first, so that no output device opens.
     if (auto* type = findTypeListing (*deviceManager, name))
+    {
+        deviceManager->initialise (0, 0, nullptr, false);
         deviceManager->setCurrentAudioDeviceType (type->getTypeName(), false);
+    }
 }
 
 bool InputMeterTap::openDevice (const juce::String& name)

@@ -1,8 +1,10 @@
+#include "engine/devices/jack/JackDeviceType.h"
 #include "processor/Processor.h"
 #include "tests/instruments/player/LoadedFiles.h"
 #include "tests/processor/MakeProcessor.h"
 #include "tests/SampleFixtures.h"
 #include "tests/TestSupport.h"
+#include "tests/engine/devices/jack/JackDummyServer.h"
 #include "tests/engine/devices/midi/FakeMidiDevices.h"
 #include "tests/instruments/hosting/HostingTestSupport.h"
 #include "tests/instruments/midiout/MidiOutTestSupport.h"
@@ -408,4 +410,57 @@ TEST (Realtime, TheHardwareOutputsEnqueueNeverAllocates)
     const auto sent = fakes.sentTo ("out");
     EXPECT_GE (std::count_if (sent.begin(), sent.end(), [] (const auto& m) { return m.isNoteOn(); }), 64) << "the notes left";
     EXPECT_TRUE (std::none_of (sent.begin(), sent.end(), [] (const auto& m) { return m.isSysEx(); }));
+}
+
+// The program's JACK device on JACK's process thread: its cycles allocate and release nothing,
+// also those that hand a block larger than the callback was started with in parts while the
+// server's block size changes (the message thread busy), and those after the callback restarted
+// with each new size.
+TEST (Realtime, AJackDevicesCyclesNeverAllocateAcrossBlockSizeChanges)
+{
+    JackDummyServer jack;
+    ASSERT_TRUE (jack.isRunning());
+    auto type = JackDeviceType::create();
+    type->scanForDevices();
+    const std::unique_ptr<juce::AudioIODevice> device (type->createDevice ("system", {}));
+    ASSERT_NE (device, nullptr);
+    ASSERT_EQ (device->open ({}, 3, 48000.0, 512), "");
+
+    /** Silence; counts on the process thread from its first block on, the device's own work
+        around every later block included. */
+    struct CountingCallback final : juce::AudioIODeviceCallback
+    {
+        void audioDeviceIOCallbackWithContext (const float* const*, int, float* const* outputs, int numOutputs, int numSamples,
+                                               const juce::AudioIODeviceCallbackContext&) override
+        {
+            countingOnThisThread = true;
+            for (int channel = 0; channel < numOutputs; ++channel)
+                std::fill (outputs[channel], outputs[channel] + numSamples, 0.0f);
+            blocks.fetch_add (1);
+        }
+        void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
+        void audioDeviceStopped() override {}
+
+        /** Twenty more blocks come within twenty seconds. */
+        bool blocksArrive() const
+        {
+            const auto target = blocks.load() + 20;
+            return testsupport::await ([&] { return blocks.load() >= target; }, 20000, 10);
+        }
+
+        std::atomic<int> blocks { 0 };
+    } callback;
+    device->start (&callback);
+    ASSERT_TRUE (callback.blocksArrive());
+
+    countedCalls = 0;
+    for (const auto [size, busy] : { std::pair (2048, true), std::pair (256, false) })
+    {
+        ASSERT_EQ (jack.setBlockSize (size, busy), "") << size;
+        EXPECT_TRUE (testsupport::await ([&] { return device->getCurrentBufferSizeSamples() == size; }, 10000)) << size;
+        EXPECT_TRUE (callback.blocksArrive()) << size;
+    }
+    const auto counted = countedCalls.load();
+    device->stop();
+    EXPECT_EQ (counted, 0) << "allocations or releases on JACK's process thread";
 }

@@ -5,6 +5,7 @@ home=$(mktemp -d)
 pid=
 jack=
 pulse=
+pipewire=
 wm=
 # end_session: ends what the test started, whatever state it left it in. A JACK server a test left
 # stopped is woken to end. How the servers end decides nothing: the script's own status stands (a
@@ -21,6 +22,7 @@ end_session() {
     [ "$status" -eq 0 ] || echo "(jackd ended with status $status at the clean-up)"
   fi
   [ -n "$pulse" ] && kill -9 $pulse 2>/dev/null && { wait $pulse 2>/dev/null || true; }
+  [ -n "$pipewire" ] && kill -9 $pipewire 2>/dev/null && { wait $pipewire 2>/dev/null || true; }
   rm -rf "$home"
 }
 trap 'end_session || true' EXIT
@@ -420,4 +422,56 @@ stall_server_mid_play() {
   # server answers again had passed
   sleep 7
   no_forced_restart "the device did not play on after SIGCONT"
+}
+
+# start_pipewire: PipeWire of its own, with its own runtime folder and no session bus or session
+# manager, whose JACK clients see a null sink "fakecard" as the hardware: its playback ports
+# fakecard:playback_FL/FR are physical, and what plays into them comes out of its monitor ports
+# fakecard:monitor_FL/FR. Fails at once where pipewire or its JACK library is not installed
+# (scripts/setup installs pipewire and pipewire-jack).
+start_pipewire() {
+  command -v pipewire > /dev/null && command -v pw-cli > /dev/null && command -v pw-jack > /dev/null \
+    || fail "pipewire is not installed: scripts/setup installs pipewire and pipewire-jack"
+  export XDG_RUNTIME_DIR=$home/pipewire
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  # No session bus: the daemon gives up on it at once instead of looking for one.
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/no-bus
+  run_pipewire
+}
+
+# run_pipewire: the PipeWire that start_pipewire set up, started (again), with its null sink and
+# the sink's ports; handed over once a JACK client of PipeWire's library sees them.
+run_pipewire() {
+  local node=
+  # It dies with this script, also when the script is killed.
+  setpriv --pdeathsig KILL pipewire >> "$home/pipewire.txt" 2>&1 &
+  pipewire=$!
+  for _ in $(seq 1 50); do
+    pw-cli info 0 > /dev/null 2>&1 && break
+    sleep 0.1
+  done
+  pw-cli create-node adapter '{ factory.name=support.null-audio-sink node.name=fakecard media.class=Audio/Sink
+                                object.linger=true audio.position=[FL FR] }' > /dev/null
+  node=$(await_output pipewire_node fakecard) || { cat "$home/pipewire.txt"; fail "PipeWire made no null sink"; }
+  pw-cli set-param "$node" PortConfig '{ direction: Input, mode: dsp, monitor: true, format: { mediaType: audio,
+      mediaSubtype: raw, format: F32P, rate: 48000, channels: 2, position: [ FL, FR ] } }' > /dev/null
+  await_output pipewire_ports_of fakecard > /dev/null || fail "the null sink has no ports for JACK's clients"
+}
+
+# pipewire_node NAME: the id of PipeWire's node of that name.
+pipewire_node() {
+  pw-cli ls Node | awk -v name="node.name = \"$1\"" '$1 == "id" { id = $2 } index($0, name) { sub(",", "", id); print id }'
+}
+
+# pipewire_ports_of CLIENT: the client's audio ports as a JACK client of PipeWire's library lists them.
+pipewire_ports_of() {
+  timeout 5 pw-jack jack_lsp 2> /dev/null | grep "^$1:"
+}
+
+# end_pipewire: ends PipeWire, as a crash or a restart of the desktop's sound does.
+end_pipewire() {
+  kill -9 $pipewire
+  wait $pipewire 2>/dev/null || true
+  pipewire=
 }

@@ -1,4 +1,5 @@
 #include "engine/devices/jack/JackAudioDevice.h"
+#include "engine/support/Log.h"
 
 namespace
 {
@@ -133,16 +134,19 @@ juce::String JackAudioDevice::open (const juce::BigInteger& inputChannels, const
 
     client = opened->client;
     sampleRate = client->sampleRate;
-    bufferSize = client->bufferSize;
+    bufferSize = client->getBufferSize();
     outputPorts = std::move (opened->outputs);
     inputPorts = std::move (opened->inputs);
-    outputBuffers.assign (outputPorts.size(), nullptr);
-    inputBuffers.assign (inputPorts.size(), nullptr);
+    for (auto* buffers : { &outputBuffers, &outputParts })
+        buffers->assign (outputPorts.size(), nullptr);
+    for (auto* buffers : { &inputBuffers, &inputParts })
+        buffers->assign (inputPorts.size(), nullptr);
     activeOutputs = opened->activeOutputs;
     activeInputs = opened->activeInputs;
     outputLatency = opened->outputLatency;
     inputLatency = opened->inputLatency;
     xrunsAtOpen = client->getXRuns();
+    blockSizeFollow.begin ([this] { followBlockSize(); });
     if (! client->attach (*this))
     {
         lastError = "too many JACK devices are open";
@@ -153,6 +157,7 @@ juce::String JackAudioDevice::open (const juce::BigInteger& inputChannels, const
 
 void JackAudioDevice::close()
 {
+    blockSizeFollow.end();
     stop();
     if (client == nullptr)
         return;
@@ -179,8 +184,11 @@ bool JackAudioDevice::isOpen()
 
 void JackAudioDevice::start (juce::AudioIODeviceCallback* newCallback)
 {
-    if (client != nullptr && newCallback != callback.load())
-        swapCallback (newCallback);
+    if (client == nullptr || newCallback == callback.load())
+        return;
+    // The size may have changed since the open, before a notice could reach the device.
+    bufferSize = client->getBufferSize();
+    swapCallback (newCallback);
 }
 
 void JackAudioDevice::stop()
@@ -193,12 +201,32 @@ void JackAudioDevice::swapCallback (juce::AudioIODeviceCallback* newCallback)
 {
     if (newCallback != nullptr)
         newCallback->audioDeviceAboutToStart (this);
+    callbackBlockSize = bufferSize;
     auto* oldCallback = callback.exchange (newCallback);
     // Ordered with the cycle's count and look at the callback (both sequentially consistent).
     if (client != nullptr)
         client->awaitCycleEnd();
     if (oldCallback != nullptr)
         oldCallback->audioDeviceStopped();
+}
+
+void JackAudioDevice::followBlockSize()
+{
+    if (client == nullptr || client->getBufferSize() == bufferSize)
+        return;
+    auto* playing = callback.load();
+    stop();
+    bufferSize = client->getBufferSize();
+    logLine ("Audio: JACK's block size is now " + juce::String (bufferSize) + " samples -- \"" + getName() + "\" "
+             + (playing != nullptr ? "restarted with it" : "takes it"));
+    if (playing != nullptr)
+        start (playing);
+}
+
+// JACK's notification thread.
+void JackAudioDevice::blockSizeChanged (jack_nframes_t)
+{
+    blockSizeFollow.restartAndWait();
 }
 
 int JackAudioDevice::getXRunCount() const noexcept
@@ -217,8 +245,22 @@ void JackAudioDevice::processCycle (jack_nframes_t frames) noexcept
 
     if (auto* playing = callback.load())
     {
-        playing->audioDeviceIOCallbackWithContext (inputBuffers.data(), (int) inputBuffers.size(), outputBuffers.data(),
-                                                   (int) outputBuffers.size(), (int) frames, {});
+        const auto most = juce::jmax (1, callbackBlockSize.load());
+        if ((int) frames <= most)
+        {
+            playing->audioDeviceIOCallbackWithContext (inputBuffers.data(), (int) inputBuffers.size(), outputBuffers.data(),
+                                                       (int) outputBuffers.size(), (int) frames, {});
+            return;
+        }
+        for (int done = 0; done < (int) frames; done += most)
+        {
+            for (size_t port = 0; port < outputParts.size(); ++port)
+                outputParts[port] = outputBuffers[port] + done;
+            for (size_t port = 0; port < inputParts.size(); ++port)
+                inputParts[port] = inputBuffers[port] + done;
+            playing->audioDeviceIOCallbackWithContext (inputParts.data(), (int) inputParts.size(), outputParts.data(),
+                                                       (int) outputParts.size(), juce::jmin (most, (int) frames - done), {});
+        }
         return;
     }
     for (auto* buffer : outputBuffers)

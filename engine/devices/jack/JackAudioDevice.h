@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/devices/jack/JackBlockSizeFollow.h"
 #include "engine/devices/jack/JackServerLink.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -8,10 +9,11 @@
 // apart. Plays through the link's one client, so that opening and closing a device opens and
 // closes no client; every call into the client library goes through the link, never after the
 // server shut the client down, and none waits longer than a bounded time. A device whose server
-// shut its client down is closed by it (isOpen turns false) and asks nothing more of it. Opened,
-// closed and started on the message thread (or the thread that retires a device); its
+// shut its client down is closed by it (isOpen turns false) and asks nothing more of it. A change
+// of the server's block size restarts its callback with the new size (see JackBlockSizeFollow).
+// Opened, closed and started on the message thread (or the thread that retires a device); its
 // processCycle runs on the client's process thread.
-class JackAudioDevice : public juce::AudioIODevice, private JackServerLink::CycleCallback
+class JackAudioDevice : public juce::AudioIODevice, private JackClient::CycleCallback
 {
 public:
     /** The output plays into the playback ports of one client, the input records the capture
@@ -54,7 +56,10 @@ private:
     /** What an open made on the server, handed over by the link's thread. */
     struct Opened;
     void swapCallback (juce::AudioIODeviceCallback* newCallback);
+    /** The message thread: the callback restarted with the server's block size, where it changed. */
+    void followBlockSize();
     void processCycle (jack_nframes_t frames) noexcept override;
+    void blockSizeChanged (jack_nframes_t frames) override;
 
     JackServerLink& link;
     const juce::StringArray outputPortNames, inputPortNames;
@@ -63,8 +68,12 @@ private:
 
     JackServerLink::ClientPtr client;
     std::vector<jack_port_t*> outputPorts, inputPorts;
-    /** The buffers of a cycle, made as the device opens. */
-    std::vector<float*> outputBuffers, inputBuffers;
+    /** The buffers of a cycle, and of a part of one, made as the device opens. */
+    std::vector<float*> outputBuffers, inputBuffers, outputParts, inputParts;
+    /** The block size the callback was started with: a larger block comes in parts of it until
+        the callback is restarted with the server's new size. */
+    std::atomic<int> callbackBlockSize { 0 };
+    JackBlockSizeFollow blockSizeFollow;
     juce::BigInteger activeOutputs, activeInputs;
     int outputLatency = 0, inputLatency = 0, xrunsAtOpen = 0;
     juce::String lastError;

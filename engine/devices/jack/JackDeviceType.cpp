@@ -7,27 +7,37 @@ namespace
 {
 constexpr const char* jackTypeName = "JACK";
 
-/** The link's thread: the audio ports of every client but the program's own, by client. */
-void listPorts (const JackLibrary& f, const JackServerLink::Client& client, JackDeviceType::Listing& listing)
+/** The link's thread: the audio ports of every client but the program's own, by client, and the
+    clients with physical ports. */
+void listPorts (const JackLibrary& f, const JackClient& client, JackDeviceType::Listing& listing)
 {
     listing.sampleRate = client.sampleRate;
-    listing.bufferSize = client.bufferSize;
+    listing.bufferSize = client.getBufferSize();
     const auto ownPrefix = client.name + ":";
     for (const auto isPlayback : { true, false })
     {
-        auto** names = f.ports (client.handle, nullptr, JACK_DEFAULT_AUDIO_TYPE, isPlayback ? JackPortIsInput : JackPortIsOutput);
-        if (names == nullptr)
-            continue;
-        for (auto** name = names; *name != nullptr; ++name)
+        for (const auto physical : { false, true })
         {
-            const auto port = juce::String::fromUTF8 (*name);
-            if (port.startsWith (ownPrefix) || ! port.containsChar (':'))
+            const auto flags = (isPlayback ? JackPortIsInput : JackPortIsOutput) | (physical ? JackPortIsPhysical : 0);
+            auto** names = f.ports (client.handle, nullptr, JACK_DEFAULT_AUDIO_TYPE, (unsigned long) flags);
+            if (names == nullptr)
                 continue;
-            const auto owner = port.upToFirstOccurrenceOf (":", false, false);
-            (isPlayback ? listing.outputs : listing.inputs).addIfNotAlreadyThere (owner);
-            (isPlayback ? listing.playbackPorts : listing.capturePorts)[owner].add (port.fromFirstOccurrenceOf (":", false, false));
+            for (auto** name = names; *name != nullptr; ++name)
+            {
+                const auto port = juce::String::fromUTF8 (*name);
+                if (port.startsWith (ownPrefix) || ! port.containsChar (':'))
+                    continue;
+                const auto owner = port.upToFirstOccurrenceOf (":", false, false);
+                if (physical)
+                    (isPlayback ? listing.physicalOutputs : listing.physicalInputs).addIfNotAlreadyThere (owner);
+                else
+                {
+                    (isPlayback ? listing.outputs : listing.inputs).addIfNotAlreadyThere (owner);
+                    (isPlayback ? listing.playbackPorts : listing.capturePorts)[owner].add (port.fromFirstOccurrenceOf (":", false, false));
+                }
+            }
+            f.free (static_cast<void*> (names));
         }
-        f.free (static_cast<void*> (names));
     }
 }
 } // namespace
@@ -98,7 +108,13 @@ juce::StringArray JackDeviceType::getDeviceNames (bool wantInputNames) const
 
 int JackDeviceType::getDefaultDeviceIndex (bool forInput) const
 {
-    return juce::jmax (0, getDeviceNames (forInput).indexOf ("system"));
+    // jackd calls the hardware "system"; PipeWire names each sound card (or sink) after itself,
+    // and lists programs' ports beside them.
+    const auto& names = getDeviceNames (forInput);
+    if (names.contains ("system"))
+        return names.indexOf ("system");
+    const auto& physical = forInput ? listing.physicalInputs : listing.physicalOutputs;
+    return juce::jmax (0, physical.isEmpty() ? 0 : names.indexOf (physical[0]));
 }
 
 int JackDeviceType::getIndexOfDevice (juce::AudioIODevice* device, bool asInput) const

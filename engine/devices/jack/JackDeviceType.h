@@ -6,9 +6,9 @@
 #include <map>
 
 // The program's "JACK" device type, in place of JUCE's own: lists the clients on the server whose
-// audio ports a device can connect to (the hardware's, "system", first), asking through the
-// program's one client on the server, and opens its devices on that client (see JackAudioDevice).
-// While no server runs, as its socket tells, it lists nothing and asks no client. Message thread.
+// audio ports a device can connect to (by default the hardware's: "system", or the first with
+// physical ports), asking through the program's one client on the server, and opens its devices
+// on that client (see JackAudioDevice). While no server runs it lists nothing. Message thread.
 class JackDeviceType : public juce::AudioIODeviceType
 {
 public:
@@ -37,8 +37,9 @@ public:
     /** The clients on the server with audio ports, each with its ports' names. */
     struct Listing
     {
-        /** Clients with playback ports (the outputs) and with capture ports (the inputs). */
-        juce::StringArray outputs, inputs;
+        /** Clients with playback ports (the outputs) and with capture ports (the inputs), and
+            those of them whose ports are physical (the hardware's). */
+        juce::StringArray outputs, inputs, physicalOutputs, physicalInputs;
         std::map<juce::String, juce::StringArray> playbackPorts, capturePorts;
         double sampleRate = 0.0;
         int bufferSize = 0;

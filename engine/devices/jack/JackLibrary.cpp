@@ -21,14 +21,17 @@ std::optional<JackLibrary> loadJackLibrary()
         return std::nullopt;
 
     JackLibrary f {};
-    const auto found = findFunction (library, "jack_client_open", f.clientOpen) && findFunction (library, "jack_activate", f.activate)
+    const auto found = findFunction (library, "jack_client_open", f.clientOpen) && findFunction (library, "jack_client_close", f.clientClose)
+                       && findFunction (library, "jack_activate", f.activate)
                        && findFunction (library, "jack_get_client_name", f.clientName)
                        && findFunction (library, "jack_get_sample_rate", f.sampleRate)
                        && findFunction (library, "jack_get_buffer_size", f.bufferSize)
                        && findFunction (library, "jack_set_process_callback", f.setProcessCallback)
                        && findFunction (library, "jack_set_xrun_callback", f.setXRunCallback)
+                       && findFunction (library, "jack_set_buffer_size_callback", f.setBufferSizeCallback)
                        && findFunction (library, "jack_on_info_shutdown", f.onInfoShutdown)
                        && findFunction (library, "jack_port_register", f.portRegister)
+                       && findFunction (library, "jack_port_unregister", f.portUnregister)
                        && findFunction (library, "jack_port_disconnect", f.portDisconnect)
                        && findFunction (library, "jack_port_get_buffer", f.portBuffer)
                        && findFunction (library, "jack_port_name", f.portName)

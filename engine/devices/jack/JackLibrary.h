@@ -10,14 +10,17 @@ struct JackLibrary
     static const JackLibrary* get();
 
     jack_client_t* (*clientOpen) (const char*, jack_options_t, jack_status_t*, ...);
+    int (*clientClose) (jack_client_t*);
     int (*activate) (jack_client_t*);
     char* (*clientName) (jack_client_t*);
     jack_nframes_t (*sampleRate) (jack_client_t*);
     jack_nframes_t (*bufferSize) (jack_client_t*);
     int (*setProcessCallback) (jack_client_t*, JackProcessCallback, void*);
     int (*setXRunCallback) (jack_client_t*, JackXRunCallback, void*);
+    int (*setBufferSizeCallback) (jack_client_t*, JackBufferSizeCallback, void*);
     void (*onInfoShutdown) (jack_client_t*, JackInfoShutdownCallback, void*);
     jack_port_t* (*portRegister) (jack_client_t*, const char*, const char*, unsigned long, unsigned long);
+    int (*portUnregister) (jack_client_t*, jack_port_t*);
     int (*portDisconnect) (jack_client_t*, jack_port_t*);
     void* (*portBuffer) (jack_port_t*, jack_nframes_t);
     const char* (*portName) (const jack_port_t*);

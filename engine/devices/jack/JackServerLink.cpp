@@ -1,4 +1,5 @@
 #include "engine/devices/jack/JackServerLink.h"
+#include "engine/devices/jack/AwaitWithin.h"
 #include "engine/devices/UnixSocketQueues.h"
 #include "engine/support/Log.h"
 #include "engine/support/ModulePinning.h"
@@ -7,8 +8,8 @@
 #include <chrono>
 #include <optional>
 #include <pthread.h>
-#include <sys/stat.h>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -17,8 +18,17 @@ using LinkClock = std::chrono::steady_clock;
 
 /** How long a client whose server's socket went or changed is given for its shutdown notice. */
 constexpr auto shutdownNoticeWait = std::chrono::seconds (1);
-/** How long a detach waits for a cycle that began to end; a cycle takes milliseconds. */
-constexpr auto cycleEndWait = std::chrono::seconds (2);
+/** How often the client library may be asked whether a server runs: each failed ask costs an
+    open of a client, and a server found up to a second late goes unnoticed. */
+constexpr auto libraryAskInterval = std::chrono::seconds (1);
+/** How long the cycles of a client that the library found a server for may stand still before
+    the library is asked whether its server is still there: PipeWire's library tells a client
+    nothing when its server goes. */
+constexpr auto cyclesStillBeforeAsking = std::chrono::seconds (1);
+/** How long a server that stood still while the library was asked has to run the current
+    client's cycles again before the client counts as gone: a few periods. */
+constexpr auto resumeWaitAtLeast = std::chrono::milliseconds (200);
+constexpr int resumeWaitPeriods = 4;
 
 juce::int64 linkNowMs()
 {
@@ -34,118 +44,7 @@ std::optional<ino_t> listeningSocketFile()
         return std::nullopt;
     return info.st_ino;
 }
-
-/** Waits up to the time given for the condition, looking every few milliseconds. */
-template <typename Condition>
-bool awaitWithin (LinkClock::duration limit, Condition condition)
-{
-    const auto giveUp = LinkClock::now() + limit;
-    while (! condition())
-    {
-        if (LinkClock::now() > giveUp)
-            return false;
-        std::this_thread::sleep_for (std::chrono::microseconds (200));
-    }
-    return true;
-}
 } // namespace
-
-//==============================================================================
-JackServerLink::Client::Client (jack_client_t* client, juce::String clientName, double rate, int size, ino_t socket)
-    : handle (client), name (std::move (clientName)), sampleRate (rate), bufferSize (size), socketFile (socket)
-{
-}
-
-bool JackServerLink::Client::attach (CycleCallback& callback)
-{
-    for (auto& slot : callbacks)
-    {
-        CycleCallback* none = nullptr;
-        if (slot.compare_exchange_strong (none, &callback))
-            return true;
-    }
-    return false;
-}
-
-void JackServerLink::Client::detach (CycleCallback& callback)
-{
-    for (auto& slot : callbacks)
-    {
-        auto* attached = &callback;
-        slot.compare_exchange_strong (attached, nullptr);
-    }
-    awaitCycleEnd();
-}
-
-void JackServerLink::Client::awaitCycleEnd() const
-{
-    // Ordered with the process callback's count and look at the callbacks (both sequentially
-    // consistent): a cycle that has not begun here finds the callback gone.
-    const auto seen = cycleEdges.load();
-    if (seen % 2 == 1)
-        awaitWithin (cycleEndWait, [&] { return cycleEdges.load() != seen; });
-}
-
-jack_port_t* JackServerLink::Client::takePort (const JackLibrary& f, const juce::String& wanted, bool isInput)
-{
-    // A name taken by another device gets a number after it.
-    for (int copy = 1;; ++copy)
-    {
-        const auto name = copy == 1 ? wanted : wanted + "-" + juce::String (copy);
-        auto known = std::find_if (ports.begin(), ports.end(), [&] (const Port& port) { return port.name == name; });
-        if (known != ports.end() && known->taken)
-            continue;
-        if (known != ports.end() && known->isInput == isInput)
-        {
-            known->taken = true;
-            return known->port;
-        }
-        if (known != ports.end())
-            continue;
-
-        auto* port = f.portRegister (handle, name.toRawUTF8(), JACK_DEFAULT_AUDIO_TYPE, isInput ? JackPortIsInput : JackPortIsOutput, 0);
-        if (port != nullptr)
-            ports.push_back ({ name, port, isInput, true });
-        return port;
-    }
-}
-
-void JackServerLink::Client::givePortBack (const JackLibrary& f, jack_port_t* port)
-{
-    for (auto& known : ports)
-    {
-        if (known.port == port && known.taken)
-        {
-            f.portDisconnect (handle, port);
-            known.taken = false;
-        }
-    }
-}
-
-// The client's process thread.
-int JackServerLink::Client::process (jack_nframes_t frames, void* arg)
-{
-    auto& client = *static_cast<Client*> (arg);
-    client.cycleEdges.fetch_add (1);
-    for (auto& slot : client.callbacks)
-        if (auto* callback = slot.load())
-            callback->processCycle (frames);
-    client.cycleEdges.fetch_add (1);
-    return 0;
-}
-
-int JackServerLink::Client::countXRun (void* arg)
-{
-    static_cast<Client*> (arg)->xruns.fetch_add (1, std::memory_order_relaxed);
-    return 0;
-}
-
-// The client library's notification thread, which the library may end at any moment from here
-// on: a flag, nothing else.
-void JackServerLink::Client::noteShutdown (jack_status_t, const char*, void* arg)
-{
-    static_cast<Client*> (arg)->shutDown = true;
-}
 
 //==============================================================================
 struct JackServerLink::Job
@@ -193,7 +92,10 @@ juce::String JackServerLink::socketPath()
 
 bool JackServerLink::isServerRunning()
 {
-    return listeningSocketFile().has_value();
+    if (listeningSocketFile().has_value())
+        return true;
+    auto* link = get();
+    return link != nullptr && link->run ([] (const ClientPtr&) {}, libraryLimitMs) != Outcome::noServer;
 }
 
 //==============================================================================
@@ -326,41 +228,105 @@ JackServerLink::ClientPtr JackServerLink::liveClient()
     const auto socket = listeningSocketFile();
     // A client whose server's socket went, or was replaced by another server's, hears of its
     // shutdown any moment: the library takes the server for running until it has.
-    if (current != nullptr && (! socket.has_value() || *socket != current->socketFile))
+    if (current != nullptr && current->socketFile.has_value() && socket != current->socketFile)
     {
         awaitWithin (shutdownNoticeWait, [this] { return current->isShutDown(); });
         letGoOfCurrent (current->isShutDown() ? "the JACK server shut the program's client down"
                                               : "the JACK server has gone without shutting the program's client down");
     }
+    if (current != nullptr && ! current->socketFile.has_value())
+        checkClientFoundByLibrary();
 
-    if (current == nullptr && socket.has_value())
-        current = openClient (*socket);
+    if (current == nullptr && (socket.has_value() || mayAskLibrary()))
+    {
+        current = openClient (socket);
+        cyclesSeen = 0;
+        cyclesAdvancedAt = LinkClock::now();
+    }
     return current;
+}
+
+void JackServerLink::checkClientFoundByLibrary()
+{
+    const auto cycles = current->getCycles();
+    if (cycles != cyclesSeen)
+    {
+        cyclesSeen = cycles;
+        cyclesAdvancedAt = LinkClock::now();
+        return;
+    }
+    if (LinkClock::now() - cyclesAdvancedAt < cyclesStillBeforeAsking || ! mayAskLibrary())
+        return;
+
+    auto found = openInactive (std::nullopt);
+    if (found == nullptr)
+    {
+        letGoOfCurrent ("the JACK server has gone without shutting the program's client down");
+        return;
+    }
+    // The open waits for a server that stands still: one that resumes runs the current client's
+    // cycles again, and the client just opened is not needed. A client that never ran a cycle is
+    // kept as it is, so that a server that runs none gets no new client each second.
+    const auto period = std::chrono::duration<double> (current->getBufferSize() / current->sampleRate);
+    const auto resumeWait = std::max<LinkClock::duration> (resumeWaitAtLeast, std::chrono::duration_cast<LinkClock::duration> (period * resumeWaitPeriods));
+    const auto resumed = awaitWithin (resumeWait, [this, cycles] { return current->getCycles() != cycles || current->isShutDown(); });
+    if (cycles == 0 || (resumed && ! current->isShutDown()))
+    {
+        library.clientClose (found->handle);
+        return;
+    }
+    letGoOfCurrent (current->isShutDown() ? "the JACK server shut the program's client down"
+                                          : "the JACK server has gone without shutting the program's client down");
+    current = activate (std::move (found));
+    cyclesSeen = 0;
+    cyclesAdvancedAt = LinkClock::now();
+}
+
+bool JackServerLink::mayAskLibrary()
+{
+    const auto now = LinkClock::now();
+    if (libraryAskedAt != LinkClock::time_point() && now - libraryAskedAt < libraryAskInterval)
+        return false;
+    libraryAskedAt = now;
+    return true;
 }
 
 void JackServerLink::letGoOfCurrent (const juce::String& why)
 {
     logLine ("Audio: " + why + " -- a new client opens once a server runs");
-    (current->isShutDown() ? shutDownClients : keptClients).push_back (std::move (current));
+    const auto heard = current->heardShutdown();
+    if (! heard)
+        current->giveUp();
+    (heard ? shutDownClients : keptClients).push_back (std::move (current));
     current = nullptr;
 }
 
-JackServerLink::ClientPtr JackServerLink::openClient (ino_t socketFile)
+JackServerLink::ClientPtr JackServerLink::openClient (std::optional<ino_t> socketFile)
+{
+    auto client = openInactive (socketFile);
+    return client != nullptr ? activate (std::move (client)) : nullptr;
+}
+
+JackServerLink::ClientPtr JackServerLink::openInactive (std::optional<ino_t> socketFile)
 {
     jack_status_t status {};
     auto* handle = library.clientOpen (clientName, JackNoStartServer, &status);
-    // The open has cleaned up every client that a server had shut down.
-    shutDownClients.clear();
     if (handle == nullptr)
         return nullptr;
+    // The open has cleaned up every client that a server had shut down (one that found no server,
+    // as the library's asks do while none runs, is not known to).
+    shutDownClients.clear();
 
     const auto* name = library.clientName (handle);
-    auto client = ClientPtr (new Client (handle, juce::String::fromUTF8 (name != nullptr ? name : clientName),
-                                         (double) library.sampleRate (handle), (int) library.bufferSize (handle), socketFile));
-    library.setProcessCallback (handle, Client::process, client.get());
-    library.setXRunCallback (handle, Client::countXRun, client.get());
-    library.onInfoShutdown (handle, Client::noteShutdown, client.get());
-    if (library.activate (handle) != 0)
+    auto client = std::make_shared<JackClient> (handle, juce::String::fromUTF8 (name != nullptr ? name : clientName),
+                                                (double) library.sampleRate (handle), (int) library.bufferSize (handle), socketFile);
+    client->setCallbacks (library);
+    return client;
+}
+
+JackServerLink::ClientPtr JackServerLink::activate (ClientPtr client)
+{
+    if (library.activate (client->handle) != 0)
     {
         logLine ("Audio: the JACK server took the program's client but did not start it");
         keptClients.push_back (std::move (client));
@@ -368,6 +334,7 @@ JackServerLink::ClientPtr JackServerLink::openClient (ino_t socketFile)
     }
 
     logLine ("Audio: the program's client \"" + client->name + "\" is on the JACK server (" + juce::String (juce::roundToInt (client->sampleRate))
-             + " Hz, " + juce::String (client->bufferSize) + " samples)");
+             + " Hz, " + juce::String (client->getBufferSize()) + " samples" + (client->socketFile.has_value() ? "" : ", found by JACK's client library")
+             + ")");
     return client;
 }

@@ -1,94 +1,33 @@
 #pragma once
-#include "engine/devices/jack/JackLibrary.h"
+#include "engine/devices/jack/JackClient.h"
 
 #include <juce_core/juce_core.h>
 
-#include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <sys/types.h>
+#include <optional>
 #include <vector>
 
 // The program's one client on the JACK server, through which every JACK device of the process
-// plays: opened on the link's own thread once the server's socket listens and something needs
-// it, and never closed while the program runs. JACK's client library can hang for good in a
-// client's close, holding a lock that every later open waits for; a client that its server shut
-// down is cleaned up by the library itself as the next client opens, and a call for it after that
-// is fatal. So every call into the library, but those of the process callback, is made on the
-// link's thread, one at a time, and none for a client its server shut down; other threads hand
-// their calls over and wait a bounded time. Made once and never destroyed. Any thread but the
-// audio threads.
+// plays: opened on the link's own thread once something needs it and a server runs, and never
+// closed while the program runs. A server runs where jack2's socket listens, or else where the
+// client library, asked at most once a second, opens a client: PipeWire's library, and a jackd
+// whose socket lies elsewhere, have no socket to look at. JACK's client library can hang for good
+// in a client's close, holding a lock that every later open waits for; a client that its server
+// shut down is cleaned up by the library itself as the next client opens, and a call for it after
+// that is fatal. So every call into the library, but those of the process callback, is made on
+// the link's thread, one at a time, and none for a client its server shut down; other threads
+// hand their calls over and wait a bounded time. Made once and never destroyed. Any thread but
+// the audio threads.
 class JackServerLink
 {
 public:
-    /** What plays through the client: called on the client's process thread at each cycle, where
-        it must not allocate, lock, wait or log. */
-    struct CycleCallback
-    {
-        virtual ~CycleCallback() = default;
-        virtual void processCycle (jack_nframes_t frames) noexcept = 0;
-    };
-
-    /** One client, from its open until its server shuts it down. */
-    class Client
-    {
-    public:
-        jack_client_t* const handle;
-        /** Its name on the server, and the server's rate and block size as it opened. */
-        const juce::String name;
-        const double sampleRate;
-        const int bufferSize;
-
-        /** Its server shut it down: nothing may call for it any more. */
-        bool isShutDown() const noexcept { return shutDown.load(); }
-        /** How many process cycles have begun: the server answers while they advance. */
-        juce::uint64 getCycles() const noexcept { return (cycleEdges.load() + 1) / 2; }
-        int getXRuns() const noexcept { return xruns.load(); }
-
-        /** Calls the callback at each cycle from now on; false when too many already play. */
-        bool attach (CycleCallback& callback);
-        /** Calls it no more, and returns once a cycle that may still call it has ended. */
-        void detach (CycleCallback& callback);
-        /** Returns once a cycle that has begun has ended. */
-        void awaitCycleEnd() const;
-
-        /** The link's thread: a port of the client's named after the channel ("out_1"), taken
-            until it is given back. Ports are registered once and kept: jackd 1.9.21 stops
-            running a client that registers ports right after it unregistered others. Null when
-            the server refused it. */
-        jack_port_t* takePort (const JackLibrary& library, const juce::String& name, bool isInput);
-        /** The link's thread: disconnects the port and gives it back. */
-        void givePortBack (const JackLibrary& library, jack_port_t* port);
-
-    private:
-        friend class JackServerLink;
-        Client (jack_client_t* handle, juce::String name, double sampleRate, int bufferSize, ino_t socketFile);
-        static int process (jack_nframes_t frames, void* client);
-        static int countXRun (void* client);
-        static void noteShutdown (jack_status_t, const char*, void* client);
-
-        /** The server's socket as the client opened: a new one is another server's. */
-        const ino_t socketFile;
-        std::atomic<bool> shutDown { false };
-        /** Counted as each cycle begins and ends: odd while one runs. */
-        std::atomic<juce::uint64> cycleEdges { 0 };
-        std::atomic<int> xruns { 0 };
-        std::array<std::atomic<CycleCallback*>, 4> callbacks {};
-
-        /** The link's thread alone. */
-        struct Port
-        {
-            juce::String name;
-            jack_port_t* port;
-            bool isInput, taken;
-        };
-        std::vector<Port> ports;
-    };
-    using ClientPtr = std::shared_ptr<Client>;
+    using ClientPtr = std::shared_ptr<JackClient>;
 
     /** The link, or null where JACK's client library is not installed. */
     static JackServerLink* get();
@@ -99,8 +38,12 @@ public:
     /** The socket on which the server takes clients: the default server's, or the one that
         JACK_DEFAULT_SERVER names. */
     static juce::String socketPath();
-    /** Whether a server listens on its socket: asked of the kernel, of no client. */
+    /** Whether a server runs: its socket listens, as the kernel tells, or else the link has a
+        client that the library found a server for, or the library finds one now (at most once a
+        second; a server that holds the link meanwhile runs). Waits at most libraryLimitMs. */
     static bool isServerRunning();
+    /** How long isServerRunning waits for the link to ask the library. */
+    static constexpr int libraryLimitMs = 500;
 
     //==============================================================================
     enum class Outcome
@@ -137,9 +80,18 @@ private:
     void enqueue (std::shared_ptr<Job> job);
     bool isWaitingOnTheServer (int limitMs) const;
     void runJobs();
-    /** The link's thread: the client on the server that listens now, opened where there is none. */
+    /** The link's thread: the client on the server that runs now, opened where there is none. */
     ClientPtr liveClient();
-    ClientPtr openClient (ino_t socketFile);
+    /** The link's thread: gives the current client up where its cycles stood still a while and
+        the library finds no server, or opens on a new one. */
+    void checkClientFoundByLibrary();
+    /** The link's thread: whether the library may be asked for a server again, once a second. */
+    bool mayAskLibrary();
+    /** The link's thread: opens a client, set up and active, or null. */
+    ClientPtr openClient (std::optional<ino_t> socketFile);
+    /** The link's thread: a client opened on the server, not yet active, or null. */
+    ClientPtr openInactive (std::optional<ino_t> socketFile);
+    ClientPtr activate (ClientPtr client);
     void letGoOfCurrent (const juce::String& why);
 
     std::mutex lock;
@@ -150,6 +102,10 @@ private:
 
     // The link's thread alone:
     ClientPtr current;
+    /** When the library was last asked for a server, and when the current client's cycles were
+        last seen to advance. */
+    std::chrono::steady_clock::time_point libraryAskedAt, cyclesAdvancedAt;
+    juce::uint64 cyclesSeen = 0;
     /** Clients that their servers shut down, kept until the next open cleans them up; those that
         never became active, or whose server went without a shutdown notice, are kept for good, as
         the library may still call them back. */

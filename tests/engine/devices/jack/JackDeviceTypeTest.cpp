@@ -1,8 +1,13 @@
 #include "engine/devices/SoundServerCheck.h"
 #include "engine/devices/jack/JackDeviceType.h"
+#include "engine/realtime/InputMeterTap.h"
+#include "engine/support/Log.h"
+#include "tests/AwaitMessages.h"
+#include "tests/LogWatch.h"
 #include "tests/engine/devices/jack/JackDummyServer.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 // The program's JACK device type on a server of the test's own: its devices play through the
 // program's one client on the server.
@@ -31,6 +36,106 @@ struct BlockCounter final : juce::AudioIODeviceCallback
 
     std::atomic<int> blocks { 0 }, channels { 0 };
 };
+
+/** Plays a sine into every output, its phase running on from block to block, as a processor that
+    the standalone program's player prepares as the device starts: notes each size it was started
+    with (message thread) and counts the blocks of another size. */
+struct ToneCallback final : juce::AudioIODeviceCallback
+{
+    static constexpr double frequency = 440.0, amplitude = 0.5;
+
+    void audioDeviceAboutToStart (juce::AudioIODevice* device) override
+    {
+        prepared = device->getCurrentBufferSizeSamples();
+        preparedSizes.push_back (prepared);
+        step = juce::MathConstants<double>::twoPi * frequency / device->getCurrentSampleRate();
+    }
+
+    void audioDeviceIOCallbackWithContext (const float* const*, int, float* const* outputs, int numOutputs, int numSamples,
+                                           const juce::AudioIODeviceCallbackContext&) override
+    {
+        if (numSamples > prepared.load())
+            ++largerThanPrepared;
+        else if (numSamples != prepared.load())
+            ++smallerThanPrepared;
+        for (int sample = 0; sample < numSamples; ++sample)
+        {
+            const auto value = (float) (amplitude * std::sin (phase));
+            phase = std::fmod (phase + step, juce::MathConstants<double>::twoPi);
+            for (int channel = 0; channel < numOutputs; ++channel)
+                outputs[channel][sample] = value;
+        }
+    }
+
+    void audioDeviceStopped() override {}
+
+    std::vector<int> preparedSizes;
+    std::atomic<int> prepared { 0 }, largerThanPrepared { 0 }, smallerThanPrepared { 0 };
+    double phase = 0.0, step = 0.0;
+};
+
+/** The first channel of a WAV file, or an empty buffer. */
+juce::AudioBuffer<float> readWav (const juce::File& file)
+{
+    juce::AudioBuffer<float> samples;
+    juce::WavAudioFormat wav;
+    if (auto reader = std::unique_ptr<juce::AudioFormatReader> (wav.createReaderFor (file.createInputStream().release(), true)))
+    {
+        samples.setSize (1, (int) reader->lengthInSamples);
+        reader->read (&samples, 0, (int) reader->lengthInSamples, 0, true, false);
+    }
+    return samples;
+}
+
+/** The longest stretch of silence in the recording from the sample given on: a sine of the test's
+    frequency and amplitude is near zero for a sample at a time. A device that stopped playing, or
+    played a block without its callback, leaves one; a late cycle on a loaded machine does not
+    (the server then hands on what the client's ports last held). */
+int longestSilence (const juce::AudioBuffer<float>& recorded, int from)
+{
+    const auto* x = recorded.getReadPointer (0);
+    int longest = 0, run = 0;
+    for (int n = from; n < recorded.getNumSamples(); ++n)
+    {
+        run = std::abs (x[n]) < 0.001f ? run + 1 : 0;
+        longest = std::max (longest, run);
+    }
+    return longest;
+}
+
+/** How far the recording strays, at its worst sample from the one given on, from the sine those
+    samples began: each sample of a sine follows from the two before it, so that a stretch skipped
+    or played twice, or a jump of phase, strays by about the tone's amplitude, and rounding by far
+    less. */
+double largestStray (const juce::AudioBuffer<float>& recorded, int from, double frequency, double sampleRate)
+{
+    const auto* x = recorded.getReadPointer (0);
+    const auto twiceCosine = 2.0 * std::cos (juce::MathConstants<double>::twoPi * frequency / sampleRate);
+    double stray = 0.0;
+    for (int n = juce::jmax (2, from + 2); n < recorded.getNumSamples(); ++n)
+        stray = std::max (stray, std::abs (x[n] - twiceCosine * x[n - 1] + x[n - 2]));
+    return stray;
+}
+
+/** The program's ports as a patchbay shows them, each alone and with each port it is connected to
+    ("out_1 system:playback_1"). */
+juce::StringArray programPorts()
+{
+    juce::ChildProcess lister;
+    if (! lister.start ("jack_lsp -c"))
+        return {};
+    const auto ownPrefix = juce::String (JackServerLink::clientName) + ":";
+    juce::StringArray ports;
+    juce::String port;
+    for (const auto& line : juce::StringArray::fromLines (lister.readAllProcessOutput()))
+    {
+        if (! line.startsWithChar (' '))
+            port = line.startsWith (ownPrefix) ? line.fromFirstOccurrenceOf (ownPrefix, false, false) : juce::String();
+        if (port.isNotEmpty())
+            ports.add (line.startsWithChar (' ') ? port + " " + line.trim() : port);
+    }
+    return ports;
+}
 
 juce::AudioDeviceManager::AudioDeviceSetup setupOf (const juce::String& output, const juce::String& input)
 {
@@ -94,4 +199,118 @@ TEST (JackDeviceType, OneClientOfTheProgramsServesEveryScanQuestionAndDevice)
     }
     EXPECT_EQ (jack.clientsOpened (JackServerLink::clientName), 1);
     EXPECT_EQ (jack.clientsOpened (SoundServerCheck::clientName), 0);
+}
+
+// JACK's block size changed twice while a tone plays (as a user does from a JACK control panel):
+// the device restarts its callback with each new size before a block of that size reaches it,
+// reports the size, logs it, and the tone goes on whole through both changes. Where the message
+// thread is busy for longer than the server's notice waits, a block larger than the callback was
+// started with comes in parts until it restarts, and the tone goes on after (the restart, late,
+// may leave a gap as long as itself).
+TEST (JackDeviceType, AChangedBlockSizeRestartsTheCallbackWithItBeforeItsBlocksAndTheToneGoesOn)
+{
+    JackDummyServer jack;
+    ASSERT_TRUE (jack.isRunning());
+    ensureLogging();
+    juce::AudioDeviceManager manager;
+    manager.addAudioDeviceType (JackDeviceType::create());
+    ASSERT_EQ (manager.initialise (0, 2, nullptr, false), "");
+    ASSERT_EQ (manager.getCurrentAudioDevice()->getCurrentBufferSizeSamples(), 512);
+    ToneCallback tone;
+    manager.addAudioCallback (&tone);
+
+    struct Row
+    {
+        const char* what;
+        bool messageThreadBusy;
+        int firstSize, secondSize, recordSeconds;
+    };
+    const Row rows[] = {
+        { "the message thread answers", false, 1024, 256, 3 },
+        { "the message thread is busy", true, 2048, 128, 6 },
+    };
+    for (const auto& row : rows)
+    {
+        const LogWatch log;
+        const auto sizesBefore = tone.preparedSizes.size();
+        const auto xrunsBefore = manager.getCurrentAudioDevice()->getXRunCount();
+        const juce::TemporaryFile recording (".wav");
+        juce::ChildProcess recorder;
+        ASSERT_TRUE (recorder.start ("jack_rec -f " + recording.getFile().getFullPathName() + " -d " + juce::String (row.recordSeconds) + " "
+                                     + JackServerLink::clientName + ":out_1"));
+        // once the tone reaches it (its file grows past its header)
+        ASSERT_TRUE (testsupport::await ([&recording] { return recording.getFile().getSize() > 10000; }, 20000, 10)) << row.what;
+
+        for (const auto size : { row.firstSize, row.secondSize })
+        {
+            ASSERT_EQ (jack.setBlockSize (size, row.messageThreadBusy), "") << row.what;
+            EXPECT_TRUE (testsupport::await ([&] { return manager.getCurrentAudioDevice()->getCurrentBufferSizeSamples() == size; }))
+                << row.what << ": " << size;
+            EXPECT_EQ (manager.getAudioDeviceSetup().bufferSize, size) << row.what;
+            EXPECT_EQ (log.newLinesStartingWith ("Audio: JACK's block size is now " + juce::String (size) + " samples -- \"system\" restarted with it").size(), 1)
+                << row.what;
+            testsupport::runMessageLoop (300);
+        }
+        EXPECT_EQ (std::vector<int> (tone.preparedSizes.begin() + (long) sizesBefore, tone.preparedSizes.end()),
+                   std::vector<int> ({ row.firstSize, row.secondSize })) << row.what;
+        EXPECT_EQ (tone.largerThanPrepared.load(), 0) << row.what;
+        if (! row.messageThreadBusy)
+            EXPECT_EQ (tone.smallerThanPrepared.load(), 0) << row.what;
+
+        EXPECT_TRUE (testsupport::await ([&recorder] { return ! recorder.isRunning(); }, 20000, 10)) << row.what;
+        const auto recorded = readWav (recording.getFile());
+        ASSERT_EQ (recorded.getNumSamples(), row.recordSeconds * 48000) << row.what;
+        const auto lastQuarterSecond = recorded.getNumSamples() - 12000;
+        // from where the recorder's port was connected, or the last quarter second
+        auto checkedFrom = row.messageThreadBusy ? lastQuarterSecond : 0;
+        while (checkedFrom < lastQuarterSecond && std::abs (recorded.getSample (0, checkedFrom)) < 0.05f)
+            ++checkedFrom;
+        EXPECT_LE (longestSilence (recorded, checkedFrom), 1) << row.what;
+        // where the server ran every cycle in time, the recording is the sine itself
+        if (manager.getCurrentAudioDevice()->getXRunCount() == xrunsBefore)
+            EXPECT_LT (largestStray (recorded, checkedFrom, ToneCallback::frequency, 48000.0), 0.01) << row.what;
+        EXPECT_GT (recorded.getRMSLevel (0, lastQuarterSecond, 12000), 0.3f) << row.what << ": the tone went on";
+    }
+    manager.removeAudioCallback (&tone);
+}
+
+// The standalone program's output device and its input tap's device on the program's client: the
+// client carries the ports they use, named for what they carry and each connected, the input's
+// without output ports and none registered twice, whichever opens first; the input's go as it
+// closes.
+TEST (JackDeviceType, TheProgramsClientCarriesThePortsItsDevicesUseNamedForWhatTheyCarry)
+{
+    constexpr int inputSlot = 2;
+    const juce::StringArray bothPorts { "out_1", "out_1 system:playback_1", "out_2", "out_2 system:playback_2",
+                                        "in_1",  "in_1 system:capture_1",   "in_2",  "in_2 system:capture_2" };
+    for (const auto outputFirst : { true, false })
+    {
+        const auto what = outputFirst ? "the output opened first" : "the input opened first";
+        JackDummyServer jack (JackDummyServer::Clients::logged);
+        ASSERT_TRUE (jack.isRunning());
+        AudioBridge bridge;
+        bridge.prepare (48000.0, 512);
+        bridge.setEnabled (inputSlot, true);
+        InputMeterTap tap (bridge, inputSlot);
+        juce::AudioDeviceManager output;
+        output.addAudioDeviceType (JackDeviceType::create());
+
+        if (! outputFirst)
+            ASSERT_TRUE (tap.openDevice ("system")) << tap.lastError;
+        ASSERT_EQ (output.initialise (0, 2, nullptr, false), "") << what;
+        if (outputFirst)
+            ASSERT_TRUE (tap.openDevice ("system")) << tap.lastError;
+
+        auto ports = programPorts();
+        ports.sort (false);
+        auto expected = bothPorts;
+        expected.sort (false);
+        EXPECT_EQ (ports, expected) << what;
+        auto registered = jack.portsRegistered (JackServerLink::clientName);
+        registered.sort (false);
+        EXPECT_EQ (registered, juce::StringArray ({ "in_1", "in_2", "out_1", "out_2" })) << what;
+
+        tap.closeDevice();
+        EXPECT_EQ (programPorts(), juce::StringArray ({ "out_1", "out_1 system:playback_1", "out_2", "out_2 system:playback_2" })) << what;
+    }
 }

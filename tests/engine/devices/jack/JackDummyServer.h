@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/devices/jack/JackServerLink.h"
+#include "tests/AwaitMessages.h"
 #include "tests/engine/devices/RescuedCall.h"
 
 #include <juce_core/juce_core.h>
@@ -108,6 +109,41 @@ public:
             if (line.contains ("ClientExternalOpen") && line.endsWith ("name = " + name))
                 ++opened;
         return opened;
+    }
+
+    /** Sets the server's block size with jack_bufsize, as from a JACK control panel, dispatching
+        messages meanwhile unless the message thread is busy (it then sleeps for the first 1.5 s,
+        as a long paint or load would hold it); an empty text, or what jack_bufsize said where it
+        failed. A loaded machine's server may refuse its client, which is started again then. */
+    juce::String setBlockSize (int size, bool messageThreadBusy) const
+    {
+        juce::String said;
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            juce::ChildProcess child;
+            if (! child.start ("jack_bufsize " + juce::String (size)))
+                return "jack_bufsize did not start";
+            if (messageThreadBusy)
+                juce::Thread::sleep (1500);
+            testsupport::await ([&child] { return ! child.isRunning(); }, 20000, 10);
+            said = child.readAllProcessOutput();
+            if (child.getExitCode() == 0)
+                return {};
+            if (! said.contains ("Cannot open"))
+                break;
+        }
+        return said.isNotEmpty() ? said : "jack_bufsize failed";
+    }
+
+    /** The ports that clients of that name have registered on the server (one that logs its
+        clients), without the client's name, in order, once each time. */
+    juce::StringArray portsRegistered (const juce::String& name) const
+    {
+        juce::StringArray ports;
+        for (const auto& line : juce::StringArray::fromLines (clientLog.getFile().loadFileAsString()))
+            if (line.contains ("JackEngine::PortRegister") && line.contains ("name = " + name + ":"))
+                ports.add (line.fromFirstOccurrenceOf ("name = " + name + ":", false, false).upToFirstOccurrenceOf (" ", false, false));
+        return ports;
     }
 
 private:

@@ -424,6 +424,10 @@ TEST_F (DevicesPageTest, OnJacksDummyBackEndTheBoxesShowTheRunningDevice)
     EXPECT_EQ (rows.outputBox.getText(), "System default (" + outputs[0] + ")");
     EXPECT_EQ (rows.rateBox.getText(), "48000 Hz");
     EXPECT_EQ (rows.bufferBox.getText(), "512 (10.7 ms)");
+
+    // JACK's block size changed from outside, as from a JACK control panel
+    ASSERT_EQ (jack.setBlockSize (1024, false), "");
+    EXPECT_TRUE (testsupport::await ([&] { return rows.bufferBox.getText() == "1024 (21.3 ms)"; }, 10000)) << rows.bufferBox.getText();
     panel.setDeviceManager (nullptr);
 }
 
