@@ -22,8 +22,10 @@ juce::Point<int> contentSize (int width, int height)
 } // namespace
 
 WidgetPopOut::WidgetPopOut (const juce::String& title, juce::Component& widget, int width, int height)
-    : DocumentWindow (title, theme().appBackground, closeButton, true)
+    : DocumentWindow (title, theme().appBackground, closeButton, false)
 {
+    // Off the desktop until it is whole: on the desktop, each of these would show a new native
+    // window where it was made, which a window manager may place before the move reaches it.
     setUsingNativeTitleBar (true);
     holder.show (widget);
 
@@ -33,6 +35,7 @@ WidgetPopOut::WidgetPopOut (const juce::String& title, juce::Component& widget, 
 
     setResizable (true, false);
     centreWithSize (getWidth(), getHeight());
+    addToDesktop();
     setVisible (true);
 }
 

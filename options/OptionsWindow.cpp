@@ -3,8 +3,10 @@
 #include "options/OptionsStyle.h"
 
 OptionsWindow::OptionsWindow (OptionsPanel& panel, juce::LookAndFeel& windowLookAndFeel)
-    : juce::DocumentWindow ("Options", optionsStyle::windowBackground(), juce::DocumentWindow::closeButton, true)
+    : juce::DocumentWindow ("Options", optionsStyle::windowBackground(), juce::DocumentWindow::closeButton, false)
 {
+    // Off the desktop until it is whole: on the desktop, each of these would show a new native
+    // window where it was made, which a window manager may place before the move reaches it.
     setUsingNativeTitleBar (true);
     setResizable (true, false);
     setResizeLimits (660, 620, 1100, 1000);
@@ -14,6 +16,7 @@ OptionsWindow::OptionsWindow (OptionsPanel& panel, juce::LookAndFeel& windowLook
     // With the panel inside, which takes its colours from it as the look changes: the look may have
     // changed since the panel last heard (the first layout's theme opens before the panel shows).
     setLookAndFeel (&windowLookAndFeel);
+    addToDesktop();
     setVisible (true);
 }
 
