@@ -53,14 +53,10 @@ struct WrapperOnJack : juce::AudioIODeviceCallback
         manager.addAudioDeviceType (JackDeviceType::create());
         opened = manager.initialise (0, 2, nullptr, false);
         manager.addAudioCallback (this);
-        current() = &manager;
-        standaloneDeviceManagerHook = [] { return current(); };
     }
 
     ~WrapperOnJack() override
     {
-        standaloneDeviceManagerHook = nullptr;
-        current() = nullptr;
         manager.removeAudioCallback (this);
     }
 
@@ -84,15 +80,9 @@ struct WrapperOnJack : juce::AudioIODeviceCallback
     void audioDeviceStopped() override {}
 
     juce::AudioDeviceManager manager;
+    const WrapperManagerHook hook { manager };
     juce::String opened;
     std::atomic<int> blocks { 0 };
-
-private:
-    static juce::AudioDeviceManager*& current()
-    {
-        static juce::AudioDeviceManager* made = nullptr;
-        return made;
-    }
 };
 
 /** Waits up to twenty seconds for the condition, asking it again each tenth of a second. */
@@ -141,28 +131,18 @@ struct WrapperOnAlsa
         opened = manager.initialise (0, 2, nullptr, false);
         player.setProcessor (&processor);
         manager.addAudioCallback (&player);
-        current() = &manager;
-        standaloneDeviceManagerHook = [] { return current(); };
     }
 
     ~WrapperOnAlsa()
     {
-        standaloneDeviceManagerHook = nullptr;
-        current() = nullptr;
         manager.removeAudioCallback (&player);
         player.setProcessor (nullptr);
     }
 
     juce::AudioDeviceManager manager;
+    const WrapperManagerHook hook { manager };
     juce::AudioProcessorPlayer player;
     juce::String opened;
-
-private:
-    static juce::AudioDeviceManager*& current()
-    {
-        static juce::AudioDeviceManager* made = nullptr;
-        return made;
-    }
 };
 
 /** A JACK server of the test's own with the wrapper's output playing on it. */

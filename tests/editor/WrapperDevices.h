@@ -1,5 +1,5 @@
 #pragma once
-#include "processor/StandaloneDeviceManagerHook.h"
+#include "tests/editor/WrapperManagerHook.h"
 #include "tests/engine/devices/FakeAudioDevices.h"
 #include "tests/engine/devices/midi/FakeMidiDevices.h"
 
@@ -12,14 +12,6 @@ struct WrapperDevices
         : audio (outputNames, typeName)
     {
         midi.install();
-        current() = &audio.manager;
-        standaloneDeviceManagerHook = [] { return current(); };
-    }
-
-    ~WrapperDevices()
-    {
-        standaloneDeviceManagerHook = nullptr;
-        current() = nullptr;
     }
 
     FakeAudioDeviceType& type() const { return *audio.type; }
@@ -33,11 +25,5 @@ struct WrapperDevices
 
     FakeMidiDevices midi;
     FakeAudioDevices audio;
-
-private:
-    static juce::AudioDeviceManager*& current()
-    {
-        static juce::AudioDeviceManager* manager = nullptr;
-        return manager;
-    }
+    const WrapperManagerHook hook { audio.manager };
 };

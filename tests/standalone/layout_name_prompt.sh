@@ -28,21 +28,11 @@ click_at() {
   sleep 1
 }
 
-menu_window() { xdotool search --onlyvisible --name '^menu$' 2>/dev/null | head -n 1 || true; }
-
 # choose Y: the layout menu's item at that height, clicked as a user does. A loaded machine can
 # lose the click on LAYOUT: it is repeated until the menu shows.
 choose() {
-  local menu=
-  for _ in $(seq 1 3); do
-    click_at $layout_x $bar_y
-    for _ in $(seq 1 30); do
-      menu=$(menu_window)
-      [ -n "$menu" ] && break 2
-      sleep 0.1
-    done
-  done
-  [ -n "$menu" ] || fail "LAYOUT showed no menu"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  open_menu "$window" $((WIDTH - layout_x)) $bar_y "LAYOUT showed no menu"
   sleep 0.5
   xdotool mousemove --window "$menu" $item_x "$1" click 1
   for _ in $(seq 1 50); do

@@ -19,8 +19,6 @@ source "$(dirname "$0")/standalone_session.sh"
 devices_x=60 devices_y=84 driver_x=472 driver_y=178 item_x=50
 output_box_top=16 output_box_bottom=46
 
-menu_window() { xdotool search --onlyvisible --name '^menu$' 2>/dev/null | head -n 1 || true; }
-
 # strips_of PICTURE X Y W H NAME: the parts of the list's area around the Output row's box.
 strips_of() {
   convert "$1" -crop "$4x${output_box_top}+$2+$3" +repage "$home/$6-above.png"
@@ -50,16 +48,7 @@ repaint_after_driver_changes() {
   local change=0 item menu
   for item in 45 15 45; do
     change=$((change + 1))
-    menu=
-    for _ in $(seq 1 3); do
-      xdotool mousemove --window "$options" $driver_x $driver_y click 1
-      for _ in $(seq 1 30); do
-        menu=$(menu_window)
-        [ -n "$menu" ] && break 2
-        sleep 0.1
-      done
-    done
-    [ -n "$menu" ] || fail "$theme: the Driver combo showed no list"
+    open_menu "$options" $driver_x $driver_y "$theme: the Driver combo showed no list"
     sleep 0.3
     eval "$(xdotool getwindowgeometry --shell "$menu")"
     local area="$X $Y $WIDTH $HEIGHT"

@@ -17,8 +17,6 @@ data="$home/.config/Sonolume"
 # bar): the top bar's LAYOUT button; and in the layout menu's window, "Save as new...".
 layout_x=243 bar_y=53 item_x=45 save_as_y=156
 
-menu_window() { xdotool search --onlyvisible --name '^menu$' 2>/dev/null | head -n 1 || true; }
-
 # top_levels_from_the_top: the root window's children, topmost first.
 top_levels_from_the_top() { xwininfo -root -children | grep -o '^ *0x[0-9a-f]*' | tr -d ' '; }
 
@@ -58,16 +56,7 @@ prompt_over_options() {
     = "$(top_level_of "$options")" ] || fail "Options does not lie over the main window"
 
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  local menu=
-  for _ in $(seq 1 3); do
-    xdotool mousemove --window "$window" $((WIDTH - layout_x)) $bar_y click 1
-    for _ in $(seq 1 30); do
-      menu=$(menu_window)
-      [ -n "$menu" ] && break 2
-      sleep 0.1
-    done
-  done
-  [ -n "$menu" ] || fail "LAYOUT showed no menu"
+  open_menu "$window" $((WIDTH - layout_x)) $bar_y "LAYOUT showed no menu"
   sleep 0.5
   xdotool mousemove --window "$menu" $item_x $save_as_y click 1
   sleep 1

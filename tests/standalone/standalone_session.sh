@@ -227,6 +227,25 @@ log_seconds() {
   awk -v end="$(log_time "$2")" -v begin="$(log_time "$1")" 'BEGIN { printf "%.1f", end - begin }'
 }
 
+# menu_window: the program's pop-up menu or combo list that shows, or nothing.
+menu_window() { xdotool search --onlyvisible --name '^menu$' 2>/dev/null | head -n 1 || true; }
+
+# open_menu WINDOW X Y WHAT: a click at X Y in the window until a pop-up shows, as a user clicks
+# again where a loaded machine lost the click (three tries); sets menu to the pop-up's window, or
+# fails with WHAT.
+open_menu() {
+  menu=
+  for _ in $(seq 1 3); do
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    for _ in $(seq 1 30); do
+      menu=$(menu_window)
+      [ -n "$menu" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "$4"
+}
+
 # open_options: clicks the options button, rightmost in the top bar below the 30 px title bar,
 # and sets options to the "Options" window. A loaded machine can lose the click while the window
 # settles: it is repeated until the window shows.

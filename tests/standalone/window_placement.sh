@@ -21,8 +21,6 @@ layout_x=243 bar_y=53 strip_x=400 strip_y=14
 # Longer than the three seconds after which JUCE drops a window's picture and places it again.
 idle=3.5
 
-menu_window() { xdotool search --onlyvisible --name '^menu$' 2>/dev/null | head -n 1 || true; }
-
 # expect_place WINDOW "X Y" WHAT: the window is there, or gets there within five seconds (a busy
 # machine may map a new window before its window manager has placed it).
 expect_place() {

@@ -3,6 +3,7 @@
 #include "options/pages/devices/DevicesPage.h"
 #include "tests/editor/EditorHarness.h"
 #include "tests/editor/WrapperDevices.h"
+#include "tests/editor/WrapperManagerHook.h"
 #include "tests/engine/devices/jack/JackDummyServer.h"
 
 #include <gtest/gtest.h>
@@ -38,16 +39,9 @@ struct WrapperOnJackAndTest
         test->inputs = { "Line In" };
         manager.addAudioDeviceType (std::move (test));
         opened = manager.initialise (0, 2, nullptr, false);
-        current() = &manager;
-        standaloneDeviceManagerHook = [] { return current(); };
     }
 
-    ~WrapperOnJackAndTest()
-    {
-        stopPlaying();
-        standaloneDeviceManagerHook = nullptr;
-        current() = nullptr;
-    }
+    ~WrapperOnJackAndTest() { stopPlaying(); }
 
     void play (AudioPluginAudioProcessor& processor)
     {
@@ -63,15 +57,9 @@ struct WrapperOnJackAndTest
     }
 
     juce::AudioDeviceManager manager;
+    const WrapperManagerHook hook { manager };
     juce::AudioProcessorPlayer player;
     juce::String opened;
-
-private:
-    static juce::AudioDeviceManager*& current()
-    {
-        static juce::AudioDeviceManager* made = nullptr;
-        return made;
-    }
 };
 
 /** The wrapper's devices, made by each test, and an editor over them, which goes first. */
