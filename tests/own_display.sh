@@ -1,5 +1,32 @@
 # Sourced first by a test script that opens windows: runs the script again on a virtual X display
-# of its own, which ends with it, so that no other running test's windows take its focus.
+# of its own, which ends with it, so that no other running test's windows take its focus. The
+# server picks a free display number itself and writes it to its descriptor 3: a number looked for
+# first and taken after (xvfb-run -a) could be picked by two tests starting at once, and one of
+# them then ran on the other's display until that one ended. A server that picks :0, where a
+# program without DISPLAY goes, is kept out of the test's way as scripts/display-pool keeps it.
 if [ -z "${SONOLUME_OWN_DISPLAY:-}" ]; then
-  exec env SONOLUME_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+  own_display_servers=()
+  own_display=
+  while [ -z "$own_display" ] || [ "$own_display" = 0 ]; do
+    own_display_file=$(mktemp)
+    setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$own_display_file" > /dev/null 2>&1 < /dev/null &
+    own_display_servers+=("$!")
+    own_display=
+    for _ in $(seq 1 600); do
+      IFS= read -r own_display < "$own_display_file" && break
+      kill -0 "$!" 2> /dev/null || break
+      sleep 0.05
+    done
+    rm -f "$own_display_file"
+    if ! [[ $own_display =~ ^[0-9]+$ ]]; then
+      echo "Xvfb named no display"
+      kill "${own_display_servers[@]}" 2> /dev/null
+      exit 1
+    fi
+  done
+  own_display_status=0
+  SONOLUME_OWN_DISPLAY=1 DISPLAY=:$own_display bash "$0" "$@" || own_display_status=$?
+  kill "${own_display_servers[@]}" 2> /dev/null
+  wait "${own_display_servers[@]}" 2> /dev/null || true
+  exit $own_display_status
 fi
