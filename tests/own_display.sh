@@ -6,10 +6,11 @@
 # program without DISPLAY goes, is kept out of the test's way as scripts/display-pool keeps it.
 if [ -z "${SONOLUME_OWN_DISPLAY:-}" ]; then
   own_display_servers=()
+  own_display_log=$(mktemp)
   own_display=
   while [ -z "$own_display" ] || [ "$own_display" = 0 ]; do
     own_display_file=$(mktemp)
-    setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$own_display_file" > /dev/null 2>&1 < /dev/null &
+    setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$own_display_file" >> "$own_display_log" 2>&1 < /dev/null &
     own_display_servers+=("$!")
     own_display=
     for _ in $(seq 1 600); do
@@ -20,12 +21,20 @@ if [ -z "${SONOLUME_OWN_DISPLAY:-}" ]; then
     rm -f "$own_display_file"
     if ! [[ $own_display =~ ^[0-9]+$ ]]; then
       echo "Xvfb named no display"
+      cat "$own_display_log"; rm -f "$own_display_log"
       kill "${own_display_servers[@]}" 2> /dev/null
       exit 1
     fi
   done
   own_display_status=0
   SONOLUME_OWN_DISPLAY=1 DISPLAY=:$own_display bash "$0" "$@" || own_display_status=$?
+  # A failed test says whether its display was still there, and what its server said.
+  if [ $own_display_status -ne 0 ] && [ $own_display_status -ne 77 ]; then
+    kill -0 "${own_display_servers[-1]}" 2> /dev/null && echo "the test's X server :$own_display still ran" \
+      || echo "the test's X server :$own_display had ended"
+    grep -v -e "SocketCreateListener() failed" -e "server already running" "$own_display_log" || true
+  fi
+  rm -f "$own_display_log"
   kill "${own_display_servers[@]}" 2> /dev/null
   wait "${own_display_servers[@]}" 2> /dev/null || true
   exit $own_display_status
