@@ -3,14 +3,16 @@
 # server picks a free display number itself and writes it to its descriptor 3: a number looked for
 # first and taken after (xvfb-run -a) could be picked by two tests starting at once, and one of
 # them then ran on the other's display until that one ended. A server that picks :0, where a
-# program without DISPLAY goes, is kept out of the test's way as scripts/display-pool keeps it.
+# program without DISPLAY goes, is kept out of the test's way as scripts/display-pool keeps it. The
+# server does not reset as its last client goes: a test's program may connect just as a tool the
+# test ran (xdotool) disconnects, and a reset then drops the new connection.
 if [ -z "${SONOLUME_OWN_DISPLAY:-}" ]; then
   own_display_servers=()
   own_display_log=$(mktemp)
   own_display=
   while [ -z "$own_display" ] || [ "$own_display" = 0 ]; do
     own_display_file=$(mktemp)
-    setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$own_display_file" >> "$own_display_log" 2>&1 < /dev/null &
+    setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3> "$own_display_file" >> "$own_display_log" 2>&1 < /dev/null &
     own_display_servers+=("$!")
     own_display=
     for _ in $(seq 1 600); do

@@ -237,7 +237,7 @@ JackServerLink::ClientPtr JackServerLink::liveClient()
     if (current != nullptr && ! current->socketFile.has_value())
         checkClientFoundByLibrary();
 
-    if (current == nullptr && (socket.has_value() || mayAskLibrary()))
+    if (current == nullptr && (socket.has_value() || (! awaitsJack2CleanUp() && mayAskLibrary())))
     {
         current = openClient (socket);
         cyclesSeen = 0;
@@ -280,6 +280,11 @@ void JackServerLink::checkClientFoundByLibrary()
     current = activate (std::move (found));
     cyclesSeen = 0;
     cyclesAdvancedAt = LinkClock::now();
+}
+
+bool JackServerLink::awaitsJack2CleanUp() const
+{
+    return std::any_of (shutDownClients.begin(), shutDownClients.end(), [] (const ClientPtr& c) { return c->socketFile.has_value(); });
 }
 
 bool JackServerLink::mayAskLibrary()

@@ -87,6 +87,10 @@ private:
     void checkClientFoundByLibrary();
     /** The link's thread: whether the library may be asked for a server again, once a second. */
     bool mayAskLibrary();
+    /** The link's thread: a jack2 server shut clients down that the library cleans up at the next
+        open. An open while no server runs then waits on that clean-up, for many seconds on a busy
+        machine: the library is not asked until the server's socket listens again. */
+    bool awaitsJack2CleanUp() const;
     /** The link's thread: opens a client, set up and active, or null. */
     ClientPtr openClient (std::optional<ino_t> socketFile);
     /** The link's thread: a client opened on the server, not yet active, or null. */
