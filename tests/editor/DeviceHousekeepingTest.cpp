@@ -123,26 +123,14 @@ constexpr int startGraceTicks = 313;
 /** The standalone wrapper's device manager on JUCE's ALSA type, as the hook hands it out, with the
     output open on the type's default device and the processor playing on it, as the wrapper's
     player plays it. */
-struct WrapperOnAlsa
+struct WrapperOnAlsa : WrapperPlayer
 {
     explicit WrapperOnAlsa (AudioPluginAudioProcessor& processor)
     {
         manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_ALSA()));
         opened = manager.initialise (0, 2, nullptr, false);
-        player.setProcessor (&processor);
-        manager.addAudioCallback (&player);
+        play (processor);
     }
-
-    ~WrapperOnAlsa()
-    {
-        manager.removeAudioCallback (&player);
-        player.setProcessor (nullptr);
-    }
-
-    juce::AudioDeviceManager manager;
-    const WrapperManagerHook hook { manager };
-    juce::AudioProcessorPlayer player;
-    juce::String opened;
 };
 
 /** A JACK server of the test's own with the wrapper's output playing on it. */

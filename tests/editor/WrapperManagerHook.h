@@ -27,3 +27,28 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (WrapperManagerHook)
 };
+
+/** The wrapper's device manager, handed out through its hook, and the player through which the
+    wrapper plays the processor on it. */
+struct WrapperPlayer
+{
+    ~WrapperPlayer() { stopPlaying(); }
+
+    void play (juce::AudioProcessor& processor)
+    {
+        player.setProcessor (&processor);
+        manager.addAudioCallback (&player);
+    }
+
+    /** Before the processor goes. */
+    void stopPlaying()
+    {
+        manager.removeAudioCallback (&player);
+        player.setProcessor (nullptr);
+    }
+
+    juce::AudioDeviceManager manager;
+    const WrapperManagerHook hook { manager };
+    juce::AudioProcessorPlayer player;
+    juce::String opened;
+};

@@ -29,7 +29,7 @@ juce::StringArray boxItems (const juce::ComboBox& box)
 
 /** The standalone wrapper's device manager with the program's JACK type and a test type, its
     output open on JACK's default device and the processor playing on it, as the hook hands it out. */
-struct WrapperOnJackAndTest
+struct WrapperOnJackAndTest : WrapperPlayer
 {
     WrapperOnJackAndTest()
     {
@@ -40,26 +40,6 @@ struct WrapperOnJackAndTest
         manager.addAudioDeviceType (std::move (test));
         opened = manager.initialise (0, 2, nullptr, false);
     }
-
-    ~WrapperOnJackAndTest() { stopPlaying(); }
-
-    void play (AudioPluginAudioProcessor& processor)
-    {
-        player.setProcessor (&processor);
-        manager.addAudioCallback (&player);
-    }
-
-    /** Before the processor goes. */
-    void stopPlaying()
-    {
-        manager.removeAudioCallback (&player);
-        player.setProcessor (nullptr);
-    }
-
-    juce::AudioDeviceManager manager;
-    const WrapperManagerHook hook { manager };
-    juce::AudioProcessorPlayer player;
-    juce::String opened;
 };
 
 /** The wrapper's devices, made by each test, and an editor over them, which goes first. */
