@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -76,6 +77,48 @@ size_t paddingAtTheEnd (const Byte* data, size_t size) noexcept
         --start;
     return start;
 }
+
+/** The tag that taggers append to any file: 128 bytes from "TAG". */
+constexpr size_t id3v1TagSize = 128;
+
+/** What people write after a file: printable characters, tabs and line ends. Its bytes hold no
+    status and no delta longer than a byte. */
+bool isText (Byte byte) noexcept
+{
+    return (byte >= 0x20 && byte < 0x7f) || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+/** Fewer printable bytes than this may as well be a track's last events in running status: a
+    note and its end ("`?P`?", the zero of its velocity read as padding). */
+constexpr size_t shortestText = 8;
+
+/** Bytes at the end that a sequencer could not have written as a track's events: text, padding
+    and an ID3v1 tag, as people and taggers append them to a file. Read with the track's running
+    status, text would play as notes. */
+struct Trailer
+{
+    /** Where the text starts, and where it ends before the padding and tag after it. */
+    size_t textStart = 0, textEnd = 0;
+    bool tagged = false;
+
+    Trailer (const Byte* data, size_t size) noexcept
+    {
+        tagged = size >= id3v1TagSize && std::memcmp (data + size - id3v1TagSize, "TAG", 3) == 0;
+        textEnd = paddingAtTheEnd (data, tagged ? size - id3v1TagSize : size);
+        textStart = textEnd;
+        while (textStart > 0 && isText (data[textStart - 1]))
+            --textStart;
+        if (textEnd - textStart < shortestText)
+            textStart = textEnd;
+    }
+
+    /** Only the trailer lies at and after the position: text, or padding before a tag. Padding
+        alone is left to the reading, which reads it as events of padding. */
+    bool startsBy (size_t position) const noexcept
+    {
+        return position >= textStart && (position < textEnd || tagged);
+    }
+};
 } // namespace
 
 bool startsLikeAChunk (const Byte* chunk) noexcept
@@ -89,6 +132,7 @@ MidiTrackReadOn readTrackOn (MidiTrackEvents events, const Byte* track, size_t s
         return { events.end(), true };
 
     const auto paddingToTheEnd = paddingAtTheEnd (track, size);
+    const Trailer trailer (track, size);
     // the end of the last event that holds more than padding, and how many events that makes
     auto end = events.end();
     size_t read = 0, held = 0;
@@ -98,7 +142,10 @@ MidiTrackReadOn readTrackOn (MidiTrackEvents events, const Byte* track, size_t s
     {
         if (std::exchange (lookAhead, false))
         {
-            const auto ahead = whatStartsAt (track, size, skipPadding (track, size, end), paddingToTheEnd);
+            const auto next = skipPadding (track, size, end);
+            if (trailer.startsBy (next))
+                break;
+            const auto ahead = whatStartsAt (track, size, next, paddingToTheEnd);
             if (ahead == Ahead::chunk)
                 break;
             if (ahead == Ahead::maybeAChunk && ! maybeAChunk.has_value())

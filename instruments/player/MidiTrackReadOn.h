@@ -24,8 +24,9 @@ struct MidiTrackReadOn
 /** Reads a track on from its reading so far to its end-of-track event, within its first `size`
     bytes (to where the MIDI data ends, or the next track chunk starts). Without an end-of-track
     event, the track ends before a chunk that follows its last event (a four-letter id and a
-    length that fits, big-endian as the format writes it or little-endian as RIFF does), and
-    events of padding alone (zeros, line ends) after its last event are no events of its. Where
+    length that fits, big-endian as the format writes it or little-endian as RIFF does) and
+    before text or an ID3v1 tag that end the bytes, and events of padding alone (zeros, line
+    ends) after its last event are no events of its. Where
     a header that fits may be a chunk's or the track's events, the reading stops there and
     counts what it left out; an end-of-track event after it shows the bytes to be the track's. */
 MidiTrackReadOn readTrackOn (MidiTrackEvents events, const juce::uint8* track, size_t size);

@@ -129,6 +129,19 @@ inline juce::MemoryBlock riffInfoBytes()
     return out.getMemoryBlock();
 }
 
+/** An ID3v1 tag, as taggers append to any file: "TAG", then a title, artist, album, year and
+    comment in fields of fixed length, their unused bytes zeros, a track number and no genre. */
+inline juce::MemoryBlock id3v1TagBytes()
+{
+    juce::MemoryBlock tag (128, true);
+    for (const auto& [at, text] : { std::pair { 0, "TAG" }, { 3, "My Song Name" }, { 33, "Someone" }, { 63, "Songs" }, { 93, "1996" },
+                                    { 97, "Sequenced by Someone" } })
+        tag.copyFrom (text, at, std::strlen (text));
+    tag[126] = 1;
+    tag[127] = 0xff;
+    return tag;
+}
+
 /** A type-1 file, one track chunk per event block, with this time format. */
 inline juce::File writeRawMidiFile (const juce::File& file, const std::vector<juce::MemoryBlock>& tracks, int timeFormat = 480)
 {

@@ -278,7 +278,8 @@ TEST (MidiFileMido, ALastTrackLengthShortByAnyCountLosesNoEvent)
 // A track stated short of its end of track, a track with none, a header that counts fewer tracks
 // than the file holds: every event the bytes hold plays, as mido plays the file laid out right.
 // A track with no end of track is read on no further than the MIDI data, to a RIFF data chunk's
-// end or a chunk after it, and padding after it is no events of its: those bytes are trailing.
+// end or a chunk after it, and padding, text or a tag after it are no events of its: those bytes
+// are trailing.
 // Where bytes that hold events are left out, the log says the file was read in part, and how much
 // it left.
 TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
@@ -341,9 +342,23 @@ TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
     const auto headerLikeEvents = midoEventsOf (writeBytes (home.getChildFile ("notes-like-a-header.mid"), notesLikeAHeader)).size()
                                 - midoEventsOf (writeBytes (home.getChildFile ("type-0.mid"), typeZero)).size();
     ASSERT_EQ (headerLikeEvents, 5);
+    // a tempo and the first notes of the run, their length stated right, no end of track; then
+    // text or a tag, as people and taggers append them to files, which the running status would
+    // read as notes
+    const auto notesOfTheRun = [&] (int events)
+    {
+        auto track = tempoTrack;
+        const auto run = runningStatusNotes();
+        track.insert (track.end(), run.begin(), run.begin() + events);
+        return withTrackEndCut (midiFileBytes ({ track }, 96, 0), 0, 4);
+    };
+    const auto fourNotes = notesOfTheRun (8), twoNotes = notesOfTheRun (4);
+    const juce::MemoryBlock text ("Sequenced by Someone (c) 1996", 29);
+    const auto tag = id3v1TagBytes();
+    const auto allNotes = notesOfTheRun (32);
 
     // holds: the file laid out right, of the events the bytes hold (or of those read, when
-    // some are left out); inPart: the load says so
+    // some are left out; or the file itself, where its lengths are right); inPart: the load says so
     struct Row { const char* name; juce::MemoryBlock bytes, holds; juce::String repairs; bool inPart; };
     const Row rows[] {
         { "type-0-no-end-stated-0", stated (zeroNoEnd, 0, 0), zeroNoEnd, readAs (1, 0, zeroNoEnd, 0), false },
@@ -388,13 +403,24 @@ TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
         { "type-0-no-end-then-what-may-be-a-chunk", joined ({ zeroNoEnd, headerLike }), zeroNoEnd,
           "track 1 ended where a chunk may start, before bytes that would read as " + juce::String (headerLikeEvents)
               + " events, " + trailing (headerLike), true },
+        // text and a tag after a track are no events of its, whatever its running status
+        { "four-notes-then-text", joined ({ fourNotes, text }), joined ({ fourNotes, text }), trailing (text), false },
+        { "two-notes-then-text", joined ({ twoNotes, text }), joined ({ twoNotes, text }), trailing (text), false },
+        { "four-notes-then-a-tag", joined ({ fourNotes, tag }), joined ({ fourNotes, tag }), trailing (tag), false },
+        { "type-0-no-end-stated-0-then-text", joined ({ stated (zeroNoEnd, 0, 0), text }), zeroNoEnd,
+          readAs (1, 0, zeroNoEnd, 0) + ", " + trailing (text), false },
+        { "last-no-end-stated-to-its-first-note-then-a-tag", joined ({ stated (oneNoEnd, 1, 4), tag }), oneNoEnd,
+          readAs (2, 4, oneNoEnd, 1) + ", " + trailing (tag), false },
+        // the last note and its end in running status are printable bytes but for a zero: no text
+        { "run-no-end-stated-0-then-a-tag", joined ({ stated (allNotes, 0, 0), tag }), allNotes,
+          readAs (1, 0, allNotes, 0) + ", " + trailing (tag), false },
     };
 
     const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
     for (const auto& row : rows)
     {
         const auto midoEvents = midoEventsOf (writeBytes (home.getChildFile (juce::String (row.name) + "-laid-out-right.mid"), row.holds));
-        ASSERT_GE (midoEvents.size(), 15) << row.name;
+        ASSERT_GE (midoEvents.size(), 4) << row.name;
         const auto name = juce::String (row.name) + ".mid";
         const auto result = loadMidiFileForPlayer (writeBytes (home.getChildFile (name), row.bytes));
         EXPECT_EQ (result.repairs.description, row.repairs) << name;
