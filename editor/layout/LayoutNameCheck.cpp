@@ -3,7 +3,7 @@
 
 juce::String whyLayoutNameIsRefused (const juce::String& name)
 {
-    const auto fileName = trimmedPresetFileName (name);
+    const auto fileName = presetFileName (name);
     if (fileName.isEmpty())
         return {};
 
@@ -11,8 +11,7 @@ juce::String whyLayoutNameIsRefused (const juce::String& name)
     if (const auto longest = longestFileNameBytes(); bytes > longest)
         return "Too long for a file name: " + juce::String (bytes) + " bytes, at most " + juce::String (longest);
 
-    const auto file = presetsFolder().getChildFile (fileName + ".xml");
-    if (file.existsAsFile())
+    if (const auto file = findPresetFile (name); file.existsAsFile())
         if (const auto holder = presetNameInFile (file); holder != name.trim())
             return "Would replace \"" + holder + "\", which has the same file name";
     return {};
