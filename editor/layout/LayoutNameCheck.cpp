@@ -3,9 +3,11 @@
 
 juce::String whyLayoutNameIsRefused (const juce::String& name)
 {
+    if (name.trim().isEmpty())
+        return {};
     const auto fileName = presetFileName (name);
     if (fileName.isEmpty())
-        return {};
+        return "No characters a file name can hold";
 
     const auto bytes = (int) (fileName + ".xml").getNumBytesAsUTF8();
     if (const auto longest = longestFileNameBytes(); bytes > longest)

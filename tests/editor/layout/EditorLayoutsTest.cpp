@@ -415,31 +415,6 @@ TEST_F (EditorLayouts, TheHandlerGoesByTheNamesItsMenuListed)
 //==============================================================================
 // Failures that the commands once reported as success.
 
-TEST_F (EditorLayouts, ANameWithoutFileNameCharactersSavesNothingAndSaysSo)
-{
-    saveAs ("Stage");
-    edit();
-    const auto files = dataFiles();
-
-    for (const auto* name : { "??", "<*>", "/\\:" })
-    {
-        for (const auto command : { saveAsNew, renameLayout })
-        {
-            choose (command);
-            answer (name);
-            const auto label = juce::String (name) + " " + juce::String (command);
-            EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Stage") << label;
-            EXPECT_EQ (readActivePresetName(), "Stage") << label;
-            EXPECT_TRUE (editor().layouts.isLayoutModified()) << label;
-            EXPECT_TRUE (editor().topBar.saveButton.isVisible()) << label;
-            EXPECT_EQ (dataFiles(), files) << label;
-            ASSERT_TRUE (toast().isVisible()) << label;
-            EXPECT_EQ (toast().getText(), "Layout not saved: \"" + juce::String (name) + "\" has no characters a file name can hold");
-            EXPECT_EQ (toast().getTimerInterval(), 3000);
-        }
-    }
-}
-
 TEST_F (EditorLayouts, AFileThatCannotBeWrittenKeepsTheChangesAndSaysSo)
 {
     saveAs ("Stage");
@@ -513,9 +488,10 @@ TEST_F (EditorLayouts, AListedLayoutThatHasGoneOrCannotBeReadOpensNothingAndSays
 //==============================================================================
 // Names and their files: distinct names are distinct files, or the second is refused in the prompt.
 
-TEST_F (EditorLayouts, ANameWhoseFileHoldsAnotherLayoutOrThatIsTooLongForAFileNameIsRefusedInThePrompt)
+TEST_F (EditorLayouts, ANameWithNoFileNameCharacterOrWhoseFileHoldsAnotherLayoutOrTooLongIsRefusedInThePrompt)
 {
     const auto sameFile = [] (const char* holder) { return "Would replace \"" + juce::String (holder) + "\", which has the same file name"; };
+    const juce::String noFileName ("No characters a file name can hold");
     const auto accented = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 130);   // 260 bytes
     struct Case { const char* saved; int command; juce::String typed, refusal; };
     const Case cases[] = {
@@ -525,6 +501,11 @@ TEST_F (EditorLayouts, ANameWhoseFileHoldsAnotherLayoutOrThatIsTooLongForAFileNa
         { "Song #1", renameLayout, "Song 1", sameFile ("Song #1") },
         { "Stage", saveAsNew, accented, "Too long for a file name: 264 bytes, at most 255" },
         { "Stage", renameLayout, juce::String::repeatedString ("a", 252), "Too long for a file name: 256 bytes, at most 255" },
+        { "Stage", saveAsNew, "/", noFileName },
+        { "Stage", saveAsNew, "?*|/", noFileName },
+        { "Stage", duplicate, "??", noFileName },
+        { "Stage", renameLayout, "<*>", noFileName },
+        { "Stage", renameLayout, " /\\: ", noFileName },
         { "Stage", saveAsNew, "Stage: " + juce::String::fromUTF8 ("\xe2\x99\xaf"), {} },
     };
     for (const auto& c : cases)
@@ -544,9 +525,12 @@ TEST_F (EditorLayouts, ANameWhoseFileHoldsAnotherLayoutOrThatIsTooLongForAFileNa
         }
         ASSERT_TRUE (prompt().isVisible()) << label;
         EXPECT_EQ (prompt().messageLabel.getText(), c.refusal) << label;
+        EXPECT_EQ (prompt().textField.getText(), c.typed) << label << ": the typed name stays to be mended";
         EXPECT_EQ (dataFiles(), files) << label << ": nothing written";
         EXPECT_EQ (editor().layouts.getActiveLayoutName(), c.saved) << label;
+        EXPECT_EQ (readActivePresetName(), c.saved) << label;
         EXPECT_TRUE (editor().layouts.isLayoutModified()) << label;
+        EXPECT_TRUE (editor().topBar.saveButton.isVisible()) << label;
         EXPECT_FALSE (toast().isVisible()) << label;
         prompt().cancel();
     }
@@ -858,6 +842,7 @@ TEST (EditorLayoutNamePictures, ThePromptRefusingANameWithTheReason)
     const Case cases[] = {
         { "prompt-refused-same-file", "Song #1", "Song 1" },
         { "prompt-refused-too-long", nullptr, juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 130) },
+        { "prompt-refused-no-file-name", nullptr, "?*|/" },
     };
     for (const auto& c : cases)
     for (const auto mode : { 0, 1 })
