@@ -40,17 +40,46 @@ juce::File presetsFolder()
 juce::String presetFileName (const juce::String& name)
 {
     // what juce::File::createLegalFileName removes
-    return name.removeCharacters ("\"#@,;:<>*^|?\\/");
+    return name.removeCharacters ("\"#@,;:<>*^|?\\/").trim();
 }
 
 juce::File presetFile (const juce::String& name)
 {
-    return presetsFolder().getChildFile (presetFileName (name) + ".xml");
+    const auto fileName = presetFileName (name);
+    if (fileName.isEmpty())
+        return {};
+    // Joined as a path: getChildFile reads a name that begins with '~' as a path of its own.
+    return juce::File (presetsFolder().getFullPathName() + juce::File::getSeparatorString() + fileName + ".xml");
 }
 
-juce::String trimmedPresetFileName (const juce::String& name)
+juce::File findPresetFile (const juce::String& name)
 {
-    return presetFileName (name).trim();
+    const auto file = presetFile (name);
+    if (! file.existsAsFile())
+        return {};
+
+    // A folder that ignores case finds the file under a spelling that it does not hold; the file
+    // it holds is the one the folder tells to be the same, where it numbers its files so, or else
+    // the one spelled alike but for case.
+    const auto held = presetsFolder().findChildFiles (juce::File::findFiles, false);
+    const auto fileName = file.getFileName();
+    for (const auto& entry : held)
+        if (entry.getFileName() == fileName)
+            return file;
+    if (const auto identifier = file.getFileIdentifier(); identifier != 0)
+        for (const auto& entry : held)
+            if (entry.getFileIdentifier() == identifier)
+                return entry;
+    for (const auto& entry : held)
+        if (entry.getFileName().equalsIgnoreCase (fileName))
+            return entry;
+    return file;
+}
+
+bool isSamePreset (const juce::String& name, const juce::String& otherName)
+{
+    const auto file = presetFile (name);
+    return file != juce::File() && file == presetFile (otherName);
 }
 
 int longestFileNameBytes()
@@ -78,15 +107,15 @@ void writeDefaultPresetName (const juce::String& name) { writeName (defaultPrese
 
 bool presetExists (const juce::String& name)
 {
-    const auto fileName = trimmedPresetFileName (name);
-    return fileName.isNotEmpty() && presetsFolder().getChildFile (fileName + ".xml").existsAsFile();
+    return presetFile (name).existsAsFile();
 }
 
 juce::StringArray listPresetNames()
 {
     juce::StringArray names;
     for (const auto& file : presetsFolder().findChildFiles (juce::File::findFiles, false, "*.xml"))
-        names.add (file.getFileNameWithoutExtension());
+        if (const auto name = file.getFileNameWithoutExtension(); presetFile (name) == file)
+            names.add (name);
     names.sort (true);
     return names;
 }
@@ -94,9 +123,9 @@ juce::StringArray listPresetNames()
 void deletePreset (const juce::String& name)
 {
     presetFile (name).deleteFile();
-    if (readDefaultPresetName() == name.trim())
+    if (isSamePreset (readDefaultPresetName(), name))
         defaultPresetPath().deleteFile();
-    if (readActivePresetName() == name.trim())
+    if (isSamePreset (readActivePresetName(), name))
         activePresetPath().deleteFile();
 }
 

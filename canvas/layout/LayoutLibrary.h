@@ -13,15 +13,22 @@ juce::File factorySeedMarkerPath();
 juce::File presetsFolder();
 
 /** The file name of a name, without ".xml": the name less the characters that JUCE's legal file
-    names drop, and whole however long, where JUCE's keep only the first 128 characters of a
-    longer name. Not trimmed. */
+    names drop, then trimmed, and whole however long, where JUCE's keep only the first 128
+    characters of a longer name. Empty for a name that no file name can hold. */
 juce::String presetFileName (const juce::String& name);
 
-/** The library file of a name: its file name plus ".xml", not trimmed. */
+/** The library file of a name: its file name plus ".xml" in "presets", whatever character it
+    begins with; an empty File for a name that no file name can hold. Every save, load, list,
+    delete, mark and name check of the library goes by it. */
 juce::File presetFile (const juce::String& name);
 
-/** The file name of a name, trimmed; what presetExists and savePreset go by. */
-juce::String trimmedPresetFileName (const juce::String& name);
+/** The file of the library that the name's file is, as the folder spells it: the name's own
+    file, or, in a folder that ignores case, the one it holds under another spelling; an empty
+    File when there is none. */
+juce::File findPresetFile (const juce::String& name);
+
+/** Whether both names lead to one library file (never for a name that no file name can hold). */
+bool isSamePreset (const juce::String& name, const juce::String& otherName);
 
 /** The most bytes a file name may hold in the library's file system (255 on Linux's). */
 int longestFileNameBytes();
@@ -37,10 +44,12 @@ juce::String readDefaultPresetName();
 void writeActivePresetName (const juce::String& name);
 void writeDefaultPresetName (const juce::String& name);
 
-/** False for a name that is empty as a trimmed file name. */
+/** Whether the name's library file exists; false for a name that no file name can hold. */
 bool presetExists (const juce::String& name);
 
-/** The names of the ".xml" files directly in "presets", sorted ignoring case. */
+/** The names of the ".xml" files directly in "presets" that their names lead to, sorted ignoring
+    case: a file named with a character that the library's file names drop, or with a space at
+    either end, is no layout of the library. */
 juce::StringArray listPresetNames();
 
 /** Deletes the layout's file, and the default and active names when they name it. */

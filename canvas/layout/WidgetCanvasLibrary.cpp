@@ -49,13 +49,13 @@ bool WidgetCanvas::loadPreset (const juce::String& name)
 
 juce::Result WidgetCanvas::savePreset (const juce::String& name)
 {
-    const auto fileName = trimmedPresetFileName (name);
-    if (fileName.isEmpty())
+    const auto file = presetFile (name);
+    if (file == juce::File())
         return juce::Result::fail ("the name leaves no file name");
 
     auto root = toXml (true);
     root->setAttribute (layoutNameKey, name.trim());
-    return writeTextFile (presetsFolder().getChildFile (fileName + ".xml"), layoutText (*root));
+    return writeTextFile (file, layoutText (*root));
 }
 
 void WidgetCanvas::applyPresetLook (const juce::String& name)

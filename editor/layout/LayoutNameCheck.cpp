@@ -3,16 +3,17 @@
 
 juce::String whyLayoutNameIsRefused (const juce::String& name)
 {
-    const auto fileName = trimmedPresetFileName (name);
-    if (fileName.isEmpty())
+    if (name.trim().isEmpty())
         return {};
+    const auto fileName = presetFileName (name);
+    if (fileName.isEmpty())
+        return "No characters a file name can hold";
 
     const auto bytes = (int) (fileName + ".xml").getNumBytesAsUTF8();
     if (const auto longest = longestFileNameBytes(); bytes > longest)
         return "Too long for a file name: " + juce::String (bytes) + " bytes, at most " + juce::String (longest);
 
-    const auto file = presetsFolder().getChildFile (fileName + ".xml");
-    if (file.existsAsFile())
+    if (const auto file = findPresetFile (name); file.existsAsFile())
         if (const auto holder = presetNameInFile (file); holder != name.trim())
             return "Would replace \"" + holder + "\", which has the same file name";
     return {};

@@ -198,7 +198,7 @@ bool LayoutSession::writeLayoutFile (const juce::String& name)
     if (workingLayoutUnwritten)
         saveWorkingLayoutNow();
 
-    const auto fileName = trimmedPresetFileName (name);
+    const auto fileName = presetFileName (name);
     if (fileName.isEmpty())
     {
         reportLayoutFailure ("Layout not saved: " + quoted (name) + " has no characters a file name can hold");
@@ -252,7 +252,7 @@ void LayoutSession::toggleDefaultLayout()
     if (activeLayoutName.isEmpty())
         return;
 
-    writeDefaultPresetName (readDefaultPresetName() == activeLayoutName ? juce::String() : activeLayoutName);
+    writeDefaultPresetName (isSamePreset (readDefaultPresetName(), activeLayoutName) ? juce::String() : activeLayoutName);
     stateChanged();
 }
 
@@ -282,8 +282,7 @@ juce::PopupMenu LayoutSession::createLayoutsMenu (const juce::StringArray& names
     // The library lists its file names, which hold none of the characters that a file name
     // cannot: entries are matched by their files, and the active layout's entry shows its name
     // whole.
-    const auto fileOf = [] (const juce::String& name) { return name.isEmpty() ? juce::File() : presetFile (name); };
-    const auto activeFile = fileOf (activeLayoutName), defaultFile = fileOf (defaultName);
+    const auto activeFile = presetFile (activeLayoutName), defaultFile = presetFile (defaultName);
     juce::PopupMenu menu;
     menu.addSectionHeader ("Your layouts");
     for (int i = 0; i < names.size(); ++i)
@@ -300,7 +299,7 @@ juce::PopupMenu LayoutSession::createLayoutsMenu (const juce::StringArray& names
     menu.addItem (saveAsItem, "Save as new...");
     menu.addItem (renameItem, "Rename...", hasActive);
     menu.addItem (duplicateItem, "Duplicate", hasActive);
-    menu.addItem (defaultItem, hasActive && activeLayoutName == defaultName ? "Unset as default" : "Set as default", hasActive);
+    menu.addItem (defaultItem, isSamePreset (activeLayoutName, defaultName) ? "Unset as default" : "Set as default", hasActive);
     menu.addSeparator();
     menu.addItem (deleteItem, "Delete layout", hasActive);
     menu.addSeparator();

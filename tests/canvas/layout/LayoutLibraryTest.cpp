@@ -23,9 +23,10 @@ protected:
         canvas.setBounds (0, 0, 1200, 800);
     }
 
+    /** Writes a file into the library as another program would; the name may begin with '~'. */
     static void writePreset (const juce::String& fileName, const juce::String& text)
     {
-        writeTextFile (presetsFolder().getChildFile (fileName), text);
+        writeTextFile (juce::File (presetsFolder().getFullPathName() + "/" + fileName), text);
     }
 };
 
@@ -302,7 +303,7 @@ TEST_F (LayoutLibrary, ANameKeepsTheFileItHadWhileJucesLegalFileNameHeldItWholeA
     const auto accented = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 125);
     struct Case { juce::String name, fileName; };
     const Case cases[] {
-        { "Stage", "Stage" }, { "Song #1", "Song 1" }, { "A/B:C?", "ABC" }, { "  Stage  ", "  Stage  " },
+        { "Stage", "Stage" }, { "Song #1", "Song 1" }, { "A/B:C?", "ABC" }, { "  Stage  ", "Stage" },
         { fits, fits }, { removed, removed.removeCharacters (":") }, { accented, accented },
         { longer, longer },
         { fits + ".layout", fits + ".layout" },
@@ -313,13 +314,60 @@ TEST_F (LayoutLibrary, ANameKeepsTheFileItHadWhileJucesLegalFileNameHeldItWholeA
         SCOPED_TRACE (c.name);
         EXPECT_EQ (presetFileName (c.name), c.fileName);
         EXPECT_EQ (presetFile (c.name), presetsFolder().getChildFile (c.fileName + ".xml"));
-        // where JUCE's legal file name holds the name whole, the file is the one it has always been
+        // where JUCE's legal file name holds the name whole, the file is the one it has always
+        // been saved to, trimmed
         if (c.fileName.length() <= 128)
-            EXPECT_EQ (c.fileName, legal);
+            EXPECT_EQ (c.fileName, legal.trim());
         else
             EXPECT_EQ (legal.length(), 128);
     }
     EXPECT_EQ (longestFileNameBytes(), 255);
+}
+
+TEST_F (LayoutLibrary, ANameIsAFileInTheLibraryWhateverItsFirstCharacter)
+{
+    // JUCE reads a path that begins with '~' as one from a home folder, and "./" or "../" as
+    // steps from its folder.
+    struct Case { const char* name; const char* fileName; };
+    const Case cases[] {
+        { "~Stage", "~Stage.xml" }, { "~", "~.xml" }, { "~/Stage", "~Stage.xml" }, { "~root", "~root.xml" },
+        { "./Stage", ".Stage.xml" }, { "../Stage", "..Stage.xml" }, { "..", "...xml" }, { "/Stage", "Stage.xml" },
+        { "What now ?", "What now.xml" }, { "* Live", "Live.xml" }, { " ? ~ ", "~.xml" },
+    };
+    add ("keyBadge", 0, 0, 2, 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = presetFile (c.name);
+        EXPECT_EQ (file.getFullPathName(), presetsFolder().getFullPathName() + "/" + c.fileName);
+        EXPECT_TRUE (canvas.savePreset (c.name));
+        EXPECT_TRUE (file.existsAsFile());
+        EXPECT_TRUE (presetExists (c.name));
+        EXPECT_TRUE (canvas.loadPreset (c.name));
+        EXPECT_EQ (presetNameInFile (file), juce::String (c.name).trim());
+        deletePreset (c.name);
+        EXPECT_FALSE (file.exists());
+    }
+    EXPECT_EQ (presetsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+
+    for (const auto* name : { "", "  ", "?*|/", " : " })
+    {
+        EXPECT_EQ (presetFile (name), juce::File()) << "'" << name << "'";
+        EXPECT_FALSE (presetExists (name)) << "'" << name << "'";
+    }
+}
+
+TEST_F (LayoutLibrary, TheListHoldsOnlyFilesThatTheirNamesLeadTo)
+{
+    // Files named by hand with what a layout's file name never holds: a layout of the listed name
+    // would be another file.
+    for (const auto* fileName : { "~Live.xml", "Stage.xml", "Stage .xml", " Stage.xml", "Song #1.xml", ".xml", "a?b.xml" })
+        writePreset (fileName, "<SonolumeLayout/>");
+
+    const juce::StringArray names { "Stage", "~Live" };
+    EXPECT_EQ (listPresetNames(), names) << listPresetNames().joinIntoString (", ");
+    for (const auto& name : names)
+        EXPECT_EQ (presetFile (name).getParentDirectory(), presetsFolder()) << name;
 }
 
 TEST_F (LayoutLibrary, ALibraryFileRecordsTheNameItWasSavedUnderWhichCountsWhileItLeadsThere)

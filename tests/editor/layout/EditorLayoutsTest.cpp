@@ -2,6 +2,7 @@
 #include "canvas/kit/look/Theme.h"
 #include "engine/support/Log.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
+#include "tests/CaseFoldingFolder.h"
 #include "tests/SavePicture.h"
 #include "tests/editor/MenuText.h"
 #include "tests/editor/layout/EditorOnNoLayouts.h"
@@ -257,6 +258,24 @@ TEST_F (EditorLayouts, DeletingTheActiveDefaultLayoutLeavesItOnlyInTheWorkingLay
     EXPECT_EQ (restarted.editor->layouts.getActiveLayoutName(), "");
 }
 
+TEST_F (EditorLayouts, TheDefaultMarkGoesByTheFileOfItsName)
+{
+    // Made default under the name the list gives its file, then saved again under its own.
+    saveAs ("What now ?");
+    choose (firstListed);
+    ASSERT_EQ (editor().layouts.getActiveLayoutName(), "What now");
+    choose (toggleDefault);
+    saveAs ("What now ?");
+    ASSERT_EQ (editor().layouts.getActiveLayoutName(), "What now ?");
+
+    EXPECT_EQ (menu()[1], "1000 What now ?   (default) ticked");
+    EXPECT_TRUE (menu().contains ("5 Unset as default"));
+    choose (deleteLayout);
+    EXPECT_EQ (listPresetNames(), Items());
+    EXPECT_FALSE (defaultPresetPath().exists()) << "the default names the deleted file";
+    EXPECT_FALSE (activePresetPath().exists());
+}
+
 TEST_F (EditorLayouts, NewLayoutIsEmptyWithTheSeededDefaultsLook)
 {
     harness.reset();
@@ -396,31 +415,6 @@ TEST_F (EditorLayouts, TheHandlerGoesByTheNamesItsMenuListed)
 //==============================================================================
 // Failures that the commands once reported as success.
 
-TEST_F (EditorLayouts, ANameWithoutFileNameCharactersSavesNothingAndSaysSo)
-{
-    saveAs ("Stage");
-    edit();
-    const auto files = dataFiles();
-
-    for (const auto* name : { "??", "<*>", "/\\:" })
-    {
-        for (const auto command : { saveAsNew, renameLayout })
-        {
-            choose (command);
-            answer (name);
-            const auto label = juce::String (name) + " " + juce::String (command);
-            EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Stage") << label;
-            EXPECT_EQ (readActivePresetName(), "Stage") << label;
-            EXPECT_TRUE (editor().layouts.isLayoutModified()) << label;
-            EXPECT_TRUE (editor().topBar.saveButton.isVisible()) << label;
-            EXPECT_EQ (dataFiles(), files) << label;
-            ASSERT_TRUE (toast().isVisible()) << label;
-            EXPECT_EQ (toast().getText(), "Layout not saved: \"" + juce::String (name) + "\" has no characters a file name can hold");
-            EXPECT_EQ (toast().getTimerInterval(), 3000);
-        }
-    }
-}
-
 TEST_F (EditorLayouts, AFileThatCannotBeWrittenKeepsTheChangesAndSaysSo)
 {
     saveAs ("Stage");
@@ -494,9 +488,10 @@ TEST_F (EditorLayouts, AListedLayoutThatHasGoneOrCannotBeReadOpensNothingAndSays
 //==============================================================================
 // Names and their files: distinct names are distinct files, or the second is refused in the prompt.
 
-TEST_F (EditorLayouts, ANameWhoseFileHoldsAnotherLayoutOrThatIsTooLongForAFileNameIsRefusedInThePrompt)
+TEST_F (EditorLayouts, ANameWithNoFileNameCharacterOrWhoseFileHoldsAnotherLayoutOrTooLongIsRefusedInThePrompt)
 {
     const auto sameFile = [] (const char* holder) { return "Would replace \"" + juce::String (holder) + "\", which has the same file name"; };
+    const juce::String noFileName ("No characters a file name can hold");
     const auto accented = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 130);   // 260 bytes
     struct Case { const char* saved; int command; juce::String typed, refusal; };
     const Case cases[] = {
@@ -506,6 +501,11 @@ TEST_F (EditorLayouts, ANameWhoseFileHoldsAnotherLayoutOrThatIsTooLongForAFileNa
         { "Song #1", renameLayout, "Song 1", sameFile ("Song #1") },
         { "Stage", saveAsNew, accented, "Too long for a file name: 264 bytes, at most 255" },
         { "Stage", renameLayout, juce::String::repeatedString ("a", 252), "Too long for a file name: 256 bytes, at most 255" },
+        { "Stage", saveAsNew, "/", noFileName },
+        { "Stage", saveAsNew, "?*|/", noFileName },
+        { "Stage", duplicate, "??", noFileName },
+        { "Stage", renameLayout, "<*>", noFileName },
+        { "Stage", renameLayout, " /\\: ", noFileName },
         { "Stage", saveAsNew, "Stage: " + juce::String::fromUTF8 ("\xe2\x99\xaf"), {} },
     };
     for (const auto& c : cases)
@@ -525,9 +525,12 @@ TEST_F (EditorLayouts, ANameWhoseFileHoldsAnotherLayoutOrThatIsTooLongForAFileNa
         }
         ASSERT_TRUE (prompt().isVisible()) << label;
         EXPECT_EQ (prompt().messageLabel.getText(), c.refusal) << label;
+        EXPECT_EQ (prompt().textField.getText(), c.typed) << label << ": the typed name stays to be mended";
         EXPECT_EQ (dataFiles(), files) << label << ": nothing written";
         EXPECT_EQ (editor().layouts.getActiveLayoutName(), c.saved) << label;
+        EXPECT_EQ (readActivePresetName(), c.saved) << label;
         EXPECT_TRUE (editor().layouts.isLayoutModified()) << label;
+        EXPECT_TRUE (editor().topBar.saveButton.isVisible()) << label;
         EXPECT_FALSE (toast().isVisible()) << label;
         prompt().cancel();
     }
@@ -571,6 +574,141 @@ TEST_F (EditorLayouts, DistinctNamesAreDistinctFilesAndANameReplacesOnlyItsOwnFi
         EXPECT_EQ (presetFile (c.typed).loadFileAsString() == storedAs (c.typed), c.replaced) << label;
         prompt().cancel();
     }
+}
+
+//==============================================================================
+// One file for one name, in the library whatever the name's first character: what is saved,
+// listed, opened and deleted is the file that the name leads to, and nothing else.
+
+namespace
+{
+/** Every file of the library, each with the name it records as xmllint reads it: "Stage.xml: Stage". */
+Items libraryFiles()
+{
+    Items files;
+    for (const auto& file : presetsFolder().findChildFiles (juce::File::findFilesAndDirectories, false))
+        files.add (file.getFileName() + ": "
+                   + testsupport::runXmllint ({ "--xpath", "string(/SonolumeLayout/@layoutName)", file.getFullPathName() }).trim());
+    files.sort (false);
+    return files;
+}
+
+class EditorLayoutFiles : public EditorLayouts
+{
+protected:
+    // The working folder is the test's own, so that a path read from it shows.
+    EditorLayoutFiles() { workingFolder.createDirectory(); workingFolder.setAsCurrentWorkingDirectory(); }
+
+    /** Pairs of names saved one after the other, each either two files or the second refused in
+        its prompt with the reason; then Delete of each, after opening it from the menu, removes
+        its file. */
+    void savePairsAndDeleteEach (bool folderIgnoresCase)
+    {
+        struct Pair { const char* first; const char* firstFile; const char* second; const char* secondFile; bool alikeButForCase = false; };
+        const Pair pairs[] = {
+            { "What now ?", "What now.xml", "What now", nullptr },
+            { "Set 1 :", "Set 1.xml", "Set 1", nullptr },
+            { "* Live", "Live.xml", "Live", nullptr },
+            { "a:b", "ab.xml", "ab", nullptr },
+            { "Live", "Live.xml", "* Live", nullptr },
+            { "# Intro", "Intro.xml", "Intro @", nullptr },
+            { "~Stage", "~Stage.xml", "Stage", "Stage.xml" },
+            { "Stage", "Stage.xml", "~Stage", "~Stage.xml" },
+            { "~", "~.xml", "? ~ ?", nullptr },
+            { "Stage", "Stage.xml", "stage", "stage.xml", true },
+        };
+        for (const auto& pair : pairs)
+        {
+            const auto label = juce::String (pair.first) + " then " + pair.second;
+            for (const auto& file : presetsFolder().findChildFiles (juce::File::findFilesAndDirectories, false))
+                file.deleteRecursively();
+            editor().layouts.setActiveLayoutName ({});
+            edit ("spectrum");
+            saveAs (pair.first);
+            ASSERT_FALSE (prompt().isVisible()) << label;
+
+            edit ("waveform");
+            saveAs (pair.second);
+            const auto refused = pair.secondFile == nullptr || (folderIgnoresCase && pair.alikeButForCase);
+            Items files { juce::String (pair.firstFile) + ": " + pair.first };
+            if (refused)
+            {
+                EXPECT_TRUE (prompt().isVisible()) << label << ": not refused";
+                EXPECT_EQ (prompt().messageLabel.getText(), "Would replace \"" + juce::String (pair.first) + "\", which has the same file name") << label;
+                EXPECT_EQ (prompt().textField.getText(), pair.second) << label;
+                prompt().cancel();
+                EXPECT_EQ (editor().layouts.getActiveLayoutName(), pair.first) << label;
+            }
+            else
+            {
+                EXPECT_FALSE (prompt().isVisible()) << label << ": refused with " << prompt().messageLabel.getText();
+                EXPECT_EQ (editor().layouts.getActiveLayoutName(), pair.second) << label;
+                files.add (juce::String (pair.secondFile) + ": " + pair.second);
+                files.sort (false);
+            }
+            EXPECT_EQ (libraryFiles().joinIntoString (" | "), files.joinIntoString (" | ")) << label;
+            EXPECT_EQ (listPresetNames().size(), files.size()) << label;
+            EXPECT_FALSE (toast().isVisible()) << label << ": " << toast().getText();
+
+            // Delete of the active layout, then of each left, opened from the menu.
+            choose (deleteLayout);
+            EXPECT_EQ (libraryFiles().size(), files.size() - 1) << label << ": " << libraryFiles().joinIntoString (" | ");
+            while (! listPresetNames().isEmpty() && ! HasFailure())
+            {
+                const auto left = libraryFiles();
+                const auto listed = listPresetNames()[0];
+                choose (firstListed);
+                EXPECT_EQ (editor().layouts.getActiveLayoutName(), listed) << label << ": not opened";
+                choose (deleteLayout);
+                EXPECT_EQ (libraryFiles().size(), left.size() - 1) << label << ": " << libraryFiles().joinIntoString (" | ");
+            }
+            EXPECT_EQ (libraryFiles().joinIntoString (" | "), "") << label;
+            EXPECT_FALSE (toast().isVisible()) << label << ": " << toast().getText();
+        }
+        EXPECT_EQ (workingFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "a file outside the library";
+    }
+
+    const juce::File workingFolder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("working") };
+};
+} // namespace
+
+TEST_F (EditorLayoutFiles, TwoNamesAreTwoFilesOrTheSecondIsRefusedAndADeleteRemovesTheFileOfItsLayout)
+{
+    savePairsAndDeleteEach (false);
+}
+
+TEST_F (EditorLayoutFiles, InAFolderThatIgnoresCaseANameAlikeButForCaseIsRefusedAsAReplace)
+{
+    const CaseFoldingFolder folding (presetsFolder());
+    ASSERT_EQ (folding.whyNotMounted(), "");
+    savePairsAndDeleteEach (true);
+}
+
+TEST_F (EditorLayoutFiles, ANameThatBeginsWithATildeIsSavedListedAndOpenedInsideTheLibrary)
+{
+    const auto inLibrary = [] (const char* fileName) { return juce::File (presetsFolder().getFullPathName() + "/" + fileName); };
+    writeTextFile (inLibrary ("~Live.xml"), layoutWith ({ "spectrum", "waveform" }));
+    edit ("loudness");
+    const auto stage = kinds (canvas());
+
+    saveAs ("~Stage");
+    EXPECT_FALSE (prompt().isVisible()) << prompt().messageLabel.getText();
+    EXPECT_FALSE (toast().isVisible()) << toast().getText();
+    EXPECT_EQ (libraryFiles().joinIntoString (" | "), "~Live.xml:  | ~Stage.xml: ~Stage");
+    EXPECT_EQ (menu()[1], "1000 ~Live");
+    EXPECT_EQ (menu()[2], "1001 ~Stage ticked");
+
+    choose (firstListed);
+    EXPECT_FALSE (toast().isVisible()) << toast().getText();
+    EXPECT_EQ (kinds (canvas()), Items ({ "spectrum", "waveform" }));
+    EXPECT_EQ (editor().layouts.getActiveLayoutName(), "~Live");
+    choose (firstListed + 1);
+    EXPECT_EQ (kinds (canvas()), stage);
+    EXPECT_EQ (editor().layouts.getActiveLayoutName(), "~Stage");
+    EXPECT_FALSE (editor().layouts.isLayoutModified());
+
+    EXPECT_EQ (workingFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "a file outside the library";
+    EXPECT_FALSE (juce::File (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName() + "/~Stage.xml").exists());
 }
 
 //==============================================================================
@@ -704,6 +842,7 @@ TEST (EditorLayoutNamePictures, ThePromptRefusingANameWithTheReason)
     const Case cases[] = {
         { "prompt-refused-same-file", "Song #1", "Song 1" },
         { "prompt-refused-too-long", nullptr, juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 130) },
+        { "prompt-refused-no-file-name", nullptr, "?*|/" },
     };
     for (const auto& c : cases)
     for (const auto mode : { 0, 1 })
