@@ -31,6 +31,14 @@ SampledInstrument::~SampledInstrument()
         shared->instrument = nullptr;
     }
     loadPool.removeAllJobs (true, -1);
+
+    joinEndedLoads();
+    if (loadThreads.empty())
+        return;
+    // A host may unload the plug-in's library while these still run its code.
+    pinModuleInMemory();
+    for (auto& left : loadThreads)
+        left.thread.detach();
 }
 
 //==============================================================================
@@ -48,6 +56,7 @@ void SampledInstrument::load (const juce::String& id, const juce::File& sfzFile)
     // What played before never plays again: its samples go before the new ones come.
     loadPool.addJob ([this] { releasePlayer(); });
 
+    joinEndedLoads();
     if (! startReading (loadGeneration, id, sfzFile.getFullPathName()))
     {
         logLine ("SFZ: cannot load " + sfzFile.getFileName() + ": no thread to read it on");
@@ -58,15 +67,16 @@ void SampledInstrument::load (const juce::String& id, const juce::File& sfzFile)
 bool SampledInstrument::startReading (int loadGeneration, const juce::String& id, const juce::String& path)
 {
     // The weak reference is made here, on the message thread; the thread only carries it.
-    auto work = [shared = shared, progress = currentLoad, read = reader, loadGeneration, id, path,
+    auto ended = std::make_shared<std::atomic<bool>> (false);
+    auto work = [shared = shared, progress = currentLoad, read = reader, loadGeneration, id, path, ended,
                  self = juce::WeakReference<SampledInstrument> (this)]
     {
         pthread_setname_np (pthread_self(), "SFZ Load");
-        auto fresh = std::make_shared<SfzPlayer>();
-        const auto success = ! progress->abandoned.load() && read (*fresh, path, *progress);
-        progress->files.waitingOnFile = false;
-
         {
+            auto fresh = std::make_shared<SfzPlayer>();
+            const auto success = ! progress->abandoned.load() && read (*fresh, path, *progress);
+            progress->files.waitingOnFile = false;
+
             const std::lock_guard hold (shared->lock);
             if (auto* instrument = shared->instrument; instrument != nullptr && instrument->generation.load() == loadGeneration)
                 instrument->loadPool.addJob ([instrument, loadGeneration, id, success, fresh, self]
@@ -74,20 +84,34 @@ bool SampledInstrument::startReading (int loadGeneration, const juce::String& id
         }
         // Only now: the swap is queued before the instrument looks idle.
         --shared->reading;
+        *ended = true;
     };
 
-    // The plug-in's library may be unloaded while a load still reads.
-    pinModuleInMemory();
+    loadThreads.reserve (loadThreads.size() + 1);
     ++shared->reading;
     try
     {
-        std::thread (std::move (work)).detach();
+        loadThreads.push_back ({ std::thread (std::move (work)), std::move (ended) });
         return true;
     }
     catch (const std::system_error&)
     {
         --shared->reading;
         return false;
+    }
+}
+
+void SampledInstrument::joinEndedLoads()
+{
+    for (auto load = loadThreads.begin(); load != loadThreads.end();)
+    {
+        if (! load->ended->load())
+        {
+            ++load;
+            continue;
+        }
+        load->thread.join();
+        load = loadThreads.erase (load);
     }
 }
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 // One sampled instrument on the SFZ player: each load reads its files into a player of its own on
 // a thread of its own, and only the load still wanted takes the player's place; it adds a fixed
@@ -22,7 +24,8 @@ class SampledInstrument
 public:
     //==============================================================================
     SampledInstrument();
-    /** Waits for a swap or a preparation under way, not for a load that still reads. */
+    /** Waits for a swap or a preparation under way, not for a load that still reads, which is
+        left to its thread (the module holding the code then stays loaded). */
     ~SampledInstrument();
 
     //==============================================================================
@@ -88,11 +91,20 @@ private:
         std::atomic<int> reading { 0 };
     };
 
+    /** A load's own thread, and whether it has done all but end. */
+    struct LoadThread
+    {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+    };
+
     /** The lock is held: pushes the configuration to the player and sizes the buffers. */
     void prepare();
     /** Starts the load's own thread, which reads the file and hands the player it filled over
         to the pool; false when no thread could be made. */
     bool startReading (int loadGeneration, const juce::String& id, const juce::String& path);
+    /** Joins the threads of the loads that have ended. */
+    void joinEndedLoads();
     /** Pool thread: the player of a finished load takes the place of the one playing, where the
         load is still wanted. */
     void publish (int loadGeneration, const juce::String& id, bool success, std::shared_ptr<SfzPlayer> fresh,
@@ -111,6 +123,8 @@ private:
     const std::shared_ptr<Shared> shared = std::make_shared<Shared>();
     /** The progress of the load last started, until an unload; message thread or its lock. */
     std::shared_ptr<SfzLoadProgress> currentLoad;
+    /** The loads' threads not joined yet; message thread or its lock. */
+    std::vector<LoadThread> loadThreads;
     /** Swaps in loaded players and applies configurations, one at a time. */
     juce::ThreadPool loadPool { 1 };
     AtomicString currentId;
