@@ -211,6 +211,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     videoTake.followVideoTake();
     videoTake.showVideoError();
     midiFile.followLoadedMidiFile();
+    topBar.soundSource.followInstrumentLoad();
     if (standalone)
     {
         window.hideWrapperOptionsButton();

@@ -35,6 +35,41 @@ juce::File writeSampleFile (const juce::File& file, double sampleRate, int numFr
     return file;
 }
 
+juce::File writeWavStating (const juce::File& file, int framesHeld, juce::uint32 dataBytes, int bytesBeforeData)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    const auto chunk = [&out] (const char* name, juce::uint32 size)
+    {
+        out.write (name, 4);
+        out.writeInt ((int) size);
+    };
+
+    const auto chunkBytes = (juce::uint64) dataBytes + 36 + (bytesBeforeData > 0 ? 8 + (juce::uint64) bytesBeforeData : 0);
+    chunk ("RIFF", (juce::uint32) juce::jmin (chunkBytes, (juce::uint64) 0xffffffff));
+    out.write ("WAVE", 4);
+    chunk ("fmt ", 16);
+    out.writeShort (1);
+    out.writeShort (2);
+    out.writeInt (48000);
+    out.writeInt (48000 * 4);
+    out.writeShort (4);
+    out.writeShort (16);
+    if (bytesBeforeData > 0)
+    {
+        chunk ("LIST", (juce::uint32) bytesBeforeData);
+        out.writeRepeatedByte (0, (size_t) bytesBeforeData);
+    }
+    chunk ("data", dataBytes);
+    for (int i = 0; i < framesHeld; ++i)
+    {
+        out.writeShort ((short) i);
+        out.writeShort ((short) -i);
+    }
+    return file;
+}
+
 juce::File writeSine (const juce::File& file, double frequency, double sampleRate, double seconds, SampleFormat format)
 {
     return writeSampleFile (file, sampleRate, (int) (seconds * sampleRate), 1, [=] (int, int i)

@@ -23,6 +23,12 @@ juce::File writeStereoSine (const juce::File& file, double leftFrequency, double
 /** A constant level, so that what plays is the gain and the envelope alone. */
 juce::File writeLevel (const juce::File& file, float level, double seconds, double sampleRate = 48000.0);
 
+/** A 16-bit stereo WAV at 48 kHz of framesHeld frames of a ramp (frame i is i / 32768 on the
+    left, its negative on the right), whose data chunk states dataBytes, as a recorder that never
+    finished its header or a streaming writer (0xFFFFFFFF) leaves it; a chunk of bytesBeforeData
+    bytes may come before the data. */
+juce::File writeWavStating (const juce::File& file, int framesHeld, juce::uint32 dataBytes, int bytesBeforeData = 0);
+
 /** The frequency of a clean periodic signal from its rising zero crossings, interpolated;
     0 when it has fewer than two. */
 double frequencyOf (const float* samples, int numSamples, double sampleRate);

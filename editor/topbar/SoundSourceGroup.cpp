@@ -24,6 +24,8 @@ constexpr int selectorWidth = 72, afterSelector = 253, afterSelectorRoom = 261;
 constexpr int selectorRoom = 80, sliderGap = 8;
 constexpr int openOffset = 261, scanOffset = 269;
 
+constexpr auto waitingSuffix = " (waiting for its files)";
+
 juce::String loadingSuffix()
 {
     return " " + juce::String::fromUTF8 ("\xe2\x80\xa6");
@@ -213,10 +215,22 @@ void SoundSourceGroup::updateInstrumentButton()
         if (entry.id == chosen)
             text = entry.displayName;
 
-    if (audioProcessor.soundSources.sampledInstrument->isLoading())
+    const auto& sampled = *audioProcessor.soundSources.sampledInstrument;
+    shownWaitingOnFiles = sampled.isWaitingOnFiles();
+    if (shownWaitingOnFiles)
+        text += waitingSuffix;
+    else if (sampled.isLoading())
         text += loadingSuffix();
     if (instrumentButton.getButtonText() != text)
         instrumentButton.setButtonText (text);
+}
+
+void SoundSourceGroup::followInstrumentLoad()
+{
+    if (audioProcessor.soundSources.sampledInstrument->isWaitingOnFiles() == shownWaitingOnFiles)
+        return;
+    updateInstrumentButton();
+    bar.resized();
 }
 
 void SoundSourceGroup::showScanProgress (int done, int total, const juce::String& current)

@@ -49,8 +49,11 @@ public:
     void openPluginEditor();
     /** Rereads the instruments to offer and names the loaded plug-in on the button. */
     void refreshPluginList();
-    /** Names the internal instrument ("Synth" when its files are missing), " …" while it loads. */
+    /** Names the internal instrument ("Synth" when its files are missing), " …" while it loads,
+        or that it waits for its files while a file it reads does not answer. */
     void updateInstrumentButton();
+    /** Heartbeat: names the instrument again as its load starts or stops waiting for its files. */
+    void followInstrumentLoad();
     /** The hosted instrument's scan progress: the counters, the Scan button and the list. */
     void showScanProgress (int done, int total, const juce::String& current);
     bool isPluginScanRunning() const noexcept;
@@ -100,6 +103,7 @@ private:
     juce::Component& bar;
     int pluginMode = 1;
     int lastPluginCount = -1;
+    bool shownWaitingOnFiles = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SoundSourceGroup)
     JUCE_DECLARE_NON_COPYABLE (SoundSourceGroup)

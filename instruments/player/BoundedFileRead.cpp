@@ -130,6 +130,15 @@ BoundedFileRead readFile (const juce::File& file, juce::int64 maxBytes, FileRead
 }
 } // namespace
 
+juce::String kindOfNonRegularFile (const juce::File& file)
+{
+    struct stat info {};
+    const auto path = file.getFullPathName();
+    if (path.isEmpty() || ::stat (path.toRawUTF8(), &info) != 0)
+        return {};
+    return kindOfNonRegular (info.st_mode);
+}
+
 BoundedFileRead readRegularFile (const juce::File& file, juce::int64 maxBytes, FileReadProgress* progress)
 {
     auto read = readFile (file, maxBytes, progress);

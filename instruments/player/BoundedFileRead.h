@@ -22,6 +22,12 @@ struct BoundedFileRead
     juce::String error;
 };
 
+/** What the file is where it is no regular file ("a named pipe", "a device", "a folder", "a
+    socket"), asked without opening it: a named pipe's open waits for a writer. Empty for a regular
+    file and for one that cannot be asked after (a missing one), which an open then finds. Any
+    thread; a file on a mount that has stopped answering holds it for as long as the mount does. */
+juce::String kindOfNonRegularFile (const juce::File& file);
+
 /** Reads a regular file whole, at most maxBytes of it. A named pipe, a device or a folder is
     refused unopened, with what it is. A file larger than maxBytes is refused, by its stated size
     or, for one whose stated size says less (as files of /proc do), once maxBytes + 1 bytes have

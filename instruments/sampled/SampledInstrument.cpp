@@ -1,5 +1,11 @@
 #include "instruments/sampled/SampledInstrument.h"
 #include "engine/realtime/MidiBytes.h"
+#include "engine/support/Log.h"
+#include "engine/support/ModulePinning.h"
+
+#include <pthread.h>
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -7,14 +13,32 @@ constexpr int playerVoices = 128;
 constexpr int allSoundOffController = 120, allNotesOffController = 123;
 } // namespace
 
-SampledInstrument::SampledInstrument() = default;
+SampledInstrument::SampledInstrument()
+{
+    shared->instrument = this;
+}
 
 SampledInstrument::~SampledInstrument()
 {
-    // A load still running finds itself superseded and is waited for; queued ones never start.
+    // A load still reading finds the instrument gone whenever its files answer; queued swaps
+    // never start, and one under way is waited for.
     ++generation;
     masterReference.clear();
+    if (currentLoad != nullptr)
+        currentLoad->abandoned = true;
+    {
+        const std::lock_guard hold (shared->lock);
+        shared->instrument = nullptr;
+    }
     loadPool.removeAllJobs (true, -1);
+
+    joinEndedLoads();
+    if (loadThreads.empty())
+        return;
+    // A host may unload the plug-in's library while these still run its code.
+    pinModuleInMemory();
+    for (auto& left : loadThreads)
+        left.thread.detach();
 }
 
 //==============================================================================
@@ -26,25 +50,81 @@ void SampledInstrument::load (const juce::String& id, const juce::File& sfzFile)
     currentId.set (id);
     const auto loadGeneration = ++generation;
 
-    // The weak reference is made here, on the message thread; the job only carries it.
-    loadPool.addJob ([this, loadGeneration, id, path = sfzFile.getFullPathName(),
-                      self = juce::WeakReference<SampledInstrument> (this)]
-                     { runLoad (loadGeneration, id, path, self); });
+    if (currentLoad != nullptr)
+        currentLoad->abandoned = true;
+    currentLoad = std::make_shared<SfzLoadProgress>();
+    // What played before never plays again: its samples go before the new ones come.
+    loadPool.addJob ([this] { releasePlayer(); });
+
+    joinEndedLoads();
+    if (! startReading (loadGeneration, id, sfzFile.getFullPathName()))
+    {
+        logLine ("SFZ: cannot load " + sfzFile.getFileName() + ": no thread to read it on");
+        loading.store (false, std::memory_order_relaxed);
+    }
 }
 
-void SampledInstrument::runLoad (int loadGeneration, const juce::String& id, const juce::String& path,
+bool SampledInstrument::startReading (int loadGeneration, const juce::String& id, const juce::String& path)
+{
+    // The weak reference is made here, on the message thread; the thread only carries it.
+    auto ended = std::make_shared<std::atomic<bool>> (false);
+    auto work = [shared = shared, progress = currentLoad, read = reader, loadGeneration, id, path, ended,
+                 self = juce::WeakReference<SampledInstrument> (this)]
+    {
+        pthread_setname_np (pthread_self(), "SFZ Load");
+        {
+            auto fresh = std::make_shared<SfzPlayer>();
+            const auto success = ! progress->abandoned.load() && read (*fresh, path, *progress);
+            progress->files.waitingOnFile = false;
+
+            const std::lock_guard hold (shared->lock);
+            if (auto* instrument = shared->instrument; instrument != nullptr && instrument->generation.load() == loadGeneration)
+                instrument->loadPool.addJob ([instrument, loadGeneration, id, success, fresh, self]
+                                             { instrument->publish (loadGeneration, id, success, fresh, self); });
+        }
+        // Only now: the swap is queued before the instrument looks idle.
+        --shared->reading;
+        *ended = true;
+    };
+
+    loadThreads.reserve (loadThreads.size() + 1);
+    ++shared->reading;
+    try
+    {
+        loadThreads.push_back ({ std::thread (std::move (work)), std::move (ended) });
+        return true;
+    }
+    catch (const std::system_error&)
+    {
+        --shared->reading;
+        return false;
+    }
+}
+
+void SampledInstrument::joinEndedLoads()
+{
+    for (auto load = loadThreads.begin(); load != loadThreads.end();)
+    {
+        if (! load->ended->load())
+        {
+            ++load;
+            continue;
+        }
+        load->thread.join();
+        load = loadThreads.erase (load);
+    }
+}
+
+void SampledInstrument::publish (int loadGeneration, const juce::String& id, bool success, std::shared_ptr<SfzPlayer> fresh,
                                  const juce::WeakReference<SampledInstrument>& self)
 {
     if (generation.load() != loadGeneration)
         return;
-
-    bool success = false;
     {
         const juce::ScopedLock sl (lock);
         if (generation.load() != loadGeneration)
             return;
-        prepare();
-        success = player->loadSfzFile (path);
+        std::swap (player, fresh);
         prepare();
     }
 
@@ -67,6 +147,16 @@ void SampledInstrument::runLoad (int loadGeneration, const juce::String& id, con
     });
 }
 
+void SampledInstrument::releasePlayer()
+{
+    auto empty = std::make_shared<SfzPlayer>();
+    {
+        const juce::ScopedLock sl (lock);
+        std::swap (player, empty);
+    }
+    // The samples go here, outside the lock, as empty goes.
+}
+
 void SampledInstrument::unload()
 {
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
@@ -74,6 +164,16 @@ void SampledInstrument::unload()
     loading.store (false, std::memory_order_relaxed);
     ++generation;
     currentId.set ({});
+    if (currentLoad != nullptr)
+        currentLoad->abandoned = true;
+    currentLoad = nullptr;
+}
+
+bool SampledInstrument::isWaitingOnFiles() const noexcept
+{
+    if (currentLoad == nullptr || ! isLoading() || ! currentLoad->files.waitingOnFile.load())
+        return false;
+    return juce::Time::getMillisecondCounter() - currentLoad->files.lastAnswerMs.load() >= waitShownAfterMs;
 }
 
 bool SampledInstrument::isLoaded() const noexcept

@@ -8,17 +8,24 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
-// One sampled instrument on the SFZ player: loads in the background on its own thread, plays
-// only the load that is still wanted, and adds a fixed reverb while a voice or its tail sounds;
-// its output passes a safety limiter. The message thread (or a host's thread holding the message
-// manager's lock) loads, unloads and configures; the loading thread loads under the lock; the
-// audio thread only try-locks.
+// One sampled instrument on the SFZ player: each load reads its files into a player of its own on
+// a thread of its own, and only the load still wanted takes the player's place; it adds a fixed
+// reverb while a voice or its tail sounds, and its output passes a safety limiter. A load whose
+// file does not answer (a stalled network mount) holds only its own thread, which nothing joins.
+// The message thread (or a host's thread holding the message manager's lock) loads, unloads and
+// configures; the pool thread swaps and prepares under the lock; the audio thread only try-locks.
 class SampledInstrument
 {
 public:
     //==============================================================================
     SampledInstrument();
+    /** Waits for a swap or a preparation under way, not for a load that still reads, which is
+        left to its thread (the module holding the code then stays loaded). */
     ~SampledInstrument();
 
     //==============================================================================
@@ -43,8 +50,13 @@ public:
     /** The id of the instrument loaded or loading, empty after an unload. */
     juce::String getCurrentId() const { return currentId.get(); }
     int getGeneration() const noexcept { return generation.load(); }
-    /** No load or preparation is queued or running. */
-    bool isLoadThreadIdle() const noexcept { return loadPool.getNumJobs() == 0; }
+    /** No load of this instrument still reads, and no swap or preparation is queued or running. */
+    bool isLoadThreadIdle() const noexcept { return shared->reading.load() == 0 && loadPool.getNumJobs() == 0; }
+    /** Message thread or its lock: the load still wanted has heard nothing from its files for
+        waitShownAfterMs, as a file on a mount that stopped answering leaves it. */
+    bool isWaitingOnFiles() const noexcept;
+    /** How long a load waits on a file before it is shown as waiting. */
+    static constexpr juce::uint32 waitShownAfterMs = 1000;
 
     /** The fixed reverb at a wet level. */
     static juce::Reverb::Parameters reverbParameters (float wet) noexcept;
@@ -56,27 +68,64 @@ public:
     /** Message thread: a background load ended; not called for a load that was superseded. */
     std::function<void (const juce::String& id, bool success)> onLoadFinished;
 
-    /** Loading thread: a finished load has found itself still wanted and is about to publish;
+    /** Pool thread: a finished load has found itself still wanted and is about to publish;
         lets a test step in between. */
     std::function<void()> onLoadChecked;
+
+    /** Reads an SFZ file into a fresh player on a load's own thread: the player's own load, or a
+        stand-in that a test gives. Each load takes the one set when it starts. */
+    using Reader = std::function<bool (SfzPlayer&, const juce::String& path, SfzLoadProgress&)>;
+    Reader reader = [] (SfzPlayer& fresh, const juce::String& path, SfzLoadProgress& progress) { return fresh.loadSfzFile (path, &progress); };
 
     juce::CriticalSection lock;
 
 private:
     //==============================================================================
+    /** What the loads' threads share with the instrument, which outlives it while one still reads. */
+    struct Shared
+    {
+        /** Held while a load hands its player over; the instrument is null once it has gone. */
+        std::mutex lock;
+        SampledInstrument* instrument = nullptr;
+        /** The loads whose threads still read. */
+        std::atomic<int> reading { 0 };
+    };
+
+    /** A load's own thread, and whether it has done all but end. */
+    struct LoadThread
+    {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+    };
+
     /** The lock is held: pushes the configuration to the player and sizes the buffers. */
     void prepare();
-    void runLoad (int loadGeneration, const juce::String& id, const juce::String& path,
+    /** Starts the load's own thread, which reads the file and hands the player it filled over
+        to the pool; false when no thread could be made. */
+    bool startReading (int loadGeneration, const juce::String& id, const juce::String& path);
+    /** Joins the threads of the loads that have ended. */
+    void joinEndedLoads();
+    /** Pool thread: the player of a finished load takes the place of the one playing, where the
+        load is still wanted. */
+    void publish (int loadGeneration, const juce::String& id, bool success, std::shared_ptr<SfzPlayer> fresh,
                   const juce::WeakReference<SampledInstrument>& self);
+    /** Pool thread: lets the samples of the instrument played before go. */
+    void releasePlayer();
     void handOver (const juce::MidiBuffer& midi);
     void addReverb (int numSamples);
 
     //==============================================================================
-    std::unique_ptr<SfzPlayer> player = std::make_unique<SfzPlayer>();
+    std::shared_ptr<SfzPlayer> player = std::make_shared<SfzPlayer>();
     std::atomic<bool> loaded { false }, loading { false };
     std::atomic<int> generation { 0 };
     /** The generation whose load last stored loaded: it plays only while it is the current one. */
     std::atomic<int> loadedGeneration { 0 };
+    const std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+    /** The progress of the load last started, until an unload; message thread or its lock. */
+    std::shared_ptr<SfzLoadProgress> currentLoad;
+    /** The loads' threads not joined yet; message thread or its lock. */
+    std::vector<LoadThread> loadThreads;
+    /** Swaps in loaded players and applies configurations, one at a time. */
     juce::ThreadPool loadPool { 1 };
     AtomicString currentId;
     std::atomic<double> sampleRate { 48000.0 };

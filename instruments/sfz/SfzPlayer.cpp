@@ -1,5 +1,6 @@
 #include "instruments/sfz/SfzPlayer.h"
 #include "engine/support/Log.h"
+#include "instruments/player/BoundedFileRead.h"
 #include "instruments/sfz/SfzParser.h"
 #include "instruments/sfz/SfzSampleLoader.h"
 
@@ -38,7 +39,7 @@ void SfzPlayer::setNumVoices (int count)
         voices.assign ((size_t) juce::jmax (0, count), SfzVoice());
 }
 
-bool SfzPlayer::loadSfzFile (const juce::String& path)
+bool SfzPlayer::loadSfzFile (const juce::String& path, SfzLoadProgress* progress)
 {
     stopAllVoices();
     events.clear();
@@ -50,26 +51,39 @@ bool SfzPlayer::loadSfzFile (const juce::String& path)
 
     const juce::File file (path);
     const auto fileName = file.getFileName();
-    juce::FileInputStream stream (file);
-    if (! file.existsAsFile() || ! stream.openedOk())
+    const auto text = readRegularFile (file, maxSfzFileBytes);
+    if (progress != nullptr)
+        progress->files.fileAnswered();
+    if (text.error.isNotEmpty())
     {
-        logLine ("SFZ: cannot read " + path);
+        logLine ("SFZ: cannot read " + path + ": " + text.error);
         return false;
     }
 
-    auto parsed = SfzParser::parse (stream.readEntireStreamAsString(), fileName);
+    auto parsed = SfzParser::parse (text.bytes.toString(), fileName);
     for (const auto& warning : parsed.warnings)
         logLine (warning);
 
-    SfzSampleLoader loader (file.getParentDirectory());
+    SfzSampleLoader loader (file, progress);
+    int regionsLeftOut = 0;
     for (auto& region : parsed.regions)
     {
+        if (progress != nullptr && progress->abandoned.load())
+        {
+            logLine ("SFZ: the load of " + fileName + " is given up");
+            regions.clear();
+            return false;
+        }
+
         juce::String error;
         region.sample = loader.load (region.samplePath, error);
         if (region.sample != nullptr)
+        {
             regions.push_back (std::move (region));
-        else
-            logLine ("SFZ: dropping a region whose sample '" + region.samplePath + "' is " + error + " in " + fileName);
+            continue;
+        }
+        ++regionsLeftOut;
+        logLine ("SFZ: dropping a region whose sample '" + region.samplePath + "' is " + error + " in " + fileName);
     }
     samples = loader.takeSamples();
 
@@ -79,6 +93,15 @@ bool SfzPlayer::loadSfzFile (const juce::String& path)
         samples.clear();
         return false;
     }
+
+    const auto count = [] (size_t n, const char* what) { return juce::String ((int) n) + " " + what + (n == 1 ? "" : "s"); };
+    auto line = "SFZ: loaded " + fileName + ": " + count (regions.size(), "region") + " of " + count (samples.size(), "sample") + ", "
+                + SfzSampleLoader::inMegabytes (loader.getBytesUsed());
+    if (regionsLeftOut > 0)
+        line << "; left out " << count ((size_t) regionsLeftOut, "region") << " for " << (regionsLeftOut == 1 ? "its sample" : "their samples");
+    if (const auto cut = loader.getNumCutShort(); cut > 0)
+        line << "; cut short " << count ((size_t) cut, "sample");
+    logLine (line);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "instruments/sfz/SfzLoadProgress.h"
 #include "instruments/sfz/SfzRegion.h"
 #include "instruments/sfz/SfzSample.h"
 #include "instruments/sfz/SfzVoice.h"
@@ -24,9 +25,14 @@ public:
     void setSamplesPerBlock (int frames);
     void setNumVoices (int count);
 
-    /** Replaces the instrument by the SFZ file at the absolute path, logging what it leaves out.
-        False, with no instrument left, when the file cannot be read or no region can sound. */
-    bool loadSfzFile (const juce::String& path);
+    /** Replaces the instrument by the SFZ file at the absolute path, logging what it leaves out
+        and how the load ended. False, with no instrument left, when the file cannot be read, no
+        region can sound or the load is abandoned. The progress, when given, hears each answer
+        of a file and may abandon the load. */
+    bool loadSfzFile (const juce::String& path, SfzLoadProgress* progress = nullptr);
+
+    /** The longest SFZ file read: its text, not its samples. */
+    static constexpr juce::int64 maxSfzFileBytes = 16 << 20;
 
     //==============================================================================
     // Events of the next block, delay in frames from its start. Audio thread.

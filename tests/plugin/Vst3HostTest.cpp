@@ -1,4 +1,6 @@
+#include "engine/support/Log.h"
 #include "tests/ProcessFootprint.h"
+#include "tests/SampleFixtures.h"
 #include "tests/TestSupport.h"
 
 #include <array>
@@ -73,17 +75,29 @@ void openAndCloseEditor (juce::AudioPluginInstance& instance)
 // Runs in a child process, as a host does with one instance: makes it, renders, shows and closes
 // its view, deletes it, and then lets the module go as a host's shutdown does (JUCE unloads the
 // modules it loaded). Nothing of the plug-in may stay: not the module, no sound server's client
-// library, no thread. Says on the error output what stayed; exit status 1 when anything did.
-[[noreturn]] void makeRenderDeleteAndUnload()
+// library, no thread. Says on the error output what stayed; exit status 1 when anything did. With
+// a sampled instrument installed, the instance is deleted once the instrument has loaded (exit
+// status 4 when it never does).
+[[noreturn]] void makeRenderDeleteAndUnload (bool withInstrument = false)
 {
     const juce::StringArray leftBehind { "Sonolume.so", "libjack", "libpulse" };
     const auto threadsBefore = testsupport::threadNames();
+    const auto instrument = getDataFolder().getChildFile ("Instruments/E-Pianos/CP80/CP80.sfz");
+    if (withInstrument)
+    {
+        testsupport::writeSine (instrument.getSiblingFile ("sine.wav"), 300.0);
+        testsupport::writeText (instrument, "<region> sample=sine.wav pitch_keycenter=60");
+    }
     {
         juce::PluginDescription description;
         auto instance = loadBuiltPlugin (description);
         if (instance == nullptr)
             std::exit (2);
         instance->prepareToPlay (48000.0, 512);
+        for (int wait = 0; withInstrument && wait < 400 && ! testsupport::readLog().contains ("SFZ: loaded CP80.sfz"); ++wait)
+            testsupport::runMessageLoop (25);
+        if (withInstrument && ! testsupport::readLog().contains ("SFZ: loaded CP80.sfz"))
+            std::exit (4);
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
         midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
@@ -232,4 +246,12 @@ TEST (Vst3Bundle, LeavesNoModuleSoundServerLibraryOrThreadInAHostThatUnloadsIt)
 {
     testsupport::prepareDisplayForWindows();
     EXPECT_EXIT (makeRenderDeleteAndUnload(), testing::ExitedWithCode (0), "^mapped: \\[\\] threads: \\[\\]");
+}
+
+// The sampled instrument's load runs on a thread of its own, which leaves nothing behind once the
+// load has ended.
+TEST (Vst3Bundle, LeavesNothingOfALoadedSampledInstrumentInAHostThatUnloadsIt)
+{
+    testsupport::prepareDisplayForWindows();
+    EXPECT_EXIT (makeRenderDeleteAndUnload (true), testing::ExitedWithCode (0), "^mapped: \\[\\] threads: \\[\\]");
 }

@@ -9,6 +9,7 @@
 #include "instruments/hosting/PluginFiles.h"
 #include "instruments/scanning/ScanEnvironment.h"
 #include "tests/instruments/hosting/HostingTestSupport.h"
+#include "tests/instruments/player/StalledReads.h"
 #include "tests/processor/MakeProcessor.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,8 @@ juce::File installInstrument (const juce::String& relativePath)
 {
     return sampledtest::writeInstrument (getDataFolder().getChildFile ("Instruments").getChildFile (relativePath));
 }
+
+const auto waitingForFiles = juce::String (" (waiting for its files)");
 
 /** An editor on the PLUG tab, without sample files, whose scans look only in the empty ~/.vst3
     and find nothing. */
@@ -149,6 +152,39 @@ TEST (EditorSoundSource, TheInstrumentButtonSaysSynthWithoutFilesAndWaitsForALoa
     ASSERT_TRUE (sampledtest::waitFor ([&] { return editor.topBar.soundSource.instrumentButton.getButtonText() == "Wurlitzer EP200"; }))
         << editor.topBar.soundSource.instrumentButton.getButtonText();
     EXPECT_TRUE (sampled.isLoaded());
+}
+
+TEST (EditorSoundSource, TheInstrumentButtonSaysThatALoadWaitsForItsFilesWhileTheNextLoadGoesOn)
+{
+    SoundSourceEditor fixture;
+    auto& editor = fixture.editor();
+    auto& sampled = *fixture.processor().soundSources.sampledInstrument;
+    auto& button = editor.topBar.soundSource.instrumentButton;
+    editor.topBar.setPluginMode (0);
+    installInstrument ("E-Pianos/Wurlitzer EP200/Wurlitzer EP200.sfz");
+    installInstrument ("E-Pianos/Pianet T/Pianet T.sfz");
+    const auto choose = editor.topBar.soundSource.instrumentMenuCallback (listInternalInstruments (internalInstrumentRoots()));
+    const auto shows = [&] (const juce::String& text)
+    {
+        return sampledtest::waitFor ([&]
+        {
+            fixture.harness->tick();
+            return button.getButtonText() == text;
+        });
+    };
+
+    stalledreads::StalledReader stalled;
+    const auto reader = sampled.reader;
+    sampled.reader = stalled.stall (reader);
+    choose (101);
+    ASSERT_TRUE (shows ("Wurlitzer EP200" + waitingForFiles)) << button.getButtonText();
+    EXPECT_EQ (button.getWidth(), button.getIdealWidth()) << "the bar makes room for the longer name";
+
+    sampled.reader = reader;
+    choose (102);
+    ASSERT_TRUE (shows ("Pianet T")) << button.getButtonText();
+    EXPECT_TRUE (sampled.isLoaded());
+    stalled.letGo();
 }
 
 TEST (EditorSoundSource, TheSliderSetsTheSynthVolumeAndFollowsALayout)
@@ -450,8 +486,9 @@ TEST (EditorSoundSource, ThePlugInTabsGroupGivesWayAsTheTopBarNarrows)
 
 TEST (EditorSoundSource, PicturesOfThePlugInTab)
 {
-    struct Picture { const char* name; int pluginMode; bool scanning; };
-    const Picture pictures[] = { { "int", 0, false }, { "ext", 1, false }, { "scan", 1, true } };
+    // waiting: the instrument's load waits for a file that does not answer.
+    struct Picture { const char* name; int pluginMode; bool scanning; bool waiting; };
+    const Picture pictures[] = { { "int", 0, false, false }, { "ext", 1, false, false }, { "scan", 1, true, false }, { "waiting", 0, false, true } };
     for (const int themeMode : { 0, 1 })
     {
         for (const auto& picture : pictures)
@@ -465,6 +502,19 @@ TEST (EditorSoundSource, PicturesOfThePlugInTab)
             if (picture.scanning)
                 fixture.hosted().onScanProgress (3, 40, "Strings.vst3");
             editor.setSize (1100, 740);
+            stalledreads::StalledReader stalled;
+            if (picture.waiting)
+            {
+                installInstrument ("E-Pianos/Wurlitzer EP200/Wurlitzer EP200.sfz");
+                auto& sampled = *fixture.processor().soundSources.sampledInstrument;
+                sampled.reader = stalled.stall (sampled.reader);
+                editor.topBar.soundSource.instrumentMenuCallback (listInternalInstruments (internalInstrumentRoots())) (101);
+                ASSERT_TRUE (sampledtest::waitFor ([&]
+                {
+                    fixture.harness->tick();
+                    return editor.topBar.soundSource.instrumentButton.getButtonText().endsWith (waitingForFiles);
+                }));
+            }
 
             const auto image = canvastest::paintComponent (editor).getClippedImage ({ 0, 0, 1100, 46 });
             const auto& shown = picture.pluginMode == 0 ? static_cast<juce::Component&> (editor.topBar.soundSource.synthVolumeSlider) : editor.topBar.soundSource.scanButton;
@@ -479,6 +529,7 @@ TEST (EditorSoundSource, PicturesOfThePlugInTab)
             EXPECT_GT (drawn, 40) << picture.name;
 
             testsupport::savePicture (image, "editor-plug-" + juce::String (picture.name) + "-" + themeName (themeMode) + ".png");
+            stalled.letGo();
         }
     }
     canvastest::resetLook();

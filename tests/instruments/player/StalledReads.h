@@ -3,23 +3,33 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
-// Stand-ins for the reading threads' loader: a file on a mount that stops answering, as seen
-// from the thread that reads it.
+// Stand-ins for the readers of files on threads of their own: a file on a mount that stops
+// answering, as seen from the thread that reads it.
 namespace stalledreads
 {
-/** A reader that waits, without a sign from its file, until it is let go, then loads the file. */
+/** Readers that wait, without a sign from their file, until they are let go, then read. */
 class StalledReader
 {
 public:
+    /** The MIDI file player's loader, stalled. */
     MidiFileReading::Reader reader() const
     {
-        return [state = state] (const juce::File& file, FileReadProgress& progress)
+        return stall (MidiFileReading::Reader ([] (const juce::File& file, FileReadProgress& progress)
+                                               { return loadMidiFileForPlayer (file, &progress); }));
+    }
+
+    /** Any reader, stalled: once let go, it reads as the real one does. */
+    template <typename Reader>
+    Reader stall (Reader real) const
+    {
+        return [state = state, real] (auto&&... arguments)
         {
             state->entered = true;
             state->release.wait();
             state->returned = true;
-            return loadMidiFileForPlayer (file, &progress);
+            return real (std::forward<decltype (arguments)> (arguments)...);
         };
     }
 

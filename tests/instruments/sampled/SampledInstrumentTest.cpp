@@ -1,3 +1,4 @@
+#include "tests/instruments/player/StalledReads.h"
 #include "tests/instruments/sampled/SampledTestSupport.h"
 
 using namespace sampledtest;
@@ -235,6 +236,38 @@ TEST_F (Sampled, DestroyedDuringALoadWaitsAndReportsNothing)
     instrument.reset();
     deliverPostedMessages();
     EXPECT_TRUE (reports.empty());
+}
+
+TEST_F (Sampled, ALoadWhoseFileDoesNotAnswerHoldsNeitherTheNextLoadNorTheTeardown)
+{
+    stalledreads::StalledReader stalled;
+    // Lets the stalled read go at the end of the test, whatever held it until then.
+    const std::unique_ptr<stalledreads::StalledReader, void (*) (stalledreads::StalledReader*)> letGo (&stalled, [] (auto* reader) { reader->letGo(); });
+    const auto reader = instrument->reader;
+    instrument->reader = stalled.stall (reader);
+    instrument->load ("stalled", sfzFile);
+    ASSERT_TRUE (waitFor ([&stalled] { return stalled.hasEntered(); }));
+    ASSERT_TRUE (waitFor ([this] { return instrument->isWaitingOnFiles(); })) << "the load says that it waits on its files";
+    EXPECT_TRUE (instrument->isLoading());
+
+    instrument->reader = reader;
+    instrument->load ("piano", sfzFile);
+    ASSERT_TRUE (waitFor ([this] { return instrument->isLoaded(); })) << "the next load waits for the stalled one";
+    EXPECT_FALSE (instrument->isWaitingOnFiles());
+    deliverPostedMessages();
+    EXPECT_EQ (reports, (std::vector<std::string> { "piano loaded" }));
+    ASSERT_TRUE (render (*instrument, out, { { 0, M::noteOn (1, 60, 1.0f) } }));
+    EXPECT_GT (out.getMagnitude (0, 0, 512), 0.1f);
+
+    instrument.reset();
+    EXPECT_FALSE (stalled.hasReturned()) << "the teardown waited for the stalled read";
+
+    // The read that ends after all finds the instrument gone and reports nothing.
+    stalled.letGo();
+    ASSERT_TRUE (waitFor ([&stalled] { return stalled.hasReturned(); }));
+    juce::Thread::sleep (100);
+    deliverPostedMessages();
+    EXPECT_EQ (reports, (std::vector<std::string> { "piano loaded" }));
 }
 
 TEST_F (Sampled, TenLoudNotesStayWithinFullScale)

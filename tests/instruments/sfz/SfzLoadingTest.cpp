@@ -1,5 +1,12 @@
 #include "instruments/sfz/SfzSampleLoader.h"
+#include "tests/LogWatch.h"
+#include "tests/PeakMemory.h"
 #include "tests/instruments/sfz/SfzTestSupport.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 class SfzLoading : public SfzPlayerTest
 {
@@ -48,6 +55,7 @@ TEST_F (SfzLoading, LogsWhatItLeavesOutOncePerNameAndLoad)
         { "SFZ: dropping regions with trigger 'release' in Broken Piano.sfz", 2 },
         { "SFZ: dropping a region without a sample in Broken Piano.sfz", 2 },
         { "SFZ: ignoring the bad value 'x9' of opcode 'lokey' in Broken Piano.sfz", 2 },
+        { "SFZ: loaded Broken Piano.sfz: 2 regions of 1 sample, 0 MB; left out 2 regions for their samples", 2 },
     };
     for (const auto& row : cases)
         EXPECT_EQ (countOf (log, row.line), row.count) << row.line << "\n" << log;
@@ -109,4 +117,143 @@ TEST_F (SfzLoading, DefaultPathLeadsEverySamplePath)
     player.noteOn (60, 127);
     const auto audio = render (frames (0.3));
     EXPECT_NEAR (testsupport::centsBetween (frequencyOf (audio, 0, 1000, audio.getNumSamples()), 300.0), 0.0, 1.0);
+}
+
+//==============================================================================
+TEST_F (SfzLoading, ASampleIsReadForNoMoreFramesThanItsFileHolds)
+{
+    const auto claiming = [] (juce::int64 frames) { return (juce::uint32) (frames * 4); };
+    struct Case { const char* name; int held; juce::uint32 dataBytes; int bytesBeforeData; int frames; const char* said; };
+    const Case cases[] {
+        { "whole.wav",     4800, claiming (4800),            0,    4800, nullptr },
+        { "unfinished.wav",   0, claiming ((1 << 25) - 1),   0,       0,
+          "SFZ: dropping a region whose sample 'unfinished.wav' is empty (its header claims 33554431 frames, its file holds none) in test.sfz" },
+        { "streamed.wav",  4800, 0xffffffff,                 0,    4800,
+          "SFZ: cutting the sample 'streamed.wav' short to the 4800 frames its file holds (its header claims 1073741823) in test.sfz" },
+        { "tagged.wav",    4800, 0xffffffff,                 5000, 4800,
+          "SFZ: cutting the sample 'tagged.wav' short to the 4800 frames its file holds (its header claims 1073741823) in test.sfz" },
+        { "short.wav",     1000, claiming (48000),           0,    1000,
+          "SFZ: cutting the sample 'short.wav' short to the 1000 frames its file holds (its header claims 48000) in test.sfz" },
+    };
+
+    juce::String text;
+    for (const auto& row : cases)
+    {
+        testsupport::writeWavStating (file (row.name), row.held, row.dataBytes, row.bytesBeforeData);
+        text << "<region> sample=" << row.name << "\n";
+    }
+    const LogWatch log;
+    ASSERT_TRUE (load (text));
+    const auto said = log.newLines();
+    const auto lines = said.joinIntoString ("\n");
+    for (const auto& row : cases)
+    {
+        if (row.said != nullptr)
+        {
+            EXPECT_EQ (std::count (said.begin(), said.end(), juce::String (row.said)), 1) << row.said << "\n" << lines;
+        }
+    }
+    EXPECT_EQ (said.size(), 5) << lines;
+    EXPECT_EQ (said[4], "SFZ: loaded test.sfz: 4 regions of 4 samples, 0.1 MB; left out 1 region for its sample; cut short 3 samples");
+
+    // What each sample holds, read again on its own.
+    SfzSampleLoader loader (file ("test.sfz"));
+    for (const auto& row : cases)
+    {
+        juce::String error;
+        const auto* sample = loader.load (row.name, error);
+        EXPECT_EQ (sample != nullptr ? sample->numFrames : 0, row.frames) << row.name << ": " << error;
+        if (sample != nullptr)
+        {
+            EXPECT_EQ (sample->channel (0)[row.frames - 1], (float) (row.frames - 1) / 32768.0f) << row.name;
+            EXPECT_EQ (sample->channel (1)[row.frames - 1], (float) (1 - row.frames) / 32768.0f) << row.name;
+            EXPECT_EQ (sample->channel (0)[row.frames], 0.0f) << row.name << ": the guard after the last frame";
+        }
+    }
+}
+
+TEST_F (SfzLoading, AnInstrumentOfLyingHeadersTakesOnlyWhatItsFilesHoldAndSaysSo)
+{
+    // Eight samples, as the instrument's folder of an electric piano holds them.
+    struct Case { const char* what; int held; juce::uint32 dataBytes; bool loads; const char* said; };
+    const Case cases[] {
+        { "headers over nothing", 0, ((1u << 25) - 1) * 4, false, "SFZ: no region of CP80.sfz can play" },
+        { "streamed headers", 4800, 0xffffffff, true, "SFZ: loaded CP80.sfz: 8 regions of 8 samples, 0.3 MB; cut short 8 samples" },
+    };
+    for (const auto& row : cases)
+    {
+        juce::String text;
+        for (int i = 0; i < 8; ++i)
+        {
+            testsupport::writeWavStating (file ("CP80/s" + juce::String (i) + ".wav"), row.held, row.dataBytes);
+            text << "<region> sample=s" << i << ".wav lokey=" << 40 + 6 * i << " hikey=" << 45 + 6 * i << "\n";
+        }
+
+        const LogWatch log;
+        ASSERT_TRUE (testsupport::resetPeakMemory());
+        const auto before = testsupport::residentMemory();
+        EXPECT_EQ (load (text, "CP80/CP80.sfz"), row.loads) << row.what;
+        EXPECT_LT (testsupport::peakMemory() - before, 16 << 20) << row.what;
+
+        EXPECT_EQ (log.newLinesStartingWith ("SFZ: dropping").size(), row.loads ? 0 : 8) << row.what << "\n" << log.newLines().joinIntoString ("\n");
+        EXPECT_EQ (log.newLinesStartingWith ("SFZ: cutting").size(), row.loads ? 8 : 0) << row.what << "\n" << log.newLines().joinIntoString ("\n");
+        EXPECT_EQ (log.newLines()[log.newLines().size() - 1], row.said) << row.what;
+    }
+}
+
+TEST_F (SfzLoading, TheSamplesOfAnInstrumentTogetherTakeNoMoreThanTheBound)
+{
+    // Stereo second-long samples of 375 KB each, within a bound of 1 MB.
+    for (const auto* name : { "a.wav", "b.wav", "c.wav" })
+        testsupport::writeWavStating (file (name), 48000, 48000 * 4);
+    testsupport::writeLevel (file ("mono.wav"), 0.5f, 0.1);
+
+    struct Case { const char* name; bool loads; };
+    constexpr Case cases[] { { "a.wav", true }, { "a.wav", true }, { "b.wav", true }, { "c.wav", false }, { "mono.wav", true } };
+    SfzSampleLoader loader (file ("test.sfz"), nullptr, 1 << 20);
+    for (const auto& row : cases)
+    {
+        juce::String error;
+        EXPECT_EQ (loader.load (row.name, error) != nullptr, row.loads) << row.name;
+        EXPECT_EQ (error, row.loads ? "" : "beyond the 1 MB that an instrument's samples may take") << row.name;
+    }
+    EXPECT_EQ (loader.getBytesUsed(), 2 * 2 * 48004 * 4 + 4804 * 4);
+    EXPECT_LE (loader.getBytesUsed(), 1 << 20);
+}
+
+TEST_F (SfzLoading, ANamedPipeAsASampleOrAsTheInstrumentIsRefusedAtOnce)
+{
+    testsupport::writeLevel (file ("level.wav"), 0.5f, 0.1);
+    const auto samplePipe = file ("pipe.wav"), sfzPipe = file ("pipe.sfz");
+    for (const auto& pipe : { samplePipe, sfzPipe })
+        ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto sfz = testsupport::writeText (file ("Pipe.sfz"), "<region> sample=pipe.wav\n<region> sample=level.wav\n");
+
+    // On a thread of its own, so that a read that waits on a pipe fails the test rather than
+    // holding it; a writer that comes and goes lets such a read end.
+    struct Loads
+    {
+        juce::WaitableEvent done;
+        std::atomic<bool> fromSample { false }, fromPipe { true };
+    };
+    const LogWatch log;
+    auto loads = std::make_shared<Loads>();
+    std::thread ([loads, sfz, sfzPipe]
+                 {
+                     SfzPlayer own;
+                     loads->fromSample = own.loadSfzFile (sfz.getFullPathName());
+                     loads->fromPipe = own.loadSfzFile (sfzPipe.getFullPathName());
+                     loads->done.signal();
+                 }).detach();
+    const auto ended = loads->done.wait (10000);
+    for (const auto& pipe : { samplePipe, sfzPipe })
+        ::close (::open (pipe.getFullPathName().toRawUTF8(), O_RDWR | O_NONBLOCK));
+    ASSERT_TRUE (ended) << "a load waits on a named pipe";
+
+    EXPECT_TRUE (loads->fromSample.load());
+    EXPECT_FALSE (loads->fromPipe.load());
+    EXPECT_EQ (log.newLinesStartingWith ("SFZ: "),
+               juce::StringArray ("SFZ: dropping a region whose sample 'pipe.wav' is a named pipe, not a file in Pipe.sfz",
+                                  "SFZ: loaded Pipe.sfz: 1 region of 1 sample, 0 MB; left out 1 region for its sample",
+                                  "SFZ: cannot read " + sfzPipe.getFullPathName() + ": pipe.sfz is a named pipe, not a file"));
 }
