@@ -491,9 +491,10 @@ pipewire_ports_of() {
   timeout 5 pw-jack jack_lsp 2> /dev/null | grep "^$1:"
 }
 
-# end_pipewire: ends PipeWire, as a crash or a restart of the desktop's sound does.
+# end_pipewire [SIGNAL]: ends PipeWire, as a crash (KILL, the default) or a restart of the
+# desktop's sound (TERM) does.
 end_pipewire() {
-  kill -9 $pipewire
+  kill -"${1:-KILL}" $pipewire
   wait $pipewire 2>/dev/null || true
   pipewire=
 }
