@@ -5,9 +5,11 @@
 # seconds, whether PipeWire runs as it starts, starts 4 s after it, or restarts under it; its
 # client carries the output's two ports alone, each connected to a playback port; and an A4 from
 # the program's player, recorded from the sink's monitor ports by a JACK client of the same
-# library, reads back in sox at 440 Hz. The Devices page then shows the sink as the output (a
-# screenshot in the output folder). Fails at once where pipewire or pipewire-jack is not installed
-# (scripts/setup installs them).
+# library, reads back in sox at 440 Hz. Restarted 20 times more (or as many as a fourth argument
+# says; ended or killed, and started again at once or after the program found no server), PipeWire
+# leaves the program holding no more threads and open files than after its first restart. The
+# Devices page then shows the sink as the output (a screenshot in the output folder). Fails at once
+# where pipewire or pipewire-jack is not installed (scripts/setup installs them).
 set -euo pipefail
 
 source "$(dirname "$0")/../own_display.sh"
@@ -15,6 +17,7 @@ source "$(dirname "$0")/../own_display.sh"
 program=$1
 tool=$2
 output=$3
+restarts=${4:-20}
 source "$(dirname "$0")/standalone_session.sh"
 
 # A4 (note 69) a quarter at a time for 32 beats (16 s at 120 BPM), 480 ticks a quarter: a play
@@ -57,6 +60,28 @@ hears_a4() {
     || fail "$1: the sink's monitor did not hear the A4 (RMS $rms at $frequency Hz)"
 }
 
+# held: the program's threads and open files, "THREADS FILES".
+held() {
+  echo "$(ls /proc/$pid/task | wc -l) $(ls /proc/$pid/fd | wc -l)"
+}
+# holds_at_most THREADS FILES: the program holds no more threads and open files than those.
+holds_at_most() {
+  local now
+  now=$(held)
+  echo "holds $now"
+  awk -v now="$now" -v most="$1 $2" 'BEGIN { split(now, n); split(most, m); exit !(n[1] <= m[1] && n[2] <= m[2]) }'
+}
+
+# log_holds COUNT TEXT: the log holds at least COUNT lines holding TEXT. Read by the shell itself,
+# as it is asked ten times a second.
+log_holds() {
+  local line count=0
+  while IFS= read -r line; do
+    [[ $line == *"$2"* ]] && count=$((count + 1))
+  done < "$log"
+  (( count >= $1 ))
+}
+
 # start_with_a4: the program started on PipeWire's JACK library, its setup choosing JACK and its
 # player holding the A4.
 start_with_a4() {
@@ -75,6 +100,24 @@ end_pipewire
 run_pipewire
 await_within "PipeWire restarted under it: the output on the sink" 10 on_the_sink
 hears_a4 "PipeWire restarted under it"
+after_one=$(held)
+echo "after one restart of PipeWire: threads and open files $after_one"
+
+# Killed and ended in turn, and started again at once or once the program has found no server (it
+# asks once a second); each time the program's output opens again (one more log line) and is on
+# the sink.
+signals=(TERM KILL)
+for restart in $(seq 1 "$restarts"); do
+  end_pipewire "${signals[restart % 2]}"
+  (( restart % 4 < 2 )) \
+    || await_within "PipeWire ended $restart more times: no server found" 10 log_holds $((restart + 1)) "a new client opens once a server runs"
+  run_pipewire
+  await_within "PipeWire restarted $restart more times: the output opened again" 10 log_holds $((restart + 2)) " -> fakecard ("
+  await_within "PipeWire restarted $restart more times: the output on the sink" 10 on_the_sink
+done
+await_within "after $restarts more restarts of PipeWire: no more threads and open files than after one ($after_one)" 5 \
+  holds_at_most $after_one
+hears_a4 "PipeWire restarted $restarts more times"
 kill -INT $pid
 wait_for_exit "SIGINT"
 
@@ -90,4 +133,5 @@ import -window "$options" "$output/standalone-devices-on-pipewire.png"
 kill -INT $pid
 wait_for_exit "SIGINT"
 
-echo "ok: on PipeWire's JACK library the program played an A4 into the sink, PipeWire running, restarted under it, or started 4 s after it"
+echo "ok: on PipeWire's JACK library the program played an A4 into the sink, PipeWire running, restarted under it $((restarts + 1)) times"\
+     "holding no more threads and open files than after the first, or started 4 s after it"

@@ -195,18 +195,21 @@ wait_for_log_line() {
 }
 
 # await_within WHAT SECONDS COMMAND...: the command succeeds within the seconds, however long each
-# try takes; says how soon.
+# try takes; says how soon. Its own reckoning and pauses start no process, as a test may wait on it
+# often: the shell's clock, and a read with a time-out on a pipe that nothing writes to.
 await_within() {
-  local what=$1 limit=$2 began seconds
+  local what=$1 limit=$2 began waited pause
   shift 2
-  began=$(date +%s.%N)
-  while :; do
-    "$@" && break
-    seconds=$(awk -v begin="$began" -v end="$(date +%s.%N)" 'BEGIN { printf "%.1f", end - begin }')
-    awk -v s="$seconds" -v limit="$limit" 'BEGIN { exit !(s >= limit) }' && fail "$what: not within $limit s"
-    sleep 0.1
+  exec {pause}<> <(:)
+  began=${EPOCHREALTIME//[!0-9]/}
+  until "$@"; do
+    waited=$(( ${EPOCHREALTIME//[!0-9]/} - began ))
+    (( waited < limit * 1000000 )) || fail "$what: not within $limit s"
+    read -r -t 0.1 -u "$pause" || true
   done
-  echo "$what: after $(awk -v begin="$began" -v end="$(date +%s.%N)" 'BEGIN { printf "%.1f", end - begin }') s"
+  exec {pause}<&-
+  waited=$(( ${EPOCHREALTIME//[!0-9]/} - began ))
+  echo "$what: after $((waited / 1000000)).$((waited / 100000 % 10)) s"
 }
 
 # write_layout_with_audio ATTRIBUTES: the working layout is the layout file given to the test
@@ -488,9 +491,10 @@ pipewire_ports_of() {
   timeout 5 pw-jack jack_lsp 2> /dev/null | grep "^$1:"
 }
 
-# end_pipewire: ends PipeWire, as a crash or a restart of the desktop's sound does.
+# end_pipewire [SIGNAL]: ends PipeWire, as a crash (KILL, the default) or a restart of the
+# desktop's sound (TERM) does.
 end_pipewire() {
-  kill -9 $pipewire
+  kill -"${1:-KILL}" $pipewire
   wait $pipewire 2>/dev/null || true
   pipewire=
 }

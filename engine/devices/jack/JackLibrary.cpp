@@ -1,5 +1,6 @@
 #include "engine/devices/jack/JackLibrary.h"
 
+#include <cstring>
 #include <dlfcn.h>
 #include <optional>
 
@@ -43,6 +44,11 @@ std::optional<JackLibrary> loadJackLibrary()
                        && findFunction (library, "jack_set_info_function", f.setInfoFunction);
     if (! found)
         return std::nullopt;
+
+    // "3.0.0.0 (using PipeWire 0.3.65)"; jack2's is its number alone.
+    const char* (*versionString)() = nullptr;
+    const auto* version = findFunction (library, "jack_get_version_string", versionString) ? versionString() : nullptr;
+    f.isPipeWires = version != nullptr && std::strstr (version, "PipeWire") != nullptr;
 
     // The library writes what it finds wrong to the standard error, also on its audio thread.
     f.setErrorFunction ([] (const char*) {});

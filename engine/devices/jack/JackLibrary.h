@@ -31,4 +31,9 @@ struct JackLibrary
     void (*free) (void*);
     void (*setErrorFunction) (void (*) (const char*));
     void (*setInfoFunction) (void (*) (const char*));
+
+    /** The library is PipeWire's, as its version says. It keeps a client whose server went, with
+        the client's threads and sockets, until the client is closed, and such a close returns at
+        once; jack2's may still call such a client back, and cleans it up itself. */
+    bool isPipeWires;
 };

@@ -302,8 +302,16 @@ void JackServerLink::letGoOfCurrent (const juce::String& why)
     const auto heard = current->heardShutdown();
     if (! heard)
         current->giveUp();
-    (heard ? shutDownClients : keptClients).push_back (std::move (current));
+    closeOrKeep (std::move (current), heard ? shutDownClients : keptClients);
     current = nullptr;
+}
+
+void JackServerLink::closeOrKeep (ClientPtr client, std::vector<ClientPtr>& keptIn)
+{
+    if (library.isPipeWires)
+        library.clientClose (client->handle);
+    else
+        keptIn.push_back (std::move (client));
 }
 
 JackServerLink::ClientPtr JackServerLink::openClient (std::optional<ino_t> socketFile)
@@ -334,7 +342,7 @@ JackServerLink::ClientPtr JackServerLink::activate (ClientPtr client)
     if (library.activate (client->handle) != 0)
     {
         logLine ("Audio: the JACK server took the program's client but did not start it");
-        keptClients.push_back (std::move (client));
+        closeOrKeep (std::move (client), keptClients);
         return nullptr;
     }
 

@@ -20,7 +20,8 @@
 // whose socket lies elsewhere, have no socket to look at. JACK's client library can hang for good
 // in a client's close, holding a lock that every later open waits for; a client that its server
 // shut down is cleaned up by the library itself as the next client opens, and a call for it after
-// that is fatal. So every call into the library, but those of the process callback, is made on
+// that is fatal. PipeWire's library cleans up nothing by itself: the link closes each client it
+// gives up there. So every call into the library, but those of the process callback, is made on
 // the link's thread, one at a time, and none for a client its server shut down; other threads
 // hand their calls over and wait a bounded time. Made once and never destroyed. Any thread but
 // the audio threads.
@@ -97,6 +98,11 @@ private:
     ClientPtr openInactive (std::optional<ino_t> socketFile);
     ClientPtr activate (ClientPtr client);
     void letGoOfCurrent (const juce::String& why);
+    /** The link's thread: a client given up, as its server shut it down or went, or took it but
+        did not start it. On PipeWire's library it is closed at once, giving back its threads and
+        sockets: that close waits only on a server that is there and silent, and this one has gone
+        or has just answered. jack2's library may still call it back: kept in the list given. */
+    void closeOrKeep (ClientPtr client, std::vector<ClientPtr>& keptIn);
 
     std::mutex lock;
     std::condition_variable wakeUp;
@@ -110,8 +116,8 @@ private:
         last seen to advance. */
     std::chrono::steady_clock::time_point libraryAskedAt, cyclesAdvancedAt;
     juce::uint64 cyclesSeen = 0;
-    /** Clients that their servers shut down, kept until the next open cleans them up; those that
-        never became active, or whose server went without a shutdown notice, are kept for good, as
-        the library may still call them back. */
+    /** jack2's library: clients that their servers shut down, kept until the next open cleans
+        them up; those that never became active, or whose server went without a shutdown notice,
+        are kept for good, as the library may still call them back. */
     std::vector<ClientPtr> shutDownClients, keptClients;
 };
