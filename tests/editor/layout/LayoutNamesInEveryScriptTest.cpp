@@ -79,17 +79,6 @@ Seen seenWithLayoutNamed (const juce::String& name, int mode)
     return seen;
 }
 
-bool samePicture (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
-
 /** The pictures of each name beside those of its boxes, a row each. */
 juce::Image sheetOf (const std::vector<std::pair<Seen, Seen>>& rows)
 {
@@ -132,9 +121,9 @@ TEST (LayoutNamesInEveryScript, TheButtonMenuAndPromptDrawTheNameNotBoxes)
             auto seen = seenWithLayoutNamed (name.text, mode);
             auto boxes = seenWithLayoutNamed (unheld (name.text.length()), mode);
             ASSERT_TRUE (seen.menu.isValid() && boxes.menu.isValid());
-            EXPECT_FALSE (samePicture (seen.button, boxes.button)) << "the LAYOUT button draws boxes";
-            EXPECT_FALSE (samePicture (seen.menu, boxes.menu)) << "the layouts menu draws boxes";
-            EXPECT_FALSE (samePicture (seen.prompt, boxes.prompt)) << "the name prompt draws boxes";
+            EXPECT_FALSE (canvastest::samePicture (seen.button, boxes.button)) << "the LAYOUT button draws boxes";
+            EXPECT_FALSE (canvastest::samePicture (seen.menu, boxes.menu)) << "the layouts menu draws boxes";
+            EXPECT_FALSE (canvastest::samePicture (seen.prompt, boxes.prompt)) << "the name prompt draws boxes";
             rows.emplace_back (std::move (seen), std::move (boxes));
         }
         EXPECT_TRUE (testsupport::savePicture (sheetOf (rows), juce::String ("layout-names-in-every-script-") + (mode == 0 ? "dark" : "light") + ".png"));

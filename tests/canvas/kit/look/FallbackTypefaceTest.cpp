@@ -54,15 +54,6 @@ juce::Image picture (const juce::Font& font, const juce::String& text, juce::Col
     return image;
 }
 
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
-
 struct Face
 {
     const char* label;
@@ -111,7 +102,7 @@ TEST_F (FallbackTypefaceTest, ACharacterTheEmbeddedFontLacksIsNotDrawnAsItsBox)
         }
 
         const auto ink = juce::Colours::white, background = juce::Colours::black;
-        EXPECT_FALSE (samePixels (picture (font, name.text, ink, background), picture (font, unheldLike (name.text), ink, background)));
+        EXPECT_FALSE (canvastest::samePicture (picture (font, name.text, ink, background), picture (font, unheldLike (name.text), ink, background)));
     }
 }
 
