@@ -11,7 +11,7 @@ struct _FcFontSet;
 // The installed fonts that draw what the embedded fonts lack, found through fontconfig: for a
 // character in a style (sans or mono, a weight), the first font of fontconfig's order for that style
 // that holds it. Each style's order is asked once, each character's choice kept, each file opened
-// once. Any thread but the audio thread; the first question waits on fontconfig's start (a few ms).
+// once. Any thread but the audio thread; the first question waits on fontconfig's start (~10 ms).
 class FallbackFonts
 {
 public:
