@@ -1,16 +1,31 @@
 #include "canvas/kit/look/EmbeddedFonts.h"
+#include "canvas/kit/look/FallbackTypeface.h"
 
 #include "BinaryData.h"
 
 namespace
 {
-// In slot order.
-constexpr const char* resourceNames[] = {
-    "IBMPlexSansRegular_ttf", "IBMPlexSansMedium_ttf", "IBMPlexSansSemiBold_ttf", "IBMPlexSansBold_ttf",
-    "IBMPlexMonoRegular_ttf", "IBMPlexMonoMedium_ttf", "IBMPlexMonoSemiBold_ttf",
-    "Bravura_otf", "Petaluma_otf",
+struct SlotRow
+{
+    const char* resource;
+    bool drawsNames; // falls back to an installed font for a character it lacks
+    bool monospaced;
+    int weight;
 };
-static_assert (std::size (resourceNames) == EmbeddedFonts::numSlots);
+
+// In slot order.
+constexpr SlotRow slotRows[] = {
+    { "IBMPlexSansRegular_ttf", true, false, 400 },
+    { "IBMPlexSansMedium_ttf", true, false, 500 },
+    { "IBMPlexSansSemiBold_ttf", true, false, 600 },
+    { "IBMPlexSansBold_ttf", true, false, 700 },
+    { "IBMPlexMonoRegular_ttf", true, true, 400 },
+    { "IBMPlexMonoMedium_ttf", true, true, 500 },
+    { "IBMPlexMonoSemiBold_ttf", true, true, 600 },
+    { "Bravura_otf", false, false, 400 },
+    { "Petaluma_otf", false, false, 400 },
+};
+static_assert (std::size (slotRows) == EmbeddedFonts::numSlots);
 
 int readBigEndian16 (const juce::uint8* p) { return (p[0] << 8) | p[1]; }
 
@@ -61,10 +76,14 @@ void EmbeddedFonts::load()
     for (size_t slot = 0; slot < typefaces.size(); ++slot)
     {
         int size = 0;
-        if (const auto* data = BinaryData::getNamedResource (resourceNames[slot], size); data != nullptr && size > 0)
+        const auto& row = slotRows[slot];
+        if (const auto* data = BinaryData::getNamedResource (row.resource, size); data != nullptr && size > 0)
         {
             typefaces[slot] = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
             heightPerEm[slot] = fontHeightPerEm (data, size);
+            if (row.drawsNames)
+                typefaces[slot] = new FallbackTypeface (typefaces[slot], FontCoverage::ofFontData (data, (size_t) size),
+                                                        heightPerEm[slot], row.monospaced, row.weight);
         }
     }
     loaded = true;

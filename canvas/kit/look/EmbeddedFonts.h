@@ -3,9 +3,9 @@
 
 #include <array>
 
-// The nine typefaces compiled into the program: IBM Plex Sans in four weights, IBM Plex Mono in
-// three, and the music fonts Bravura and Petaluma. Loaded on first use, released when JUCE shuts
-// down. Message thread only.
+// The nine typefaces compiled into the program: IBM Plex Sans in four weights and IBM Plex Mono in
+// three, each drawing a character it lacks with an installed font, and the music fonts Bravura and
+// Petaluma. Loaded on first use, released when JUCE shuts down. Message thread only.
 class EmbeddedFonts
 {
 public:

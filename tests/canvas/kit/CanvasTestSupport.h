@@ -43,6 +43,18 @@ inline juce::Image paintComponent (juce::Component& component, juce::Colour back
     return image;
 }
 
+/** Whether two pictures are the same size with the same pixels. */
+inline bool samePicture (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
 /** A mouse release at x, y on the component. */
 inline juce::MouseEvent mouseUpAt (juce::Component& component, float x, float y)
 {

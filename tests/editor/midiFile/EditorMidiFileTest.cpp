@@ -409,6 +409,32 @@ TEST (EditorMidiFile, AFileReadLenientlyIsSaidInTheToastAndTheStatusBar)
     canvastest::resetLook();
 }
 
+// A music sign, which the embedded fonts lack, is drawn with an installed font that holds it
+// (DejaVu Sans), not as the box of a character no font holds.
+TEST (EditorMidiFile, TheFileTabDrawsAMusicSignInTheFileName)
+{
+    for (const int mode : { 0, 1 })
+    {
+        ThemedEditor themed (mode);
+        auto& editor = themed.editor;
+        editor.setSize (1100, 740);
+        editor.topBar.setSourceMode (fileTab);
+        const auto tabNaming = [&editor] (const juce::String& name)
+        {
+            loadAndWait (editor, writeChord (name));
+            editor.overlays.recordOverlay.getToast().setVisible (false);
+            const auto& button = editor.topBar.midiFile.midiFileButton;
+            EXPECT_EQ (button.getButtonText(), name);
+            return canvastest::paintComponent (editor).getClippedImage (editor.getLocalArea (&button, button.getLocalBounds()));
+        };
+        const auto sign = tabNaming (juce::String::fromUTF8 ("Nocturne \xe2\x99\xaa.mid"));
+        const auto box = tabNaming ("Nocturne " + juce::String::charToString (0xF0001) + ".mid");
+        EXPECT_FALSE (canvastest::samePicture (sign, box)) << themeName (mode);
+        EXPECT_TRUE (testsupport::savePicture (sign, "editor-file-tab-music-sign-" + themeName (mode) + ".png"));
+    }
+    canvastest::resetLook();
+}
+
 // As when a restored state loads a file, with the editor open or before it opens: an editor
 // opened again says nothing more.
 TEST (EditorMidiFile, WhatTheReadOfAFileTheProcessorLoadedRepairedIsSaidOnceAtTheNextTick)

@@ -1,0 +1,132 @@
+#include "tests/AwaitMessages.h"
+#include "tests/SavePicture.h"
+#include "tests/editor/EditorHarness.h"
+
+#include <gtest/gtest.h>
+
+// A layout named in a script the embedded fonts lack, as the user sees it on the LAYOUT button, in
+// the layouts menu and in the name prompt: drawn with an installed font (DejaVu Sans for Hebrew and
+// Arabic, VL Gothic for Japanese, as scripts/setup installs them), not as the boxes that as many
+// characters no font holds are drawn as.
+
+namespace
+{
+struct Name
+{
+    const char* label;
+    juce::String text;
+};
+
+juce::String unheld (int count)
+{
+    juce::String boxes;
+    for (int i = 0; i < count; ++i)
+        boxes += juce::String::charToString ((juce::juce_wchar) (0xF0001 + i % 4));
+    return boxes;
+}
+
+const Name names[] = {
+    { "hebrew", juce::String::fromUTF8 ("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d") },
+    { "arabic", juce::String::fromUTF8 ("\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85") },
+    { "japanese", juce::String::fromUTF8 ("\xe5\x90\x8d\xe5\x89\x8d\xe3\x81\xae\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88") },
+};
+
+/** The parts of the editor that show a layout's name, each as a picture. */
+struct Seen
+{
+    juce::Image button, menu, prompt;
+};
+
+juce::Component* openMenuWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i); juce::String (typeid (*window).name()).contains ("MenuWindow"))
+            return window;
+    return nullptr;
+}
+
+/** The active layout of that name on the LAYOUT button, the layouts menu listing it, and the name
+    prompt holding it, in the theme. */
+Seen seenWithLayoutNamed (const juce::String& name, int mode)
+{
+    ThemedEditor themed (mode);
+    auto& editor = themed.editor;
+    editor.stopTimer();
+    editor.refreshLook();    // the menu's window takes the shared look, which outlives the last editor's theme
+    editor.setSize (1100, 740);
+    EXPECT_TRUE (editor.getCanvas()->savePreset (name));
+    editor.layouts.setActiveLayoutName (name);
+
+    Seen seen;
+    auto& button = editor.topBar.layoutButton;
+    seen.button = canvastest::paintComponent (editor).getClippedImage (editor.getLocalArea (&button, button.getLocalBounds()));
+
+    editor.layouts.showLayoutsMenu (button);
+    juce::Component* menu = nullptr;
+    EXPECT_TRUE (testsupport::await ([&] { return (menu = openMenuWindow()) != nullptr; }));
+    if (menu != nullptr)
+        seen.menu = canvastest::paintComponent (*menu, theme().popupBackground);
+    juce::PopupMenu::dismissAllActiveMenus();
+    testsupport::await ([] { return openMenuWindow() == nullptr; });
+
+    auto& prompt = editor.overlays.promptDialog;
+    editor.layouts.promptSaveLayoutAs ({});
+    prompt.textField.setText (name, false);
+    seen.prompt = canvastest::paintComponent (editor).getClippedImage (editor.getLocalArea (&prompt.textField, prompt.textField.getLocalBounds()));
+
+    presetsFolder().deleteRecursively();
+    return seen;
+}
+
+/** The pictures of each name beside those of its boxes, a row each. */
+juce::Image sheetOf (const std::vector<std::pair<Seen, Seen>>& rows)
+{
+    int width = 0, height = 0;
+    const auto rowWidth = [] (const Seen& s) { return s.button.getWidth() + s.menu.getWidth() + s.prompt.getWidth() + 24; };
+    const auto rowHeight = [] (const Seen& s) { return juce::jmax (s.button.getHeight(), s.menu.getHeight(), s.prompt.getHeight()) + 8; };
+    for (const auto& [name, boxes] : rows)
+    {
+        width = juce::jmax (width, rowWidth (name) + rowWidth (boxes));
+        height += rowHeight (name);
+    }
+
+    auto sheet = canvastest::blankImage (width, height, theme().windowBackground);
+    juce::Graphics g (sheet);
+    int y = 0;
+    for (const auto& [name, boxes] : rows)
+    {
+        int x = 0;
+        for (const auto* seen : { &name, &boxes })
+            for (const auto* image : { &seen->button, &seen->menu, &seen->prompt })
+            {
+                g.drawImageAt (*image, x, y);
+                x += image->getWidth() + 8;
+            }
+        y += rowHeight (name);
+    }
+    return sheet;
+}
+} // namespace
+
+TEST (LayoutNamesInEveryScript, TheButtonMenuAndPromptDrawTheNameNotBoxes)
+{
+    startFromScratch();
+    for (const auto mode : { 0, 1 })
+    {
+        std::vector<std::pair<Seen, Seen>> rows;
+        for (const auto& name : names)
+        {
+            SCOPED_TRACE (juce::String (name.label) + " " + (mode == 0 ? "dark" : "light"));
+            auto seen = seenWithLayoutNamed (name.text, mode);
+            auto boxes = seenWithLayoutNamed (unheld (name.text.length()), mode);
+            ASSERT_TRUE (seen.menu.isValid() && boxes.menu.isValid());
+            EXPECT_FALSE (canvastest::samePicture (seen.button, boxes.button)) << "the LAYOUT button draws boxes";
+            EXPECT_FALSE (canvastest::samePicture (seen.menu, boxes.menu)) << "the layouts menu draws boxes";
+            EXPECT_FALSE (canvastest::samePicture (seen.prompt, boxes.prompt)) << "the name prompt draws boxes";
+            rows.emplace_back (std::move (seen), std::move (boxes));
+        }
+        EXPECT_TRUE (testsupport::savePicture (sheetOf (rows), juce::String ("layout-names-in-every-script-") + (mode == 0 ? "dark" : "light") + ".png"));
+    }
+    canvastest::resetLook();
+}
