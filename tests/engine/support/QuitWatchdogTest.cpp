@@ -76,9 +76,10 @@ double secondsBetween (const juce::String& first, const juce::String& second)
     watchForQuit ([&asked]
                   {
                       // the watch begins the bound on this answer
-                      if (asked.load())
+                      const auto answer = asked.load();
+                      if (answer)
                           logLine (quitAskedFor);
-                      return asked.load();
+                      return answer;
                   });
     asked = true;
     juce::Thread::sleep (30000);
