@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <typeinfo>
 
 // A click in the status bar or the top bar leaves the keyboard where it was: Return after it
@@ -20,6 +21,25 @@
 namespace
 {
 using Key = juce::KeyPress;
+
+/** Brings the window to the front and waits for the window system's answer, which reaches the
+    window late (it waits in Xlib's queue until something wakes the connection) and puts the
+    keyboard on the window itself, for the heartbeat to give to the editor: awaited here, it does
+    not come in the middle of a test. Whether the window got the focus. */
+bool bringToFrontAndSettle (WindowedEditor& w)
+{
+    if (! canvastest::bringToFront (w.window))
+        return false;
+    w.harness.tick();
+    testsupport::await ([&w]
+                        {
+                            wakeForQueuedWindowEvents (w.window);
+                            return w.window.hasKeyboardFocus (false);
+                        },
+                        2000, 10);
+    w.harness.tick();
+    return true;
+}
 
 /** The standalone editor in its window, in front and holding the keyboard, with audio played into
     the recorder, so that a Grab writes a clip, and a file loaded into the player. */
@@ -32,18 +52,7 @@ struct BarsInAWindow : WindowedEditor
         processor().prepareToPlay (48000.0, blockFrames);
         processor().takes.recorder->setFolder (folder);
         attachAndSettle();
-        focused = canvastest::bringToFront (window);
-        // The window system's answer to the window's coming to the front reaches the window late
-        // (it waits in Xlib's queue until something wakes the connection) and puts the keyboard on
-        // the window itself, which the heartbeat then gives back to the editor. It is awaited
-        // here, so that it does not come in the middle of a case.
-        harness.tick();
-        testsupport::await ([this]
-                            {
-                                wakeForQueuedWindowEvents (window);
-                                return window.hasKeyboardFocus (false);
-                            },
-                            2000, 10);
+        focused = bringToFrontAndSettle (*this);
         play (200);
         testsupport::loadNoteRun (player(), 4, 2.0);
         harness.tick(); // shows the transport and gives the editor the keyboard
@@ -67,8 +76,8 @@ struct BarsInAWindow : WindowedEditor
     }
 
     /** Presses and releases the left button at the point of the component, twice for a double
-        click; clicks of separate calls are far enough apart to be no double click. A button's click
-        comes through the message loop. */
+        click, and lets what they posted arrive; clicks of separate calls are far enough apart to
+        be no double click. */
     void click (juce::Component& target, juce::Point<int> at, int times = 1)
     {
         const auto inPeer = peer().getComponent().getLocalPoint (&target, at).toFloat();
@@ -128,10 +137,9 @@ std::string clipboardFiles()
     return read.exitCode == 0 ? read.bytes : std::string();
 }
 
-/** Presses Tab in the window until the control has the keyboard, and lets the outline follow
-    through the message loop. Where the window system put the keyboard on the window itself
-    meanwhile (a late answer to its coming to the front), the heartbeat gives it back to the
-    editor, and the Tabs start again from there. */
+/** Presses Tab in the window until the control has the keyboard. Where the window system put the
+    keyboard on the window itself meanwhile, the heartbeat gives it back to the editor, and the Tabs
+    start again from there. */
 bool reachByTab (WindowedEditor& w, juce::Component& control)
 {
     for (int attempt = 0; attempt < 5; ++attempt)
@@ -182,7 +190,8 @@ TEST (BarsKeyboard, AfterAClickInTheBarsReturnPressesNothingAndSpacePlaysAndPaus
               ASSERT_TRUE (metronome.isEditing());
               w.type ("96");
               w.press (Key (Key::returnKey));
-              EXPECT_FALSE (metronome.isEditing());
+              // the field reports Return through the message loop
+              EXPECT_TRUE (testsupport::await ([&metronome] { return ! metronome.isEditing(); }));
               EXPECT_EQ (w.processor().metronome.bpm.load(), 96.0);
           } },
         { "a click on an empty spot of the top bar", [&] { w.click (editor.topBar, { 4, editor.topBar.getHeight() / 2 }); } },
@@ -232,7 +241,7 @@ TEST (BarsKeyboard, AControlThatHasTheKeyboardShowsIt)
         ensureEmbeddedFontsLoaded();
         WindowedEditor w;
         w.attachAndSettle();
-        ASSERT_TRUE (canvastest::bringToFront (w.window)) << "the window did not get the focus";
+        ASSERT_TRUE (bringToFrontAndSettle (w)) << "the window did not get the focus";
         auto& editor = w.editor();
         if (mode == 1)
         {
@@ -262,10 +271,16 @@ TEST (BarsKeyboard, AControlThatHasTheKeyboardShowsIt)
         {
             ASSERT_TRUE (reachByTab (w, *control)) << name << " is not reached by Tab";
 
-            image = canvastest::paintComponent (editor);
-            testsupport::savePicture (image, juce::String (name) + "-focus-ring-" + themeName (mode) + ".png");
+            // The ring follows the keyboard through the message loop.
             const auto at = ringPoint (*control);
-            EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (at.x, at.y), theme().accent, 8)) << name;
+            const auto ringShown = testsupport::await ([&]
+                                                       {
+                                                           image = canvastest::paintComponent (editor);
+                                                           return (bool) canvastest::coloursNear (image.getPixelAt (at.x, at.y), theme().accent, 8);
+                                                       },
+                                                       5000, 20);
+            testsupport::savePicture (image, juce::String (name) + "-focus-ring-" + themeName (mode) + ".png");
+            EXPECT_TRUE (ringShown) << name << ": " << image.getPixelAt (at.x, at.y).toDisplayString (true);
         }
 
         auto& metronome = *bar.getMetronomeBar();
