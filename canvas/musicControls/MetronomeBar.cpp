@@ -480,7 +480,7 @@ void MetronomeBar::commitEdit()
         }
     }
 
-    valueEditor.setVisible (false);
+    closeField();
     notifyChange();
     resized();
     repaint();
@@ -489,8 +489,18 @@ void MetronomeBar::commitEdit()
 void MetronomeBar::cancelEdit()
 {
     editMode = 0;
-    valueEditor.setVisible (false);
+    closeField();
     repaint();
+}
+
+// A field hidden while it has the keyboard hands it to its parents, which give it to the first
+// control near them that takes it (the status bar's Grab, which Return would then press): given
+// away first, it goes back to the window's owner, as before the edit.
+void MetronomeBar::closeField()
+{
+    if (valueEditor.hasKeyboardFocus (true))
+        valueEditor.giveAwayKeyboardFocus();
+    valueEditor.setVisible (false);
 }
 
 //==============================================================================

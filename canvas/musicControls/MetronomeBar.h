@@ -85,6 +85,8 @@ private:
     void paintPlay (juce::Graphics& g);
     void dragTo (int dy, bool fine);
     void notifyChange();
+    /** Hides the field, giving the keyboard away first where it has it. */
+    void closeField();
 
     Metronome& metronome;
     juce::Rectangle<int> tapBounds, meterBounds, beatsBounds, unitBounds, bpmBounds, playBounds;

@@ -1,4 +1,5 @@
 #include "editor/bars/StatusBar.h"
+#include "canvas/kit/controls/ClickFocus.h"
 #include "canvas/kit/look/Theme.h"
 #include "editor/bars/RecordFormatMenu.h"
 #include "editor/bars/StatusBarFonts.h"
@@ -56,6 +57,8 @@ StatusBar::StatusBar()
     addAndMakeVisible (grabButton);
     addAndMakeVisible (sustainButton);
     addChildComponent (notice.revealButton);
+    // A key after a click in the bar goes where it went before: Return must not grab a clip.
+    takeNoFocusFromClicks (*this);
 }
 
 StatusBar::~StatusBar()
@@ -74,6 +77,7 @@ void StatusBar::attachPlayer (MidiFilePlayer* playerToShow)
     {
         transportBar = std::make_unique<TransportBar> (*playerToShow);
         transportBar->setFontSize (StatusBarFonts::textSize);
+        takeNoFocusFromClicks (*transportBar);
         addChildComponent (*transportBar);
     }
     resized();
@@ -90,6 +94,7 @@ void StatusBar::attachMetronome (Metronome* metronomeToShow)
         metronomeBar->fixedFontSize = StatusBarFonts::textSize;
         metronomeBar->resized();
         metronomeBar->repaint();
+        takeNoFocusFromClicks (*metronomeBar);
         addChildComponent (*metronomeBar);
     }
     resized();

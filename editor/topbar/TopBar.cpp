@@ -1,4 +1,5 @@
 #include "editor/topbar/TopBar.h"
+#include "canvas/kit/controls/ClickFocus.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
 #include "editor/topbar/TopBarMetrics.h"
@@ -50,6 +51,8 @@ TopBar::TopBar (AudioPluginAudioProcessor& processor)
     editButton.setStyle (fieldStyle);
     editButton.setNoteFontLabel();
     addAndMakeVisible (editButton);
+    // Return after a click must not press the clicked button again, nor the one beside a slider.
+    takeNoFocusFromClicks (*this);
 
     refreshSourceControls();
 }

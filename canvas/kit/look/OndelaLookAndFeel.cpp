@@ -52,6 +52,24 @@ constexpr ColourIdRow colourIdRows[] = {
     { juce::MidiKeyboardComponent::keySeparatorLineColourId, nullptr, 0xFF8A8A8C },
 };
 
+// The ring around a control that has the keyboard: the accent, a pixel clear of the control's edge.
+// Only the components that ask for an outline get one.
+struct FocusRing : public juce::FocusOutline::OutlineWindowProperties
+{
+    static constexpr int reach = 3;
+
+    juce::Rectangle<int> getOutlineBounds (juce::Component& focused) override
+    {
+        return focused.getScreenBounds().expanded (reach);
+    }
+
+    void drawOutline (juce::Graphics& g, int width, int height) override
+    {
+        g.setColour (theme().accent);
+        g.drawRoundedRectangle (juce::Rectangle<float> ((float) width, (float) height).reduced (1.25f), 3.5f, 1.5f);
+    }
+};
+
 juce::String defaultSansFamily()
 {
     return interfaceFontFamily().isNotEmpty() ? interfaceFontFamily() : embeddedSansFamilyName();
@@ -149,7 +167,7 @@ int OndelaLookAndFeel::getDefaultScrollbarWidth()
 
 std::unique_ptr<juce::FocusOutline> OndelaLookAndFeel::createFocusOutlineForComponent (juce::Component&)
 {
-    return nullptr;
+    return std::make_unique<juce::FocusOutline> (std::make_unique<FocusRing>());
 }
 
 void OndelaLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,

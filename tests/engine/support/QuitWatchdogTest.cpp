@@ -17,6 +17,10 @@ namespace
 {
 constexpr int limitSeconds = 1;
 const juce::String boundBegun ("test: the bound begins");
+// Logged as the quit is asked for, just before the watch begins the bound. The bound is timed from
+// this line to the watch's own last line: the line of boundBegun, written on a thread of its own,
+// may come later than the watch began the bound on a busy machine.
+const juce::String quitAskedFor ("test: the quit is asked for");
 
 void startWatch()
 {
@@ -57,6 +61,8 @@ double secondsBetween (const juce::String& first, const juce::String& second)
     deliverQuitSignals ([] (int) {});
 
     const WaitNote wait ("the test's endless wait");
+    ensureLogging();
+    logLine (quitAskedFor);
     kill (getpid(), SIGINT);
     juce::Thread::sleep (30000);
     std::_Exit (2);
@@ -66,7 +72,15 @@ double secondsBetween (const juce::String& first, const juce::String& second)
 {
     startWatch();
     std::atomic<bool> asked { false };
-    watchForQuit ([&asked] { return asked.load(); });
+    ensureLogging();
+    watchForQuit ([&asked]
+                  {
+                      // the watch begins the bound on this answer
+                      const auto answer = asked.load();
+                      if (answer)
+                          logLine (quitAskedFor);
+                      return answer;
+                  });
     asked = true;
     juce::Thread::sleep (30000);
     std::_Exit (2);
@@ -141,7 +155,7 @@ TEST (QuitWatchdog, ASignalEndsAProcessWhoseMessageThreadNeverAnswersOnceTheBoun
 
     const juce::String ended ("shutdown: the quit did not end within 1 s, still waiting for the test's endless wait -- ending the process");
     ASSERT_TRUE (logLineWith (ended).isNotEmpty()) << testsupport::readLog();
-    EXPECT_GE (secondsBetween (boundBegun, ended), limitSeconds - 0.01) << testsupport::readLog();
+    EXPECT_GE (secondsBetween (quitAskedFor, ended), limitSeconds - 0.01) << testsupport::readLog();
 }
 
 TEST (QuitWatchdog, AQuitSeenByTheWatchsQuestionBeginsTheBound)
@@ -150,7 +164,7 @@ TEST (QuitWatchdog, AQuitSeenByTheWatchsQuestionBeginsTheBound)
 
     const juce::String ended ("shutdown: the quit did not end within 1 s, still waiting for a step it did not name -- ending the process");
     ASSERT_TRUE (logLineWith (ended).isNotEmpty()) << testsupport::readLog();
-    EXPECT_GE (secondsBetween (boundBegun, ended), limitSeconds - 0.01) << testsupport::readLog();
+    EXPECT_GE (secondsBetween (quitAskedFor, ended), limitSeconds - 0.01) << testsupport::readLog();
 }
 
 // The process ends once the bound has passed and the watch has waited its second for its last

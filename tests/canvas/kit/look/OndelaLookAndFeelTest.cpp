@@ -158,10 +158,8 @@ TEST_F (LookAndFeelTest, TheCloseButtonTurnsAlertWithAWhiteCrossOnHover)
     EXPECT_TRUE (canvastest::coloursNear (canvastest::paintComponent (*close, juce::Colours::black).getPixelAt (25, 25), juce::Colour (0xFFFFFFFF), 3)) << "the cross's centre";
 }
 
-TEST_F (LookAndFeelTest, NoComponentShowsAFocusOutline)
+TEST_F (LookAndFeelTest, ScrollbarsAreEightPixelsWide)
 {
     OndelaLookAndFeel lookAndFeel;
-    juce::TextEditor editor;
-    EXPECT_EQ (lookAndFeel.createFocusOutlineForComponent (editor), nullptr);
     EXPECT_EQ (lookAndFeel.getDefaultScrollbarWidth(), 8);
 }

@@ -256,10 +256,11 @@ TEST_F (RecorderTest, ABusyMessageThreadGetsTheLastPictureRepeatedFiveTimesASeco
 
     // The message thread is held, painting nothing, until eight repeats went out. They come at
     // least 0.2 s apart and at most 0.25 s (the writer looks every 50 ms); the upper bound has room
-    // for a busy machine.
+    // for a busy machine. The time is taken before the count: a repeat that came between them
+    // would otherwise be one of the eight, sent before the time began.
     const auto& counters = recorder.getCounters();
-    const auto repeatsBefore = counters.keepAlive.load();
     const auto heldFrom = juce::Time::getMillisecondCounterHiRes();
+    const auto repeatsBefore = counters.keepAlive.load();
     while (counters.keepAlive.load() < repeatsBefore + 8 && juce::Time::getMillisecondCounterHiRes() - heldFrom < 10000.0)
         juce::Thread::sleep (5);
     const auto held = juce::Time::getMillisecondCounterHiRes() - heldFrom;
