@@ -9,13 +9,15 @@ using namespace owndisplay;
 
 namespace
 {
-/** A window with the window manager's title bar, as the Options window has. */
+/** A window with the window manager's title bar, as the Options window has, resizable as that is
+    or not. */
 struct TitledWindow : public juce::DocumentWindow
 {
-    explicit TitledWindow (juce::Rectangle<int> screenBounds)
+    explicit TitledWindow (juce::Rectangle<int> screenBounds, bool resizable = false)
         : juce::DocumentWindow ("Sonolume titled", juce::Colours::darkslategrey, juce::DocumentWindow::closeButton, true)
     {
         setUsingNativeTitleBar (true);
+        setResizable (resizable, false);
         setBounds (screenBounds);
         setVisible (true);
     }
@@ -80,4 +82,21 @@ TEST (WindowPlacement, AWindowWithTheWindowManagersTitleLandsWhereItIsPutWhenThe
     EXPECT_TRUE (landsAt (window, { 360, 240 }));
     window.setTopLeftPosition (420, 260);
     EXPECT_TRUE (landsAt (window, { 420, 260 }));
+}
+
+// JUCE writes a resizable titled window's size limits alone each time it hears that the window was
+// configured, which dropped the place the window had asked for: a window manager that took the
+// window only after that (openbox on a busy machine) placed it itself, at 0,0.
+TEST (WindowPlacement, AWindowsSizeHintsKeepTheChosenPlaceWhateverJuceWritesLast)
+{
+    if (! runsScenarioHere ({}, Frames::titled))
+        return;
+
+    placeWindowsByTheirClientPosition();
+    TitledWindow window ({ 300, 200, 500, 300 }, true);
+    ASSERT_TRUE (awaitManaged (window));
+    const auto hints = [&] { return runTool ({ "xprop", "-id", windowIdOf (window), "WM_NORMAL_HINTS" }); };
+    // The limits written last, as the window was configured.
+    ASSERT_TRUE (await ([&] { return hints().contains ("program specified minimum size"); })) << hints();
+    EXPECT_TRUE (hints().contains ("user specified location: 300, 200")) << hints();
 }
