@@ -1,6 +1,7 @@
 // The X11 declarations JUCE keeps for code that works with its windows directly.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "canvas/window/WindowStacking.h"
+#include "canvas/window/WindowFrame.h"
 
 #if JUCE_LINUX || JUCE_BSD
 namespace
@@ -10,24 +11,6 @@ struct TopLevels
     ::Display* display = nullptr;
     ::Window window = 0, other = 0;
 };
-
-// The child of the root window that holds this window: its frame when a window manager framed it.
-::Window topLevelOf (::Display* display, ::Window window)
-{
-    auto& x11 = *juce::X11Symbols::getInstance();
-    for (;;)
-    {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (x11.xQueryTree (display, window, &root, &parent, &children, &count) == 0)
-            return window;
-        if (children != nullptr)
-            x11.xFree (children);
-        if (parent == 0 || parent == root)
-            return window;
-        window = parent;
-    }
-}
 
 ::Window nativeWindowOf (const juce::ComponentPeer& peer)
 {
