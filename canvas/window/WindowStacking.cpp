@@ -61,6 +61,21 @@ bool liesAbove (juce::Component& window, juce::Component& other)
 }
 } // namespace
 
+void makeTransientFor (juce::Component& window, juce::Component& owner)
+{
+    auto* peer = window.getPeer();
+    auto* ownerPeer = owner.getPeer();
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (peer == nullptr || ownerPeer == nullptr || windowSystem == nullptr)
+        return;
+
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto ownerWindow = nativeWindowOf (*ownerPeer);
+    auto& x11 = *juce::X11Symbols::getInstance();
+    x11.xChangeProperty (windowSystem->getDisplay(), nativeWindowOf (*peer), XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, PropModeReplace,
+                         reinterpret_cast<unsigned char*> (&ownerWindow), 1);
+}
+
 void placeBehind (juce::Component& window, juce::Component& other)
 {
     const juce::XWindowSystemUtilities::ScopedXLock lock;
@@ -104,6 +119,11 @@ void bringAboveOwnWindows (juce::Component& window)
     }
 }
 #else
+void makeTransientFor (juce::Component&, juce::Component&)
+{
+    // Elsewhere JUCE has no such tie between two windows.
+}
+
 void placeBehind (juce::Component& window, juce::Component& other)
 {
     window.toBehind (&other);

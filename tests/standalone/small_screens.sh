@@ -3,7 +3,8 @@
 # of 1366 x 768, 1280 x 720 and 1024 x 600, under twm (which puts its title bar over each window and
 # reports no frame sizes; dark theme) and under openbox (light): its frame, with the title bar, the
 # top bar and the status bar, stays on the screen. The layout, made for 1920 x 1080 at 1700 x 960,
-# keeps its size through the three, written on each, and opens at it again on a 1920 x 1080 screen.
+# keeps its size through the three, written on each, and opens at it again on a 1920 x 1080 screen. Under openbox the
+# Options window is transient for the main window and stays above it as the main window is clicked.
 # A picture of each small screen.
 set -euo pipefail
 
@@ -69,6 +70,19 @@ await_within_screen() {
   fail "$WM: $1: the window's frame $(frame_of "$window") is not within the screen of $(screen_size)"
 }
 
+# options_stay_above: the Options window is transient for the main window, and stays above it as
+# the main window's own title strip, left of Options, is clicked.
+options_stay_above() {
+  open_options
+  [ "$(xprop -id "$options" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" = "$(printf '0x%x' "$window")" ] \
+    || fail "$WM: Options is not transient for the main window: $(xprop -id "$options" WM_TRANSIENT_FOR)"
+  sleep 0.5
+  xdotool mousemove --window "$window" 100 14 click 1
+  sleep 1
+  lies_above "$options" "$window" || fail "$WM: a click on the main window put it above Options"
+  echo "$WM: Options is transient for the main window and stayed above it"
+}
+
 # fits_every_screen WM THEME
 fits_every_screen() {
   WM=$1
@@ -87,6 +101,9 @@ fits_every_screen() {
     echo "$WM: on $size the window's frame is $(frame_of "$window")"
     import -window root "$output/standalone-small-screen-$size-$WM-$theme.png"
     rewrite_layout
+    if [ "$WM$size" = openbox1366x768 ]; then
+      options_stay_above
+    fi
     kill -INT $pid
     wait_for_exit SIGINT
     stop_window_manager
