@@ -1,9 +1,12 @@
+// X11's declarations, to write a window's limits as JUCE does (this file compiles alone).
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+// Before X11's macros, which name some of its words.
+#include <gtest/gtest.h>
+
 #include "canvas/window/WindowPlacement.h"
 #include "tests/TestSupport.h"
 #include "tests/canvas/window/OwnDisplay.h"
 #include "tests/canvas/window/TargetWindow.h"
-
-#include <gtest/gtest.h>
 
 using namespace owndisplay;
 
@@ -95,8 +98,11 @@ TEST (WindowPlacement, AWindowsSizeHintsKeepTheChosenPlaceWhateverJuceWritesLast
     placeWindowsByTheirClientPosition();
     TitledWindow window ({ 300, 200, 500, 300 }, true);
     ASSERT_TRUE (awaitManaged (window));
-    const auto hints = [&] { return runTool ({ "xprop", "-id", windowIdOf (window), "WM_NORMAL_HINTS" }); };
-    // The limits written last, as the window was configured.
-    ASSERT_TRUE (await ([&] { return hints().contains ("program specified minimum size"); })) << hints();
-    EXPECT_TRUE (hints().contains ("user specified location: 300, 200")) << hints();
+    auto* windowSystem = juce::XWindowSystem::getInstance();
+    windowSystem->updateConstraints ((::Window) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle());
+    juce::X11Symbols::getInstance()->xFlush (windowSystem->getDisplay());
+
+    const auto hints = runTool ({ "xprop", "-id", windowIdOf (window), "WM_NORMAL_HINTS" });
+    EXPECT_TRUE (hints.contains ("program specified minimum size")) << hints;
+    EXPECT_TRUE (hints.contains ("user specified location: 300, 200")) << hints;
 }
