@@ -34,6 +34,8 @@ public:
     std::function<void (juce::XmlElement& root, bool includeInstrument)> onWriteLayoutExtras;
     std::function<void (const juce::XmlElement& root)> onApplyLayoutSettings;
     std::function<void (int width, int height)> onRestoreWindowSize;
+    /** The window size a layout written now keeps; the holder's size where it gives none. */
+    std::function<juce::Point<int>()> getWindowSize;
     /** After each write of the working layout: written, or the reason it was not. */
     std::function<void (const juce::Result& written)> onWorkingLayoutWritten;
     std::function<void (int keyIndex)> onKeyChosen;

@@ -163,6 +163,7 @@ void AudioPluginAudioProcessorEditor::connectLayoutHooks()
         if (window.sizing.restoreLayoutWindowSize (width, height, window.getAspectRatio(), constructed))
             layouts.scheduleLayoutSave();
     };
+    canvas.getWindowSize = [this] { return window.sizing.getLayoutSize(); };
     canvas.onWriteLayoutExtras = [this] (juce::XmlElement& root, bool includeInstrument)
     {
         layoutSettings.write (root, includeInstrument, *getCanvas());
@@ -189,6 +190,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
 
     devices.checkForStall();
     window.configureWindowWhenDue();
+    window.fitWindowWhenFramed();
     if (window.followTransparencySetting())
         options.panel.setTransparencyState (window.isTransparencyApplied(), standalone);
     liveOutput.followLiveOutputSetting();

@@ -6,13 +6,15 @@ class OptionsPanel;
 // The top-level window "Options" that shows the editor's options panel. The editor makes one on
 // demand and deletes it when it closes; the panel is not owned and survives, with its page,
 // query and scroll, for the next window. Message thread only.
-class OptionsWindow : public juce::DocumentWindow
+class OptionsWindow : public juce::DocumentWindow,
+                      private juce::ComponentListener
 {
 public:
     /** Made visible on the desktop, centred at 820 x 640 and resizable from 660 x 620 to
         1100 x 1000 (no corner resizer), with only a close button, the native title bar and the
-        given look-and-feel; shows the panel. */
-    OptionsWindow (OptionsPanel& panel, juce::LookAndFeel& windowLookAndFeel);
+        given look-and-feel; shows the panel. Transient for the owner's window, when one is given,
+        which the window manager keeps it above: also for the owner's next native window. */
+    OptionsWindow (OptionsPanel& panel, juce::LookAndFeel& windowLookAndFeel, juce::Component* owner = nullptr);
     ~OptionsWindow() override;
 
     /** Called by the close button; the editor deletes the window in it. */
@@ -21,5 +23,9 @@ public:
     void closeButtonPressed() override;
 
 private:
+    void componentParentHierarchyChanged (juce::Component& component) override;
+
+    juce::Component::SafePointer<juce::Component> owner;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OptionsWindow)
 };

@@ -32,9 +32,11 @@ std::unique_ptr<juce::XmlElement> WidgetCanvas::toXml (bool includeInstrument) c
     root->setAttribute ("rows", rows);
 
     const auto* holder = getParentComponent();
-    const auto size = holder != nullptr && holder->getWidth() > 0 && holder->getHeight() > 0
-                    ? juce::Point<int> (holder->getWidth(), holder->getHeight())
-                    : juce::Point<int> (layoutWidth, layoutHeight);
+    auto size = getWindowSize ? getWindowSize() : juce::Point<int>();
+    if (size.x <= 0 || size.y <= 0)
+        size = holder != nullptr && holder->getWidth() > 0 && holder->getHeight() > 0
+             ? juce::Point<int> (holder->getWidth(), holder->getHeight())
+             : juce::Point<int> (layoutWidth, layoutHeight);
     if (size.x > 0 && size.y > 0)
     {
         root->setAttribute ("width", size.x);

@@ -9,11 +9,29 @@ namespace
 juce::X11Symbols::XSetWMNormalHints setNormalHintsAsJuce = nullptr;
 juce::X11Symbols::XMoveResizeWindow moveResizeAsJuce = nullptr;
 
-// Every size hint JUCE writes replaces the last: each carries the gravity.
+const juce::ComponentPeer* peerOf (::Window window)
+{
+    for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+        if (const auto* peer = juce::ComponentPeer::getPeer (i); (::Window) (juce::pointer_sized_uint) peer->getNativeHandle() == window)
+            return peer;
+    return nullptr;
+}
+
+// Every size hint JUCE writes replaces the last: each carries the gravity, and the place JUCE put
+// the window at. JUCE writes a resizable window's limits alone as it hears the window was
+// configured (one with the window manager's title bar), and a window manager that takes the window
+// after that, as a busy machine's may, places it itself (openbox at 0,0).
 void setNormalHintsKeepingTheClientInPlace (::Display* display, ::Window window, XSizeHints* hints)
 {
     hints->flags |= PWinGravity;
     hints->win_gravity = StaticGravity;
+    if (const auto* peer = peerOf (window); peer != nullptr && (hints->flags & USPosition) == 0)
+    {
+        const auto place = juce::Desktop::getInstance().getDisplays().logicalToPhysical (peer->getBounds().getPosition());
+        hints->flags |= USPosition;
+        hints->x = place.x;
+        hints->y = place.y;
+    }
     setNormalHintsAsJuce (display, window, hints);
 }
 
@@ -21,18 +39,12 @@ void setNormalHintsKeepingTheClientInPlace (::Display* display, ::Window window,
     manager reports, scaled as JUCE scales it. */
 juce::Point<int> frameTakenOffByJuce (::Window window)
 {
-    for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
-    {
-        const auto* peer = juce::ComponentPeer::getPeer (i);
-        if ((::Window) (juce::pointer_sized_uint) peer->getNativeHandle() != window)
-            continue;
-        const auto frame = peer->getFrameSizeIfPresent();
-        if (! frame)
-            return {};
-        const auto scaled = frame->multipliedBy (peer->getPlatformScaleFactor());
-        return { scaled.getLeft(), scaled.getTop() };
-    }
-    return {};
+    const auto* peer = peerOf (window);
+    const auto frame = peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize {};
+    if (! frame)
+        return {};
+    const auto scaled = frame->multipliedBy (peer->getPlatformScaleFactor());
+    return { scaled.getLeft(), scaled.getTop() };
 }
 
 void moveResizeByClientPosition (::Display* display, ::Window window, int x, int y, unsigned int width, unsigned int height)

@@ -1,6 +1,7 @@
 // The X11 declarations JUCE keeps for code that works with its windows directly.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "canvas/window/WindowStacking.h"
+#include "canvas/window/WindowFrame.h"
 
 #if JUCE_LINUX || JUCE_BSD
 namespace
@@ -10,24 +11,6 @@ struct TopLevels
     ::Display* display = nullptr;
     ::Window window = 0, other = 0;
 };
-
-// The child of the root window that holds this window: its frame when a window manager framed it.
-::Window topLevelOf (::Display* display, ::Window window)
-{
-    auto& x11 = *juce::X11Symbols::getInstance();
-    for (;;)
-    {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (x11.xQueryTree (display, window, &root, &parent, &children, &count) == 0)
-            return window;
-        if (children != nullptr)
-            x11.xFree (children);
-        if (parent == 0 || parent == root)
-            return window;
-        window = parent;
-    }
-}
 
 ::Window nativeWindowOf (const juce::ComponentPeer& peer)
 {
@@ -78,6 +61,21 @@ bool liesAbove (juce::Component& window, juce::Component& other)
 }
 } // namespace
 
+void makeTransientFor (juce::Component& window, juce::Component& owner)
+{
+    auto* peer = window.getPeer();
+    auto* ownerPeer = owner.getPeer();
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (peer == nullptr || ownerPeer == nullptr || windowSystem == nullptr)
+        return;
+
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto ownerWindow = nativeWindowOf (*ownerPeer);
+    auto& x11 = *juce::X11Symbols::getInstance();
+    x11.xChangeProperty (windowSystem->getDisplay(), nativeWindowOf (*peer), XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, PropModeReplace,
+                         reinterpret_cast<unsigned char*> (&ownerWindow), 1);
+}
+
 void placeBehind (juce::Component& window, juce::Component& other)
 {
     const juce::XWindowSystemUtilities::ScopedXLock lock;
@@ -121,6 +119,11 @@ void bringAboveOwnWindows (juce::Component& window)
     }
 }
 #else
+void makeTransientFor (juce::Component&, juce::Component&)
+{
+    // Elsewhere JUCE has no such tie between two windows.
+}
+
 void placeBehind (juce::Component& window, juce::Component& other)
 {
     window.toBehind (&other);

@@ -6,6 +6,11 @@
 // the other way round, and its toFront asks the window manager, which leaves windows it does not
 // manage (JUCE's temporary windows) where they are. Message thread only.
 
+/** Makes a desktop window transient for another (WM_TRANSIENT_FOR on X11), which a window manager
+    keeps it above; before it first shows, as a window manager reads it then. Does nothing while
+    either has no native window. */
+void makeTransientFor (juce::Component& window, juce::Component& owner);
+
 /** Puts a desktop window directly behind another. Does nothing while either has no native window. */
 void placeBehind (juce::Component& window, juce::Component& other);
 

@@ -91,7 +91,7 @@ void OptionsBinding::showOptions()
     }
 
     panel.setVisible (true);
-    optionsWindow = std::make_unique<OptionsWindow> (panel, sharedWindowLookAndFeel());
+    optionsWindow = std::make_unique<OptionsWindow> (panel, sharedWindowLookAndFeel(), window.sizing.findStandaloneWindow());
     // The window's own close button is pressed inside one of its methods: it goes after that
     // returns. The panel lives exactly as long as this binding, so it tells whether we still do.
     optionsWindow->onClose = [this, alive = juce::Component::SafePointer<OptionsPanel> (&panel)]

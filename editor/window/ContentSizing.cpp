@@ -1,4 +1,5 @@
 #include "editor/window/ContentSizing.h"
+#include "canvas/window/WindowFrame.h"
 #include "editor/window/WindowGeometry.h"
 #include "engine/support/Log.h"
 #include "processor/Processor.h"
@@ -77,6 +78,45 @@ void ContentSizing::keepWindowOnScreen()
         window->setTopLeftPosition (position);
 }
 
+bool ContentSizing::fitToScreen (double ratio)
+{
+    auto* window = findStandaloneWindow();
+    if (window == nullptr)
+        return false;
+
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = displays.getDisplayForRect (window->getScreenBounds());
+    if (display == nullptr)
+        display = displays.getPrimaryDisplay();
+    if (display == nullptr)
+        return false;
+
+    const WindowGeometry::Opening opening { wantedContentSize, ratio, { getSideBorder(), getTitleBarHeight() },
+                                            findWindowFrame (*window).value_or (juce::BorderSize<int>()),
+                                            { minimumWidth, minimumHeight } };
+    const auto bounds = WindowGeometry::openingBounds (window->getBounds(), opening, display->userArea);
+    const auto moved = bounds != window->getBounds();
+    if (moved)
+    {
+        const auto notTheUsers = suspendResizeTracking();
+        window->setBounds (bounds);
+    }
+
+    const juce::Point<int> shown (editor.getWidth(), editor.getHeight());
+    sizeKeptFromScreen.reset();
+    if (shown == wantedContentSize)
+        return false;
+
+    sizeKeptFromScreen = wantedContentSize;
+    if (moved)
+        logLine ("Window fitted to the work area " + display->userArea.toString() + ": the layout's "
+                 + juce::String (wantedContentSize.x) + "x" + juce::String (wantedContentSize.y) + " shown at "
+                 + juce::String (shown.x) + "x" + juce::String (shown.y) + ", window " + bounds.toString() + ", frame "
+                 + juce::String (opening.frame.getTop()) + " " + juce::String (opening.frame.getLeft()) + " "
+                 + juce::String (opening.frame.getBottom()) + " " + juce::String (opening.frame.getRight()) + ".");
+    return true;
+}
+
 //==============================================================================
 ContentSizing::SizeLimits ContentSizing::getSizeLimits() const
 {
@@ -85,9 +125,10 @@ ContentSizing::SizeLimits ContentSizing::getSizeLimits() const
     if (display == nullptr)
         display = displays.getPrimaryDisplay();
 
+    // No larger than the screen, also one smaller than 1920 x 1080: a window larger than its
+    // screen has its bars out of reach.
     const auto area = display != nullptr ? display->userArea : juce::Rectangle<int> (fallbackDisplayWidth, fallbackDisplayHeight);
-    return { minimumWidth, minimumHeight, juce::jmax (area.getWidth(), fallbackDisplayWidth),
-             juce::jmax (area.getHeight(), fallbackDisplayHeight) };
+    return { minimumWidth, minimumHeight, area.getWidth(), area.getHeight() };
 }
 
 bool ContentSizing::restoreLayoutWindowSize (int width, int height, double ratio, bool applyNow)
@@ -127,9 +168,14 @@ bool ContentSizing::restoreLayoutWindowSize (int width, int height, double ratio
     }
 
     wantedContentSize = size;
-    if (applyNow)
+    if (applyNow && ! fitToScreen (ratio))
         setContentSize (size.x, size.y, false);
     return corrected;
+}
+
+juce::Point<int> ContentSizing::getLayoutSize() const
+{
+    return sizeKeptFromScreen.value_or (juce::Point<int> (editor.getWidth(), editor.getHeight()));
 }
 
 //==============================================================================
@@ -144,7 +190,11 @@ bool ContentSizing::takeResize()
     if (first)
         return false;
     if (windowSettled && ! resizeSuppressed)
+    {
+        // The user's size, from now on the layout's.
+        sizeKeptFromScreen.reset();
         return true;
+    }
 
     logLine ("Resize NOT persisted (" + juce::String (size.x) + "x" + juce::String (size.y) + "): settled="
              + juce::String ((int) windowSettled) + " suppressed=" + juce::String ((int) resizeSuppressed) + ".");

@@ -1,12 +1,15 @@
 #pragma once
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 class AudioPluginAudioProcessor;
 
 // The editor's size as the window around it sees it: the borders the window adds, the content
-// size given to the standalone window and kept on screen, the limits of a size, the size a layout
-// asks for, and whether a resize is one the layout keeps (only once the window has settled, and
-// not while the program itself moves the window). Message thread only.
+// size given to the standalone window and kept on screen, the window fitted to its screen, the
+// limits of a size, the size a layout asks for and the size it keeps, and whether a resize is one
+// the layout keeps (only once the window has settled, and not while the program itself moves the
+// window). Message thread only.
 class ContentSizing
 {
 public:
@@ -25,12 +28,18 @@ public:
     void setContentSize (int width, int height, bool keepCentre);
     /** Pulls the standalone window back onto the user area of its display. */
     void keepWindowOnScreen();
+    /** Gives the standalone window the layout's size where the window, within the window
+        manager's frame, fits the user area of its display, else the largest size that fits (of
+        the ratio when one is locked), and pulls it onto the area. Not the user's resize: the
+        layout keeps its own size. True when the window shows the layout smaller than its size. */
+    bool fitToScreen (double ratio);
 
     struct SizeLimits
     {
         int minWidth, minHeight, maxWidth, maxHeight;
     };
-    /** 460 x 300 up to the user area of the editor's display, but at least 1920 x 1080. */
+    /** 460 x 300 up to the user area of the editor's display (of the main display before the
+        editor shows; 1920 x 1080 without a display). */
     SizeLimits getSizeLimits() const;
 
     /** A layout's window size, except a size on the minimum-size floor, which was a clamp and not
@@ -39,6 +48,9 @@ public:
     bool restoreLayoutWindowSize (int width, int height, double ratio, bool applyNow);
     /** The size the editor opens at, or was last given by a layout. */
     juce::Point<int> getRestoredSize() const noexcept { return wantedContentSize; }
+    /** The size the layout keeps: its own while the window shows it smaller to fit a screen, until
+        the user resizes the window; the editor's otherwise. */
+    juce::Point<int> getLayoutSize() const;
 
     //==============================================================================
     /** Records the editor's size; true for a change of size that the layout keeps, and a log line
@@ -57,6 +69,7 @@ private:
     juce::Component& editor;
     juce::Point<int> wantedContentSize { 1100, 740 };
     juce::Point<int> lastPersistedSize;
+    std::optional<juce::Point<int>> sizeKeptFromScreen;
     bool windowSettled, resizeSuppressed = false;
 
     JUCE_DECLARE_NON_COPYABLE (ContentSizing)

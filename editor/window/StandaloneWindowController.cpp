@@ -29,6 +29,7 @@ StandaloneWindowController::StandaloneWindowController (AudioPluginAudioProcesso
                                                         RecordOverlay& overlay)
     : sizing (processor, editorInWindow), audioProcessor (processor), editor (editorInWindow), recordOverlay (overlay)
 {
+    opening.fit = [this] { sizing.fitToScreen (aspectRatio); };
 }
 
 //==============================================================================
@@ -101,6 +102,7 @@ bool StandaloneWindowController::attachToWindow()
         return false;
 
     attached = true;
+    opening.holdOffDesktop (*window);
     if (! hasSize (*window))
     {
         const auto border = window->getContentComponentBorder();
@@ -176,6 +178,11 @@ void StandaloneWindowController::configureWindowWhenDue()
         return;
     configureWindow();
     sizing.armResizeTracking();
+}
+
+void StandaloneWindowController::fitWindowWhenFramed()
+{
+    opening.fitWhenFramed();
 }
 
 //==============================================================================

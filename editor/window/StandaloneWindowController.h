@@ -3,6 +3,7 @@
 #include "canvas/window/FloatingControls.h"
 #include "editor/window/ContentAspectConstrainer.h"
 #include "editor/window/ContentSizing.h"
+#include "editor/window/WindowOpening.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,9 +28,10 @@ public:
     /** The constrainer takes the borders the window has now; every layout pass. */
     void measureBorders();
 
-    /** Once per editor, when it is first in the standalone window: sizes a window without a size,
-        gives every window the program's look and configures the window, now and once more when
-        the wrapper is done. True that first time. */
+    /** Once per editor, when it is first in the standalone window: keeps a window that does not
+        show yet off the desktop until it shows, fitted to its screen, sizes a window without a
+        size, gives every window the program's look and configures the window, now and once more
+        when the wrapper is done. True that first time. */
     bool attachToWindow();
     bool isAttached() const noexcept { return attached; }
     /** Once per editor, with a sized standalone window: the aspect lock and the wanted content
@@ -66,6 +68,8 @@ public:
     //==============================================================================
     // Heartbeat steps, in their order within a tick.
     void configureWindowWhenDue();
+    /** Fits the standalone window to its screen once more when a window manager frames it. */
+    void fitWindowWhenFramed();
     /** True when the setting and the window differed: the window now shows what it could. */
     bool followTransparencySetting();
     void colourCanvasBackdrop();
@@ -94,6 +98,7 @@ private:
 
     double aspectRatio = 0.0;
     ContentAspectConstrainer aspectConstrainer;
+    WindowOpening opening;
     juce::ComponentBoundsConstrainer* previousConstrainer = nullptr;
     bool constrainerInstalled = false;
     bool attached = false, windowConfigured = false, optionsButtonHidden = false;

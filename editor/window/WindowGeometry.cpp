@@ -8,6 +8,18 @@ int placeOnAxis (int start, int length, int areaStart, int areaLength)
         return juce::jmin (start, areaStart + areaLength - length);
     return areaStart;
 }
+
+/** The content's size limited to the room, of the ratio when one is locked. */
+juce::Point<int> limitContent (juce::Point<int> content, juce::Point<int> room, double ratio)
+{
+    if (content.x <= room.x && content.y <= room.y)
+        return content;
+    if (ratio <= 0.0)
+        return { juce::jmin (content.x, room.x), juce::jmin (content.y, room.y) };
+
+    const auto width = juce::jmin (content.x, room.x, juce::roundToInt (room.y * ratio));
+    return { width, juce::jmin (juce::roundToInt (width / ratio), room.y) };
+}
 } // namespace
 
 namespace WindowGeometry
@@ -22,5 +34,20 @@ juce::Point<int> positionOnScreen (juce::Rectangle<int> window, juce::Rectangle<
 {
     return { placeOnAxis (window.getX(), window.getWidth(), area.getX(), area.getWidth()),
              placeOnAxis (window.getY(), window.getHeight(), area.getY(), area.getHeight()) };
+}
+
+juce::Rectangle<int> openingBounds (juce::Rectangle<int> window, const Opening& opening, juce::Rectangle<int> area)
+{
+    const auto& frame = opening.frame;
+    const juce::Point<int> room (area.getWidth() - frame.getLeftAndRight() - opening.windowBorders.x,
+                                 area.getHeight() - frame.getTopAndBottom() - opening.windowBorders.y);
+    const auto content = limitContent (opening.content, room, opening.ratio);
+    const auto size = juce::Point<int> (juce::jmax (content.x, opening.minimumContent.x),
+                                        juce::jmax (content.y, opening.minimumContent.y))
+                      + opening.windowBorders;
+
+    const auto framed = frame.addedTo (window.withSize (size.x, size.y));
+    const auto framePosition = positionOnScreen (framed, area);
+    return { framePosition.x + frame.getLeft(), framePosition.y + frame.getTop(), size.x, size.y };
 }
 } // namespace WindowGeometry

@@ -17,20 +17,6 @@ data="$home/.config/Sonolume"
 # bar): the top bar's LAYOUT button; and in the layout menu's window, "Save as new...".
 layout_x=243 bar_y=53 item_x=45 save_as_y=156
 
-# top_levels_from_the_top: the root window's children, topmost first.
-top_levels_from_the_top() { xwininfo -root -children | grep -o '^ *0x[0-9a-f]*' | tr -d ' '; }
-
-# top_level_of WINDOW: the root window's child that holds the window (the frame twm put round it).
-top_level_of() {
-  local id=$1 parent
-  for _ in $(seq 1 8); do
-    parent=$(xwininfo -tree -id "$id" | awk '/Parent window id:/ { print $4 }')
-    xwininfo -tree -id "$id" | grep -q "Parent window id: .*(the root window)" && break
-    id=$parent
-  done
-  printf '0x%x\n' "$id"
-}
-
 # card_picture NAME: the root's picture, and its part where the card stands: 420 x 200 in the
 # middle of the editor, below the window's 30 px title bar.
 card_picture() {
@@ -52,8 +38,7 @@ prompt_over_options() {
   open_options
   sleep 1
   # Options covers the middle of the main window, where the card will show.
-  [ "$(top_levels_from_the_top | grep -n -x -e "$(top_level_of "$options")" -e "$(top_level_of "$window")" | head -n 1 | cut -d: -f2)" \
-    = "$(top_level_of "$options")" ] || fail "Options does not lie over the main window"
+  lies_above "$options" "$window" || fail "Options does not lie over the main window"
 
   eval "$(xdotool getwindowgeometry --shell "$window")"
   open_menu "$window" $((WIDTH - layout_x)) $bar_y "LAYOUT showed no menu"
@@ -71,9 +56,7 @@ prompt_over_options() {
   cp "$home/typed-all-root.png" "$output/standalone-prompt-over-options-$theme.png"
   cp "$home/typed-all.png" "$output/standalone-prompt-over-options-card-$theme.png"
 
-  local first
-  first=$(top_levels_from_the_top | grep -n -x -e "$(top_level_of "$options")" -e "$(top_level_of "$window")" | head -n 1 | cut -d: -f2)
-  [ "$first" = "$(top_level_of "$window")" ] || fail "$theme: the prompt's window stayed under Options"
+  lies_above "$window" "$options" || fail "$theme: the prompt's window stayed under Options"
   # The card's picture changed with the letters typed: the field shows them.
   local changed
   changed=$(compare -metric AE "$home/typed-part.png" "$home/typed-all.png" null: 2>&1 || true)

@@ -90,6 +90,37 @@ place_of() {
   xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }'
 }
 
+# top_levels_from_the_top: the root window's children, topmost first.
+top_levels_from_the_top() { xwininfo -root -children | grep -o '^ *0x[0-9a-f]*' | tr -d ' '; }
+
+# top_level_of WINDOW: the root window's child that holds the window (the frame a window manager
+# put round it, or the window itself).
+top_level_of() {
+  local id=$1 tree parent
+  for _ in $(seq 1 8); do
+    # A window that has gone has no parent to ask for (xwininfo without one waits for a click).
+    tree=$(xwininfo -tree -id "$id" 2>/dev/null) || break
+    grep -q "Parent window id: .*(the root window)" <<< "$tree" && break
+    parent=$(awk '/Parent window id:/ { print $4 }' <<< "$tree")
+    [ -n "$parent" ] || break
+    id=$parent
+  done
+  printf '0x%x\n' "$id"
+}
+
+# lies_above WINDOW OTHER: the window's top-level window lies above the other's.
+lies_above() {
+  [ "$(top_levels_from_the_top | grep -n -x -e "$(top_level_of "$1")" -e "$(top_level_of "$2")" | head -n 1 | cut -d: -f2)" \
+    = "$(top_level_of "$1")" ]
+}
+
+# frame_of WINDOW: "X Y WIDTH HEIGHT" of the window with the frame around it (its top-level
+# window, border included), on the screen.
+frame_of() {
+  xwininfo -id "$(top_level_of "$1")" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } /Border width:/ { b = $3 } END { print x, y, w + 2 * b, h + 2 * b }'
+}
+
 # write_layout_in_theme dark|light: the working layout is the layout file given to the test
 # ($layout), in that theme.
 write_layout_in_theme() {

@@ -1,21 +1,26 @@
+// X11's declarations, to write a window's limits as JUCE does (this file compiles alone).
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+// Before X11's macros, which name some of its words.
+#include <gtest/gtest.h>
+
 #include "canvas/window/WindowPlacement.h"
 #include "tests/TestSupport.h"
 #include "tests/canvas/window/OwnDisplay.h"
 #include "tests/canvas/window/TargetWindow.h"
 
-#include <gtest/gtest.h>
-
 using namespace owndisplay;
 
 namespace
 {
-/** A window with the window manager's title bar, as the Options window has. */
+/** A window with the window manager's title bar, as the Options window has, resizable as that is
+    or not. */
 struct TitledWindow : public juce::DocumentWindow
 {
-    explicit TitledWindow (juce::Rectangle<int> screenBounds)
+    explicit TitledWindow (juce::Rectangle<int> screenBounds, bool resizable = false)
         : juce::DocumentWindow ("Sonolume titled", juce::Colours::darkslategrey, juce::DocumentWindow::closeButton, true)
     {
         setUsingNativeTitleBar (true);
+        setResizable (resizable, false);
         setBounds (screenBounds);
         setVisible (true);
     }
@@ -80,4 +85,24 @@ TEST (WindowPlacement, AWindowWithTheWindowManagersTitleLandsWhereItIsPutWhenThe
     EXPECT_TRUE (landsAt (window, { 360, 240 }));
     window.setTopLeftPosition (420, 260);
     EXPECT_TRUE (landsAt (window, { 420, 260 }));
+}
+
+// JUCE writes a resizable titled window's size limits alone each time it hears that the window was
+// configured, which dropped the place the window had asked for: a window manager that took the
+// window only after that (openbox on a busy machine) placed it itself, at 0,0.
+TEST (WindowPlacement, AWindowsSizeHintsKeepTheChosenPlaceWhateverJuceWritesLast)
+{
+    if (! runsScenarioHere ({}, Frames::titled))
+        return;
+
+    placeWindowsByTheirClientPosition();
+    TitledWindow window ({ 300, 200, 500, 300 }, true);
+    ASSERT_TRUE (awaitManaged (window));
+    auto* windowSystem = juce::XWindowSystem::getInstance();
+    windowSystem->updateConstraints ((::Window) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle());
+    juce::X11Symbols::getInstance()->xFlush (windowSystem->getDisplay());
+
+    const auto hints = runTool ({ "xprop", "-id", windowIdOf (window), "WM_NORMAL_HINTS" });
+    EXPECT_TRUE (hints.contains ("program specified minimum size")) << hints;
+    EXPECT_TRUE (hints.contains ("user specified location: 300, 200")) << hints;
 }

@@ -395,3 +395,30 @@ TEST (EditorWindow, ThePluginLeavesTheHostWindowAlone)
     EXPECT_EQ (log.count ("Transparent background"), 0);
     EXPECT_EQ (w.editor().topBar.windowButtons.fullScreenButton.getParentComponent(), nullptr);
 }
+
+// A layout larger than the screen opens within it, and keeps its own size, so that a layout made on
+// a large screen opens at its size there again. Once the user resizes the window the size is the
+// user's, also a window larger than the screen, which stays where the user put it.
+TEST (EditorWindow, ALayoutLargerThanTheScreenOpensWithinItAndKeepsItsSizeUntilTheUserResizes)
+{
+    WindowedEditor w;
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    const juce::Point<int> layoutSize (area.getWidth() + 500, area.getHeight() + 300);
+    w.editor().window.sizing.restoreLayoutWindowSize (layoutSize.x, layoutSize.y, 0.0, false);
+    w.attachAndSettle();
+
+    EXPECT_TRUE (area.contains (w.window.getScreenBounds())) << w.window.getScreenBounds().toString();
+    const auto written = w.editor().getCanvas()->toXml (false);
+    EXPECT_EQ (juce::Point<int> (written->getIntAttribute ("width"), written->getIntAttribute ("height")).toString(), layoutSize.toString());
+    EXPECT_FALSE (w.editor().layouts.isLayoutModified());
+
+    const juce::Rectangle<int> usersBounds (-40, 10, area.getWidth() + 200, area.getHeight() + 100);
+    w.window.setBounds (usersBounds);
+    w.harness.tick (40);
+    testsupport::runMessageLoop (100);
+    EXPECT_EQ (w.window.getBounds(), usersBounds);
+    const auto usersSize = w.editor().getCanvas()->toXml (false);
+    EXPECT_EQ (juce::Point<int> (usersSize->getIntAttribute ("width"), usersSize->getIntAttribute ("height")).toString(),
+               juce::Point<int> (w.editor().getWidth(), w.editor().getHeight()).toString());
+    EXPECT_TRUE (w.editor().layouts.isLayoutModified());
+}

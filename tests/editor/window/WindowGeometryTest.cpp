@@ -37,3 +37,37 @@ TEST (WindowGeometry, AWindowComesBackOntoTheUserArea)
     for (const auto& c : cases)
         EXPECT_EQ (WindowGeometry::positionOnScreen (c.window, c.area), c.expected) << c.name;
 }
+
+// A window opens at its layout's size where it fits the work area with the window manager's frame
+// around it, and at the largest size that fits where it does not; the frame, with its title bar,
+// comes onto the area.
+TEST (WindowGeometry, AWindowOpensWithinTheWorkAreaWithItsFrame)
+{
+    const juce::BorderSize<int> noFrame, twmFrame (21, 2, 2, 2);
+    const juce::Point<int> borders (8, 36), minimum (460, 300);
+    const juce::Rectangle<int> laptop (0, 0, 1366, 768), small (0, 0, 1024, 600), belowAPanel (0, 30, 1280, 690);
+    struct Case
+    {
+        const char* name;
+        juce::Rectangle<int> window;
+        juce::Point<int> content;
+        double ratio;
+        juce::BorderSize<int> frame;
+        juce::Rectangle<int> area;
+        juce::Rectangle<int> expected;
+    };
+    const Case cases[] = {
+        { "fits, stays", { 40, 30, 1108, 736 }, { 1100, 700 }, 0.0, noFrame, laptop, { 40, 30, 1108, 736 } },
+        { "fits, pulled in", { 400, 100, 1108, 736 }, { 1100, 700 }, 0.0, noFrame, laptop, { 258, 32, 1108, 736 } },
+        { "too tall, centred above the top", { 48, -61, 1273, 857 }, { 1265, 821 }, 0.0, noFrame, laptop, { 48, 0, 1273, 768 } },
+        { "too tall, under a title bar", { 48, 0, 1273, 768 }, { 1265, 821 }, 0.0, twmFrame, laptop, { 48, 21, 1273, 745 } },
+        { "too large both ways", { -123, -145, 1273, 857 }, { 1265, 821 }, 0.0, twmFrame, small, { 2, 21, 1020, 577 } },
+        { "of the locked ratio", { 0, 0, 1608, 936 }, { 1600, 900 }, 16.0 / 9.0, noFrame, small, { 0, 0, 1011, 600 } },
+        { "below a panel", { 0, 0, 1273, 857 }, { 1265, 821 }, 0.0, noFrame, belowAPanel, { 0, 30, 1273, 690 } },
+        { "never below the smallest content", { 0, 0, 1108, 736 }, { 1100, 700 }, 0.0, noFrame, { 0, 0, 400, 250 }, { 0, 0, 468, 336 } },
+        { "on a second screen", { 1500, 50, 1108, 776 }, { 1100, 740 }, 0.0, twmFrame, laptop.withX (1366), { 1500, 21, 1108, 745 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (WindowGeometry::openingBounds (c.window, { c.content, c.ratio, borders, c.frame, minimum }, c.area).toString(),
+                   c.expected.toString()) << c.name;
+}
