@@ -76,6 +76,45 @@ void makeTransientFor (juce::Component& window, juce::Component& owner)
                          reinterpret_cast<unsigned char*> (&ownerWindow), 1);
 }
 
+juce::Array<juce::Component::SafePointer<juce::Component>> untieTransientsOf (juce::Component& owner)
+{
+    juce::Array<juce::Component::SafePointer<juce::Component>> untied;
+    auto* ownerPeer = owner.getPeer();
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (ownerPeer == nullptr || windowSystem == nullptr)
+        return untied;
+
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto* display = windowSystem->getDisplay();
+    auto& x11 = *juce::X11Symbols::getInstance();
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+    {
+        auto* other = desktop.getComponent (i);
+        auto* peer = other->getPeer();
+        if (other == &owner || peer == nullptr)
+            continue;
+
+        ::Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, left = 0;
+        unsigned char* data = nullptr;
+        const auto read = x11.xGetWindowProperty (display, nativeWindowOf (*peer), XA_WM_TRANSIENT_FOR, 0, 1, False, XA_WINDOW,
+                                                  &type, &format, &count, &left, &data);
+        const auto tied = read == Success && data != nullptr && type == XA_WINDOW && count == 1
+                          && *reinterpret_cast<::Window*> (data) == nativeWindowOf (*ownerPeer);
+        if (data != nullptr)
+            x11.xFree (data);
+        if (! tied)
+            continue;
+
+        x11.xDeleteProperty (display, nativeWindowOf (*peer), XA_WM_TRANSIENT_FOR);
+        untied.add (other);
+    }
+    x11.xFlush (display);
+    return untied;
+}
+
 void placeBehind (juce::Component& window, juce::Component& other)
 {
     const juce::XWindowSystemUtilities::ScopedXLock lock;
@@ -122,6 +161,11 @@ void bringAboveOwnWindows (juce::Component& window)
 void makeTransientFor (juce::Component&, juce::Component&)
 {
     // Elsewhere JUCE has no such tie between two windows.
+}
+
+juce::Array<juce::Component::SafePointer<juce::Component>> untieTransientsOf (juce::Component&)
+{
+    return {};
 }
 
 void placeBehind (juce::Component& window, juce::Component& other)

@@ -11,6 +11,11 @@
     either has no native window. */
 void makeTransientFor (juce::Component& window, juce::Component& owner);
 
+/** The desktop windows that are transient for a window, no longer so: a window manager that keeps
+    a transient window above its owner (openbox) lets the owner come above them. makeTransientFor
+    ties them again. Does nothing, and gives none, while the window has no native window. */
+juce::Array<juce::Component::SafePointer<juce::Component>> untieTransientsOf (juce::Component& owner);
+
 /** Puts a desktop window directly behind another. Does nothing while either has no native window. */
 void placeBehind (juce::Component& window, juce::Component& other);
 

@@ -123,10 +123,26 @@ void PromptDialog::showCard()
 {
     showMessage();
     setVisible (true);
+    // Another window of the program's (Options) may lie over the card, one that the window manager
+    // keeps above this window as long as it is transient for it.
+    auto* window = getTopLevelComponent();
+    const auto inDesktopWindow = window != this && window->isOnDesktop();
+    if (inDesktopWindow && untiedWindows.isEmpty())
+        untiedWindows = untieTransientsOf (*window);
     toFront (true);
-    // Another window of the program's (Options) may lie over the card.
-    if (auto* window = getTopLevelComponent(); window != this && window->isOnDesktop())
+    if (inDesktopWindow)
         bringAboveOwnWindows (*window);
+}
+
+void PromptDialog::visibilityChanged()
+{
+    if (isVisible() || untiedWindows.isEmpty())
+        return;
+    if (auto* window = getTopLevelComponent(); window != this)
+        for (auto& untied : untiedWindows)
+            if (untied != nullptr)
+                makeTransientFor (*untied, *window);
+    untiedWindows.clear();
 }
 
 void PromptDialog::showMessage()

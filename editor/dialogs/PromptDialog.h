@@ -57,6 +57,8 @@ public:
     void focusGained (FocusChangeType cause) override;
     void resized() override;
     void lookAndFeelChanged() override;
+    /** As the card goes, the windows untied to let it come above them are tied again. */
+    void visibilityChanged() override;
 
 private:
     /** Draws the card's labels in their own fonts (the window's look gives every label one
@@ -75,6 +77,9 @@ public:
     IconTextButton cancelButton { "Cancel" }, confirmButton { "Save" };
 
 private:
+    /** The program's windows that were transient for this one until the card showed. */
+    juce::Array<juce::Component::SafePointer<juce::Component>> untiedWindows;
+
     void showCard();
     /** The message, or the reason the text was refused. */
     void showMessage();

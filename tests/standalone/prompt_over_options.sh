@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A name prompt opened from the main window while the Options window lies over it, under a window
-# manager (twm): LAYOUT, then "Save as new...", with Options open. The main window comes above
-# Options, the name typed shows in the card as it is typed, and Return saves the layout under it.
-# Once in the dark theme, once in the light; a picture of each card.
+# manager: LAYOUT, then "Save as new...", with Options open. The main window comes above Options,
+# also where the window manager keeps Options, transient for the main window, above it (openbox);
+# the name typed shows in the card as it is typed, Return saves the layout under it, and Options
+# is transient for the main window again. In the dark theme under twm, in the light under openbox;
+# a picture of each card.
 set -euo pipefail
 
 source "$(dirname "$0")/../own_display.sh"
@@ -69,11 +71,19 @@ prompt_over_options() {
     sleep 0.1
   done
   [ -f "$data/presets/Visible.xml" ] || fail "$theme: no presets/Visible.xml"
+  await_within "$theme: Options transient for the main window once the card went" 5 is_transient_for "$options" "$window"
   kill -INT $pid
   wait_for_exit SIGINT
 }
 
+# is_transient_for WINDOW OWNER: the window's WM_TRANSIENT_FOR names the owner.
+is_transient_for() {
+  [ "$(xprop -id "$1" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*$')" = "$(printf '0x%x' "$2")" ]
+}
+
 start_window_manager twm
 prompt_over_options dark
+stop_window_manager
+start_window_manager openbox
 prompt_over_options light
 echo "ok: the prompt came above Options and showed the name as it was typed"
