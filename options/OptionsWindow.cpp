@@ -3,6 +3,24 @@
 #include "options/OptionsPanel.h"
 #include "options/OptionsStyle.h"
 
+namespace
+{
+constexpr int openingWidth = 820, openingHeight = 640;
+constexpr int smallestWidth = 660, smallestHeight = 620, largestWidth = 1100, largestHeight = 1000;
+// Around the window, for the window manager's frame, which is not known before the window shows:
+// its title bar above, its borders on the other sides.
+constexpr int titleBarRoom = 40, borderRoom = 8;
+
+/** The work area of the screen that holds the owner's window, else of the main screen. */
+juce::Rectangle<int> workAreaFor (const juce::Component* owner)
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = owner != nullptr && owner->isOnDesktop() ? displays.getDisplayForRect (owner->getScreenBounds())
+                                                                    : displays.getPrimaryDisplay();
+    return display != nullptr ? display->userArea : juce::Rectangle<int> (0, 0, openingWidth, openingHeight + titleBarRoom);
+}
+} // namespace
+
 OptionsWindow::OptionsWindow (OptionsPanel& panel, juce::LookAndFeel& windowLookAndFeel, juce::Component* ownerWindow)
     : juce::DocumentWindow ("Options", optionsStyle::windowBackground(), juce::DocumentWindow::closeButton, false),
       owner (ownerWindow)
@@ -11,9 +29,13 @@ OptionsWindow::OptionsWindow (OptionsPanel& panel, juce::LookAndFeel& windowLook
     // window where it was made, which a window manager may place before the move reaches it.
     setUsingNativeTitleBar (true);
     setResizable (true, false);
-    setResizeLimits (660, 620, 1100, 1000);
+    // Within a small screen's work area, with room for the frame around it.
+    const auto room = workAreaFor (owner).withTrimmedTop (titleBarRoom).withTrimmedBottom (borderRoom).reduced (borderRoom, 0);
+    setResizeLimits (juce::jmin (smallestWidth, room.getWidth()), juce::jmin (smallestHeight, room.getHeight()),
+                     largestWidth, largestHeight);
     // Sized before the panel goes in, so that a panel already at this size keeps its scroll.
-    centreWithSize (820, 640);
+    const auto width = juce::jmin (openingWidth, room.getWidth()), height = juce::jmin (openingHeight, room.getHeight());
+    setBounds (room.withSizeKeepingCentre (width, height));
     setContentNonOwned (&panel, false);
     // With the panel inside, which takes its colours from it as the look changes: the look may have
     // changed since the panel last heard (the first layout's theme opens before the panel shows).

@@ -11,7 +11,8 @@ class OptionsWindow : public juce::DocumentWindow,
 {
 public:
     /** Made visible on the desktop, centred at 820 x 640 and resizable from 660 x 620 to
-        1100 x 1000 (no corner resizer), with only a close button, the native title bar and the
+        1100 x 1000 (no corner resizer), each within the work area of the owner's screen with room
+        for a title bar above, with only a close button, the native title bar and the
         given look-and-feel; shows the panel. Transient for the owner's window, when one is given,
         which the window manager keeps it above: also for the owner's next native window. */
     OptionsWindow (OptionsPanel& panel, juce::LookAndFeel& windowLookAndFeel, juce::Component* owner = nullptr);

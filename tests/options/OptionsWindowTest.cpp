@@ -61,7 +61,11 @@ TEST_F (OptionsWindowTest, OpensCentredAt820By640WithItsLimits)
     EXPECT_TRUE (panel.isVisible());
 
     const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
-    EXPECT_EQ (window->getScreenBounds().getCentre(), screen.getCentre()) << screen.toString();
+    // Centred, with room above it for a window manager's title bar.
+    const auto bounds = window->getScreenBounds();
+    EXPECT_EQ (bounds.getCentreX(), screen.getCentreX()) << screen.toString();
+    EXPECT_NEAR (bounds.getCentreY(), screen.getCentreY(), 20) << screen.toString();
+    EXPECT_GE (bounds.getY(), screen.getY() + 30) << screen.toString();
 
     auto* limits = window->getConstrainer();
     ASSERT_NE (limits, nullptr);

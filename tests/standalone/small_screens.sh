@@ -3,8 +3,9 @@
 # of 1366 x 768, 1280 x 720 and 1024 x 600, under twm (which puts its title bar over each window and
 # reports no frame sizes; dark theme) and under openbox (light): its frame, with the title bar, the
 # top bar and the status bar, stays on the screen. The layout, made for 1920 x 1080 at 1700 x 960,
-# keeps its size through the three, written on each, and opens at it again on a 1920 x 1080 screen. Under openbox the
-# Options window is transient for the main window and stays above it as the main window is clicked.
+# keeps its size through the three, written on each, and opens at it again on a 1920 x 1080 screen. Under openbox on
+# 1024 x 600 the Options window opens within the screen, transient for the main window, and stays
+# above it as the main window is clicked.
 # A picture of each small screen.
 set -euo pipefail
 
@@ -27,10 +28,10 @@ done
 # screen_size: "WIDTH HEIGHT" of the screen.
 screen_size() { xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }'; }
 
-# within_screen: the main window's frame lies on the screen.
+# within_screen [WINDOW]: the window's frame (the main window's by default) lies on the screen.
 within_screen() {
   local x y w h sw sh
-  read -r x y w h <<< "$(frame_of "$window")"
+  read -r x y w h <<< "$(frame_of "${1:-$window}")"
   read -r sw sh <<< "$(screen_size)"
   [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] && [ $((y + h)) -le "$sh" ]
 }
@@ -70,10 +71,16 @@ await_within_screen() {
   fail "$WM: $1: the window's frame $(frame_of "$window") is not within the screen of $(screen_size)"
 }
 
-# options_stay_above: the Options window is transient for the main window, and stays above it as
-# the main window's own title strip, left of Options, is clicked.
+# options_stay_above: the Options window opens within the screen, is transient for the main
+# window, and stays above it as the main window's own title strip, left of Options, is clicked.
 options_stay_above() {
   open_options
+  for _ in $(seq 1 50); do
+    within_screen "$options" && break
+    sleep 0.1
+  done
+  within_screen "$options" || fail "$WM: on $size the Options window's frame $(frame_of "$options") is not within the screen"
+  echo "$WM: on $size the Options window's frame is $(frame_of "$options")"
   [ "$(xprop -id "$options" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" = "$(printf '0x%x' "$window")" ] \
     || fail "$WM: Options is not transient for the main window: $(xprop -id "$options" WM_TRANSIENT_FOR)"
   sleep 0.5
@@ -101,7 +108,7 @@ fits_every_screen() {
     echo "$WM: on $size the window's frame is $(frame_of "$window")"
     import -window root "$output/standalone-small-screen-$size-$WM-$theme.png"
     rewrite_layout
-    if [ "$WM$size" = openbox1366x768 ]; then
+    if [ "$WM$size" = openbox1024x600 ]; then
       options_stay_above
     fi
     kill -INT $pid
