@@ -254,7 +254,8 @@ TEST_F (Sampled, ALoadWhoseFileDoesNotAnswerHoldsNeitherTheNextLoadNorTheTeardow
     instrument->load ("piano", sfzFile);
     ASSERT_TRUE (waitFor ([this] { return instrument->isLoaded(); })) << "the next load waits for the stalled one";
     EXPECT_FALSE (instrument->isWaitingOnFiles());
-    deliverPostedMessages();
+    // The report is posted just after the load says it is loaded.
+    EXPECT_TRUE (waitFor ([this] { return ! reports.empty(); }));
     EXPECT_EQ (reports, (std::vector<std::string> { "piano loaded" }));
     ASSERT_TRUE (render (*instrument, out, { { 0, M::noteOn (1, 60, 1.0f) } }));
     EXPECT_GT (out.getMagnitude (0, 0, 512), 0.1f);
