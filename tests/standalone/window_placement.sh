@@ -96,8 +96,9 @@ stay_in_place() {
   echo "$WM: the main window stayed at $place through $rounds pop-ups and drags"
 
   open_options
-  # Centred on the 1920 x 1080 screen, 820 x 640.
-  local options_place="550 220"
+  # 820 x 640, centred on the 1920 x 1080 screen with the room it leaves for a frame: 40 above for
+  # a title bar, 8 on the other sides.
+  local options_place="550 236"
   expect_place "$options" "$options_place" "the Options window opened"
   sleep $idle
   xdotool mousemove --window "$options" 60 84 click 1
