@@ -50,15 +50,30 @@ free_up() { if [ -n "$mounts" ]; then rm "$data/filler"; else prlimit --pid "$pi
 # widgets FILE: the number of widgets in a layout file, as xmllint reads it.
 widgets() { xmllint --xpath 'count(/SonolumeLayout/Widget)' "$1"; }
 
-# toast_area PICTURE: the window's top right below the top bar, where the toast shows under the
-# edit bar, cut from a screenshot of the screen into the output folder.
-toast_area() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  import -window root -crop "600x140+$((X + WIDTH - 612))+$((Y + 30 + 46))" +repage "$output/$1.png"
+# check_marks SCREENSHOT STRIP: cuts the toast's strip from a screenshot of the screen into STRIP
+# (the window's top right below the top bar: the edit bar's end and the canvas under it, where the
+# toast shows) and says how many of its pixels are in the green of the toast's check mark, which
+# nothing else in that strip is drawn in.
+check_marks() {
+  convert "$1" -crop "600x140+$((X + WIDTH - 612))+$((Y + 30 + 46))" +repage -write "$2" -alpha off \
+    -fuzz 10% -fill black +opaque '#3DDC8A' -fill white -opaque '#3DDC8A' -format '%[fx:round(mean * w * h)]' info:
+}
+
+# toast_shows CASE, toast_gone CASE: a screenshot of the screen now shows the toast's check mark in
+# its strip (into the output folder), or no longer.
+toast_shows() {
+  import -window root "$output/standalone-layout-$1.png" \
+    && [ "$(check_marks "$output/standalone-layout-$1.png" "$output/standalone-layout-$1-toast.png")" -ge 10 ]
+}
+toast_gone() {
+  import -window root "$home/screen.png" \
+    && [ "$(check_marks "$home/screen.png" "$output/standalone-layout-$1-after.png")" -eq 0 ]
 }
 
 # delete_every_widget CASE: EDIT, Ctrl+A and Delete, with the folder refusing its writes; the
-# toast is there at once and gone after its three seconds, and the working layout is as it was.
+# toast shows and is gone after its three seconds, and the working layout is as it was. A loaded
+# machine may take as long over a screenshot as the toast shows: the screen is taken until the
+# toast is on it, and once its three seconds are over, until it has gone.
 delete_every_widget() {
   local before changed
   before=$(mktemp)
@@ -69,10 +84,9 @@ delete_every_widget() {
   xdotool key ctrl+a
   xdotool key Delete
   sleep 0.3
-  import -window root "$output/standalone-layout-$1.png"
-  toast_area "standalone-layout-$1-toast"
-  sleep 4
-  toast_area "standalone-layout-$1-after"
+  await_within "$1: the toast" 10 toast_shows "$1"
+  sleep 3
+  await_within "$1: the toast gone" 10 toast_gone "$1"
   changed=$(compare -metric AE "$output/standalone-layout-$1-toast.png" "$output/standalone-layout-$1-after.png" null: 2>&1 || true)
   echo "$1: $changed pixels of the toast's strip changed as it went"
   [ "${changed%%.*}" -gt 500 ] 2> /dev/null || fail "$1: no toast"
