@@ -345,6 +345,11 @@ JackServerLink::ClientPtr JackServerLink::activate (ClientPtr client)
         closeOrKeep (std::move (client), keptClients);
         return nullptr;
     }
+    // jack2's first listing of ports in a process takes some 300 times as long as the next ones
+    // (30 ms against 0.1 ms on an idle machine), on a loaded machine longer than a scan waits:
+    // done here, with the open, so that the scans after it get their lists.
+    if (auto** ports = library.ports (client->handle, nullptr, nullptr, 0))
+        library.free (static_cast<void*> (ports));
 
     logLine ("Audio: the program's client \"" + client->name + "\" is on the JACK server (" + juce::String (juce::roundToInt (client->sampleRate))
              + " Hz, " + juce::String (client->getBufferSize()) + " samples" + (client->socketFile.has_value() ? "" : ", found by JACK's client library")

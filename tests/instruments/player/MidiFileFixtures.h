@@ -138,7 +138,7 @@ inline juce::MemoryBlock id3v1TagBytes()
                                     { 97, "Sequenced by Someone" } })
         tag.copyFrom (text, at, std::strlen (text));
     tag[126] = 1;
-    tag[127] = 0xff;
+    tag[127] = static_cast<char> (0xff);
     return tag;
 }
 
