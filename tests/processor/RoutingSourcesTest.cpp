@@ -165,7 +165,7 @@ TEST_F (ExternalAudio, AnInputWaitsQuietlyForItsServerOrDeviceAndOnlyARefusedPer
         const auto waits = juce::String (row.waitLine).isNotEmpty();
         EXPECT_EQ (lines, waits ? juce::StringArray (lines[0], row.waitLine) : juce::StringArray (lines[0])) << "logged once";
         EXPECT_EQ (takeNotice(), row.notice);
-        EXPECT_EQ (sources.takeStatusNotice(), "");
+        EXPECT_EQ (sources.takeStatusNotice(), "") << log.newLinesStartingWith ("Audio").joinIntoString ("\n");
         if (! waits)
             continue;
 
@@ -180,7 +180,7 @@ TEST_F (ExternalAudio, AnInputWaitsQuietlyForItsServerOrDeviceAndOnlyARefusedPer
             sources.keepInputOpen();
             std::this_thread::sleep_for (std::chrono::milliseconds (tap.isOpen ? 0 : 100));
         }
-        EXPECT_TRUE (tap.isOpen.load()) << tap.lastError;
+        EXPECT_TRUE (tap.isOpen.load()) << tap.lastError << "\n" << log.newLinesStartingWith ("Audio").joinIntoString ("\n");
         EXPECT_TRUE (processor->routing.audioBridge.isEnabled (AudioBridge::inputSlot));
         EXPECT_EQ (log.newLinesStartingWith ("Audio input: opened \"" + juce::String (row.device) + "\" now that ").size(), 1);
         EXPECT_EQ (takeNotice(), Notice::noPermissionNotice);

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
+#include <memory>
 
 // A feed on the V4L2 back end over fake devices: frames become pictures, each failure reaches
 // the owner once on the message thread, stopping and reaping never wait for a device, and no
@@ -32,13 +34,22 @@ bool awaitNothingOpen (FakeVideoDevices& devices)
 // time, and how long it took.
 std::pair<bool, double> timed (FakeVideoDevices& devices, std::function<void()> work, int timeoutMs = 2000)
 {
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    auto running = std::async (std::launch::async, std::move (work));
+    // Timed on the thread that does the work, from when it begins: a loaded machine may start
+    // that thread late.
+    const auto began = std::make_shared<std::atomic<double>> (0.0);
+    auto running = std::async (std::launch::async, [began, work = std::move (work)]
+    {
+        *began = juce::Time::getMillisecondCounterHiRes();
+        work();
+        return juce::Time::getMillisecondCounterHiRes() - *began;
+    });
     const auto returned = running.wait_for (std::chrono::milliseconds (timeoutMs)) == std::future_status::ready;
-    const auto ms = juce::Time::getMillisecondCounterHiRes() - start;
     if (! returned)
+    {
         devices.vanish (node);
-    return { returned, ms };
+        return { false, juce::Time::getMillisecondCounterHiRes() - began->load() };
+    }
+    return { true, running.get() };
 }
 } // namespace
 

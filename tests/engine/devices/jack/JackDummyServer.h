@@ -78,8 +78,15 @@ public:
         running = server > 0 && programClientOpens();
     }
 
-    /** Stops the server (SIGSTOP): it answers no client until resume. */
-    void stop() const { kill (server, SIGSTOP); }
+    /** Stops the server (SIGSTOP): it answers no client until resume. Returns once it stands
+        still and the program's client has run the cycles the server woke it for before: on a
+        loaded machine those run late, and a question put meanwhile saw the server answer. */
+    void stop() const
+    {
+        kill (server, SIGSTOP);
+        awaitWithin (5000, 5, [this] { return processState() == 'T'; });
+        awaitProgramCyclesStandStill();
+    }
     void resume() const { kill (server, SIGCONT); }
 
     /** See testsupport::stalledCallBoundSeconds. */
@@ -149,6 +156,43 @@ public:
 private:
     /** Whether the program's client is on the server within twenty seconds, asked again each time
         the server refuses it or does not take it within a few seconds. */
+    /** The server's state as /proc tells it ('T' once stopped); 0 where it cannot be read. */
+    char processState() const
+    {
+        const auto stat = juce::File ("/proc/" + juce::String (server) + "/stat").loadFileAsString();
+        const auto state = stat.fromLastOccurrenceOf (")", false, false).trimStart();
+        return state.isEmpty() ? 0 : (char) state[0];
+    }
+
+    /** Waits, at most five seconds, until the program's client has run no cycle for 200 ms. */
+    static void awaitProgramCyclesStandStill()
+    {
+        auto* link = JackServerLink::get();
+        auto client = std::make_shared<JackServerLink::ClientPtr>();
+        if (link == nullptr || link->run ([client] (const JackServerLink::ClientPtr& live) { *client = live; }, 1000) != JackServerLink::Outcome::done
+            || *client == nullptr)
+            return;
+
+        constexpr int stillLooks = 10, lookMs = 20;
+        auto seen = (*client)->getCycles();
+        int still = 0;
+        awaitWithin (5000, lookMs, [&]
+        {
+            const auto cycles = (*client)->getCycles();
+            still = cycles == std::exchange (seen, cycles) ? still + 1 : 0;
+            return still >= stillLooks;
+        });
+    }
+
+    /** Looks every so many milliseconds, without running the message loop, until the condition
+        holds or the time is over. */
+    static void awaitWithin (int timeoutMs, int lookMs, const std::function<bool()>& condition)
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+        while (! condition() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for (std::chrono::milliseconds (lookMs));
+    }
+
     bool programClientOpens()
     {
         auto* link = JackServerLink::get();
