@@ -60,7 +60,7 @@ bool SfzPlayer::loadSfzFile (const juce::String& path, SfzLoadProgress* progress
         return false;
     }
 
-    auto parsed = SfzParser::parse (text.bytes.toString(), fileName);
+    auto parsed = SfzParser::parse (text.text(), fileName);
     for (const auto& warning : parsed.warnings)
         logLine (warning);
 

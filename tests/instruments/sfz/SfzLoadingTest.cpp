@@ -119,6 +119,31 @@ TEST_F (SfzLoading, DefaultPathLeadsEverySamplePath)
     EXPECT_NEAR (testsupport::centsBetween (frequencyOf (audio, 0, 1000, audio.getNumSamples()), 300.0), 0.0, 1.0);
 }
 
+// Sample libraries made on other systems name their samples in Latin-1; bytes that are not UTF-8
+// are read as such, never as broken UTF-8 (which JUCE's strings miscount and overrun).
+TEST_F (SfzLoading, ATextThatIsNotUtf8IsReadAsLatin1)
+{
+    testsupport::writeSine (file (juce::CharPointer_UTF8 ("Pian\xc3\xa9 C4.wav")), 300.0);
+    struct Row { const char* name; std::string bytes; bool plays; };
+    const Row rows[] = {
+        { "Latin-1", "<region> sample=Pian\xe9 C4.wav pitch_keycenter=60\n", true },
+        { "UTF-8", "<region> sample=Pian\xc3\xa9 C4.wav pitch_keycenter=60\n", true },
+        { "a stray continuation byte", "<region> sample=A.WA\xaf\xdf\x93\x90\x94\x9a\x86\xc2" "c5 hikey=127\n", false },
+        { "a lead byte at the end", "<region> sample=Pian\xe9 C4.wav pitch_keycenter=60\n<region> sample=x\xf0", true },
+    };
+    for (const auto& row : rows)
+    {
+        ASSERT_TRUE (file ("test.sfz").replaceWithData (row.bytes.data(), row.bytes.size())) << row.name;
+        EXPECT_EQ (player.loadSfzFile (file ("test.sfz").getFullPathName()), row.plays) << row.name;
+        if (! row.plays)
+            continue;
+        player.noteOn (60, 127);
+        const auto audio = render (frames (0.3));
+        EXPECT_NEAR (testsupport::centsBetween (frequencyOf (audio, 0, 1000, audio.getNumSamples()), 300.0), 0.0, 1.0) << row.name;
+        player.allSoundOff();
+    }
+}
+
 //==============================================================================
 TEST_F (SfzLoading, ASampleIsReadForNoMoreFramesThanItsFileHolds)
 {
