@@ -75,11 +75,7 @@ await_within_screen() {
 # window, and stays above it as the main window's own title strip, left of Options, is clicked.
 options_stay_above() {
   open_options
-  for _ in $(seq 1 50); do
-    within_screen "$options" && break
-    sleep 0.1
-  done
-  within_screen "$options" || fail "$WM: on $size the Options window's frame $(frame_of "$options") is not within the screen"
+  await_within "$WM: on $size the Options window's frame within the screen" 5 within_screen "$options"
   echo "$WM: on $size the Options window's frame is $(frame_of "$options")"
   [ "$(xprop -id "$options" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" = "$(printf '0x%x' "$window")" ] \
     || fail "$WM: Options is not transient for the main window: $(xprop -id "$options" WM_TRANSIENT_FOR)"

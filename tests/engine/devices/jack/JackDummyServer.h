@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/devices/jack/AwaitWithin.h"
 #include "engine/devices/jack/JackServerLink.h"
 #include "tests/AwaitMessages.h"
 #include "tests/engine/devices/RescuedCall.h"
@@ -84,7 +85,7 @@ public:
     void stop() const
     {
         kill (server, SIGSTOP);
-        awaitWithin (5000, 5, [this] { return processState() == 'T'; });
+        awaitWithin (std::chrono::seconds (5), [this] { return processState() == 'T'; });
         awaitProgramCyclesStandStill();
     }
     void resume() const { kill (server, SIGCONT); }
@@ -173,24 +174,18 @@ private:
             || *client == nullptr)
             return;
 
-        constexpr int stillLooks = 10, lookMs = 20;
+        using Clock = std::chrono::steady_clock;
         auto seen = (*client)->getCycles();
-        int still = 0;
-        awaitWithin (5000, lookMs, [&]
+        auto changedAt = Clock::now();
+        awaitWithin (std::chrono::seconds (5), [&]
         {
-            const auto cycles = (*client)->getCycles();
-            still = cycles == std::exchange (seen, cycles) ? still + 1 : 0;
-            return still >= stillLooks;
+            if (const auto cycles = (*client)->getCycles(); cycles != seen)
+            {
+                seen = cycles;
+                changedAt = Clock::now();
+            }
+            return Clock::now() - changedAt >= std::chrono::milliseconds (200);
         });
-    }
-
-    /** Looks every so many milliseconds, without running the message loop, until the condition
-        holds or the time is over. */
-    static void awaitWithin (int timeoutMs, int lookMs, const std::function<bool()>& condition)
-    {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
-        while (! condition() && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for (std::chrono::milliseconds (lookMs));
     }
 
     bool programClientOpens()
