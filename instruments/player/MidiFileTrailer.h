@@ -31,9 +31,10 @@ public:
 
     /** Text starts at the position and runs to the end of the bytes (before the padding and the
         tag after it): its first word is written with the characters of words, and two words of
-        letters stand side by side ("Sequenced by"). The printable bytes of running-status notes
-        hold no such words: a delta, key or velocity of 32 makes a space, but the commonest keys
-        and velocities ('<', '=', '>', '@') are no characters of words. Ask at rising positions. */
+        letters stand side by side ("Sequenced by"). Running-status notes may be printable bytes
+        but seldom read so: the commonest keys and velocities ('<', '=', '>', '@') are no
+        characters of words; where they do, their reading as events decides (readTrackOn). Ask
+        at rising positions. */
     bool textStartsAt (size_t position) noexcept;
 
     /** What bytes are that hold nothing but a trailer, for the log ("text", "an ID3v1 tag",
