@@ -184,6 +184,7 @@ TEST_F (SfzLoading, AFileIsReadInTheEncodingItsEditorSavedIt)
 TEST_F (SfzLoading, ABinaryFileWritesItsBytesIntoTheLogEscaped)
 {
     const std::string bytes ("\x01\x02\x7f\x1b[31m\x85 \xef\xbb\xbfx=1\n<region> sample=\x1b[2Jx\xe2\x80\xae.wav\n");
+    ASSERT_TRUE (folder.createDirectory());
     ASSERT_TRUE (file ("test.sfz").replaceWithData (bytes.data(), bytes.size()));
     const LogWatch log;
     EXPECT_FALSE (player.loadSfzFile (file ("test.sfz").getFullPathName()));
