@@ -1,6 +1,6 @@
 #include "instruments/player/BoundedFileRead.h"
+#include "instruments/player/FileText.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -150,16 +150,5 @@ BoundedFileRead readRegularFile (const juce::File& file, juce::int64 maxBytes, F
 
 juce::String BoundedFileRead::text() const
 {
-    const auto* data = static_cast<const char*> (bytes.getData());
-    const auto length = (size_t) (std::find (data, data + bytes.getSize(), 0) - data);
-    if (length == 0)
-        return {};
-    if (juce::CharPointer_UTF8::isValidString (data, (int) length))
-        return juce::String::fromUTF8 (data, (int) length);
-
-    juce::String latin1;
-    latin1.preallocateBytes (length * 2);
-    for (size_t i = 0; i < length; ++i)
-        latin1 += (juce::juce_wchar) static_cast<unsigned char> (data[i]);
-    return latin1;
+    return decodeFileText (static_cast<const juce::uint8*> (bytes.getData()), bytes.getSize());
 }

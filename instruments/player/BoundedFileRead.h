@@ -21,9 +21,7 @@ struct BoundedFileRead
     juce::MemoryBlock bytes;
     juce::String error;
 
-    /** The bytes as text, up to the first zero byte: UTF-8 where they are, else each byte as its
-        Latin-1 character, as editors on other systems write names with accents. Bytes that are
-        not UTF-8 are never handed to a juce::String as if they were. */
+    /** The bytes as text, in the encoding their editor saved them in (decodeFileText). */
     juce::String text() const;
 };
 

@@ -1,4 +1,5 @@
 #include "instruments/player/MidiChunkRepair.h"
+#include "instruments/player/MidiFileTrailer.h"
 #include "instruments/player/MidiTrackReadOn.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -95,20 +96,25 @@ struct Layout
         size_t track, stated, read;
     };
 
-    /** A track that stopped where a chunk may start: its number (from 1) and the events that
-        the bytes after it would read as. */
+    /** A track that stopped where a chunk or text may start: its number (from 1), the events
+        that the bytes after it would read as, and what may start there. */
     struct Stop
     {
         size_t track, events;
+        MidiTrackReadOn::MaybeStart what;
     };
 
-    /** Bytes that the clean copy leaves out, and how many whole events they hold. */
+    /** Bytes that the clean copy leaves out, how many whole events they hold, and what they are
+        where they are nothing but text or a tag. */
     struct LeftOut
     {
         size_t bytes = 0, events = 0;
+        juce::String what;
 
         void add (const Byte* data, size_t size)
         {
+            const auto kind = MidiFileTrailer::describe (data, size);
+            what = bytes == 0 || kind == what ? kind : juce::String();
             bytes += size;
             events += countEventsIn (data, size);
         }
@@ -181,7 +187,7 @@ void readOnTrack (Layout& layout, const Byte* data, size_t size, size_t& positio
     if (read.end != track.stated && ! (layout.lastTrackCut && statedPastTheEnd))
         layout.relengths.push_back ({ layout.tracks.size(), track.stated, read.end });
     if (read.eventsMaybeLeftOut > 0)
-        layout.stops.push_back ({ layout.tracks.size(), read.eventsMaybeLeftOut });
+        layout.stops.push_back ({ layout.tracks.size(), read.eventsMaybeLeftOut, read.maybeStart });
     track.size = read.end;
     position = end;
     if (layout.lastTrackCut)
@@ -293,16 +299,22 @@ juce::String describeStops (const std::vector<Layout::Stop>& stops)
 {
     const auto describe = [] (const Layout::Stop& stop)
     {
-        return "track " + juce::String (stop.track) + " ended where a chunk may start, before bytes that would read as "
+        const auto what = stop.what == MidiTrackReadOn::MaybeStart::text ? "text" : "a chunk";
+        return "track " + juce::String (stop.track) + " ended where " + what + " may start, before bytes that would read as "
              + counted (stop.events, "event");
     };
-    return describeFirstFew (stops, describe, "more track", " ended where a chunk may start");
+    return describeFirstFew (stops, describe, "more track", " ended where a chunk or text may start");
 }
 
-/** "12 trailing bytes", and "holding 3 events" when they hold any. */
+/** "12 trailing bytes", with what they are ("of text") or "holding 3 events" when they hold any. */
 juce::String describeLeftOut (const Layout::LeftOut& leftOut, const char* noun)
 {
-    return counted (leftOut.bytes, noun) + (leftOut.events > 0 ? " holding " + counted (leftOut.events, "event") : juce::String());
+    auto words = counted (leftOut.bytes, noun);
+    if (leftOut.what.isNotEmpty())
+        words << " of " << leftOut.what;
+    if (leftOut.events > 0)
+        words << " holding " << counted (leftOut.events, "event");
+    return words;
 }
 
 juce::StringArray listRepairs (const Layout& layout)

@@ -1,28 +1,14 @@
 #include "instruments/player/MidiTrackReadOn.h"
+#include "instruments/player/MidiFileTrailer.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <utility>
 
 namespace
 {
 using Byte = juce::uint8;
-
-/** What editors, transfers and block writers add after a file: zeros, line ends, and the
-    end-of-file mark that pads a transfer's last block. */
-bool isPadding (Byte byte) noexcept
-{
-    return byte == 0x00 || byte == '\n' || byte == '\r' || byte == 0x1a;
-}
-
-size_t skipPadding (const Byte* data, size_t size, size_t from) noexcept
-{
-    while (from < size && isPadding (data[from]))
-        ++from;
-    return from;
-}
 
 /** A chunk's length read big-endian, as the format writes it, and little-endian, as RIFF does. */
 std::array<size_t, 2> chunkLengths (const Byte* chunk) noexcept
@@ -69,56 +55,29 @@ Ahead whatStartsAt (const Byte* data, size_t size, size_t at, size_t paddingToTh
     return Ahead::maybeAChunk;
 }
 
-/** Where the padding that runs to the end of the bytes starts. */
-size_t paddingAtTheEnd (const Byte* data, size_t size) noexcept
+bool holdsMoreThanPadding (const Byte* data, size_t start, size_t end) noexcept
 {
-    auto start = size;
-    while (start > 0 && isPadding (data[start - 1]))
-        --start;
-    return start;
+    return ! std::all_of (data + start, data + end, isPadding);
 }
 
-/** The tag that taggers append to any file: 128 bytes from "TAG". */
-constexpr size_t id3v1TagSize = 128;
-
-/** What people write after a file: printable characters, tabs and line ends. Its bytes hold no
-    status and no delta longer than a byte. */
-bool isText (Byte byte) noexcept
+/** How many events text that ends the bytes would be read on as, where it reads as whole events;
+    none where it ends inside one. A line end after the text is its line's, no note's velocity;
+    zeros after it may end its last note. */
+std::optional<size_t> eventsOfTheText (MidiTrackEvents events, const Byte* track, size_t size, size_t textEnd) noexcept
 {
-    return (byte >= 0x20 && byte < 0x7f) || byte == '\t' || byte == '\n' || byte == '\r';
+    auto zerosEnd = textEnd;
+    while (zerosEnd < size && track[zerosEnd] == 0)
+        ++zerosEnd;
+    auto end = events.end();
+    size_t held = 0;
+    for (auto start = end; events.readNext (zerosEnd); start = events.end())
+        if (holdsMoreThanPadding (track, start, events.end()))
+        {
+            end = events.end();
+            ++held;
+        }
+    return end >= textEnd ? std::optional<size_t> (held) : std::nullopt;
 }
-
-/** Fewer printable bytes than this may as well be a track's last events in running status: a
-    note and its end ("`?P`?", the zero of its velocity read as padding). */
-constexpr size_t shortestText = 8;
-
-/** Bytes at the end that a sequencer could not have written as a track's events: text, padding
-    and an ID3v1 tag, as people and taggers append them to a file. Read with the track's running
-    status, text would play as notes. */
-struct Trailer
-{
-    /** Where the text starts, and where it ends before the padding and tag after it. */
-    size_t textStart = 0, textEnd = 0;
-    bool tagged = false;
-
-    Trailer (const Byte* data, size_t size) noexcept
-    {
-        tagged = size >= id3v1TagSize && std::memcmp (data + size - id3v1TagSize, "TAG", 3) == 0;
-        textEnd = paddingAtTheEnd (data, tagged ? size - id3v1TagSize : size);
-        textStart = textEnd;
-        while (textStart > 0 && isText (data[textStart - 1]))
-            --textStart;
-        if (textEnd - textStart < shortestText)
-            textStart = textEnd;
-    }
-
-    /** Only the trailer lies at and after the position: text, or padding before a tag. Padding
-        alone is left to the reading, which reads it as events of padding. */
-    bool startsBy (size_t position) const noexcept
-    {
-        return position >= textStart && (position < textEnd || tagged);
-    }
-};
 } // namespace
 
 bool startsLikeAChunk (const Byte* chunk) noexcept
@@ -131,20 +90,29 @@ MidiTrackReadOn readTrackOn (MidiTrackEvents events, const Byte* track, size_t s
     if (events.atEndOfTrack())
         return { events.end(), true };
 
+    // a tag ends the track's bytes, as a chunk would
+    MidiFileTrailer trailer (track, size);
+    size = trailer.tagStart();
     const auto paddingToTheEnd = paddingAtTheEnd (track, size);
-    const Trailer trailer (track, size);
     // the end of the last event that holds more than padding, and how many events that makes
     auto end = events.end();
     size_t read = 0, held = 0;
-    // where a chunk may start: the end and the events held before it
+    // where a chunk or text may start: the end and the events held before it
     std::optional<std::pair<size_t, size_t>> maybeAChunk;
     for (auto lookAhead = true;;)
     {
         if (std::exchange (lookAhead, false))
         {
             const auto next = skipPadding (track, size, end);
-            if (trailer.startsBy (next))
+            if (trailer.textStartsAt (next))
+            {
+                // Text that cannot be events is no reason to say anything was lost; text that
+                // reads as whole events may be them.
+                const auto textEvents = eventsOfTheText (events, track, size, trailer.textEnd());
+                if (textEvents.has_value() && ! maybeAChunk.has_value())
+                    return { end, false, false, *textEvents, MidiTrackReadOn::MaybeStart::text };
                 break;
+            }
             const auto ahead = whatStartsAt (track, size, next, paddingToTheEnd);
             if (ahead == Ahead::chunk)
                 break;
@@ -162,7 +130,7 @@ MidiTrackReadOn readTrackOn (MidiTrackEvents events, const Byte* track, size_t s
         ++read;
         if (events.atEndOfTrack())
             return { events.end(), true };
-        if (! std::all_of (track + start, track + events.end(), isPadding))
+        if (holdsMoreThanPadding (track, start, events.end()))
         {
             end = events.end();
             held = read;

@@ -1,4 +1,5 @@
 #include "instruments/sfz/SfzParser.h"
+#include "engine/support/LogText.h"
 
 #include <charconv>
 #include <cmath>
@@ -159,8 +160,11 @@ private:
 
     static juce::String toString (std::string_view part)
     {
-        // Reports stay one short line, whatever the file holds.
-        return juce::String::fromUTF8 (part.data(), (int) std::min (part.size(), (size_t) 64));
+        // Reports stay one short line of text, whatever the file holds: cut at a character's start.
+        auto length = std::min (part.size(), (size_t) 64);
+        while (length < part.size() && length > 0 && (part[length] & 0xc0) == 0x80)
+            --length;
+        return textForTheLog (juce::String::fromUTF8 (part.data(), (int) length));
     }
 
     void warnOnce (juce::StringArray& reported, const juce::String& what, const juce::String& name)

@@ -1,5 +1,6 @@
 #include "instruments/sfz/SfzPlayer.h"
 #include "engine/support/Log.h"
+#include "engine/support/LogText.h"
 #include "instruments/player/BoundedFileRead.h"
 #include "instruments/sfz/SfzParser.h"
 #include "instruments/sfz/SfzSampleLoader.h"
@@ -83,7 +84,7 @@ bool SfzPlayer::loadSfzFile (const juce::String& path, SfzLoadProgress* progress
             continue;
         }
         ++regionsLeftOut;
-        logLine ("SFZ: dropping a region whose sample '" + region.samplePath + "' is " + error + " in " + fileName);
+        logLine ("SFZ: dropping a region whose sample '" + textForTheLog (region.samplePath) + "' is " + error + " in " + fileName);
     }
     samples = loader.takeSamples();
 

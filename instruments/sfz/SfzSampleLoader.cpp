@@ -1,5 +1,6 @@
 #include "instruments/sfz/SfzSampleLoader.h"
 #include "engine/support/Log.h"
+#include "engine/support/LogText.h"
 
 namespace
 {
@@ -148,7 +149,7 @@ std::unique_ptr<SfzSample> SfzSampleLoader::decode (const juce::File& file, cons
     if (frames < claimed)
     {
         ++numCutShort;
-        logLine ("SFZ: cutting the sample '" + path + "' short to the " + juce::String (frames) + " frames its file holds (its header claims "
+        logLine ("SFZ: cutting the sample '" + textForTheLog (path) + "' short to the " + juce::String (frames) + " frames its file holds (its header claims "
                  + juce::String (claimed) + ") in " + sfzName);
     }
     return sample;

@@ -279,7 +279,8 @@ TEST (MidiFileMido, ALastTrackLengthShortByAnyCountLosesNoEvent)
 // than the file holds: every event the bytes hold plays, as mido plays the file laid out right.
 // A track with no end of track is read on no further than the MIDI data, to a RIFF data chunk's
 // end or a chunk after it, and padding, text or a tag after it are no events of its: those bytes
-// are trailing.
+// are trailing. Running-status notes whose every byte is printable are events; text is no
+// events where, read on as the track's, it ends inside one.
 // Where bytes that hold events are left out, the log says the file was read in part, and how much
 // it left.
 TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
@@ -324,8 +325,11 @@ TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
     const auto zeroNoLastNote = withTrackEndCut (zeroNoEnd, 0, lastNoteOff);
     // an RMID file's song name and copyright; a chunk of the format's after a track
     const auto info = riffInfoBytes();
-    const auto trailing = [] (const juce::MemoryBlock& bytes)
-    { return "dropped " + juce::String (bytes.getSize()) + " trailing byte" + (bytes.getSize() == 1 ? "" : "s"); };
+    const auto trailing = [] (const juce::MemoryBlock& bytes, juce::String what = {})
+    {
+        return "dropped " + juce::String (bytes.getSize()) + " trailing byte" + (bytes.getSize() == 1 ? "" : "s")
+             + (what.isEmpty() ? "" : " of " + what);
+    };
     // the bytes after the MIDI data of an RMID file: the data chunk's pad byte and the list
     const auto afterTheData = [] (const juce::MemoryBlock& midi, const juce::MemoryBlock& after)
     { return "dropped " + juce::String (rmidBytes (midi, after).getSize() - 20 - midi.getSize()) + " trailing bytes"; };
@@ -356,6 +360,36 @@ TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
     const juce::MemoryBlock text ("Sequenced by Someone (c) 1996", 29);
     const auto tag = id3v1TagBytes();
     const auto allNotes = notesOfTheRun (32);
+    // running-status notes whose delta, key and velocity are each printable, as files of 96 or
+    // 120 ticks a quarter write them, no end of track: an arpeggio whose note-offs run on one
+    // note-off, and drum hits; their stated lengths 0
+    const auto printableRun = [&] (const Track& notes)
+    {
+        auto track = tempoTrack;
+        track.insert (track.end(), notes.begin(), notes.end());
+        return withTrackEndCut (midiFileBytes ({ track }, 96, 0), 0, 4);
+    };
+    Track arpeggioNotes, drumHits;
+    const int chord[] { 60, 64, 67, 72 };
+    for (int i = 0; i < 4; ++i)
+    {
+        arpeggioNotes.push_back ({ 48.0 * i, Message::noteOn (1, chord[i], (juce::uint8) 64) });
+        arpeggioNotes.push_back ({ 48.0 * (i + 4), Message::noteOff (1, chord[i], (juce::uint8) 64) });
+    }
+    for (int i = 0; i < 6; ++i)
+        drumHits.push_back ({ 48.0 * i, Message::noteOn (10, i == 0 ? 36 : 42, (juce::uint8) 100) });
+    const auto arpeggio = printableRun (arpeggioNotes), drums = printableRun (drumHits);
+    ASSERT_EQ (juce::String::toHexString (arpeggio.getData(), (int) arpeggio.getSize(), 0).fromFirstOccurrenceOf ("4d54726b", false, false),
+               "00000021" "00ff510307a120" "00903c40" "304040" "304340" "304840" "30803c40" "304040" "304340" "304840");
+    ASSERT_EQ (juce::String::toHexString (drums.getData(), (int) drums.getSize(), 0).fromFirstOccurrenceOf ("4d54726b", false, false),
+               "0000001a" "00ff510307a120" "00992464" "302a64" "302a64" "302a64" "302a64" "302a64");
+    // the arpeggio cut inside its last note-off, as a file cut short ends, and the file of the
+    // notes before it
+    juce::MemoryBlock arpeggioCut (arpeggio.getData(), arpeggio.getSize() - 1);
+    const auto arpeggioWhole = withTrackEndCut (arpeggio, 0, 3);
+    // text of a length that reads as whole events in running status; a line of text and its end
+    const juce::MemoryBlock textOf30 ("Sequenced by Someone (c) 1996.", 30);
+    const auto line = joined ({ text, bytesOf ({ '\r', '\n' }) });
 
     // holds: the file laid out right, of the events the bytes hold (or of those read, when
     // some are left out; or the file itself, where its lengths are right); inPart: the load says so
@@ -404,16 +438,31 @@ TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
           "track 1 ended where a chunk may start, before bytes that would read as " + juce::String (headerLikeEvents)
               + " events, " + trailing (headerLike), true },
         // text and a tag after a track are no events of its, whatever its running status
-        { "four-notes-then-text", joined ({ fourNotes, text }), joined ({ fourNotes, text }), trailing (text), false },
-        { "two-notes-then-text", joined ({ twoNotes, text }), joined ({ twoNotes, text }), trailing (text), false },
-        { "four-notes-then-a-tag", joined ({ fourNotes, tag }), joined ({ fourNotes, tag }), trailing (tag), false },
+        { "four-notes-then-text", joined ({ fourNotes, text }), joined ({ fourNotes, text }), trailing (text, "text"), false },
+        { "two-notes-then-text", joined ({ twoNotes, text }), joined ({ twoNotes, text }), trailing (text, "text"), false },
+        { "two-notes-then-a-line-of-text", joined ({ twoNotes, line }), joined ({ twoNotes, line }), trailing (line, "text"), false },
+        { "four-notes-then-a-tag", joined ({ fourNotes, tag }), joined ({ fourNotes, tag }), trailing (tag, "an ID3v1 tag"), false },
+        { "four-notes-then-text-and-a-tag", joined ({ fourNotes, text, tag }), joined ({ fourNotes, text, tag }),
+          trailing (joined ({ text, tag }), "text and an ID3v1 tag"), false },
         { "type-0-no-end-stated-0-then-text", joined ({ stated (zeroNoEnd, 0, 0), text }), zeroNoEnd,
-          readAs (1, 0, zeroNoEnd, 0) + ", " + trailing (text), false },
+          readAs (1, 0, zeroNoEnd, 0) + ", " + trailing (text, "text"), false },
         { "last-no-end-stated-to-its-first-note-then-a-tag", joined ({ stated (oneNoEnd, 1, 4), tag }), oneNoEnd,
-          readAs (2, 4, oneNoEnd, 1) + ", " + trailing (tag), false },
-        // the last note and its end in running status are printable bytes but for a zero: no text
+          readAs (2, 4, oneNoEnd, 1) + ", " + trailing (tag, "an ID3v1 tag"), false },
+        // the last note and its end in running status are printable bytes but for a zero
         { "run-no-end-stated-0-then-a-tag", joined ({ stated (allNotes, 0, 0), tag }), allNotes,
-          readAs (1, 0, allNotes, 0) + ", " + trailing (tag), false },
+          readAs (1, 0, allNotes, 0) + ", " + trailing (tag, "an ID3v1 tag"), false },
+        // printable running-status notes are events, however they read as text
+        { "arpeggio-stated-0", stated (arpeggio, 0, 0), arpeggio, readAs (1, 0, arpeggio, 0), false },
+        { "drum-hits-stated-0", stated (drums, 0, 0), drums, readAs (1, 0, drums, 0), false },
+        { "arpeggio-stated-0-cut-in-its-last-note-off", stated (arpeggioCut, 0, 0), arpeggioWhole,
+          readAs (1, 0, arpeggioWhole, 0) + ", cut-short last track ended at its last whole event, leaving out 2 bytes", true },
+        { "arpeggio-stated-0-then-text", joined ({ stated (arpeggio, 0, 0), text }), arpeggio,
+          readAs (1, 0, arpeggio, 0) + ", " + trailing (text, "text"), false },
+        { "drum-hits-stated-0-then-a-tag", joined ({ stated (drums, 0, 0), tag }), drums,
+          readAs (1, 0, drums, 0) + ", " + trailing (tag, "an ID3v1 tag"), false },
+        // text that reads as whole events may be them: the track ends before it and says so
+        { "four-notes-then-text-of-whole-events", joined ({ fourNotes, textOf30 }), joined ({ fourNotes, textOf30 }),
+          "track 1 ended where text may start, before bytes that would read as 10 events, " + trailing (textOf30, "text"), true },
     };
 
     const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");

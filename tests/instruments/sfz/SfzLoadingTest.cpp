@@ -119,29 +119,80 @@ TEST_F (SfzLoading, DefaultPathLeadsEverySamplePath)
     EXPECT_NEAR (testsupport::centsBetween (frequencyOf (audio, 0, 1000, audio.getNumSamples()), 300.0), 0.0, 1.0);
 }
 
-// Sample libraries made on other systems name their samples in Latin-1; bytes that are not UTF-8
-// are read as such, never as broken UTF-8 (which JUCE's strings miscount and overrun).
-TEST_F (SfzLoading, ATextThatIsNotUtf8IsReadAsLatin1)
+// Editors save an SFZ file in UTF-8 with or without a byte-order mark, in UTF-16 of either byte
+// order with its mark ("Unicode" on Windows), or, on other systems, in Latin-1; a UTF-8 file may
+// hold a stray byte of another encoding. Each is read as its editor saved it: every region loads,
+// the first on the first line, and finds its sample by a name with accents. Bytes that are not
+// UTF-8 are never read as broken UTF-8 (which JUCE's strings miscount and overrun).
+TEST_F (SfzLoading, AFileIsReadInTheEncodingItsEditorSavedIt)
 {
     testsupport::writeSine (file (juce::CharPointer_UTF8 ("Pian\xc3\xa9 C4.wav")), 300.0);
-    struct Row { const char* name; std::string bytes; bool plays; };
-    const Row rows[] = {
-        { "Latin-1", "<region> sample=Pian\xe9 C4.wav pitch_keycenter=60\n", true },
-        { "UTF-8", "<region> sample=Pian\xc3\xa9 C4.wav pitch_keycenter=60\n", true },
-        { "a stray continuation byte", "<region> sample=A.WA\xaf\xdf\x93\x90\x94\x9a\x86\xc2" "c5 hikey=127\n", false },
-        { "a lead byte at the end", "<region> sample=Pian\xe9 C4.wav pitch_keycenter=60\n<region> sample=x\xf0", true },
+    testsupport::writeSine (file (juce::CharPointer_UTF8 ("Fl\xc3\xbbte.wav")), 450.0);
+    const juce::String text (juce::CharPointer_UTF8 ("<region> sample=Pian\xc3\xa9 C4.wav key=60\r\n"
+                                                     "<region> sample=Fl\xc3\xbbte.wav key=62\r\n"));
+    const auto utf8 = text.toStdString();
+    const auto utf16 = [&text] (bool littleEndian)
+    {
+        std::string bytes = littleEndian ? "\xff\xfe" : "\xfe\xff";
+        for (auto unit = text.toUTF16(); ! unit.isEmpty(); ++unit)
+        {
+            const auto low = (char) (*unit & 0xff), high = (char) (*unit >> 8);
+            bytes += littleEndian ? low : high;
+            bytes += littleEndian ? high : low;
+        }
+        return bytes;
     };
+    std::string latin1;
+    for (const auto character : text)
+        latin1 += (char) character;
+    auto stray = utf8;
+    stray.insert (stray.find ("key=60") + 6, " // caf\xe9");
+
+    struct Row { const char* name; std::string bytes; int regions; };
+    const Row rows[] = {
+        { "UTF-8", utf8, 2 },
+        { "UTF-8 with a mark", "\xef\xbb\xbf" + utf8, 2 },
+        { "UTF-16 LE with a mark", utf16 (true), 2 },
+        { "UTF-16 BE with a mark", utf16 (false), 2 },
+        { "Latin-1", latin1, 2 },
+        { "UTF-8 with a stray byte on a name's line", stray, 2 },
+        { "a stray continuation byte", "<region> sample=A.WA\xaf\xdf\x93\x90\x94\x9a\x86\xc2" "c5 hikey=127\n", 0 },
+        { "a lead byte at the end", "<region> sample=Pian\xe9 C4.wav key=60\n<region> sample=x\xf0", 1 },
+    };
+    const std::pair<int, double> notes[] { { 60, 300.0 }, { 62, 450.0 } };
     for (const auto& row : rows)
     {
         ASSERT_TRUE (file ("test.sfz").replaceWithData (row.bytes.data(), row.bytes.size())) << row.name;
-        EXPECT_EQ (player.loadSfzFile (file ("test.sfz").getFullPathName()), row.plays) << row.name;
-        if (! row.plays)
-            continue;
-        player.noteOn (60, 127);
-        const auto audio = render (frames (0.3));
-        EXPECT_NEAR (testsupport::centsBetween (frequencyOf (audio, 0, 1000, audio.getNumSamples()), 300.0), 0.0, 1.0) << row.name;
-        player.allSoundOff();
+        EXPECT_EQ (player.loadSfzFile (file ("test.sfz").getFullPathName()), row.regions > 0) << row.name;
+        EXPECT_EQ (player.getNumRegions(), row.regions) << row.name;
+        for (const auto& [note, frequency] : notes)
+        {
+            if (note - 60 >= 2 * row.regions)
+                break;
+            player.noteOn (note, 127);
+            const auto audio = render (frames (0.3));
+            EXPECT_NEAR (testsupport::centsBetween (frequencyOf (audio, 0, 1000, audio.getNumSamples()), frequency), 0.0, 1.0)
+                << row.name << ", key " << note;
+            player.allSoundOff();
+            render (blockSize);
+        }
     }
+}
+
+// A binary file given as an SFZ file writes no raw bytes into the log: control characters, a
+// byte-order mark and a mark that turns the text's direction are escaped in what it names.
+TEST_F (SfzLoading, ABinaryFileWritesItsBytesIntoTheLogEscaped)
+{
+    const std::string bytes ("\x01\x02\x7f\x1b[31m\x85 \xef\xbb\xbfx=1\n<region> sample=\x1b[2Jx\xe2\x80\xae.wav\n");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (file ("test.sfz").replaceWithData (bytes.data(), bytes.size()));
+    const LogWatch log;
+    EXPECT_FALSE (player.loadSfzFile (file ("test.sfz").getFullPathName()));
+    EXPECT_EQ (log.newLinesStartingWith ("SFZ: ").joinIntoString ("\n"),
+               R"(SFZ: ignoring unsupported opcode '\x01\x02\x7F\x1B[31m\x85' in test.sfz
+SFZ: ignoring unsupported opcode '\uFEFFx=1' in test.sfz
+SFZ: dropping a region whose sample '\x1B[2Jx\u202E.wav' is missing in test.sfz
+SFZ: no region of test.sfz can play)");
 }
 
 //==============================================================================
