@@ -40,11 +40,12 @@ bool DesktopWatch::poll()
     const auto now = read();
     const auto before = std::exchange (last, now);
     if (! before.has_value() || *before == now)
-        return false;
+        return std::exchange (reportAnyway, false);
 
     if (before->screen != now.screen)
         // The displays are the desktop's own; JUCE hands them out as constant.
         const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()).refresh();
+    reportAnyway = false;
     return true;
 }
 

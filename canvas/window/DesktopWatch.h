@@ -14,6 +14,8 @@ public:
         Where either changed since the last read, JUCE reads its displays again (its windows hear of
         a changed display) and this returns true. The first read only records. */
     bool poll();
+    /** The next read returns true, changed or not. */
+    void reportNextRead() noexcept { reportAnyway = true; }
 
 private:
     struct Desktop
@@ -27,5 +29,6 @@ private:
     static Desktop read();
 
     int callsUntilRead = 0;
+    bool reportAnyway = false;
     std::optional<Desktop> last;
 };

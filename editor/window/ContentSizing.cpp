@@ -196,7 +196,16 @@ void ContentSizing::setLayoutSize (juce::Point<int> size, double ratio)
 
 juce::Point<int> ContentSizing::getLayoutSize() const
 {
+    if (heldLayoutSize)
+        return *heldLayoutSize;
     return sizeKeptFromScreen.value_or (juce::Point<int> (editor.getWidth(), editor.getHeight()));
+}
+
+void ContentSizing::holdLayoutSize (bool hold)
+{
+    heldLayoutSize.reset();
+    if (hold)
+        heldLayoutSize = getLayoutSize();
 }
 
 //==============================================================================

@@ -56,8 +56,11 @@ public:
     /** The size the editor opens at, or was last given by a layout. */
     juce::Point<int> getRestoredSize() const noexcept { return wantedContentSize; }
     /** The size the layout keeps: its own while the window shows it smaller to fit a screen, until
-        the user resizes the window; the editor's otherwise. */
+        the user resizes the window; the size it had while the window's size is held as not the
+        layout's (full screen); the editor's otherwise. */
     juce::Point<int> getLayoutSize() const;
+    /** While held, the window's size is not the layout's, which keeps the size it has now. */
+    void holdLayoutSize (bool hold);
 
     //==============================================================================
     /** Records the editor's size; true for a change of size that the layout keeps, and a log line
@@ -76,7 +79,7 @@ private:
     juce::Component& editor;
     juce::Point<int> wantedContentSize { 1100, 740 };
     juce::Point<int> lastPersistedSize;
-    std::optional<juce::Point<int>> sizeKeptFromScreen;
+    std::optional<juce::Point<int>> sizeKeptFromScreen, heldLayoutSize;
     bool windowSettled, resizeSuppressed = false;
 
     JUCE_DECLARE_NON_COPYABLE (ContentSizing)

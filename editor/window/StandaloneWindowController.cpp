@@ -296,15 +296,23 @@ void StandaloneWindowController::toggleFullScreen()
     const auto notTheUsers = sizing.suspendResizeTracking();
     const auto bounds = window->getBounds();
     const auto leaving = isFullScreen();
+    if (! leaving)
+        sizing.holdLayoutSize (true);
     juce::Desktop::getInstance().setKioskModeComponent (leaving ? nullptr : window, false);
     if (window->getBounds() == bounds)
     {
         window->resized();
         window->repaint();
     }
-    // The screen may have changed meanwhile.
     if (leaving)
-        sizing.followWorkArea (aspectRatio);
+    {
+        sizing.holdLayoutSize (false);
+        // The bounds JUCE gives back were for the screen as it was: fitted at the watch's next
+        // read, once the window manager has placed the window there. Fitted now, the window
+        // manager's answer to the first request came after the second, as a resize of the user's.
+        if (std::exchange (desktopChangedInFullScreen, false))
+            desktopWatch.reportNextRead();
+    }
 
     logLine (juce::String ("Full screen ") + (leaving ? "OFF" : "ON") + ": window " + window->getBounds().toString() + ", editor "
              + sizeText (editor) + ".");
@@ -321,6 +329,7 @@ void StandaloneWindowController::followDesktop()
     const auto before = window->getBounds();
     if (isFullScreen())
     {
+        desktopChangedInFullScreen = true;
         if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds()))
         {
             const auto notTheUsers = sizing.suspendResizeTracking();

@@ -47,7 +47,8 @@ public:
     juce::Colour backdropColour() const;
 
     /** The window becomes the desktop's full-screen (kiosk) window, without its title bar, or stops
-        being it, fitted to the work area if that has changed meanwhile; logged as "Full screen ". */
+        being it, fitted to the work area if the screen has changed meanwhile; the layout keeps its
+        size meanwhile. Logged as "Full screen ". */
     void toggleFullScreen();
     bool isFullScreen() const;
 
@@ -112,7 +113,7 @@ private:
     int configureTicks = 0;
     bool transparencyApplied = false;
     std::unique_ptr<CanvasBackdrop> canvasBackdrop;
-    bool chromeHidden = false, focusMode = false, kioskSeen = false;
+    bool chromeHidden = false, focusMode = false, kioskSeen = false, desktopChangedInFullScreen = false;
     /** Standalone only, made when focus mode is first entered: a window of its own on the desktop. */
     std::unique_ptr<FloatingControls> floatingControls;
 

@@ -2,8 +2,10 @@
 # The main window follows a screen that changes under it, as a laptop's taken off its dock: under
 # openbox on 1920 x 1080 the user makes the window 1800 x 1000, and the screen becomes 1024 x 600
 # (RandR, as xrandr sets it): the window is fitted within it, and the layout keeps the user's size, at
-# which the window is again once the screen is 1920 x 1080. A window the user made 600 x 400 and put
-# at 250, 150, which fits the small screen, stays there as the screen becomes small.
+# which the window is again once the screen is 1920 x 1080. So also where the screen changes while
+# the window is in full screen, which covers the small screen and, left, has the window fitted. A
+# window the user made 600 x 400 and put at 250, 150, which fits the small screen, stays there as
+# the screen becomes small.
 # A picture of the small screen.
 set -euo pipefail
 
@@ -26,6 +28,7 @@ screen() {
 
 layout_size_is_not() { [ "$(layout_size)" != "$1" ]; }
 frame_is() { [ "$(frame_of "$window")" = "$1" ]; }
+logged_times() { [ "$(grep -c -F -- "$1" "$log")" -ge "$2" ]; }
 
 # within_small_screen: the window's frame lies on the screen of 1024 x 600.
 within_small_screen() {
@@ -60,6 +63,28 @@ import -window root "$output/standalone-screen-made-smaller.png"
 
 screen 1920x1080
 await_within "$WM: the window at the layout's size again on 1920 x 1080" 10 frame_is "0 0 1800 1000"
+
+# full_screen_as_the_screen_changes: in full screen the window covers the screen as it changes; out
+# of it, it is fitted to the screen, and the layout keeps its size. Twice: the window manager's
+# answers come in an order of their own.
+full_screen_as_the_screen_changes() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove --window "$window" $((WIDTH - 65)) 53 click 1
+  await_within "$WM: full screen" 10 frame_is "0 0 1920 1080"
+  screen small
+  await_within "$WM: full screen on the screen made 1024 x 600" 10 frame_is "0 0 1024 600"
+  xdotool key Escape
+  full_screen_exits=$((full_screen_exits + 1))
+  await_within "$WM: out of full screen" 10 logged_times "Full screen OFF" $full_screen_exits
+  await_within "$WM: out of full screen, the window within the screen" 10 within_small_screen
+  sleep 1 # a late answer of the window manager would have been taken for the user's resize by now
+  [ "$(layout_size)" = "$large" ] || fail "out of full screen on the small screen the layout keeps $(layout_size), not $large"
+  screen 1920x1080
+  await_within "$WM: the window at the layout's size again on 1920 x 1080" 10 frame_is "0 0 1800 1000"
+}
+full_screen_exits=0
+full_screen_as_the_screen_changes
+full_screen_as_the_screen_changes
 
 resize_as_user 600 400 250 150
 screen small

@@ -378,10 +378,16 @@ TEST (EditorWindow, FullScreenTakesTheDisplayAndGivesTheBoundsBack)
     EXPECT_TRUE (displayArea (w.window).contains (w.editor().getScreenBounds()));
     EXPECT_GE (w.editor().getWidth(), displayArea (w.window).getWidth() - 2);
 
-    // The display's size is not the layout's: nothing to save, and the saved size stays.
+    // The display's size is not the layout's: nothing to save, and the saved size stays, also
+    // through a change saved meanwhile.
     w.harness.tick (40);
     EXPECT_FALSE (w.editor().layouts.isLayoutModified());
     EXPECT_EQ (widgetLayoutPath().loadFileAsString(), savedLayout);
+    w.editor().layouts.markLayoutModified();
+    w.harness.tick (40);
+    ASSERT_FALSE (w.editor().layouts.isLayoutSavePending());
+    EXPECT_TRUE (widgetLayoutPath().loadFileAsString().contains ("width=\"998\"")) << widgetLayoutPath().loadFileAsString();
+    w.editor().layouts.setLayoutModified (false);
 
     w.editor().window.toggleFullScreen();
     EXPECT_FALSE (w.editor().window.isFullScreen());
