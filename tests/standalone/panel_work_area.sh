@@ -7,13 +7,14 @@
 # into the edit bar larger than the screen leaves the window within the screen, and the layout
 # keeps the size (the fields' largest, 1920 x 1080). A panel that then comes at the bottom has the
 # window fitted above it, and the Options window opens above it too.
-# A picture of each screen with its panel.
+# A picture of each screen with its panel, on 1366 x 768 in the dark theme, on 1024 x 600 in the light.
 set -euo pipefail
 
 source "$(dirname "$0")/../own_display.sh"
 
 program=$1
-output=$2
+layout=$2
+output=$3
 source "$(dirname "$0")/standalone_session.sh"
 WM=openbox
 
@@ -103,8 +104,9 @@ wait_for_exit "a click on the window's close button below the top panel"
 kill $panel; wait $panel 2>/dev/null || true; panel=
 stop_window_manager
 
-# -- 1024 x 600: no panel, then a panel at the bottom.
+# -- 1024 x 600, in the light theme: no panel, then a panel at the bottom.
 rm -rf "$home/.config"
+write_layout_in_theme light
 start_own_display 1024x600
 DISPLAY=:$own_display
 screen_width=1024 screen_height=600
