@@ -1,6 +1,7 @@
 #include "canvas/WidgetPopOut.h"
 #include "canvas/VizWidget.h"
 #include "canvas/kit/look/Theme.h"
+#include "canvas/window/WorkArea.h"
 
 namespace
 {
@@ -8,14 +9,13 @@ constexpr int margin = 8;
 constexpr float maxDisplayWidth = 0.92f, maxDisplayHeight = 0.85f;
 constexpr int popOutMinimumWidth = 200, popOutMinimumHeight = 120;
 
-juce::Point<int> contentSize (int width, int height)
+juce::Point<int> contentSize (int width, int height, std::optional<juce::Rectangle<int>> area)
 {
     auto size = juce::Point<int> (width, height) + juce::Point<int> (2 * margin, 2 * margin);
-    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+    if (area)
     {
-        const auto area = display->userArea;
-        size.x = juce::jmin (size.x, juce::roundToInt ((float) area.getWidth() * maxDisplayWidth));
-        size.y = juce::jmin (size.y, juce::roundToInt ((float) area.getHeight() * maxDisplayHeight));
+        size.x = juce::jmin (size.x, juce::roundToInt ((float) area->getWidth() * maxDisplayWidth));
+        size.y = juce::jmin (size.y, juce::roundToInt ((float) area->getHeight() * maxDisplayHeight));
     }
     return { juce::jmax (size.x, popOutMinimumWidth), juce::jmax (size.y, popOutMinimumHeight) };
 }
@@ -29,12 +29,17 @@ WidgetPopOut::WidgetPopOut (const juce::String& title, juce::Component& widget, 
     setUsingNativeTitleBar (true);
     holder.show (widget);
 
-    const auto size = contentSize (width, height);
+    // Most of the main screen's work area at most, centred on it.
+    const auto area = findWorkArea (nullptr);
+    const auto size = contentSize (width, height, area);
     holder.setSize (size.x, size.y);
     setContentNonOwned (&holder, true);
 
     setResizable (true, false);
-    centreWithSize (getWidth(), getHeight());
+    if (area)
+        setBounds (area->withSizeKeepingCentre (getWidth(), getHeight()));
+    else
+        centreWithSize (getWidth(), getHeight());
     addToDesktop();
     setVisible (true);
 }

@@ -9,7 +9,7 @@ class WidgetPopOut : public juce::DocumentWindow
 public:
     //==============================================================================
     /** Shows the widget at its frame's pixel size plus a margin, within 92 % x 85 % of the main
-        display and at least 200 x 120, centred on the screen. */
+        display's work area and at least 200 x 120, centred on that area. */
     WidgetPopOut (const juce::String& title, juce::Component& widget, int width, int height);
     ~WidgetPopOut() override;
 

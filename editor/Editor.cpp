@@ -191,6 +191,7 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     devices.checkForStall();
     window.configureWindowWhenDue();
     window.fitWindowWhenFramed();
+    window.followDesktop();
     if (window.followTransparencySetting())
         options.panel.setTransparencyState (window.isTransparencyApplied(), standalone);
     liveOutput.followLiveOutputSetting();

@@ -1,5 +1,6 @@
 #include "options/OptionsWindow.h"
 #include "canvas/window/WindowStacking.h"
+#include "canvas/window/WorkArea.h"
 #include "options/OptionsPanel.h"
 #include "options/OptionsStyle.h"
 
@@ -10,15 +11,6 @@ constexpr int smallestWidth = 660, smallestHeight = 620, largestWidth = 1100, la
 // Around the window, for the window manager's frame, which is not known before the window shows:
 // its title bar above, its borders on the other sides.
 constexpr int titleBarRoom = 40, borderRoom = 8;
-
-/** The work area of the screen that holds the owner's window, else of the main screen. */
-juce::Rectangle<int> workAreaFor (const juce::Component* owner)
-{
-    const auto& displays = juce::Desktop::getInstance().getDisplays();
-    const auto* display = owner != nullptr && owner->isOnDesktop() ? displays.getDisplayForRect (owner->getScreenBounds())
-                                                                    : displays.getPrimaryDisplay();
-    return display != nullptr ? display->userArea : juce::Rectangle<int> (0, 0, openingWidth, openingHeight + titleBarRoom);
-}
 } // namespace
 
 OptionsWindow::OptionsWindow (OptionsPanel& panel, juce::LookAndFeel& windowLookAndFeel, juce::Component* ownerWindow)
@@ -30,7 +22,8 @@ OptionsWindow::OptionsWindow (OptionsPanel& panel, juce::LookAndFeel& windowLook
     setUsingNativeTitleBar (true);
     setResizable (true, false);
     // Within a small screen's work area, with room for the frame around it.
-    const auto room = workAreaFor (owner).withTrimmedTop (titleBarRoom).withTrimmedBottom (borderRoom).reduced (borderRoom, 0);
+    const auto area = findWorkArea (owner).value_or (juce::Rectangle<int> (0, 0, openingWidth, openingHeight + titleBarRoom));
+    const auto room = area.withTrimmedTop (titleBarRoom).withTrimmedBottom (borderRoom).reduced (borderRoom, 0);
     setResizeLimits (juce::jmin (smallestWidth, room.getWidth()), juce::jmin (smallestHeight, room.getHeight()),
                      largestWidth, largestHeight);
     // Sized before the panel goes in, so that a panel already at this size keeps its scroll.

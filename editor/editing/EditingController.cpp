@@ -165,11 +165,16 @@ void EditingController::saveWidgetDefaults (const juce::String& kind, const juce
                              RecordOverlay::noticeMs);
 }
 
+// The layout keeps the size typed, also where the window shows it smaller to fit the screen.
 void EditingController::enterContentSize (int width, int height)
 {
     const auto limits = window.sizing.getSizeLimits();
-    window.sizing.setContentSize (juce::jlimit (limits.minWidth, limits.maxWidth, width),
-                    juce::jlimit (limits.minHeight, limits.maxHeight, height), false);
+    const auto before = window.sizing.getLayoutSize();
+    window.sizing.setLayoutSize ({ juce::jlimit (limits.minWidth, limits.maxWidth, width),
+                                   juce::jlimit (limits.minHeight, limits.maxHeight, height) },
+                                 window.getAspectRatio());
+    if (window.sizing.getLayoutSize() != before)
+        layouts.markLayoutModified();
 }
 
 void EditingController::showWidgetInInspector (VizWidget* widget, const juce::String& kind,
@@ -200,7 +205,8 @@ void EditingController::layOutEditBar (juce::Rectangle<int>& area)
     editBar.setLockedRatio (window.getAspectRatio());
     const auto limits = window.sizing.getSizeLimits();
     editBar.setSizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
-    editBar.setShownSize (width, editor.getHeight());
+    const auto layoutSize = window.sizing.getLayoutSize();
+    editBar.setShownSize (layoutSize.x, layoutSize.y);
     editBar.setBounds (area.removeFromTop (juce::jmin (area.getHeight(), editBarHeight)));
 }
 

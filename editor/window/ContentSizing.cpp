@@ -1,5 +1,6 @@
 #include "editor/window/ContentSizing.h"
 #include "canvas/window/WindowFrame.h"
+#include "canvas/window/WorkArea.h"
 #include "editor/window/WindowGeometry.h"
 #include "engine/support/Log.h"
 #include "processor/Processor.h"
@@ -66,14 +67,11 @@ void ContentSizing::keepWindowOnScreen()
     if (window == nullptr || ! window->isOnDesktop())
         return;
 
-    const auto& displays = juce::Desktop::getInstance().getDisplays();
-    const auto* display = displays.getDisplayForRect (window->getScreenBounds());
-    if (display == nullptr)
-        display = displays.getPrimaryDisplay();
-    if (display == nullptr)
+    const auto area = findWorkArea (window);
+    if (! area)
         return;
 
-    const auto position = WindowGeometry::positionOnScreen (window->getBounds(), display->userArea);
+    const auto position = WindowGeometry::positionOnScreen (window->getBounds(), *area);
     if (position != window->getPosition())
         window->setTopLeftPosition (position);
 }
@@ -84,18 +82,17 @@ bool ContentSizing::fitToScreen (double ratio)
     if (window == nullptr)
         return false;
 
-    const auto& displays = juce::Desktop::getInstance().getDisplays();
-    const auto* display = displays.getDisplayForRect (window->getScreenBounds());
-    if (display == nullptr)
-        display = displays.getPrimaryDisplay();
-    if (display == nullptr)
+    const auto area = findWorkArea (window);
+    if (! area)
         return false;
 
     const WindowGeometry::Opening opening { wantedContentSize, ratio, { getSideBorder(), getTitleBarHeight() },
                                             findWindowFrame (*window).value_or (juce::BorderSize<int>()),
                                             { minimumWidth, minimumHeight } };
-    const auto bounds = WindowGeometry::openingBounds (window->getBounds(), opening, display->userArea);
+    const auto bounds = WindowGeometry::openingBounds (window->getBounds(), opening, *area);
     const auto moved = bounds != window->getBounds();
+    // Kept already as the editor lays itself out at the new size.
+    sizeKeptFromScreen = wantedContentSize;
     if (moved)
     {
         const auto notTheUsers = suspendResizeTracking();
@@ -103,13 +100,14 @@ bool ContentSizing::fitToScreen (double ratio)
     }
 
     const juce::Point<int> shown (editor.getWidth(), editor.getHeight());
-    sizeKeptFromScreen.reset();
     if (shown == wantedContentSize)
+    {
+        sizeKeptFromScreen.reset();
         return false;
+    }
 
-    sizeKeptFromScreen = wantedContentSize;
     if (moved)
-        logLine ("Window fitted to the work area " + display->userArea.toString() + ": the layout's "
+        logLine ("Window fitted to the work area " + area->toString() + ": the layout's "
                  + juce::String (wantedContentSize.x) + "x" + juce::String (wantedContentSize.y) + " shown at "
                  + juce::String (shown.x) + "x" + juce::String (shown.y) + ", window " + bounds.toString() + ", frame "
                  + juce::String (opening.frame.getTop()) + " " + juce::String (opening.frame.getLeft()) + " "
@@ -117,18 +115,34 @@ bool ContentSizing::fitToScreen (double ratio)
     return true;
 }
 
+bool ContentSizing::followWorkArea (double ratio)
+{
+    auto* window = findStandaloneWindow();
+    if (window == nullptr || ! window->isOnDesktop())
+        return false;
+    const auto area = findWorkArea (window);
+    if (! area)
+        return false;
+
+    const auto framed = findWindowFrame (*window).value_or (juce::BorderSize<int>()).addedTo (window->getBounds());
+    const auto shownSmaller = sizeKeptFromScreen.has_value();
+    if (area->contains (framed) && ! shownSmaller)
+        return false;
+
+    wantedContentSize = getLayoutSize();
+    fitToScreen (ratio);
+    return true;
+}
+
 //==============================================================================
+// A size typed or laid out for a larger screen (a stream's 1920 x 1080 made on a laptop) is the
+// layout's all the same: the window shows it at the largest size that fits.
 ContentSizing::SizeLimits ContentSizing::getSizeLimits() const
 {
-    const auto& displays = juce::Desktop::getInstance().getDisplays();
-    const auto* display = editor.isShowing() ? displays.getDisplayForRect (editor.getScreenBounds()) : nullptr;
-    if (display == nullptr)
-        display = displays.getPrimaryDisplay();
-
-    // No larger than the screen, also one smaller than 1920 x 1080: a window larger than its
-    // screen has its bars out of reach.
-    const auto area = display != nullptr ? display->userArea : juce::Rectangle<int> (fallbackDisplayWidth, fallbackDisplayHeight);
-    return { minimumWidth, minimumHeight, area.getWidth(), area.getHeight() };
+    const auto area = findWorkArea (editor.isShowing() ? &editor : nullptr)
+                          .value_or (juce::Rectangle<int> (fallbackDisplayWidth, fallbackDisplayHeight));
+    return { minimumWidth, minimumHeight, juce::jmax (area.getWidth(), fallbackDisplayWidth),
+             juce::jmax (area.getHeight(), fallbackDisplayHeight) };
 }
 
 bool ContentSizing::restoreLayoutWindowSize (int width, int height, double ratio, bool applyNow)
@@ -168,14 +182,30 @@ bool ContentSizing::restoreLayoutWindowSize (int width, int height, double ratio
     }
 
     wantedContentSize = size;
-    if (applyNow && ! fitToScreen (ratio))
-        setContentSize (size.x, size.y, false);
+    if (applyNow)
+        setLayoutSize (size, ratio);
     return corrected;
+}
+
+void ContentSizing::setLayoutSize (juce::Point<int> size, double ratio)
+{
+    wantedContentSize = size;
+    if (! fitToScreen (ratio))
+        setContentSize (size.x, size.y, false);
 }
 
 juce::Point<int> ContentSizing::getLayoutSize() const
 {
+    if (heldLayoutSize)
+        return *heldLayoutSize;
     return sizeKeptFromScreen.value_or (juce::Point<int> (editor.getWidth(), editor.getHeight()));
+}
+
+void ContentSizing::holdLayoutSize (bool hold)
+{
+    heldLayoutSize.reset();
+    if (hold)
+        heldLayoutSize = getLayoutSize();
 }
 
 //==============================================================================

@@ -26,31 +26,41 @@ public:
 
     /** Sizes the content: the standalone window with its borders, kept on screen, or the editor. */
     void setContentSize (int width, int height, bool keepCentre);
-    /** Pulls the standalone window back onto the user area of its display. */
+    /** Pulls the standalone window back onto the work area of its display. */
     void keepWindowOnScreen();
     /** Gives the standalone window the layout's size where the window, within the window
-        manager's frame, fits the user area of its display, else the largest size that fits (of
+        manager's frame, fits the work area of its display, else the largest size that fits (of
         the ratio when one is locked), and pulls it onto the area. Not the user's resize: the
         layout keeps its own size. True when the window shows the layout smaller than its size. */
     bool fitToScreen (double ratio);
+    /** After the screen or its work area changed: a window that, with its frame, no longer lies
+        within the work area, or that shows the layout smaller than its size, is fitted again as
+        it was at its opening, and true; one that still fits stays where it is. */
+    bool followWorkArea (double ratio);
 
     struct SizeLimits
     {
         int minWidth, minHeight, maxWidth, maxHeight;
     };
-    /** 460 x 300 up to the user area of the editor's display (of the main display before the
-        editor shows; 1920 x 1080 without a display). */
+    /** 460 x 300 up to the work area of the editor's display (of the main display before the
+        editor shows; 1920 x 1080 without a display), but at least up to 1920 x 1080. */
     SizeLimits getSizeLimits() const;
 
     /** A layout's window size, except a size on the minimum-size floor, which was a clamp and not
         a choice: it opens at a size of the ratio (0 free) instead and returns true, so that the
         corrected size is written back. applyNow sizes the content at once. */
     bool restoreLayoutWindowSize (int width, int height, double ratio, bool applyNow);
+    /** A size for the layout, as one typed: the standalone window shows it, or the largest size
+        that fits its screen, which the layout then keeps as its own; the plug-in's editor takes it. */
+    void setLayoutSize (juce::Point<int> size, double ratio);
     /** The size the editor opens at, or was last given by a layout. */
     juce::Point<int> getRestoredSize() const noexcept { return wantedContentSize; }
     /** The size the layout keeps: its own while the window shows it smaller to fit a screen, until
-        the user resizes the window; the editor's otherwise. */
+        the user resizes the window; the size it had while the window's size is held as not the
+        layout's (full screen); the editor's otherwise. */
     juce::Point<int> getLayoutSize() const;
+    /** While held, the window's size is not the layout's, which keeps the size it has now. */
+    void holdLayoutSize (bool hold);
 
     //==============================================================================
     /** Records the editor's size; true for a change of size that the layout keeps, and a log line
@@ -69,7 +79,7 @@ private:
     juce::Component& editor;
     juce::Point<int> wantedContentSize { 1100, 740 };
     juce::Point<int> lastPersistedSize;
-    std::optional<juce::Point<int>> sizeKeptFromScreen;
+    std::optional<juce::Point<int>> sizeKeptFromScreen, heldLayoutSize;
     bool windowSettled, resizeSuppressed = false;
 
     JUCE_DECLARE_NON_COPYABLE (ContentSizing)

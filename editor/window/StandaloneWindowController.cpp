@@ -1,6 +1,7 @@
 #include "editor/window/StandaloneWindowController.h"
 #include "canvas/kit/look/Theme.h"
 #include "canvas/window/QueuedWindowEvents.h"
+#include "canvas/window/WorkArea.h"
 #include "editor/bars/RecordOverlay.h"
 #include "editor/window/OptionsButtonHook.h"
 #include "editor/window/SharedWindowLookAndFeel.h"
@@ -283,7 +284,9 @@ bool StandaloneWindowController::isFullScreen() const
 }
 
 // On X11 JUCE gives the window the display's whole area, and its old bounds back at the end.
-// Neither is a size the user chose for the layout.
+// Neither is a size the user chose for the layout. JUCE's window hides its title bar, and shows it
+// again, as it is laid out at the new bounds: a window that already had the display's whole area
+// is laid out here, as nothing else lays it out.
 void StandaloneWindowController::toggleFullScreen()
 {
     auto* window = editor.getTopLevelComponent();
@@ -291,8 +294,57 @@ void StandaloneWindowController::toggleFullScreen()
         return;
 
     const auto notTheUsers = sizing.suspendResizeTracking();
-    juce::Desktop::getInstance().setKioskModeComponent (isFullScreen() ? nullptr : window, false);
+    const auto bounds = window->getBounds();
+    const auto leaving = isFullScreen();
+    if (! leaving)
+        sizing.holdLayoutSize (true);
+    juce::Desktop::getInstance().setKioskModeComponent (leaving ? nullptr : window, false);
+    if (window->getBounds() == bounds)
+    {
+        window->resized();
+        window->repaint();
+    }
+    if (leaving)
+    {
+        sizing.holdLayoutSize (false);
+        // The bounds JUCE gives back were for the screen as it was: fitted at the watch's next
+        // read, once the window manager has placed the window there. Fitted now, the window
+        // manager's answer to the first request came after the second, as a resize of the user's.
+        if (std::exchange (desktopChangedInFullScreen, false))
+            desktopWatch.reportNextRead();
+    }
+
+    logLine (juce::String ("Full screen ") + (leaving ? "OFF" : "ON") + ": window " + window->getBounds().toString() + ", editor "
+             + sizeText (editor) + ".");
     takeKeyboardFocus();
+}
+
+// A window in full screen covers the display it is on, also once that display has changed.
+void StandaloneWindowController::followDesktop()
+{
+    if (! attached || ! sizing.isSettled() || ! desktopWatch.poll())
+        return;
+
+    auto* window = editor.getTopLevelComponent();
+    const auto before = window->getBounds();
+    if (isFullScreen())
+    {
+        desktopChangedInFullScreen = true;
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds()))
+        {
+            const auto notTheUsers = sizing.suspendResizeTracking();
+            window->setBounds (display->totalArea);
+        }
+    }
+    else
+    {
+        sizing.followWorkArea (aspectRatio);
+    }
+
+    const auto area = findWorkArea (window);
+    logLine ("Screen changed: work area " + (area ? area->toString() : juce::String ("none")) + ", window "
+             + (window->getBounds() == before ? "stays at " : "fitted again from " + before.toString() + " to ")
+             + window->getBounds().toString() + ".");
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/window/CanvasBackdrop.h"
+#include "canvas/window/DesktopWatch.h"
 #include "canvas/window/FloatingControls.h"
 #include "editor/window/ContentAspectConstrainer.h"
 #include "editor/window/ContentSizing.h"
@@ -45,7 +46,9 @@ public:
     /** The colour under the canvas: the layout's backdrop colour, or the theme's. */
     juce::Colour backdropColour() const;
 
-    /** The window becomes the desktop's full-screen (kiosk) window, or stops being it. */
+    /** The window becomes the desktop's full-screen (kiosk) window, without its title bar, or stops
+        being it, fitted to the work area if the screen has changed meanwhile; the layout keeps its
+        size meanwhile. Logged as "Full screen ". */
     void toggleFullScreen();
     bool isFullScreen() const;
 
@@ -70,6 +73,10 @@ public:
     void configureWindowWhenDue();
     /** Fits the standalone window to its screen once more when a window manager frames it. */
     void fitWindowWhenFramed();
+    /** Where the screen or its work area has changed: fits the settled standalone window again
+        where it no longer fits (ContentSizing::followWorkArea), or covers the display in full
+        screen; logged as "Screen changed: ". */
+    void followDesktop();
     /** True when the setting and the window differed: the window now shows what it could. */
     bool followTransparencySetting();
     void colourCanvasBackdrop();
@@ -99,13 +106,14 @@ private:
     double aspectRatio = 0.0;
     ContentAspectConstrainer aspectConstrainer;
     WindowOpening opening;
+    DesktopWatch desktopWatch;
     juce::ComponentBoundsConstrainer* previousConstrainer = nullptr;
     bool constrainerInstalled = false;
     bool attached = false, windowConfigured = false, optionsButtonHidden = false;
     int configureTicks = 0;
     bool transparencyApplied = false;
     std::unique_ptr<CanvasBackdrop> canvasBackdrop;
-    bool chromeHidden = false, focusMode = false, kioskSeen = false;
+    bool chromeHidden = false, focusMode = false, kioskSeen = false, desktopChangedInFullScreen = false;
     /** Standalone only, made when focus mode is first entered: a window of its own on the desktop. */
     std::unique_ptr<FloatingControls> floatingControls;
 

@@ -38,11 +38,6 @@ within_screen() {
 
 working_layout=$home/.config/Sonolume/layout.xml
 
-# stored_size: "WIDTH HEIGHT" the working layout keeps, read by xmllint.
-stored_size() {
-  echo "$(xmllint --xpath 'string(/SonolumeLayout/@width)' "$working_layout") $(xmllint --xpath 'string(/SonolumeLayout/@height)' "$working_layout")"
-}
-
 # rewrite_layout: the top bar's MIDI tab and then its AUD tab (left in the top bar, below the
 # window's title bar) are chosen, a choice the layout keeps: the program writes the working layout.
 # A loaded machine can lose a click: the two are clicked again until the layout is written.
@@ -110,7 +105,7 @@ fits_every_screen() {
     kill -INT $pid
     wait_for_exit SIGINT
     stop_window_manager
-    [ "$(stored_size)" = "$layout_width $layout_height" ] || fail "$WM: after $size the layout keeps $(stored_size)"
+    [ "$(layout_size)" = "$layout_width $layout_height" ] || fail "$WM: after $size the layout keeps $(layout_size)"
   done
 
   DISPLAY=$large_display

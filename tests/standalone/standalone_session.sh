@@ -121,6 +121,12 @@ frame_of() {
     /Width:/ { w = $2 } /Height:/ { h = $2 } /Border width:/ { b = $3 } END { print x, y, w + 2 * b, h + 2 * b }'
 }
 
+# layout_size: "WIDTH HEIGHT" the working layout keeps, read by xmllint.
+layout_size() {
+  local file=$home/.config/Sonolume/layout.xml
+  echo "$(xmllint --xpath 'string(/SonolumeLayout/@width)' "$file" 2>/dev/null) $(xmllint --xpath 'string(/SonolumeLayout/@height)' "$file" 2>/dev/null)"
+}
+
 # write_layout_in_theme dark|light: the working layout is the layout file given to the test
 # ($layout), in that theme.
 write_layout_in_theme() {

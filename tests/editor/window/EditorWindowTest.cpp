@@ -1,4 +1,5 @@
 #include "editor/window/WindowGeometry.h"
+#include "tests/canvas/editing/EditBarTestSupport.h"
 #include "tests/editor/WindowedEditor.h"
 #include "tests/processor/TakesTestSupport.h"
 
@@ -335,6 +336,30 @@ TEST (EditorWindow, AnAlphaTakeOverAnOpaqueCanvasWarnsWhy)
 }
 
 //==============================================================================
+// Also a window that already has the display's whole area: nothing resizes it, and JUCE's window
+// hid its title bar only as it was resized.
+TEST (EditorWindow, FullScreenTakesTheDisplayWithoutTheTitleBarAndGivesTheBoundsBackWhateverTheirSize)
+{
+    WindowedEditor w;
+    w.attachAndSettle();
+    for (const auto& bounds : { juce::Rectangle<int> (150, 120, 1000, 700), displayArea (w.window) })
+    {
+        SCOPED_TRACE (bounds.toString());
+        w.window.setBounds (bounds);
+        const juce::Point<int> windowed (w.editor().getWidth(), w.editor().getHeight());
+
+        w.editor().window.toggleFullScreen();
+        EXPECT_TRUE (w.editor().window.isFullScreen());
+        EXPECT_EQ (w.window.getBounds(), displayArea (w.window));
+        EXPECT_EQ (w.editor().getScreenBounds().toString(), displayArea (w.window).toString()) << "the editor covers the display, the title bar hidden";
+
+        w.editor().window.toggleFullScreen();
+        EXPECT_FALSE (w.editor().window.isFullScreen());
+        EXPECT_EQ (w.window.getBounds(), bounds);
+        EXPECT_EQ (juce::Point<int> (w.editor().getWidth(), w.editor().getHeight()), windowed) << "the title bar back";
+    }
+}
+
 TEST (EditorWindow, FullScreenTakesTheDisplayAndGivesTheBoundsBack)
 {
     WindowedEditor w;
@@ -353,10 +378,16 @@ TEST (EditorWindow, FullScreenTakesTheDisplayAndGivesTheBoundsBack)
     EXPECT_TRUE (displayArea (w.window).contains (w.editor().getScreenBounds()));
     EXPECT_GE (w.editor().getWidth(), displayArea (w.window).getWidth() - 2);
 
-    // The display's size is not the layout's: nothing to save, and the saved size stays.
+    // The display's size is not the layout's: nothing to save, and the saved size stays, also
+    // through a change saved meanwhile.
     w.harness.tick (40);
     EXPECT_FALSE (w.editor().layouts.isLayoutModified());
     EXPECT_EQ (widgetLayoutPath().loadFileAsString(), savedLayout);
+    w.editor().layouts.markLayoutModified();
+    w.harness.tick (40);
+    ASSERT_FALSE (w.editor().layouts.isLayoutSavePending());
+    EXPECT_TRUE (widgetLayoutPath().loadFileAsString().contains ("width=\"998\"")) << widgetLayoutPath().loadFileAsString();
+    w.editor().layouts.setLayoutModified (false);
 
     w.editor().window.toggleFullScreen();
     EXPECT_FALSE (w.editor().window.isFullScreen());
@@ -421,4 +452,46 @@ TEST (EditorWindow, ALayoutLargerThanTheScreenOpensWithinItAndKeepsItsSizeUntilT
     EXPECT_EQ (juce::Point<int> (usersSize->getIntAttribute ("width"), usersSize->getIntAttribute ("height")).toString(),
                juce::Point<int> (w.editor().getWidth(), w.editor().getHeight()).toString());
     EXPECT_TRUE (w.editor().layouts.isLayoutModified());
+}
+
+// A size typed into the edit bar larger than the screen (up to the fields' limits, at least
+// 1920 x 1080) is the layout's, which the window shows at the largest size that fits the screen:
+// the window grew past the screen's edges with the size, its bars out of reach.
+TEST (EditorWindow, ASizeTypedLargerThanTheScreenIsShownWithinItAndTheLayoutKeepsIt)
+{
+    WindowedEditor w;
+    w.attachAndSettle();
+    w.harness.tick (40);
+    w.editor().topBar.editButton.onClick();
+    w.editor().layouts.setLayoutModified (false);
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    const auto limits = w.editor().window.sizing.getSizeLimits();
+    ASSERT_EQ (juce::Point<int> (limits.maxWidth, limits.maxHeight), juce::Point<int> (area.getWidth(), area.getHeight()))
+        << "a display of 1920 x 1080 or larger";
+
+    const auto fields = editbartest::partsOf (w.editor().editing.editBar);
+    ASSERT_NE (fields.height, nullptr);
+    fields.width->setText ("50000", false);
+    fields.width->onReturnKey();
+    fields.height->setText ("40000", false);
+    fields.height->onReturnKey();
+
+    EXPECT_TRUE (area.contains (w.window.getScreenBounds())) << w.window.getScreenBounds().toString();
+    EXPECT_LT (w.editor().getHeight(), area.getHeight()) << "the title bar on the screen";
+    EXPECT_EQ (fields.width->getText(), juce::String (area.getWidth()));
+    EXPECT_EQ (fields.height->getText(), juce::String (area.getHeight()));
+    EXPECT_TRUE (w.editor().layouts.isLayoutModified());
+    w.harness.tick (40);
+    const auto saved = juce::parseXML (widgetLayoutPath());
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (juce::Point<int> (saved->getIntAttribute ("width"), saved->getIntAttribute ("height")).toString(),
+               juce::Point<int> (area.getWidth(), area.getHeight()).toString());
+
+    // A size that fits is shown as typed, where the window is.
+    w.window.setTopLeftPosition (150, 120);
+    fields.width->setText ("900", false);
+    fields.height->setText ("600", false);
+    fields.width->onReturnKey();
+    EXPECT_EQ (w.window.getBounds(), juce::Rectangle<int> (150, 120, 902, 632));
+    EXPECT_EQ (fields.width->getText(), "900");
 }
