@@ -810,14 +810,16 @@ TEST_F (EditorLayouts, TheMenuListsEachLayoutByItsOwnNameWhichOpensAndSavesAsIts
     EXPECT_EQ (menu().joinIntoString (" | ").upToFirstOccurrenceOf (" | ---", false, false),
                "## Your layouts | 1000 a/b | 1001 Act 1: Intro | 1002 Live ticked | 1003 Song #1 | 1004 What now ?");
 
-    // Each opened from the menu is active under its name, and saved as new under it replaces itself.
+    // Each opened from the menu is active under its name, and saved as new under the name it shows
+    // replaces itself.
     for (int i = 0; i < listed.size(); ++i)
     {
         choose (firstListed + i);
-        EXPECT_EQ (editor().layouts.getActiveLayoutName(), listed[i]);
+        const auto shown = editor().layouts.getActiveLayoutName();
+        EXPECT_EQ (shown, listed[i]);
         EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), listed[i]);
         edit();
-        saveAs (listed[i]);
+        saveAs (shown);
         EXPECT_FALSE (prompt().isVisible()) << listed[i] << ": " << prompt().messageLabel.getText();
         EXPECT_FALSE (editor().layouts.isLayoutModified()) << listed[i];
         prompt().cancel();
