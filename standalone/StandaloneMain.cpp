@@ -1,9 +1,11 @@
 // The standalone program's entry point: JUCE's own, with SIGINT, SIGTERM and SIGHUP turned into the
 // quit of the window's close button (the processor state saved, then the normal teardown), and the
 // quit's bound watched from the program's first moment, whatever the message thread is doing. A
-// start without a display ends at once with a word on why.
+// start without a display ends at once with a word on why. An end that leaves work to threads of
+// its own says what, and ends without destroying the static objects those threads still use.
 #include "canvas/window/PointerFocus.h"
 #include "canvas/window/WindowPlacement.h"
+#include "engine/support/LeftBehind.h"
 #include "engine/support/Log.h"
 #include "engine/support/QuitSignals.h"
 #include "engine/support/QuitWatchdog.h"
@@ -12,7 +14,9 @@
 #include <juce_events/juce_events.h>
 
 #include <csignal>
+#include <cstdio>
 #include <mutex>
+#include <unistd.h>
 
 // Defined by JUCE's standalone wrapper: makes its application object.
 juce::JUCEApplicationBase* juce_CreateApplication();
@@ -91,5 +95,13 @@ int main (int argc, char* argv[])
     installQuitSignalHandlers();
     startQuitWatch (quitLimitSeconds, logQuitRequest);
     juce::JUCEApplicationBase::createInstance = &createApplication;
-    return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
+    const auto status = juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
+
+    if (const auto left = describeLeftBehind(); left.isNotEmpty())
+    {
+        logLine ("shutdown: ending with work left to its threads: " + left);
+        std::fflush (nullptr);
+        _exit (status);
+    }
+    return status;
 }

@@ -79,7 +79,13 @@ juce::File findPresetFile (const juce::String& name)
 bool isSamePreset (const juce::String& name, const juce::String& otherName)
 {
     const auto file = presetFile (name);
-    return file != juce::File() && file == presetFile (otherName);
+    if (file == juce::File())
+        return false;
+    if (file == presetFile (otherName))
+        return true;
+    // A folder that ignores case holds one file for names alike but for case.
+    const auto held = findPresetFile (name);
+    return held != juce::File() && held == findPresetFile (otherName);
 }
 
 int longestFileNameBytes()
@@ -114,18 +120,21 @@ juce::StringArray listPresetNames()
 {
     juce::StringArray names;
     for (const auto& file : presetsFolder().findChildFiles (juce::File::findFiles, false, "*.xml"))
-        if (const auto name = file.getFileNameWithoutExtension(); presetFile (name) == file)
-            names.add (name);
+        if (presetFile (file.getFileNameWithoutExtension()) == file)
+            names.add (presetNameInFile (file));
     names.sort (true);
     return names;
 }
 
 void deletePreset (const juce::String& name)
 {
+    // The marks are matched while the file is there to be found under either spelling.
+    const auto wasDefault = isSamePreset (readDefaultPresetName(), name);
+    const auto wasActive = isSamePreset (readActivePresetName(), name);
     presetFile (name).deleteFile();
-    if (isSamePreset (readDefaultPresetName(), name))
+    if (wasDefault)
         defaultPresetPath().deleteFile();
-    if (isSamePreset (readActivePresetName(), name))
+    if (wasActive)
         activePresetPath().deleteFile();
 }
 

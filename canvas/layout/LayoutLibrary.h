@@ -27,7 +27,8 @@ juce::File presetFile (const juce::String& name);
     File when there is none. */
 juce::File findPresetFile (const juce::String& name);
 
-/** Whether both names lead to one library file (never for a name that no file name can hold). */
+/** Whether both names lead to one library file, as the folder finds it where it ignores case
+    (never for a name that no file name can hold). */
 bool isSamePreset (const juce::String& name, const juce::String& otherName);
 
 /** The most bytes a file name may hold in the library's file system (255 on Linux's). */
@@ -47,12 +48,13 @@ void writeDefaultPresetName (const juce::String& name);
 /** Whether the name's library file exists; false for a name that no file name can hold. */
 bool presetExists (const juce::String& name);
 
-/** The names of the ".xml" files directly in "presets" that their names lead to, sorted ignoring
-    case: a file named with a character that the library's file names drop, or with a space at
-    either end, is no layout of the library. */
+/** The layouts of the library by their own names (presetNameInFile), sorted ignoring case: those
+    of the ".xml" files directly in "presets" that their file names lead to. A file named with a
+    character that the library's file names drop, or with a space at either end, is no layout of
+    the library. */
 juce::StringArray listPresetNames();
 
-/** Deletes the layout's file, and the default and active names when they name it. */
+/** Deletes the layout's file, and the default and active names when they lead to it (isSamePreset). */
 void deletePreset (const juce::String& name);
 
 /** Once per data folder: writes every factory layout whose name the library lacks, without its

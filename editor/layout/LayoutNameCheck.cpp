@@ -1,10 +1,24 @@
 #include "editor/layout/LayoutNameCheck.h"
 #include "canvas/layout/LayoutLibrary.h"
 
+namespace
+{
+/** Tab, line break and the other C0 and C1 controls: a name holding one is no name to show. */
+bool holdsControlCharacter (const juce::String& name)
+{
+    for (const auto c : name)
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0))
+            return true;
+    return false;
+}
+} // namespace
+
 juce::String whyLayoutNameIsRefused (const juce::String& name)
 {
     if (name.trim().isEmpty())
         return {};
+    if (holdsControlCharacter (name.trim()))
+        return "No tabs, line breaks or other control characters";
     const auto fileName = presetFileName (name);
     if (fileName.isEmpty())
         return "No characters a file name can hold";

@@ -279,9 +279,8 @@ void LayoutSession::showLayoutsMenu (juce::Component& target)
 juce::PopupMenu LayoutSession::createLayoutsMenu (const juce::StringArray& names, const juce::String& defaultName)
 {
     const auto hasActive = activeLayoutName.isNotEmpty();
-    // The library lists its file names, which hold none of the characters that a file name
-    // cannot: entries are matched by their files, and the active layout's entry shows its name
-    // whole.
+    // Entries are matched by their files: the active layout's entry shows the name it was opened
+    // or saved under, each other one the name its file holds.
     const auto activeFile = presetFile (activeLayoutName), defaultFile = presetFile (defaultName);
     juce::PopupMenu menu;
     menu.addSectionHeader ("Your layouts");

@@ -2,10 +2,12 @@
 #include "engine/realtime/MidiBytes.h"
 #include "engine/support/Log.h"
 #include "engine/support/ModulePinning.h"
+#include "instruments/sampled/FileReadTurn.h"
 
 #include <pthread.h>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -25,20 +27,41 @@ SampledInstrument::~SampledInstrument()
     ++generation;
     masterReference.clear();
     if (currentLoad != nullptr)
-        currentLoad->abandoned = true;
+        currentLoad->progress.abandoned = true;
     {
         const std::lock_guard hold (shared->lock);
         shared->instrument = nullptr;
+        for (auto& left : loadThreads)
+            if (left.load->reading)
+                left.load->leftBehind = std::make_unique<LeftBehindNote> (describeLeftLoad (*left.load));
     }
     loadPool.removeAllJobs (true, -1);
 
-    joinEndedLoads();
+    // Those that no longer read end at once.
+    for (auto& done : loadThreads)
+        if (done.load->leftBehind == nullptr)
+            done.thread.join();
+    std::erase_if (loadThreads, [] (const LoadThread& done) { return ! done.thread.joinable(); });
     if (loadThreads.empty())
         return;
+
     // A host may unload the plug-in's library while these still run its code.
     pinModuleInMemory();
     for (auto& left : loadThreads)
+    {
+        logLine ("SFZ: left to its thread: " + describeLeftLoad (*left.load));
         left.thread.detach();
+    }
+}
+
+juce::String SampledInstrument::describeLeftLoad (const Load& load)
+{
+    const auto& files = load.progress.files;
+    const auto silentMs = juce::Time::getMillisecondCounter() - files.lastAnswerMs.load();
+    auto what = "the load of " + juce::File (load.path).getFileName();
+    if (files.waitingOnFile.load() && silentMs >= waitShownAfterMs)
+        what << ", its files silent for " << juce::String (silentMs / 1000) << " s";
+    return what;
 }
 
 //==============================================================================
@@ -51,47 +74,85 @@ void SampledInstrument::load (const juce::String& id, const juce::File& sfzFile)
     const auto loadGeneration = ++generation;
 
     if (currentLoad != nullptr)
-        currentLoad->abandoned = true;
-    currentLoad = std::make_shared<SfzLoadProgress>();
+        currentLoad->progress.abandoned = true;
+    currentLoad = nullptr;
     // What played before never plays again: its samples go before the new ones come.
     loadPool.addJob ([this] { releasePlayer(); });
 
     joinEndedLoads();
-    if (! startReading (loadGeneration, id, sfzFile.getFullPathName()))
+    const auto path = sfzFile.getFullPathName();
+    if (takeUpLoadStillReading (loadGeneration, id, path))
+    {
+        logLine ("SFZ: the earlier load of " + sfzFile.getFileName() + " still reads its files: taken up instead of reading them again");
+        return;
+    }
+
+    auto started = std::make_shared<Load> (path);
+    started->generation = loadGeneration;
+    started->id = id;
+    currentLoad = started;
+    if (! startReading (started))
     {
         logLine ("SFZ: cannot load " + sfzFile.getFileName() + ": no thread to read it on");
         loading.store (false, std::memory_order_relaxed);
     }
 }
 
-bool SampledInstrument::startReading (int loadGeneration, const juce::String& id, const juce::String& path)
+bool SampledInstrument::takeUpLoadStillReading (int loadGeneration, const juce::String& id, const juce::String& path)
+{
+    const std::lock_guard hold (shared->lock);
+    for (const auto& earlier : loadThreads)
+    {
+        auto& load = *earlier.load;
+        if (! load.reading || load.path != path)
+            continue;
+        load.generation = loadGeneration;
+        load.id = id;
+        load.takenUp = true;
+        load.progress.abandoned = false;
+        currentLoad = earlier.load;
+        return true;
+    }
+    return false;
+}
+
+bool SampledInstrument::startReading (const std::shared_ptr<Load>& load)
 {
     // The weak reference is made here, on the message thread; the thread only carries it.
-    auto ended = std::make_shared<std::atomic<bool>> (false);
-    auto work = [shared = shared, progress = currentLoad, read = reader, loadGeneration, id, path, ended,
-                 self = juce::WeakReference<SampledInstrument> (this)]
+    auto work = [shared = shared, load, read = reader, self = juce::WeakReference<SampledInstrument> (this)]
     {
         pthread_setname_np (pthread_self(), "SFZ Load");
+        std::shared_ptr<SfzPlayer> fresh;
+        for (auto readAgain = true; readAgain;)
         {
-            auto fresh = std::make_shared<SfzPlayer>();
-            const auto success = ! progress->abandoned.load() && read (*fresh, path, *progress);
-            progress->files.waitingOnFile = false;
+            fresh = std::make_shared<SfzPlayer>();
+            const auto success = readInTurn (read, *fresh, *load);
 
             const std::lock_guard hold (shared->lock);
-            if (auto* instrument = shared->instrument; instrument != nullptr && instrument->generation.load() == loadGeneration)
-                instrument->loadPool.addJob ([instrument, loadGeneration, id, success, fresh, self]
+            auto* instrument = shared->instrument;
+            const auto wanted = instrument != nullptr && instrument->generation.load() == load->generation;
+            // Given up as it was abandoned, and taken up again meanwhile: the choice still wants it.
+            readAgain = wanted && ! success && std::exchange (load->takenUp, false);
+            if (readAgain)
+                continue;
+
+            load->reading = false;
+            if (wanted)
+                instrument->loadPool.addJob ([instrument, loadGeneration = load->generation, id = load->id, success, fresh, self]
                                              { instrument->publish (loadGeneration, id, success, fresh, self); });
         }
+        // Outside the lock: the samples of a load no longer wanted go here.
+        fresh.reset();
         // Only now: the swap is queued before the instrument looks idle.
         --shared->reading;
-        *ended = true;
+        load->ended = true;
     };
 
     loadThreads.reserve (loadThreads.size() + 1);
     ++shared->reading;
     try
     {
-        loadThreads.push_back ({ std::thread (std::move (work)), std::move (ended) });
+        loadThreads.push_back ({ std::thread (std::move (work)), load });
         return true;
     }
     catch (const std::system_error&)
@@ -101,11 +162,23 @@ bool SampledInstrument::startReading (int loadGeneration, const juce::String& id
     }
 }
 
+bool SampledInstrument::readInTurn (const Reader& read, SfzPlayer& fresh, Load& load)
+{
+    auto& progress = load.progress;
+    progress.files.waitingOnFile = true;
+    progress.files.fileAnswered();
+    auto success = false;
+    if (const FileReadTurn turn (load.path, progress.abandoned); turn.isHeld())
+        success = ! progress.abandoned.load() && read (fresh, load.path, progress);
+    progress.files.waitingOnFile = false;
+    return success;
+}
+
 void SampledInstrument::joinEndedLoads()
 {
     for (auto load = loadThreads.begin(); load != loadThreads.end();)
     {
-        if (! load->ended->load())
+        if (! load->load->ended.load())
         {
             ++load;
             continue;
@@ -165,15 +238,15 @@ void SampledInstrument::unload()
     ++generation;
     currentId.set ({});
     if (currentLoad != nullptr)
-        currentLoad->abandoned = true;
+        currentLoad->progress.abandoned = true;
     currentLoad = nullptr;
 }
 
 bool SampledInstrument::isWaitingOnFiles() const noexcept
 {
-    if (currentLoad == nullptr || ! isLoading() || ! currentLoad->files.waitingOnFile.load())
+    if (currentLoad == nullptr || ! isLoading() || ! currentLoad->progress.files.waitingOnFile.load())
         return false;
-    return juce::Time::getMillisecondCounter() - currentLoad->files.lastAnswerMs.load() >= waitShownAfterMs;
+    return juce::Time::getMillisecondCounter() - currentLoad->progress.files.lastAnswerMs.load() >= waitShownAfterMs;
 }
 
 bool SampledInstrument::isLoaded() const noexcept

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/dsp/SafetyLimiter.h"
 #include "engine/realtime/AtomicString.h"
+#include "engine/support/LeftBehind.h"
 #include "instruments/sfz/SfzPlayer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -16,7 +17,9 @@
 // One sampled instrument on the SFZ player: each load reads its files into a player of its own on
 // a thread of its own, and only the load still wanted takes the player's place; it adds a fixed
 // reverb while a voice or its tail sounds, and its output passes a safety limiter. A load whose
-// file does not answer (a stalled network mount) holds only its own thread, which nothing joins.
+// file does not answer (a stalled network mount) holds only its own thread, which nothing joins;
+// the same file chosen again while that load still reads takes it up, so a file is read by one
+// load at a time however often it is chosen.
 // The message thread (or a host's thread holding the message manager's lock) loads, unloads and
 // configures; the pool thread swaps and prepares under the lock; the audio thread only try-locks.
 class SampledInstrument
@@ -25,12 +28,14 @@ public:
     //==============================================================================
     SampledInstrument();
     /** Waits for a swap or a preparation under way, not for a load that still reads, which is
-        left to its thread (the module holding the code then stays loaded). */
+        left to its thread (the module holding the code then stays loaded), logged and named
+        among the work left behind until it ends. */
     ~SampledInstrument();
 
     //==============================================================================
     /** Message thread or its lock: plays the synth until the SFZ file is loaded in the background, then it.
-        Returns at once; a later load or unload makes this one change nothing. */
+        Returns at once; a later load or unload makes this one change nothing. An earlier load of
+        the same file that still reads is taken up instead of reading the file again. */
     void load (const juce::String& id, const juce::File& sfzFile);
 
     /** Message thread or its lock: stops playing the instrument at once. */
@@ -84,27 +89,58 @@ private:
     /** What the loads' threads share with the instrument, which outlives it while one still reads. */
     struct Shared
     {
-        /** Held while a load hands its player over; the instrument is null once it has gone. */
+        /** Held while a load decides whom its player goes to or is taken up; the instrument is
+            null once it has gone. */
         std::mutex lock;
         SampledInstrument* instrument = nullptr;
         /** The loads whose threads still read. */
         std::atomic<int> reading { 0 };
     };
 
-    /** A load's own thread, and whether it has done all but end. */
+    /** One load of an SFZ file, shared by its thread and the instrument. */
+    struct Load
+    {
+        explicit Load (const juce::String& file) : path (file) {}
+
+        const juce::String path;
+        SfzLoadProgress progress;
+        // Under the shared lock:
+        /** The generation and id of the choice that the load is for: the last that took it up. */
+        int generation = 0;
+        juce::String id;
+        /** Taken up while it read: a read that failed may have been given up as abandoned. */
+        bool takenUp = false;
+        /** False once the thread is done with the files and has decided where its player goes. */
+        bool reading = true;
+        /** Names the load while the instrument has left it to its thread. */
+        std::unique_ptr<LeftBehindNote> leftBehind;
+
+        /** The thread has done all but end. */
+        std::atomic<bool> ended { false };
+    };
+
+    /** A load's own thread. */
     struct LoadThread
     {
         std::thread thread;
-        std::shared_ptr<std::atomic<bool>> ended;
+        std::shared_ptr<Load> load;
     };
 
     /** The lock is held: pushes the configuration to the player and sizes the buffers. */
     void prepare();
-    /** Starts the load's own thread, which reads the file and hands the player it filled over
-        to the pool; false when no thread could be made. */
-    bool startReading (int loadGeneration, const juce::String& id, const juce::String& path);
+    /** The earlier load of the file, while it still reads, becomes the current one for this
+        choice; false when there is none. */
+    bool takeUpLoadStillReading (int loadGeneration, const juce::String& id, const juce::String& path);
+    /** Starts the load's own thread, which reads the file (again, when the load was given up and
+        then taken up as it read) and hands the player it filled over to the pool; false when no
+        thread could be made. */
+    bool startReading (const std::shared_ptr<Load>& load);
+    /** The load's thread: reads the file into the player in its turn, unless it is abandoned. */
+    static bool readInTurn (const Reader& read, SfzPlayer& fresh, Load& load);
     /** Joins the threads of the loads that have ended. */
     void joinEndedLoads();
+    /** What a load left to its thread waits on, for the log. */
+    static juce::String describeLeftLoad (const Load& load);
     /** Pool thread: the player of a finished load takes the place of the one playing, where the
         load is still wanted. */
     void publish (int loadGeneration, const juce::String& id, bool success, std::shared_ptr<SfzPlayer> fresh,
@@ -121,8 +157,8 @@ private:
     /** The generation whose load last stored loaded: it plays only while it is the current one. */
     std::atomic<int> loadedGeneration { 0 };
     const std::shared_ptr<Shared> shared = std::make_shared<Shared>();
-    /** The progress of the load last started, until an unload; message thread or its lock. */
-    std::shared_ptr<SfzLoadProgress> currentLoad;
+    /** The load of the last choice, until an unload; message thread or its lock. */
+    std::shared_ptr<Load> currentLoad;
     /** The loads' threads not joined yet; message thread or its lock. */
     std::vector<LoadThread> loadThreads;
     /** Swaps in loaded players and applies configurations, one at a time. */

@@ -4,6 +4,7 @@
 #include "canvas/layout/LayoutText.h"
 #include "engine/support/Log.h"
 #include "tests/canvas/CanvasFixture.h"
+#include "tests/CaseFoldingFolder.h"
 #include "tests/FileFaults.h"
 #include "tests/Xmllint.h"
 
@@ -279,6 +280,38 @@ TEST_F (LayoutLibrary, DeletingAPresetForgetsItAsDefaultAndActive)
     EXPECT_FALSE (presetExists ("Stage"));
     EXPECT_FALSE (defaultPresetPath().exists());
     EXPECT_FALSE (activePresetPath().exists());
+}
+
+TEST_F (LayoutLibrary, InAFolderThatIgnoresCaseADeleteForgetsTheMarksThatLeadToTheFileItRemoves)
+{
+    const CaseFoldingFolder folding (presetsFolder());
+    ASSERT_EQ (folding.whyNotMounted(), "");
+    // The marks and the delete name the layout "Foo" (its file Foo.xml) in any case, or "Bar" beside it.
+    struct Case { const char* mark; const char* deleted; bool forgotten; };
+    const Case cases[] = {
+        { "Foo", "foo", true },
+        { "foo", "Foo", true },
+        { "Foo", "FOO", true },
+        { "foo", "FOO", true },
+        { "Foo", "Foo", true },
+        { "Foo", "Bar", false },
+        { "Bar", "foo", false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto label = juce::String ("marks on ") + c.mark + ", delete of " + c.deleted;
+        writePreset ("Foo.xml", "<SonolumeLayout layoutName=\"Foo\"/>");
+        writePreset ("Bar.xml", "<SonolumeLayout layoutName=\"Bar\"/>");
+        writeDefaultPresetName (c.mark);
+        writeActivePresetName (c.mark);
+
+        deletePreset (c.deleted);
+        EXPECT_EQ (listPresetNames().size(), 1) << label;
+        EXPECT_EQ (defaultPresetPath().exists(), ! c.forgotten) << label;
+        EXPECT_EQ (activePresetPath().exists(), ! c.forgotten) << label;
+        for (const auto& file : presetsFolder().findChildFiles (juce::File::findFiles, false))
+            file.deleteFile();
+    }
 }
 
 TEST_F (LayoutLibrary, SavingUnderNamesThatShareALegalFileNameWritesOneFile)

@@ -260,12 +260,9 @@ TEST_F (EditorLayouts, DeletingTheActiveDefaultLayoutLeavesItOnlyInTheWorkingLay
 
 TEST_F (EditorLayouts, TheDefaultMarkGoesByTheFileOfItsName)
 {
-    // Made default under the name the list gives its file, then saved again under its own.
+    // Made default under the name of its file, as the menu of an older build listed it.
     saveAs ("What now ?");
-    choose (firstListed);
-    ASSERT_EQ (editor().layouts.getActiveLayoutName(), "What now");
-    choose (toggleDefault);
-    saveAs ("What now ?");
+    writeDefaultPresetName ("What now");
     ASSERT_EQ (editor().layouts.getActiveLayoutName(), "What now ?");
 
     EXPECT_EQ (menu()[1], "1000 What now ?   (default) ticked");
@@ -488,10 +485,11 @@ TEST_F (EditorLayouts, AListedLayoutThatHasGoneOrCannotBeReadOpensNothingAndSays
 //==============================================================================
 // Names and their files: distinct names are distinct files, or the second is refused in the prompt.
 
-TEST_F (EditorLayouts, ANameWithNoFileNameCharacterOrWhoseFileHoldsAnotherLayoutOrTooLongIsRefusedInThePrompt)
+TEST_F (EditorLayouts, ANameWithAControlOrNoFileNameCharacterOrWhoseFileHoldsAnotherLayoutOrTooLongIsRefusedInThePrompt)
 {
     const auto sameFile = [] (const char* holder) { return "Would replace \"" + juce::String (holder) + "\", which has the same file name"; };
     const juce::String noFileName ("No characters a file name can hold");
+    const juce::String control ("No tabs, line breaks or other control characters");
     const auto accented = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 130);   // 260 bytes
     struct Case { const char* saved; int command; juce::String typed, refusal; };
     const Case cases[] = {
@@ -506,6 +504,10 @@ TEST_F (EditorLayouts, ANameWithNoFileNameCharacterOrWhoseFileHoldsAnotherLayout
         { "Stage", duplicate, "??", noFileName },
         { "Stage", renameLayout, "<*>", noFileName },
         { "Stage", renameLayout, " /\\: ", noFileName },
+        { "Stage", saveAsNew, "Set\t1", control },
+        { "Stage", renameLayout, "Set\n1", control },
+        { "Stage", duplicate, "Set" + juce::String::charToString (0x1b) + "1", control },
+        { "Stage", saveAsNew, "Set" + juce::String::charToString (0x85) + "1", control },
         { "Stage", saveAsNew, "Stage: " + juce::String::fromUTF8 ("\xe2\x99\xaf"), {} },
     };
     for (const auto& c : cases)
@@ -778,12 +780,12 @@ TEST_F (EditorLayouts, ALongNameShowsWholeInTheLayoutMenuAndTheButtonsTooltip)
     EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), "");
     // 240 characters, some of which a file name cannot hold
     const auto name = ("Act 1: " + juce::String::repeatedString ("Stage left, ", 20)).substring (0, 240);
-    const auto fileName = name.removeCharacters (":,");
     saveAs (name);
     writeTextFile (presetFile ("Zulu"), layoutWith ({ "spectrum" }));
 
-    // The library's file name holds the whole name but for those characters.
-    ASSERT_EQ (listPresetNames().joinIntoString ("|"), fileName + "|Zulu");
+    // The library's file name holds the whole name but for those characters; the list the name.
+    EXPECT_EQ (presetFile (name).getFileNameWithoutExtension(), name.removeCharacters (":,"));
+    ASSERT_EQ (listPresetNames().joinIntoString ("|"), name + "|Zulu");
     EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), name);
     EXPECT_EQ (menu()[1], "1000 " + name + " ticked");
     EXPECT_EQ (menu()[2], "1001 Zulu");
@@ -792,7 +794,37 @@ TEST_F (EditorLayouts, ALongNameShowsWholeInTheLayoutMenuAndTheButtonsTooltip)
     EXPECT_EQ (menu()[1], "1000 " + name + "   (default) ticked");
     choose (firstListed + 1);
     EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), "Zulu");
-    EXPECT_EQ (menu()[1], "1000 " + fileName + "   (default)");
+    EXPECT_EQ (menu()[1], "1000 " + name + "   (default)");
+}
+
+TEST_F (EditorLayouts, TheMenuListsEachLayoutByItsOwnNameWhichOpensAndSavesAsItself)
+{
+    for (const auto* name : { "a/b", "Song #1", "What now ?", "Act 1: Intro", "Live" })
+    {
+        edit();
+        saveAs (name);
+        ASSERT_FALSE (prompt().isVisible()) << name << ": " << prompt().messageLabel.getText();
+    }
+    const Items listed { "a/b", "Act 1: Intro", "Live", "Song #1", "What now ?" };
+    EXPECT_EQ (listPresetNames(), listed);
+    EXPECT_EQ (menu().joinIntoString (" | ").upToFirstOccurrenceOf (" | ---", false, false),
+               "## Your layouts | 1000 a/b | 1001 Act 1: Intro | 1002 Live ticked | 1003 Song #1 | 1004 What now ?");
+
+    // Each opened from the menu is active under its name, and saved as new under the name it shows
+    // replaces itself.
+    for (int i = 0; i < listed.size(); ++i)
+    {
+        choose (firstListed + i);
+        const auto shown = editor().layouts.getActiveLayoutName();
+        EXPECT_EQ (shown, listed[i]);
+        EXPECT_EQ (editor().topBar.layoutButton.getTooltip(), listed[i]);
+        edit();
+        saveAs (shown);
+        EXPECT_FALSE (prompt().isVisible()) << listed[i] << ": " << prompt().messageLabel.getText();
+        EXPECT_FALSE (editor().layouts.isLayoutModified()) << listed[i];
+        prompt().cancel();
+    }
+    EXPECT_EQ (listPresetNames(), listed);
 }
 
 TEST_F (EditorLayouts, PicturesOfTheTopBarWithTheActiveLayoutAndSave)

@@ -27,6 +27,7 @@ public:
         return [state = state, real] (auto&&... arguments)
         {
             state->entered = true;
+            ++state->entries;
             state->release.wait();
             state->returned = true;
             return real (std::forward<decltype (arguments)> (arguments)...);
@@ -35,6 +36,8 @@ public:
 
     void letGo() { state->release.signal(); }
     bool hasEntered() const { return state->entered; }
+    /** How many reads have come to the stall, let go or not. */
+    int countEntries() const { return state->entries; }
     bool hasReturned() const { return state->returned; }
 
 private:
@@ -42,6 +45,7 @@ private:
     {
         juce::WaitableEvent release { true };
         std::atomic<bool> entered { false }, returned { false };
+        std::atomic<int> entries { 0 };
     };
     // The reading thread may outlive the test's reader.
     std::shared_ptr<State> state = std::make_shared<State>();

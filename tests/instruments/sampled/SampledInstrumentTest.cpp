@@ -1,5 +1,8 @@
+#include "engine/support/LeftBehind.h"
 #include "tests/instruments/player/StalledReads.h"
 #include "tests/instruments/sampled/SampledTestSupport.h"
+
+#include <algorithm>
 
 using namespace sampledtest;
 using M = juce::MidiMessage;
@@ -51,7 +54,30 @@ protected:
         return which.render (audio, midi, 1.0f);
     }
 
+    /** The instrument's reader, stalled for the one file and as it was for any other. */
+    static SampledInstrument::Reader stalledFor (const juce::File& file, const stalledreads::StalledReader& stalled,
+                                                 const SampledInstrument::Reader& real)
+    {
+        return [stalledRead = stalled.stall (real), real, path = file.getFullPathName()] (SfzPlayer& fresh, const juce::String& read,
+                                                                                          SfzLoadProgress& progress)
+        {
+            return read == path ? stalledRead (fresh, read, progress) : real (fresh, read, progress);
+        };
+    }
+
+    /** The threads of this process that load instruments. */
+    static int countLoadThreads()
+    {
+        int count = 0;
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+            if (task.getChildFile ("comm").loadFileAsString().trim() == "SFZ Load")
+                ++count;
+        return count;
+    }
+
     const juce::File sfzFile = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("piano/piano.sfz");
+    /** The same instrument in another file: one whose reads a test stalls. */
+    const juce::File stalledFile = sfzFile.getSiblingFile ("stalled.sfz");
     std::vector<std::string> reports;
     std::unique_ptr<SampledInstrument> instrument;
     juce::AudioBuffer<float> out { 2, 512 };
@@ -243,9 +269,10 @@ TEST_F (Sampled, ALoadWhoseFileDoesNotAnswerHoldsNeitherTheNextLoadNorTheTeardow
     stalledreads::StalledReader stalled;
     // Lets the stalled read go at the end of the test, whatever held it until then.
     const std::unique_ptr<stalledreads::StalledReader, void (*) (stalledreads::StalledReader*)> letGo (&stalled, [] (auto* reader) { reader->letGo(); });
+    sfzFile.copyFileTo (stalledFile);
     const auto reader = instrument->reader;
     instrument->reader = stalled.stall (reader);
-    instrument->load ("stalled", sfzFile);
+    instrument->load ("stalled", stalledFile);
     ASSERT_TRUE (waitFor ([&stalled] { return stalled.hasEntered(); }));
     ASSERT_TRUE (waitFor ([this] { return instrument->isWaitingOnFiles(); })) << "the load says that it waits on its files";
     EXPECT_TRUE (instrument->isLoading());
@@ -260,15 +287,123 @@ TEST_F (Sampled, ALoadWhoseFileDoesNotAnswerHoldsNeitherTheNextLoadNorTheTeardow
     ASSERT_TRUE (render (*instrument, out, { { 0, M::noteOn (1, 60, 1.0f) } }));
     EXPECT_GT (out.getMagnitude (0, 0, 512), 0.1f);
 
+    EXPECT_EQ (describeLeftBehind(), "");
     instrument.reset();
     EXPECT_FALSE (stalled.hasReturned()) << "the teardown waited for the stalled read";
+    EXPECT_TRUE (describeLeftBehind().startsWith ("the load of stalled.sfz")) << describeLeftBehind();
 
     // The read that ends after all finds the instrument gone and reports nothing.
     stalled.letGo();
     ASSERT_TRUE (waitFor ([&stalled] { return stalled.hasReturned(); }));
-    juce::Thread::sleep (100);
+    EXPECT_TRUE (waitFor ([] { return describeLeftBehind().isEmpty(); })) << "no longer left behind once it ended";
     deliverPostedMessages();
     EXPECT_EQ (reports, (std::vector<std::string> { "piano loaded" }));
+}
+
+TEST_F (Sampled, AFileChosenAgainWhileItsLoadStillWaitsIsTakenUpByThatLoadHoweverOftenChosen)
+{
+    stalledreads::StalledReader stalled;
+    const std::unique_ptr<stalledreads::StalledReader, void (*) (stalledreads::StalledReader*)> letGo (&stalled, [] (auto* reader) { reader->letGo(); });
+    sfzFile.copyFileTo (stalledFile);
+    instrument->reader = stalledFor (stalledFile, stalled, instrument->reader);
+
+    for (int choice = 0; choice < 10; ++choice)
+    {
+        instrument->load ("stalled", stalledFile);
+        ASSERT_TRUE (waitFor ([this] { return instrument->isWaitingOnFiles(); })) << "choice " << choice;
+        instrument->load ("piano", sfzFile);
+        ASSERT_TRUE (waitFor ([this] { return instrument->isLoaded(); })) << "choice " << choice;
+    }
+    EXPECT_EQ (stalled.countEntries(), 1) << "the file is read once however often it is chosen";
+    EXPECT_LE (countLoadThreads(), 2);
+
+    // Once the file answers, the load it waited on is the one the last choice takes.
+    instrument->load ("stalled", stalledFile);
+    EXPECT_TRUE (instrument->isWaitingOnFiles()) << "the load taken up has waited on its files for more than a second";
+    stalled.letGo();
+    ASSERT_TRUE (waitFor ([this] { return instrument->isLoaded(); }));
+    EXPECT_EQ (instrument->getCurrentId(), "stalled");
+    EXPECT_EQ (stalled.countEntries(), 1);
+    // A choice superseded before its report was delivered reports nothing.
+    EXPECT_TRUE (waitFor ([this] { return ! reports.empty() && reports.back() == "stalled loaded"; }));
+    EXPECT_EQ (std::count (reports.begin(), reports.end(), "stalled failed"), 0);
+    ASSERT_TRUE (render (*instrument, out, { { 0, M::noteOn (1, 60, 1.0f) } }));
+    EXPECT_GT (out.getMagnitude (0, 0, 512), 0.1f);
+}
+
+TEST_F (Sampled, ALoadGivenUpJustAsItIsTakenUpAgainReadsOnceMore)
+{
+    // A read that gives up as it finds its load abandoned, the way the player's load does at its
+    // next step, and waits before it says so.
+    struct Steps
+    {
+        juce::WaitableEvent entered { true }, answer { true }, sawAbandoned { true }, returnNow { true };
+        std::atomic<int> reads { 0 };
+    };
+    const auto steps = std::make_shared<Steps>();
+    const auto real = instrument->reader;
+    instrument->reader = [steps, real, path = sfzFile.getFullPathName()] (SfzPlayer& fresh, const juce::String& read, SfzLoadProgress& progress)
+    {
+        if (read != path)
+            return real (fresh, read, progress);
+        ++steps->reads;
+        steps->entered.signal();
+        steps->answer.wait();
+        if (progress.abandoned.load())
+        {
+            steps->sawAbandoned.signal();
+            steps->returnNow.wait();
+            return false;
+        }
+        return real (fresh, read, progress);
+    };
+    sfzFile.copyFileTo (stalledFile);
+
+    instrument->load ("piano", sfzFile);
+    ASSERT_TRUE (steps->entered.wait (10000));
+    instrument->load ("other", stalledFile);
+    ASSERT_TRUE (waitFor ([this] { return instrument->isLoaded(); }));
+    steps->answer.signal();
+    ASSERT_TRUE (steps->sawAbandoned.wait (10000));
+    instrument->load ("piano", sfzFile);
+    steps->returnNow.signal();
+
+    ASSERT_TRUE (waitFor ([this] { return instrument->isLoaded(); }));
+    EXPECT_EQ (instrument->getCurrentId(), "piano");
+    EXPECT_EQ (steps->reads.load(), 2) << "read once more as the choice took it up";
+    EXPECT_TRUE (waitFor ([this] { return ! reports.empty() && reports.back() == "piano loaded"; }));
+    EXPECT_EQ (std::count (reports.begin(), reports.end(), "piano failed"), 0);
+}
+
+TEST_F (Sampled, TwoInstrumentsReadOneFileInTurnAndAWaitForItsTurnEndsOnceNotWanted)
+{
+    stalledreads::StalledReader stalled;
+    const std::unique_ptr<stalledreads::StalledReader, void (*) (stalledreads::StalledReader*)> letGo (&stalled, [] (auto* reader) { reader->letGo(); });
+    sfzFile.copyFileTo (stalledFile);
+    auto other = makeInstrument();
+    instrument->reader = stalledFor (stalledFile, stalled, instrument->reader);
+    other->reader = stalledFor (stalledFile, stalled, other->reader);
+
+    instrument->load ("stalled", stalledFile);
+    ASSERT_TRUE (waitFor ([&stalled] { return stalled.hasEntered(); }));
+    other->load ("stalled", stalledFile);
+    ASSERT_TRUE (waitFor ([&other] { return other->isWaitingOnFiles(); })) << "it waits on its files too";
+    EXPECT_EQ (stalled.countEntries(), 1) << "the second waits for its turn, not behind the first read of the file";
+    EXPECT_EQ (countLoadThreads(), 2);
+
+    // No longer wanted, the wait for its turn ends with its thread.
+    other->load ("piano", sfzFile);
+    ASSERT_TRUE (waitFor ([&other] { return other->isLoaded(); }));
+    EXPECT_TRUE (waitFor ([] { return countLoadThreads() == 1; }));
+    EXPECT_EQ (stalled.countEntries(), 1);
+
+    other->load ("stalled", stalledFile);
+    stalled.letGo();
+    ASSERT_TRUE (waitFor ([this] { return instrument->isLoaded(); }));
+    ASSERT_TRUE (waitFor ([&other] { return other->isLoaded(); }));
+    EXPECT_EQ (instrument->getCurrentId(), "stalled");
+    EXPECT_EQ (other->getCurrentId(), "stalled");
+    EXPECT_EQ (stalled.countEntries(), 2) << "one read after the other";
 }
 
 TEST_F (Sampled, TenLoudNotesStayWithinFullScale)
