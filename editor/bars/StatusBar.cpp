@@ -122,10 +122,13 @@ void StatusBar::setRecordFormat (int format)
     resized();
 }
 
+// The two styles pad the label differently: the button is sized again for the one it shows.
 void StatusBar::setSustain (bool on)
 {
-    if (store (sustainOn, on))
-        sustainButton.setStyle (on ? 2 : 3);
+    if (! store (sustainOn, on))
+        return;
+    sustainButton.setStyle (on ? 2 : 3);
+    resized();
 }
 
 void StatusBar::setClipSeconds (int seconds)
