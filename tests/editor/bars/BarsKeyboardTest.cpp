@@ -364,6 +364,47 @@ TEST (BarsKeyboard, TabGoesThroughEveryControlOfBothBarsInReadingOrderEachShowin
     canvastest::resetLook();
 }
 
+// Each source tab's controls take their place in the round, left to right after the tabs: the
+// device button of MIDI and AUD, the file button and its eject on FILE, the plug-in's button on
+// PLUG with EXT and its Scan; and Save, which the change of tab brings.
+TEST (BarsKeyboard, TabGoesThroughTheControlsOfEachSourceTab)
+{
+    BarsInAWindow w;
+    ASSERT_TRUE (w.focused) << "the window did not get the focus";
+    auto& topBar = w.editor().topBar;
+    w.harness.tick();
+
+    const juce::StringArray tabs { "MIDI", "AUD", "PLUG", "FILE" }, windowButtons { "Layout", "Save", "EDIT", "Focus mode", "Full screen", "Settings" };
+    struct Case
+    {
+        int tab, pluginMode;
+        juce::StringArray controls;
+    };
+    const Case cases[] {
+        { SourceTabs::midiTab, 0, { "MIDI in" } },
+        { SourceTabs::audioTab, 0, { "Audio" } },
+        { SourceTabs::fileTab, 0, { "No file", "Eject" } },
+        { SourceTabs::pluginTab, 1, { "INT", "EXT", "Plug-in", "Scan" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (tabs[c.tab].toStdString());
+        topBar.setPluginMode (c.pluginMode);
+        topBar.setSourceMode (c.tab);
+        auto expected = tabs;
+        expected.addArray (c.controls);
+        expected.addArray (windowButtons);
+        expected.add ("Record");
+
+        w.harness.tick();
+        w.editor().grabKeyboardFocus();
+        juce::StringArray round;
+        for (int i = 0; i < expected.size(); ++i)
+            round.add (tab (w));
+        EXPECT_EQ (round.joinIntoString (", "), expected.joinIntoString (", "));
+    }
+}
+
 //==============================================================================
 // Return or Space presses the control that has the keyboard, as a click does: a tab is chosen, a
 // menu opens, a toggle turns, a number opens for typing and the keyboard comes back to it as its
