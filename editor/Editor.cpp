@@ -1,4 +1,5 @@
 #include "editor/Editor.h"
+#include "canvas/kit/controls/TabOrder.h"
 #include "canvas/kit/glow/GlowSetting.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
@@ -321,6 +322,14 @@ void AudioPluginAudioProcessorEditor::parentHierarchyChanged()
 bool AudioPluginAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
     return editing.keyPressed (key);
+}
+
+// The widgets on the canvas are no stops: they show no ring, and a ring would be in the picture
+// that an audience sees. The editor itself is none either: Tab goes round its controls.
+std::unique_ptr<juce::ComponentTraverser> AudioPluginAudioProcessorEditor::createKeyboardFocusTraverser()
+{
+    return std::make_unique<TabOrder> (*this, std::vector<const juce::Component*> { &topBar, &status.statusBar },
+                                       std::vector<const juce::Component*> { getCanvas() });
 }
 
 //==============================================================================

@@ -40,6 +40,21 @@ MetronomeBar::MetronomeBar (Metronome& metronomeToControl)
 {
     glow.setStyle (glowStyle);
 
+    for (const auto area : { tapArea, beatsArea, unitArea, bpmArea, playArea })
+    {
+        auto& stop = getStop (area);
+        stop.onPress = [this, area] { press (area); };
+        stop.onKey = [this, area] (const juce::KeyPress& key)
+        {
+            const auto direction = key.isKeyCode (juce::KeyPress::upKey) ? 1 : key.isKeyCode (juce::KeyPress::downKey) ? -1 : 0;
+            if (direction == 0 || key.getModifiers().isCommandDown() || key.getModifiers().isAltDown())
+                return false;
+            nudge (area, direction, key.getModifiers().isShiftDown());
+            return true;
+        };
+        addChildComponent (stop);
+    }
+
     valueEditor.setJustification (juce::Justification::centred);
     valueEditor.onReturnKey = [this] { commitEdit(); };
     valueEditor.onFocusLost = [this] { commitEdit(); };
@@ -102,6 +117,12 @@ MetronomeBar::HitArea MetronomeBar::hitArea (juce::Point<int> point) const
     return noArea;
 }
 
+TabStop& MetronomeBar::getStop (HitArea area)
+{
+    jassert (area != noArea);
+    return stops[(size_t) juce::jlimit (0, (int) stops.size() - 1, (int) area - 1)];
+}
+
 juce::Rectangle<int> MetronomeBar::getArea (HitArea area) const
 {
     switch (area)
@@ -162,6 +183,9 @@ void MetronomeBar::resized()
         beatsBounds = { left, meterBounds.getY(), beatsWidth, meterBounds.getHeight() };
         unitBounds = { left + beatsWidth + slashPart, meterBounds.getY(), inner - beatsWidth - slashPart, meterBounds.getHeight() };
     }
+
+    for (const auto area : { tapArea, beatsArea, unitArea, bpmArea, playArea })
+        getStop (area).place (getArea (area));
 
     if (editMode != 0)
     {
@@ -355,42 +379,50 @@ void MetronomeBar::mouseUp (const juce::MouseEvent&)
         return;
     }
 
-    if (released == tapArea)
-    {
-        metronome.tapTempo();
-        notifyChange();
-    }
-    else if (released == playArea)
-    {
-        metronome.setRunning (! metronome.isRunning());
-        notifyChange();
-    }
+    if (released == tapArea || released == playArea)
+        press (released);
 }
 
 void MetronomeBar::mouseDoubleClick (const juce::MouseEvent& event)
 {
-    switch (hitArea (event.getPosition()))
+    const auto area = hitArea (event.getPosition());
+    if (area != tapArea && area != playArea)
+        press (area);
+}
+
+void MetronomeBar::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (wheel.deltaY != 0.0f)
+        nudge (hitArea (event.getPosition()), wheel.deltaY > 0.0f ? 1 : -1, event.mods.isShiftDown());
+}
+
+void MetronomeBar::press (HitArea area)
+{
+    switch (area)
     {
+        case tapArea:
+            metronome.tapTempo();
+            notifyChange();
+            break;
+        case playArea:
+            metronome.setRunning (! metronome.isRunning());
+            notifyChange();
+            break;
         case beatsArea: beginEdit (2); break;
         case unitArea:  beginEdit (3); break;
         case bpmArea:
             if (! metronome.followingHost)
                 beginEdit (1);
             break;
-        case tapArea:
-        case playArea:
         case noArea:
             break;
     }
+    repaint();
 }
 
-void MetronomeBar::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+void MetronomeBar::nudge (HitArea area, int direction, bool fine)
 {
-    if (wheel.deltaY == 0.0f)
-        return;
-
-    const auto direction = wheel.deltaY > 0.0f ? 1 : -1;
-    switch (hitArea (event.getPosition()))
+    switch (area)
     {
         case beatsArea:
             metronome.numerator = clampBeats (metronome.numerator + direction);
@@ -408,7 +440,7 @@ void MetronomeBar::mouseWheelMove (const juce::MouseEvent& event, const juce::Mo
         case bpmArea:
             if (! metronome.followingHost)
             {
-                metronome.bpm = clampBpm (metronome.bpm + direction * (event.mods.isShiftDown() ? 0.1 : 1.0));
+                metronome.bpm = clampBpm (metronome.bpm + direction * (fine ? 0.1 : 1.0));
                 notifyChange();
             }
             break;
@@ -436,6 +468,11 @@ void MetronomeBar::beginEdit (int mode)
     valueEditor.setColour (juce::TextEditor::textColourId, theme().textPrimary);
 
     editMode = mode;
+    keysGoBackTo = nullptr;
+    for (auto& stop : stops)
+        if (stop.hasKeyboardFocus (false))
+            keysGoBackTo = &stop;
+
     if (mode == 1)
     {
         valueEditor.setInputRestrictions (7, "0123456789.");
@@ -495,11 +532,18 @@ void MetronomeBar::cancelEdit()
 
 // A field hidden while it has the keyboard hands it to its parents, which give it to the first
 // control near them that takes it (the status bar's Grab, which Return would then press): given
-// away first, it goes back to the window's owner, as before the edit.
+// away first, it goes back to the window's owner, as before the edit, or to the stop of Tab that
+// the edit was begun from.
 void MetronomeBar::closeField()
 {
+    auto* stop = std::exchange (keysGoBackTo, nullptr);
     if (valueEditor.hasKeyboardFocus (true))
-        valueEditor.giveAwayKeyboardFocus();
+    {
+        if (stop != nullptr && stop->isShowing())
+            stop->grabKeyboardFocus();
+        else
+            valueEditor.giveAwayKeyboardFocus();
+    }
     valueEditor.setVisible (false);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "canvas/kit/controls/TabStop.h"
 #include "canvas/kit/glow/GlowPainter.h"
 
 #include <array>
@@ -17,8 +18,10 @@ int nearestUnitIndex (int v);
 juce::Colour beatColour (bool downbeat);
 
 // The compact control of the metronome: Tap, the time signature, the tempo and a play segment
-// whose dots alternate with the beat. Numbers change by vertical drags, the wheel or typing.
-// Reads and writes the metronome directly and polls it every 33 ms. Message thread only.
+// whose dots alternate with the beat. Numbers change by vertical drags, the wheel or typing. Tab
+// stops at each part: Return or Space taps, starts or stops, or opens a number for typing, and
+// the up and down keys step a number as the wheel does. Reads and writes the metronome directly
+// and polls it every 33 ms. Message thread only.
 class MetronomeBar : public juce::Component,
                      public juce::Timer
 {
@@ -49,7 +52,8 @@ public:
     HitArea hitArea (juce::Point<int> point) const;
     juce::Rectangle<int> getArea (HitArea area) const;
 
-    /** Inline editing of the tempo (1), the beats (2) or the unit (3). */
+    /** Inline editing of the tempo (1), the beats (2) or the unit (3). Begun from a part's stop,
+        the keyboard goes back to that stop as the field closes. */
     void beginEdit (int mode);
     void commitEdit();
     void cancelEdit();
@@ -87,6 +91,12 @@ private:
     void notifyChange();
     /** Hides the field, giving the keyboard away first where it has it. */
     void closeField();
+    /** What a click on Tap or play, or a double click on a number, does. */
+    void press (HitArea area);
+    /** A step of a number up (1) or down (-1), a tenth of one for a fine step of the tempo. */
+    void nudge (HitArea area, int direction, bool fine);
+    /** The stop of Tab on a part. */
+    TabStop& getStop (HitArea area);
 
     Metronome& metronome;
     juce::Rectangle<int> tapBounds, meterBounds, beatsBounds, unitBounds, bpmBounds, playBounds;
@@ -98,8 +108,12 @@ private:
     double startBpm = 120.0;
     int startBeats = 4, startUnit = 4;
 
+    // In the order of the hit areas; before the field, so that Tab goes on from the field to the next part.
+    std::array<TabStop, 5> stops { TabStop { "Tap" }, TabStop { "Beats per bar" }, TabStop { "Beat unit" }, TabStop { "Tempo" },
+                                   TabStop { "Metronome" } };
     juce::TextEditor valueEditor;
     int editMode = 0;
+    TabStop* keysGoBackTo = nullptr;
     GlowPainter glow;
 
     // What the last repaint showed; the poll repaints only when one of them changes.

@@ -11,6 +11,20 @@ juce::Font labelFont() { return getInterfaceFont (14.5f, 500); }
 juce::Font tagFont() { return getNoteFont (10.5f, 500); }
 } // namespace
 
+RecordControl::RecordControl()
+{
+    recordStop.onPress = [this] { call (onClick); };
+    formatStop.onPress = [this] { call (onFormatClick); };
+    addChildComponent (recordStop);
+    addChildComponent (formatStop);
+}
+
+void RecordControl::call (const std::function<void()>& callback)
+{
+    if (callback)
+        callback();
+}
+
 void RecordControl::setRecording (bool isRecording)
 {
     if (recording == isRecording)
@@ -59,9 +73,14 @@ void RecordControl::mouseUp (const juce::MouseEvent& event)
     if (x < 0 || x >= getWidth() || y < 0 || y >= getHeight())
         return;
 
-    const auto& callback = x < getWidth() - formatAreaWidth ? onClick : onFormatClick;
-    if (callback)
-        callback();
+    call (x < getWidth() - formatAreaWidth ? onClick : onFormatClick);
+}
+
+void RecordControl::resized()
+{
+    auto area = getLocalBounds();
+    formatStop.place (area.removeFromRight (juce::jmin (area.getWidth(), formatAreaWidth)));
+    recordStop.place (area);
 }
 
 void RecordControl::paint (juce::Graphics& g)

@@ -1,14 +1,14 @@
 #pragma once
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "canvas/kit/controls/TabStop.h"
 
 // The status bar's split record button: the main area starts and stops a take, the right-hand
-// 26 px open the format menu. Idle it shows the chosen format, recording the elapsed time.
-// Message thread only.
+// 26 px open the format menu; Tab stops at each, and Return or Space presses it. Idle it shows the
+// chosen format, recording the elapsed time. Message thread only.
 class RecordControl : public juce::Component,
                       public juce::SettableTooltipClient
 {
 public:
-    RecordControl() = default;
+    RecordControl();
 
     //==============================================================================
     /** Each repaints only when its value changed. */
@@ -37,9 +37,13 @@ public:
     //==============================================================================
     void mouseUp (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
+    void resized() override;
 
 private:
     juce::String getLabelText() const;
+    static void call (const std::function<void()>& callback);
+
+    TabStop recordStop { "Record" }, formatStop { "Record format" };
 
     bool recording = false;
     int format = 0;

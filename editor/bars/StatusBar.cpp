@@ -12,6 +12,7 @@ namespace
 constexpr int clipIcon = 17;
 constexpr int sideMargin = 12;
 constexpr int statusControlHeight = 28;
+constexpr int keyRingRoom = 6;
 
 /** Stores the value; false when it was there already. */
 template <typename Value>
@@ -53,10 +54,13 @@ StatusBar::StatusBar()
             onSustainToggled (! sustainOn);
     };
 
+    keyStop.onPress = [this] { showKeyMenu(); };
+
     addAndMakeVisible (recordControl);
     addAndMakeVisible (grabButton);
     addAndMakeVisible (sustainButton);
     addChildComponent (notice.revealButton);
+    addChildComponent (keyStop);
     // A key after a click in the bar goes where it went before: Return must not grab a clip.
     takeNoFocusFromClicks (*this);
 }
@@ -122,10 +126,13 @@ void StatusBar::setRecordFormat (int format)
     resized();
 }
 
+// The two styles pad the label differently: the button is sized again for the one it shows.
 void StatusBar::setSustain (bool on)
 {
-    if (store (sustainOn, on))
-        sustainButton.setStyle (on ? 2 : 3);
+    if (! store (sustainOn, on))
+        return;
+    sustainButton.setStyle (on ? 2 : 3);
+    resized();
 }
 
 void StatusBar::setClipSeconds (int seconds)
@@ -316,6 +323,10 @@ void StatusBar::resized()
     }
     midiLampArea = layout.bounds[Layout::lamp];
     keyArea = layout.bounds[Layout::key];
+    // The ring goes round the readout as round the buttons beside it, with room as their padding.
+    keyStop.place (itemVisible[keyItem] && ! keyArea.isEmpty()
+                       ? keyArea.withSizeKeepingCentre (keyArea.getWidth() + 2 * keyRingRoom, juce::jmin (keyArea.getHeight(), statusControlHeight))
+                       : juce::Rectangle<int>());
     separatorX = layout.separatorX;
     repaint();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/kit/controls/IconTextButton.h"
+#include "canvas/kit/controls/TabStop.h"
 #include "canvas/musicControls/MetronomeBar.h"
 #include "editor/bars/GrabClipButton.h"
 #include "editor/bars/KeyReadout.h"
@@ -131,6 +132,7 @@ private:
     std::unique_ptr<TransportBar> transportBar;
     SeekStrip seekStrip;
     KeyReadout keyReadout;
+    TabStop keyStop { "Key" };
     MidiInputLamp midiLamp;
 
     bool recording = false;

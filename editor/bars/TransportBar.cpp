@@ -25,6 +25,10 @@ juce::String formatMinutesSeconds (double seconds)
 TransportBar::TransportBar (MidiFilePlayer& playerToControl)
     : player (playerToControl)
 {
+    playStop.onPress = [this] { togglePlaying(); };
+    loopStop.onPress = [this] { toggleLooping(); };
+    addChildComponent (playStop);
+    addChildComponent (loopStop);
     startTimer (transportPollMs);
 }
 
@@ -74,6 +78,14 @@ juce::Font TransportBar::loopFont (const Metrics& metrics) const
 void TransportBar::resized()
 {
     playArea = timeArea = loopArea = {};
+    layOutParts();
+    playStop.place (playArea);
+    loopStop.place (loopArea);
+    repaint();
+}
+
+void TransportBar::layOutParts()
+{
     const auto m = computeMetrics (getHeight());
     const auto h = getHeight();
     const auto avail = juce::jmax (0, getWidth() - 2 * m.pad);
@@ -97,7 +109,6 @@ void TransportBar::resized()
     }
 
     timeArea = { timeX, 0, juce::jmax (0, juce::jmin (m.timeWidth, rest)), h };
-    repaint();
 }
 
 void TransportBar::lookAndFeelChanged()
@@ -191,17 +202,31 @@ void TransportBar::paintLoopToggle (juce::Graphics& g, const Metrics& metrics) c
 
 void TransportBar::mouseUp (const juce::MouseEvent& event)
 {
-    if (! player.fileLoaded)
-        return;
-
     const auto point = event.getPosition();
     if (playArea.contains (point))
-        player.togglePlaying();
+        togglePlaying();
     else if (loopArea.contains (point))
-        player.looping = ! player.looping;
-    else
-        return;
+        toggleLooping();
+}
 
+void TransportBar::togglePlaying()
+{
+    if (! player.fileLoaded)
+        return;
+    player.togglePlaying();
+    changed();
+}
+
+void TransportBar::toggleLooping()
+{
+    if (! player.fileLoaded)
+        return;
+    player.looping = ! player.looping;
+    changed();
+}
+
+void TransportBar::changed()
+{
     repaint();
     if (onChange)
         onChange();

@@ -1,5 +1,5 @@
 #pragma once
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "canvas/kit/controls/TabStop.h"
 
 class MidiFilePlayer;
 
@@ -7,9 +7,9 @@ class MidiFilePlayer;
     values read "0:00". */
 juce::String formatMinutesSeconds (double seconds);
 
-// The MIDI file player's small transport: play/pause, position and length, and a loop toggle.
-// Reads and writes the player's flags and polls them and the loaded file's length every 33 ms.
-// Message thread only.
+// The MIDI file player's small transport: play/pause, position and length, and a loop toggle,
+// each of the two a stop of Tab that Return or Space presses. Reads and writes the player's flags
+// and polls them and the loaded file's length every 33 ms. Message thread only.
 class TransportBar : public juce::Component,
                      public juce::Timer
 {
@@ -52,6 +52,12 @@ public:
     void timerCallback() override;
 
 private:
+    /** What a click on play or the loop toggle does, with a file loaded. */
+    void togglePlaying();
+    void toggleLooping();
+    void changed();
+    /** The play button's, the time's and the loop toggle's areas for the bar's size. */
+    void layOutParts();
 
     juce::Font timeFont (const Metrics& metrics) const;
     juce::Font loopFont (const Metrics& metrics) const;
@@ -62,6 +68,7 @@ private:
     MidiFilePlayer& player;
     float fontSize = 0.0f;
     juce::Rectangle<int> playArea, timeArea, loopArea;
+    TabStop playStop { "Play" }, loopStop { "Loop" };
 
     // What the last repaint showed; the poll repaints only when one of them changes.
     bool lastPlaying = false, lastLooping = false;

@@ -23,6 +23,7 @@ MidiFileGroup::MidiFileGroup (AudioPluginAudioProcessor& processor, juce::Compon
     midiFileButton.onClick = [this] { showMidiPlayerMenu(); };
     bar.addChildComponent (midiFileButton);
 
+    ejectButton.setName ("Eject");
     ejectButton.setStyle (fieldStyle);
     ejectButton.setButtonText (juce::String::fromUTF8 ("\xc3\x97"));
     ejectButton.setTooltip ("Remove the loaded MIDI file");

@@ -60,6 +60,9 @@ SoundSourceGroup::SoundSourceGroup (AudioPluginAudioProcessor& processor, juce::
 
     synthVolumeSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     synthVolumeSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    synthVolumeSlider.setName ("Volume");
+    // Reached by Tab, it moves with the arrow keys.
+    synthVolumeSlider.setWantsKeyboardFocus (true);
     synthVolumeSlider.setRange (0.0, 1.0, 0.01);
     synthVolumeSlider.setValue (audioProcessor.soundSources.synth.gain.load(), juce::dontSendNotification);
     synthVolumeSlider.onValueChange = [this]

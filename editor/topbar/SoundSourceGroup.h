@@ -87,7 +87,7 @@ public:
     std::function<void (const MenuCommand& command)> onMenuCommand;
 
     SegmentedControl pluginModeSelector;
-    IconTextButton pluginButton { "pluginButton" }, instrumentButton { "Synth" }, openPluginButton { "Open" }, scanButton { "Scan" };
+    IconTextButton pluginButton { "Plug-in" }, instrumentButton { "Synth" }, openPluginButton { "Open" }, scanButton { "Scan" };
     juce::Slider synthVolumeSlider;
 
     juce::Array<juce::PluginDescription> pluginList;

@@ -18,6 +18,12 @@ constexpr int exitControlInset = 40, exitControlTop = 8;
 WindowButtonGroup::WindowButtonGroup (AudioPluginAudioProcessor& processor, juce::Component& topBar)
     : audioProcessor (processor), bar (topBar)
 {
+    // Icons alone: the names say which button has the keyboard.
+    moreButton.setName ("More");
+    optionsButton.setName ("Settings");
+    focusButton.setName ("Focus mode");
+    fullScreenButton.setName ("Full screen");
+
     moreButton.setStyle (fieldStyle);
     moreButton.setIcon (moreIcon);
     moreButton.setTooltip ("More");

@@ -1,5 +1,6 @@
 #include "canvas/kit/controls/IconTextButton.h"
 #include "canvas/kit/controls/ButtonIcons.h"
+#include "canvas/kit/controls/TabStop.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"
@@ -69,6 +70,18 @@ float IconTextButton::padding() const
 int IconTextButton::getIdealWidth() const
 {
     return juce::roundToInt (padding()) + juce::roundToInt (contentWidth (measureLineWidth (labelFont(), label())));
+}
+
+bool IconTextButton::keyPressed (const juce::KeyPress& key)
+{
+    if (hasFocusOutline() && isPressKey (key))
+    {
+        if (! isEnabled() || ! isUncovered (*this))
+            return false;
+        triggerClick();
+        return true;
+    }
+    return juce::TextButton::keyPressed (key);
 }
 
 void IconTextButton::paintBackground (juce::Graphics& g, bool highlighted, bool down) const

@@ -27,6 +27,10 @@ public:
 
     //==============================================================================
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    /** Return presses the button that has the keyboard; Space too where it shows the ring, so
+        that a button that took the keyboard from a click leaves Space to the window. A button
+        with a ring that something covers leaves both to the window. */
+    bool keyPressed (const juce::KeyPress& key) override;
 
 protected:
     // For subclasses that draw their own extras in the same manner.

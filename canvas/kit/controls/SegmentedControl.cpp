@@ -13,8 +13,21 @@ juce::Rectangle<float> area (float x, float y, float w, float h)
 
 void SegmentedControl::addSegment (const juce::String& label)
 {
+    const auto index = segments.size();
     segments.add (label);
+    auto& stop = *stops.emplace_back (std::make_unique<TabStop> (label));
+    stop.onPress = [this, index] { setSelectedIndex (index, true); };
+    addChildComponent (stop);
+    resized();
     repaint();
+}
+
+// Each stop covers the part of the width that a click selects its segment in.
+void SegmentedControl::resized()
+{
+    const auto n = (int) stops.size();
+    for (int i = 0; i < n; ++i)
+        stops[(size_t) i]->place (juce::Rectangle<int>::leftTopRightBottom (i * getWidth() / n, 0, (i + 1) * getWidth() / n, getHeight()));
 }
 
 void SegmentedControl::setSelectedIndex (int index, bool notify)

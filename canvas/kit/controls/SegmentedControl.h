@@ -1,8 +1,9 @@
 #pragma once
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "canvas/kit/controls/TabStop.h"
 
 // A row of mutually exclusive segments, in a plain style (optionally with a "REC" mark on one
-// segment) or a boxed style (padded or joined segments). Message thread only.
+// segment) or a boxed style (padded or joined segments). Tab stops at each segment, which Return
+// or Space selects. Message thread only.
 class SegmentedControl : public juce::Component
 {
 public:
@@ -31,12 +32,14 @@ public:
     //==============================================================================
     void mouseUp (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
+    void resized() override;
 
 private:
     void paintPlain (juce::Graphics& g);
     void paintBoxed (juce::Graphics& g);
 
     juce::StringArray segments;
+    std::vector<std::unique_ptr<TabStop>> stops;
     int selected = 0;
     bool boxed = false;
     bool noteFontLabels = false;

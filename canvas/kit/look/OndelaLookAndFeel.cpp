@@ -53,14 +53,17 @@ constexpr ColourIdRow colourIdRows[] = {
 };
 
 // The ring around a control that has the keyboard: the accent, a pixel clear of the control's edge.
-// Only the components that ask for an outline get one.
+// Only the components that ask for an outline get one. The ring is drawn within the control's
+// parent, and kept inside it, where a part of a control (a segment) would lose its edges.
 struct FocusRing : public juce::FocusOutline::OutlineWindowProperties
 {
     static constexpr int reach = 3;
 
     juce::Rectangle<int> getOutlineBounds (juce::Component& focused) override
     {
-        return focused.getScreenBounds().expanded (reach);
+        const auto ring = focused.getScreenBounds().expanded (reach);
+        const auto* parent = focused.getParentComponent();
+        return parent != nullptr ? ring.getIntersection (parent->getScreenBounds()) : ring;
     }
 
     void drawOutline (juce::Graphics& g, int width, int height) override

@@ -137,27 +137,13 @@ std::string clipboardFiles()
     return read.exitCode == 0 ? read.bytes : std::string();
 }
 
-/** Presses Tab in the window until the control has the keyboard. Where the window system put the
-    keyboard on the window itself meanwhile, the heartbeat gives it back to the editor, and the Tabs
-    start again from there. */
-bool reachByTab (WindowedEditor& w, juce::Component& control)
-{
-    for (int attempt = 0; attempt < 5; ++attempt)
-    {
-        w.harness.tick();
-        for (int tabs = 0; tabs < 100 && ! control.hasKeyboardFocus (false); ++tabs)
-            w.window.getPeer()->handleKeyPress (Key (Key::tabKey));
-        testsupport::runMessageLoop (50);
-        if (control.hasKeyboardFocus (false))
-            return true;
-    }
-    return false;
-}
-
-juce::String nameOfFocused()
+/** The name of the component that has the keyboard, the type of one without a name. */
+juce::String stopName()
 {
     const auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    return focused == nullptr ? juce::String ("nothing") : focused->getName() + " (" + typeid (*focused).name() + ")";
+    if (focused == nullptr)
+        return "nothing";
+    return focused->getName().isNotEmpty() ? focused->getName() : juce::String ("a ") + typeid (*focused).name();
 }
 } // namespace
 
@@ -210,7 +196,7 @@ TEST (BarsKeyboard, AfterAClickInTheBarsReturnPressesNothingAndSpacePlaysAndPaus
         const auto editing = editor.getCanvas()->isInEditMode();
 
         w.press (Key (Key::returnKey));
-        EXPECT_EQ (w.writtenOnceClosed(), written) << "Return wrote a file; the keyboard is with " << nameOfFocused();
+        EXPECT_EQ (w.writtenOnceClosed(), written) << "Return wrote a file; the keyboard is with " << stopName();
         EXPECT_EQ (clipboardFiles(), offered) << "Return changed the clipboard";
         EXPECT_EQ (bar.isSustainOn(), sustain) << "Return pressed Sustain";
         EXPECT_EQ (editor.getCanvas()->isInEditMode(), editing) << "Return pressed EDIT";
@@ -219,7 +205,7 @@ TEST (BarsKeyboard, AfterAClickInTheBarsReturnPressesNothingAndSpacePlaysAndPaus
         w.press (Key (Key::spaceKey, juce::ModifierKeys(), ' '));
         EXPECT_NE (w.player().playing.load(), playing) << "Space neither played nor paused";
         w.harness.tick();
-        EXPECT_TRUE (editor.hasKeyboardFocus (false)) << "the keyboard is with " << nameOfFocused();
+        EXPECT_TRUE (editor.hasKeyboardFocus (false)) << "the keyboard is with " << stopName();
 
         // The notice of a clip gives way, so that the bar's parts stand where they stood.
         bar.timerCallback();
@@ -230,18 +216,85 @@ TEST (BarsKeyboard, AfterAClickInTheBarsReturnPressesNothingAndSpacePlaysAndPaus
 }
 
 //==============================================================================
-// Reached by Tab, a button of either bar shows a ring in the accent a pixel clear of its edge; a
-// tempo being typed shows its field's outline. Pictures in both themes.
-TEST (BarsKeyboard, AControlThatHasTheKeyboardShowsIt)
+namespace
+{
+/** Every control of both bars, as a reader meets them: the top bar's, then the status bar's, each
+    left to right; with the PLUG tab's internal instrument shown and a file in the player. */
+const juce::StringArray barStops {
+    "MIDI", "AUD", "PLUG", "FILE", "INT", "EXT", "Synth", "Volume", "Layout", "EDIT", "Focus mode", "Full screen", "Settings",
+    "Record", "Record format", "Grab", "Sustain", "Tap", "Tempo", "Beats per bar", "Beat unit", "Metronome", "Play", "Loop", "Key",
+};
+
+/** Tab, or Shift+Tab, as the window hands it on; the name of the stop it lands on. */
+juce::String tab (WindowedEditor& w, bool forwards = true)
+{
+    w.window.getPeer()->handleKeyPress (Key (Key::tabKey, forwards ? juce::ModifierKeys() : juce::ModifierKeys::shiftModifier, 0));
+    return stopName();
+}
+
+/** The stops that Tab or Shift+Tab lands on from the editor, once round and one more. A late
+    answer to the window's coming to the front puts the keyboard on the window itself, which the
+    heartbeat gives back to the editor: the round then starts again. */
+juce::StringArray tabRound (WindowedEditor& w, bool forwards)
+{
+    juce::StringArray names;
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        w.harness.tick();
+        w.editor().grabKeyboardFocus();
+        names.clear();
+        for (int i = 0; i <= barStops.size(); ++i)
+            names.add (tab (w, forwards));
+        if (! names.contains ("nothing"))
+            break;
+    }
+    return names;
+}
+
+/** Presses Tab in the window until the stop of that name has the keyboard. */
+bool reachByName (WindowedEditor& w, const juce::String& name)
+{
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        w.harness.tick();
+        for (int tabs = 0; tabs < 2 * barStops.size() && stopName() != name; ++tabs)
+            tab (w);
+        if (stopName() == name)
+            return true;
+        testsupport::runMessageLoop (50);
+    }
+    return false;
+}
+
+/** Where the ring of the control passes, in the editor: a pixel inside the box 3 px round it,
+    kept within its parent, at the middle of the box's left and top edges. */
+std::array<juce::Point<int>, 2> ringPoints (juce::Component& editor, juce::Component& control)
+{
+    auto* parent = control.getParentComponent();
+    const auto ring = editor.getLocalArea (parent, control.getBounds().expanded (3))
+                          .getIntersection (editor.getLocalArea (parent->getParentComponent(), parent->getBounds()));
+    return { juce::Point<int> (ring.getX() + 1, ring.getCentreY()), juce::Point<int> (ring.getCentreX(), ring.getY() + 1) };
+}
+
+bool ringShows (const juce::Image& image, const std::array<juce::Point<int>, 2>& points, int tolerance)
+{
+    return std::all_of (points.begin(), points.end(), [&] (auto p) { return (bool) canvastest::coloursNear (image.getPixelAt (p.x, p.y), theme().accent, tolerance); });
+}
+} // namespace
+
+// Both bars' controls are stops of Tab in reading order, round and back with Shift+Tab; each shows
+// the ring in the accent a pixel clear of its edge while it has the keyboard, where no ring showed
+// before; a tempo being typed shows its field's outline. Pictures of the bar at each stop, one
+// under another, and of the field, in both themes.
+TEST (BarsKeyboard, TabGoesThroughEveryControlOfBothBarsInReadingOrderEachShowingTheRing)
 {
     for (const auto mode : { 0, 1 })
     {
         SCOPED_TRACE (themeName (mode));
         canvastest::resetLook();
         ensureEmbeddedFontsLoaded();
-        WindowedEditor w;
-        w.attachAndSettle();
-        ASSERT_TRUE (bringToFrontAndSettle (w)) << "the window did not get the focus";
+        BarsInAWindow w;
+        ASSERT_TRUE (w.focused) << "the window did not get the focus";
         auto& editor = w.editor();
         if (mode == 1)
         {
@@ -250,40 +303,52 @@ TEST (BarsKeyboard, AControlThatHasTheKeyboardShowsIt)
             editor.refreshLook();
         }
         w.harness.tick();
-        ASSERT_TRUE (editor.hasKeyboardFocus (false));
+        ASSERT_TRUE (w.bar().isPlayerLoaded());
 
-        auto& bar = editor.getStatusBar();
-        const std::pair<juce::Button*, const char*> controls[] { { &editor.topBar.editButton, "top-bar-edit" },
-                                                                  { &bar.getGrabButton(), "status-bar-grab" } };
-        /** Where the ring of a control passes, beside the middle of its left edge, in the editor. */
-        const auto ringPoint = [&editor] (juce::Component& control)
+        auto forwards = barStops;
+        forwards.add (barStops[0]);
+        EXPECT_EQ (tabRound (w, true).joinIntoString (", "), forwards.joinIntoString (", "));
+        auto backwards = barStops;
+        std::reverse (backwards.begin(), backwards.end());
+        backwards.add (backwards[0]);
+        EXPECT_EQ (tabRound (w, false).joinIntoString (", "), backwards.joinIntoString (", "));
+
+        w.harness.tick();
+        editor.grabKeyboardFocus();
+        const auto unfocused = canvastest::paintComponent (editor);
+        const auto strip = [&editor] (juce::Component& control)
         {
-            const auto bounds = editor.getLocalArea (control.getParentComponent(), control.getBounds());
-            return juce::Point<int> (bounds.getX() - 2, bounds.getCentreY());
+            return editor.getLocalArea (nullptr, editor.topBar.isParentOf (&control) ? editor.topBar.getScreenBounds()
+                                                                                     : editor.getStatusBar().getScreenBounds());
         };
-
-        auto image = canvastest::paintComponent (editor);
-        for (const auto& [control, name] : controls)
-            EXPECT_FALSE (canvastest::coloursNear (image.getPixelAt (ringPoint (*control).x, ringPoint (*control).y), theme().accent, 40))
-                << name << " shows a ring without the keyboard";
-
-        for (const auto& [control, name] : controls)
+        auto sheet = canvastest::blankImage (editor.getWidth(), 48 * barStops.size(), theme().windowBackground);
+        for (int i = 0; i < barStops.size(); ++i)
         {
-            ASSERT_TRUE (reachByTab (w, *control)) << name << " is not reached by Tab";
+            const auto& name = barStops[i];
+            SCOPED_TRACE (name.toStdString());
+            ASSERT_TRUE (reachByName (w, name)) << "the keyboard is with " << stopName();
+            auto& control = *juce::Component::getCurrentlyFocusedComponent();
+            const auto points = ringPoints (editor, control);
+            EXPECT_FALSE (ringShows (unfocused, points, 40)) << "a ring without the keyboard";
 
             // The ring follows the keyboard through the message loop.
-            const auto at = ringPoint (*control);
-            const auto ringShown = testsupport::await ([&]
-                                                       {
-                                                           image = canvastest::paintComponent (editor);
-                                                           return (bool) canvastest::coloursNear (image.getPixelAt (at.x, at.y), theme().accent, 8);
-                                                       },
-                                                       5000, 20);
-            testsupport::savePicture (image, juce::String (name) + "-focus-ring-" + themeName (mode) + ".png");
-            EXPECT_TRUE (ringShown) << name << ": " << image.getPixelAt (at.x, at.y).toDisplayString (true);
+            auto image = unfocused;
+            EXPECT_TRUE (testsupport::await ([&]
+                                             {
+                                                 image = canvastest::paintComponent (editor);
+                                                 return ringShows (image, points, 8);
+                                             },
+                                             5000, 20))
+                << image.getPixelAt (points[0].x, points[0].y).toDisplayString (true) << " and "
+                << image.getPixelAt (points[1].x, points[1].y).toDisplayString (true);
+            juce::Graphics g (sheet);
+            const auto area = strip (control);
+            g.drawImage (image.getClippedImage (area), 0, 48 * i, area.getWidth(), area.getHeight(), 0, 0, area.getWidth(), area.getHeight());
         }
+        testsupport::savePicture (sheet, "bars-tab-stops-" + themeName (mode) + ".png");
 
-        auto& metronome = *bar.getMetronomeBar();
+        // A tempo being typed shows its field's outline.
+        auto& metronome = *w.bar().getMetronomeBar();
         for (int attempt = 0; attempt < 5 && ! metronome.isEditing(); ++attempt)
         {
             w.harness.tick();
@@ -291,10 +356,211 @@ TEST (BarsKeyboard, AControlThatHasTheKeyboardShowsIt)
             testsupport::runMessageLoop (50); // a late answer to the window's coming to the front ends the edit
         }
         ASSERT_TRUE (metronome.isEditing());
-        image = canvastest::paintComponent (editor);
+        const auto image = canvastest::paintComponent (editor);
         testsupport::savePicture (image, "status-bar-tempo-field-" + themeName (mode) + ".png");
         const auto field = editor.getLocalArea (&metronome, metronome.getValueEditor().getBounds());
         EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (field.getX(), field.getCentreY()), theme().accent, 8));
     }
     canvastest::resetLook();
+}
+
+// Each source tab's controls take their place in the round, left to right after the tabs: the
+// device button of MIDI and AUD, the file button and its eject on FILE, the plug-in's button on
+// PLUG with EXT and its Scan; and Save, which the change of tab brings.
+TEST (BarsKeyboard, TabGoesThroughTheControlsOfEachSourceTab)
+{
+    BarsInAWindow w;
+    ASSERT_TRUE (w.focused) << "the window did not get the focus";
+    auto& topBar = w.editor().topBar;
+    w.harness.tick();
+
+    const juce::StringArray tabs { "MIDI", "AUD", "PLUG", "FILE" }, windowButtons { "Layout", "Save", "EDIT", "Focus mode", "Full screen", "Settings" };
+    struct Case
+    {
+        int tab, pluginMode;
+        juce::StringArray controls;
+    };
+    const Case cases[] {
+        { SourceTabs::midiTab, 0, { "MIDI in" } },
+        { SourceTabs::audioTab, 0, { "Audio" } },
+        { SourceTabs::fileTab, 0, { "No file", "Eject" } },
+        { SourceTabs::pluginTab, 1, { "INT", "EXT", "Plug-in", "Scan" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (tabs[c.tab].toStdString());
+        topBar.setPluginMode (c.pluginMode);
+        topBar.setSourceMode (c.tab);
+        auto expected = tabs;
+        expected.addArray (c.controls);
+        expected.addArray (windowButtons);
+        expected.add ("Record");
+
+        w.harness.tick();
+        w.editor().grabKeyboardFocus();
+        juce::StringArray round;
+        for (int i = 0; i < expected.size(); ++i)
+            round.add (tab (w));
+        EXPECT_EQ (round.joinIntoString (", "), expected.joinIntoString (", "));
+    }
+}
+
+//==============================================================================
+// Return or Space presses the control that has the keyboard, as a click does: a tab is chosen, a
+// menu opens, a toggle turns, a number opens for typing and the keyboard comes back to it as its
+// field closes; the arrow keys move the volume and step a number. Space presses the control, not
+// the player. The buttons whose click would leave the test's window (full screen, focus mode,
+// Options) or write files (Record, Grab) count their clicks instead.
+TEST (BarsKeyboard, ReturnOrSpacePressesTheControlThatHasTheKeyboard)
+{
+    BarsInAWindow w;
+    ASSERT_TRUE (w.focused) << "the window did not get the focus";
+    auto& editor = w.editor();
+    auto& topBar = editor.topBar;
+    auto& bar = w.bar();
+    auto& metronome = w.processor().metronome;
+    auto& player = w.player();
+    w.harness.tick();
+
+    std::map<juce::String, int> clicks;
+    const auto countClicks = [&clicks] (const juce::String& name) { return [&clicks, name] { ++clicks[name]; }; };
+    topBar.windowButtons.focusButton.onClick = countClicks ("Focus mode");
+    topBar.windowButtons.fullScreenButton.onClick = countClicks ("Full screen");
+    topBar.onShowSettings = countClicks ("Settings");
+    bar.onRecordClicked = countClicks ("Record");
+    bar.getGrabButton().onClick = countClicks ("Grab");
+
+    using Result = ::testing::AssertionResult;
+    const auto check = [] (bool done, const juce::String& what) { return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << what; };
+    const auto menuOpened = [&check]
+    {
+        const auto opened = testsupport::await ([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 5000, 10);
+        testsupport::runMessageLoop (50);
+        return check (opened, "no menu opened");
+    };
+    const auto clicked = [&] (const juce::String& name, int times) { return [&, name, times] { return check (clicks[name] == times, juce::String (clicks[name]) + " clicks"); }; };
+    const auto keysBackOn = [&] (const juce::String& name)
+    {
+        return check (testsupport::await ([&] { return stopName() == name; }), "the keyboard is with " + stopName());
+    };
+    const Key returnKey (Key::returnKey), space (Key::spaceKey, juce::ModifierKeys(), ' ');
+    /** Types into the field that the press opened for a number, and ends it with the key. */
+    const auto typeAndEnd = [&] (const juce::String& text, const Key& end)
+    {
+        auto& field = bar.getMetronomeBar()->getValueEditor();
+        if (! testsupport::await ([&field] { return field.isVisible() && field.hasKeyboardFocus (false); }))
+            return check (false, "no field to type in");
+        w.type (text);
+        w.press (end);
+        return check (testsupport::await ([&field] { return ! field.isVisible(); }), "the field stays");
+    };
+
+    struct Case
+    {
+        const char* stop;
+        Key key;
+        std::function<Result()> pressed;
+    };
+    const Case cases[] {
+        { "MIDI", returnKey, [&] { return check (topBar.getSourceMode() == SourceTabs::midiTab, "tab " + juce::String (topBar.getSourceMode())); } },
+        { "PLUG", space, [&] { return check (topBar.getSourceMode() == SourceTabs::pluginTab, "tab " + juce::String (topBar.getSourceMode())); } },
+        { "EXT", returnKey, [&] { return check (topBar.getPluginMode() == 1, "INT"); } },
+        { "INT", space, [&] { return check (topBar.getPluginMode() == 0, "EXT"); } },
+        { "Synth", returnKey, menuOpened },
+        { "Synth", space, menuOpened },
+        { "Volume", Key (Key::upKey), [&] { return check (std::abs (topBar.soundSource.synthVolumeSlider.getValue() - 0.81) < 1.0e-6,
+                                                             juce::String (topBar.soundSource.synthVolumeSlider.getValue())); } },
+        { "Layout", space, menuOpened },
+        { "EDIT", returnKey, [&] { return check (editor.getCanvas()->isInEditMode(), "not in edit mode"); } },
+        { "EDIT", space, [&] { return check (! editor.getCanvas()->isInEditMode(), "still in edit mode"); } },
+        { "Focus mode", returnKey, clicked ("Focus mode", 1) },
+        { "Full screen", space, clicked ("Full screen", 1) },
+        { "Settings", returnKey, clicked ("Settings", 1) },
+        { "Settings", space, clicked ("Settings", 2) },
+        { "Record", space, clicked ("Record", 1) },
+        { "Record format", returnKey, menuOpened },
+        { "Grab", space, clicked ("Grab", 1) },
+        { "Sustain", returnKey, [&] { return check (bar.isSustainOn(), "off"); } },
+        { "Sustain", space, [&] { return check (! bar.isSustainOn(), "on"); } },
+        { "Tap", returnKey, [&]
+          {
+              // a second tap, at once, sets the tempo from the time between the two
+              w.press (space);
+              return check (metronome.bpm.load() > 120.0, juce::String (metronome.bpm.load()) + " bpm");
+          } },
+        { "Tempo", returnKey, [&]
+          {
+              const auto typed = typeAndEnd ("96", returnKey);
+              if (! typed)
+                  return typed;
+              return metronome.bpm.load() != 96.0 ? check (false, juce::String (metronome.bpm.load()) + " bpm") : keysBackOn ("Tempo");
+          } },
+        { "Tempo", Key (Key::downKey), [&] { return check (metronome.bpm.load() == 95.0, juce::String (metronome.bpm.load()) + " bpm"); } },
+        { "Beats per bar", space, [&]
+          {
+              const auto typed = typeAndEnd ("3", Key (Key::escapeKey));
+              if (! typed)
+                  return typed;
+              return metronome.numerator.load() != 4 ? check (false, juce::String (metronome.numerator.load()) + " beats") : keysBackOn ("Beats per bar");
+          } },
+        { "Beat unit", Key (Key::upKey), [&] { return check (metronome.denominator.load() == 8, "unit " + juce::String (metronome.denominator.load())); } },
+        { "Metronome", space, [&] { return check (metronome.isRunning(), "stopped"); } },
+        { "Metronome", returnKey, [&] { return check (! metronome.isRunning(), "running"); } },
+        { "Play", returnKey, [&] { return check (player.playing.load(), "paused"); } },
+        { "Play", space, [&] { return check (! player.playing.load(), "playing"); } },
+        { "Loop", space, [&] { return check (player.looping.load(), "not looping"); } },
+        { "Loop", returnKey, [&] { return check (! player.looping.load(), "looping"); } },
+        { "Key", returnKey, menuOpened },
+        { "Key", space, menuOpened },
+    };
+
+    topBar.soundSource.synthVolumeSlider.setValue (0.8, juce::sendNotificationSync);
+    metronome.bpm = 120.0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.stop) + ", " + c.key.getTextDescription());
+        ASSERT_TRUE (reachByName (w, c.stop)) << "the keyboard is with " << stopName();
+        const auto playing = player.playing.load();
+        w.press (c.key);
+        EXPECT_TRUE (c.pressed());
+        if (juce::String (c.stop) != "Play")
+        {
+            EXPECT_EQ (player.playing.load(), playing) << "the key played or paused the file";
+        }
+    }
+    EXPECT_TRUE (w.writtenOnceClosed().isEmpty()) << "a clip was written";
+}
+
+//==============================================================================
+// A control that goes while it has the keyboard (its part of the bar switched off) leaves the
+// keyboard with the window's shortcuts, not with a control beside it: Return then records
+// nothing, and Space plays the file.
+TEST (BarsKeyboard, AControlThatGoesWhileItHasTheKeyboardLeavesItToTheShortcuts)
+{
+    BarsInAWindow w;
+    ASSERT_TRUE (w.focused) << "the window did not get the focus";
+    auto& bar = w.bar();
+    int records = 0;
+    bar.onRecordClicked = [&records] { ++records; };
+    w.harness.tick();
+
+    const std::pair<const char*, StatusBar::Item> cases[] {
+        { "Sustain", StatusBar::sustainItem }, { "Tap", StatusBar::metronomeItem }, { "Tempo", StatusBar::metronomeItem },
+        { "Loop", StatusBar::playerItem }, { "Key", StatusBar::keyItem },
+    };
+    for (const auto& [stop, item] : cases)
+    {
+        SCOPED_TRACE (stop);
+        for (int i = 0; i < StatusBar::numItems; ++i)
+            bar.setItemVisible (i, true);
+        ASSERT_TRUE (reachByName (w, stop)) << "the keyboard is with " << stopName();
+        bar.setItemVisible (item, false);
+        EXPECT_TRUE (w.editor().hasKeyboardFocus (false)) << "the keyboard is with " << stopName();
+
+        const auto playing = w.player().playing.load();
+        w.press (Key (Key::returnKey));
+        w.press (Key (Key::spaceKey, juce::ModifierKeys(), ' '));
+        EXPECT_EQ (records, 0) << "Return pressed Record";
+        EXPECT_NE (w.player().playing.load(), playing) << "Space neither played nor paused";
+    }
 }

@@ -163,3 +163,41 @@ TEST (EditorStatus, TheFilePlaysAtTheMetronomesTempo)
     harness.tick();
     EXPECT_DOUBLE_EQ (processor.filePlayback.midiFilePlayer.tempoScale.load(), 0.5);
 }
+
+// Sustain's label is whole in the first picture of each state: as the program starts with it off
+// or on, and as clicks turn it on and off, the button is as wide as its label in that state's
+// style (the lit style pads it more). Pictures of the bar's left end in each, in both themes.
+TEST (EditorStatus, SustainReadsWholeFromTheFirstPaintOfEachState)
+{
+    for (const auto mode : { 0, 1 })
+    {
+        for (const auto onAtStart : { false, true })
+        {
+            auto processor = ThemedEditor::makeProcessor (mode);
+            processor->noteTracker.sustainEnabled = onAtStart;
+            AudioPluginAudioProcessorEditor editor (*processor);
+            editor.stopTimer();
+            editor.setSize (1920, 1050);
+            auto& bar = editor.getStatusBar();
+            auto& sustain = bar.getSustainButton();
+
+            for (const auto* state : { "at-start", "clicked", "clicked-again" })
+            {
+                if (juce::String (state) != "at-start")
+                    sustain.onClick();
+                const auto name = juce::String (onAtStart ? "on-" : "off-") + state + (bar.isSustainOn() ? "-now-on-" : "-now-off-") + themeName (mode);
+
+                const auto shown = canvastest::paintComponent (bar);
+                testsupport::savePicture (shown.getClippedImage (bar.getLocalBounds().withWidth (420)), "status-bar-sustain-" + name + ".png");
+
+                IconTextButton whole ("Sustain");
+                whole.setStyle (bar.isSustainOn() ? 2 : 3);
+                whole.setColourDot (theme().accent.getARGB());
+                whole.setSize (whole.getIdealWidth(), sustain.getHeight());
+                EXPECT_EQ (sustain.getWidth(), whole.getWidth()) << name;
+                EXPECT_TRUE (canvastest::samePicture (canvastest::paintComponent (sustain), canvastest::paintComponent (whole))) << name;
+            }
+        }
+    }
+    canvastest::resetLook();
+}
