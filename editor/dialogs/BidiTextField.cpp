@@ -30,30 +30,38 @@ juce::Point<int> BidiTextField::getTextOrigin() const
     return TextEditor::getCaretRectangleForCharIndex (0).getPosition();
 }
 
-int BidiTextField::indexAt (juce::Point<float> position) const
+TextLine::Caret BidiTextField::caretNearest (juce::Point<float> position) const
 {
-    return getLine().indexAt (position.x - (float) getTextOrigin().x);
+    return getLine().caretNearest (position.x - (float) getTextOrigin().x);
+}
+
+TextLine::Caret BidiTextField::caretIn (const TextLine& line) const
+{
+    const auto index = getCaretPosition();
+    return placed.index == index && line.holds (placed) ? placed : line.caretOf (index);
 }
 
 juce::Rectangle<int> BidiTextField::getCaretRectangleForCharIndex (int index) const
 {
-    const auto juceCaret = TextEditor::getCaretRectangleForCharIndex (index);
-    return juceCaret.withX (getTextOrigin().x + (int) std::floor (getLine().caretX (index)));
+    const auto line = getLine();
+    const auto shown = index == getCaretPosition() ? caretIn (line) : line.caretOf (index);
+    return TextEditor::getCaretRectangleForCharIndex (index).withX (getTextOrigin().x + (int) std::floor (line.xOf (shown)));
 }
 
-void BidiTextField::placeCaret (int index, bool selecting)
+void BidiTextField::placeCaret (TextLine::Caret target, bool selecting)
 {
+    placed = target;
     const auto selected = getHighlightedRegion();
-    const auto caretIndex = getCaretPosition();
-    const auto anchor = ! selecting || selected.isEmpty() ? caretIndex : caretIndex == selected.getStart() ? selected.getEnd() : selected.getStart();
-    if (! selecting || index == anchor)
+    const auto current = getCaretPosition();
+    const auto anchor = ! selecting || selected.isEmpty() ? current : current == selected.getStart() ? selected.getEnd() : selected.getStart();
+    if (! selecting || target.index == anchor)
     {
-        setCaretPosition (index);
+        setCaretPosition (target.index);
         return;
     }
-    if (caretIndex != anchor || ! selected.isEmpty())
+    if (current != anchor || ! selected.isEmpty())
         setCaretPosition (anchor);
-    setHighlightedRegion (juce::Range<int>::between (anchor, index));    // leaves the caret at index
+    setHighlightedRegion (juce::Range<int>::between (anchor, target.index));    // leaves the caret at its index
 }
 
 bool BidiTextField::keyPressed (const juce::KeyPress& key)
@@ -71,8 +79,7 @@ bool BidiTextField::keyPressed (const juce::KeyPress& key)
             return moveCaretLeft (true, mods.isShiftDown());
         return moveCaretRight (true, mods.isShiftDown());
     }
-    const auto caretIndex = getCaretPosition();
-    placeCaret (left ? line.indexLeftOf (caretIndex) : line.indexRightOf (caretIndex), mods.isShiftDown());
+    placeCaret (line.caretMoved (caretIn (line), right), mods.isShiftDown());
     return true;
 }
 
@@ -80,14 +87,14 @@ void BidiTextField::mouseDown (const juce::MouseEvent& e)
 {
     TextEditor::mouseDown (e);
     if (! e.mods.isPopupMenu())
-        placeCaret (indexAt (e.position), e.mods.isShiftDown());
+        placeCaret (caretNearest (e.position), e.mods.isShiftDown());
 }
 
 void BidiTextField::mouseDrag (const juce::MouseEvent& e)
 {
     TextEditor::mouseDrag (e);
     if (! e.mods.isPopupMenu())
-        placeCaret (indexAt (e.position), true);
+        placeCaret (caretNearest (e.position), true);
 }
 
 void BidiTextField::mouseUp (const juce::MouseEvent& e)
@@ -118,13 +125,13 @@ void BidiTextField::mouseDoubleClick (const juce::MouseEvent& e)
         const auto c = text[i];
         return juce::CharacterFunctions::isLetterOrDigit (c) || (c > 128 && ! juce::CharacterFunctions::isWhitespace (c));
     };
-    auto start = indexAt (e.position), end = start;
+    auto start = caretNearest (e.position).index, end = start;
     while (end < text.length() && inWord (end))
         ++end;
     while (start > 0 && inWord (start - 1))
         --start;
     setCaretPosition (end);
-    placeCaret (start, true);
+    placeCaret (getLine().caretOf (start), true);
 }
 
 void BidiTextField::paintOverChildren (juce::Graphics& g)

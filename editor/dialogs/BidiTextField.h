@@ -23,9 +23,6 @@ public:
     /** Where the line starts, in the field. */
     juce::Point<int> getTextOrigin() const;
 
-    /** The index of the caret nearest to a point in the field. */
-    int indexAt (juce::Point<float> position) const;
-
     //==============================================================================
     juce::Rectangle<int> getCaretRectangleForCharIndex (int index) const override;
     /** Left and Right move the caret one character to that side of the line (Shift selecting on);
@@ -38,10 +35,16 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
 
 private:
-    /** The caret to that index, the selection reaching from where it began when selecting. */
-    void placeCaret (int index, bool selecting);
+    /** The caret as it stands in the line: where the last move or click put it while it still
+        holds the caret's index, else where the index stands by itself. */
+    TextLine::Caret caretIn (const TextLine& line) const;
+    /** The caret to that index and place, the selection reaching from where it began when
+        selecting. */
+    void placeCaret (TextLine::Caret target, bool selecting);
+    TextLine::Caret caretNearest (juce::Point<float> position) const;
 
     juce::Colour textColour, selectedTextColour, selectionColour;
+    TextLine::Caret placed; // by the last move or click
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BidiTextField)
 };

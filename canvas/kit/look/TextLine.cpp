@@ -38,13 +38,51 @@ int TextLine::clusterHolding (int character) const
     return -1;
 }
 
-TextLine::Stop TextLine::stopOf (int index) const
+int TextLine::clusterAround (int index) const
 {
+    const auto holding = clusterHolding (index);
+    return holding >= 0 && clusters[(size_t) holding].first < index ? holding : -1;
+}
+
+int TextLine::indexLeftOf (int place) const
+{
+    if (place <= 0 || place > (int) clusters.size())
+        return -1;
+    const auto& cluster = clusters[(size_t) place - 1];
+    return cluster.rightToLeft ? cluster.first : cluster.first + cluster.count;
+}
+
+int TextLine::indexRightOf (int place) const
+{
+    if (place < 0 || place >= (int) clusters.size())
+        return -1;
+    const auto& cluster = clusters[(size_t) place];
+    return cluster.rightToLeft ? cluster.first + cluster.count : cluster.first;
+}
+
+// The index of the cluster on the side that reads in the line's direction, else of either.
+int TextLine::indexAt (int place) const
+{
+    const auto readsAsTheLine = [this] (int cluster) { return clusters[(size_t) cluster].rightToLeft == rightToLeft; };
+    if (place > 0 && readsAsTheLine (place - 1))
+        return indexLeftOf (place);
+    if (place < (int) clusters.size() && readsAsTheLine (place))
+        return indexRightOf (place);
+    if (place > 0)
+        return indexLeftOf (place);
+    return juce::jmax (0, indexRightOf (place));
+}
+
+TextLine::Caret TextLine::caretOf (int index) const
+{
+    index = juce::jlimit (0, numCharacters, index);
+    if (const auto within = clusterAround (index); within >= 0)
+        return { index, within };    // between the characters of a ligature: from its left edge
+
     const auto before = index > 0 ? clusterHolding (index - 1) : -1;
     const auto after = index < numCharacters ? clusterHolding (index) : -1;
-    const auto trailing = [&] { return Stop { before, ! clusters[(size_t) before].rightToLeft }; };
-    const auto leading = [&] { return Stop { after, clusters[(size_t) after].rightToLeft }; };
-
+    const auto trailing = [&] { return Caret { index, clusters[(size_t) before].rightToLeft ? before : before + 1 }; };
+    const auto leading = [&] { return Caret { index, clusters[(size_t) after].rightToLeft ? after + 1 : after }; };
     if (before >= 0 && clusters[(size_t) before].rightToLeft == rightToLeft)
         return trailing();
     if (after >= 0 && clusters[(size_t) after].rightToLeft == rightToLeft)
@@ -53,82 +91,54 @@ TextLine::Stop TextLine::stopOf (int index) const
         return trailing();
     if (after >= 0)
         return leading();
-    return {};
+    return { index, 0 };
 }
 
-int TextLine::indexOf (Stop stop) const
+bool TextLine::holds (Caret caret) const
 {
-    const auto& cluster = clusters[(size_t) stop.cluster];
-    return stop.rightSide == cluster.rightToLeft ? cluster.first : cluster.first + cluster.count;
+    if (caret.place < 0 || caret.place >= numPlaces())
+        return false;
+    if (const auto within = clusterAround (caret.index); within >= 0)
+        return caret.place == within;
+    if (clusters.empty())
+        return caret.place == 0;
+    return indexLeftOf (caret.place) == caret.index || indexRightOf (caret.place) == caret.index;
 }
 
-float TextLine::xOf (Stop stop) const
+TextLine::Caret TextLine::caretNearest (float x) const
 {
-    const auto& cluster = clusters[(size_t) stop.cluster];
-    return stop.rightSide ? cluster.right : cluster.left;
+    auto nearest = 0;
+    for (int place = 1; place < numPlaces(); ++place)
+        if (std::abs (x - xOf ({ indexAt (place), place })) < std::abs (x - xOf ({ indexAt (nearest), nearest })))
+            nearest = place;
+    return { indexAt (nearest), nearest };
 }
 
-float TextLine::caretX (int index) const
+TextLine::Caret TextLine::caretMoved (Caret caret, bool rightward) const
 {
-    index = juce::jlimit (0, numCharacters, index);
-    if (const auto within = clusterHolding (index); within >= 0 && clusters[(size_t) within].first < index)
+    if (! holds (caret))
+        caret = caretOf (caret.index);
+    auto place = caret.place + (rightward ? 1 : -1);
+    if (clusterAround (caret.index) >= 0)
+        place = caret.place + (rightward ? 1 : 0);    // to the ligature's edge on that side
+    if (place < 0 || place >= numPlaces())
+        return caret;
+    return { indexAt (place), place };
+}
+
+float TextLine::xOf (Caret caret) const
+{
+    if (clusters.empty())
+        return 0.0f;
+    if (const auto within = clusterAround (caret.index); within >= 0)
     {
-        // between the characters of one cluster (a ligature): a share of its width from where it begins
+        // a share of the ligature's width from where it begins
         const auto& cluster = clusters[(size_t) within];
-        const auto share = (cluster.right - cluster.left) * (float) (index - cluster.first) / (float) cluster.count;
+        const auto share = (cluster.right - cluster.left) * (float) (caret.index - cluster.first) / (float) cluster.count;
         return cluster.rightToLeft ? cluster.right - share : cluster.left + share;
     }
-    const auto stop = stopOf (index);
-    if (stop.cluster < 0)
-        return 0.0f;
-    return xOf (stop);
-}
-
-int TextLine::indexAt (float x) const
-{
-    if (clusters.empty())
-        return rightToLeft ? 0 : numCharacters;
-
-    for (size_t i = 0; i < clusters.size(); ++i)
-    {
-        const auto& cluster = clusters[i];
-        if (x < cluster.right || i + 1 == clusters.size())
-            return indexOf ({ (int) i, x >= (cluster.left + cluster.right) / 2 });
-    }
-    return numCharacters;
-}
-
-int TextLine::indexRightOf (int index) const
-{
-    return indexMoved (index, true);
-}
-
-int TextLine::indexLeftOf (int index) const
-{
-    return indexMoved (index, false);
-}
-
-// From the caret's side of its cluster to the far side of that cluster, then on to the far side of
-// the next, until the index changes: clusters that meet where the direction turns hold two indexes
-// at one place.
-int TextLine::indexMoved (int index, bool rightward) const
-{
-    if (clusters.empty())
-        return index;
-    auto stop = stopOf (index);
-    if (const auto within = clusterHolding (index); within >= 0 && clusters[(size_t) within].first < index)
-        stop = { within, ! rightward };
-    for (;;)
-    {
-        if (stop.rightSide != rightward)
-            stop.rightSide = rightward;
-        else if (const auto next = stop.cluster + (rightward ? 1 : -1); next >= 0 && next < (int) clusters.size())
-            stop.cluster = next;
-        else
-            return index;
-        if (indexOf (stop) != index)
-            return indexOf (stop);
-    }
+    const auto place = juce::jlimit (0, (int) clusters.size(), caret.place);
+    return place < (int) clusters.size() ? clusters[(size_t) place].left : clusters.back().right;
 }
 
 juce::Array<juce::Range<float>> TextLine::spansOf (juce::Range<int> characters) const

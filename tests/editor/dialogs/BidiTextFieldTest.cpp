@@ -122,7 +122,7 @@ TEST (BidiTextField, AClickOrADragInAHebrewNameLandsWhereItPoints)
     }
 
     // A drag from the right edge to the middle selects the name's first two letters.
-    const auto middle = origin + juce::roundToInt (line.caretX (2));
+    const auto middle = origin + juce::roundToInt (line.xOf (line.caretOf (2)));
     controltest::drag (prompt.field, prompt.at (ink.getEnd() - 1), middle - (ink.getEnd() - 1), 0);
     EXPECT_EQ (prompt.field.getHighlightedText(), shalom.substring (0, 2));
     EXPECT_EQ (prompt.field.getCaretPosition(), 2);
