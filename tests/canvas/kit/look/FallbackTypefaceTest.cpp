@@ -10,6 +10,8 @@
 // Names in scripts the embedded fonts lack, drawn with the installed fonts that hold them: DejaVu
 // Sans and Sans Mono (Hebrew, Arabic, the music sign) and VL Gothic (Japanese), which scripts/setup
 // installs. Characters of the private use area, which no font holds, stay the embedded font's box.
+// A name reads as a reader reads it: in the order of its directions, Arabic letters joined, marks on
+// their letters.
 
 namespace
 {
@@ -163,7 +165,7 @@ TEST_F (FallbackTypefaceTest, PicturesOfNamesInEveryScript)
 namespace
 {
 /** A name and what a reader sees: its characters, or those of its presentation forms, in the
-    order they stand from the left. */
+    order they stand from the left, or its letters precomposed with their marks. */
 struct Reading
 {
     const char* label;
