@@ -295,9 +295,7 @@ void PromptDialog::applyLook()
     textField.setColour (juce::TextEditor::backgroundColourId, palette.fieldBackground);
     textField.setColour (juce::TextEditor::outlineColourId, palette.fieldBorder);
     textField.setColour (juce::TextEditor::focusedOutlineColourId, palette.accent);
-    textField.setColour (juce::TextEditor::textColourId, palette.textPrimary);
-    textField.setColour (juce::TextEditor::highlightColourId, withAlpha (palette.accent.getARGB(), 0x55));
-    textField.setColour (juce::TextEditor::highlightedTextColourId, palette.textPrimary);
+    textField.setTextColours (palette.textPrimary, palette.textPrimary, withAlpha (palette.accent.getARGB(), 0x55));
     textField.setColour (juce::CaretComponent::caretColourId, palette.textPrimary);
 
     // setFont only reaches text typed later; the family may have changed with the look.

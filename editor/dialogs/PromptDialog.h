@@ -1,5 +1,6 @@
 #pragma once
 #include "canvas/kit/controls/IconTextButton.h"
+#include "editor/dialogs/BidiTextField.h"
 
 // The editor's own card over a dimmed window: it asks for a text (a layout's name) or, in notice
 // mode, shows a notice with two buttons; as it shows, its window comes above the program's other
@@ -73,7 +74,7 @@ public:
     //==============================================================================
     // The children, for the owner's focus handling and the tests.
     juce::Label titleLabel, messageLabel;
-    juce::TextEditor textField;
+    BidiTextField textField;
     IconTextButton cancelButton { "Cancel" }, confirmButton { "Save" };
 
 private:

@@ -9,6 +9,7 @@
 #include "editor/recording/LiveOutputWatch.h"
 #include "editor/topbar/TopBar.h"
 #include "editor/window/SharedWindowLookAndFeel.h"
+#include "editor/window/StandaloneWindowController.h"
 #include "engine/devices/SoundServerCheck.h"
 #include "engine/devices/midi/MidiDevices.h"
 #include "options/pages/devices/AudioDeviceNotes.h"

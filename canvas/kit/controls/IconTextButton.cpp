@@ -172,7 +172,11 @@ void IconTextButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHigh
 
     g.setColour (colour);
     g.setFont (font);
-    g.drawText (labelText, juce::Rectangle<float> (x, 0.0f, textWidth + (elided ? 0.0f : 2.0f), h), juce::Justification::centredLeft, elided);
+    const juce::Rectangle<float> textArea (x, 0.0f, textWidth + (elided ? 0.0f : 2.0f), h);
+    if (elided)
+        drawElidedLine (g, labelText, textArea, juce::Justification::centredLeft);
+    else
+        g.drawText (labelText, textArea, juce::Justification::centredLeft, false);
 
     if (dropDownArrow)
     {

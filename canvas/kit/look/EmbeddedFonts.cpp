@@ -82,7 +82,7 @@ void EmbeddedFonts::load()
             typefaces[slot] = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
             heightPerEm[slot] = fontHeightPerEm (data, size);
             if (row.drawsNames)
-                typefaces[slot] = new FallbackTypeface (typefaces[slot], FontCoverage::ofFontData (data, (size_t) size),
+                typefaces[slot] = new FallbackTypeface (typefaces[slot], data, (size_t) size, FontCoverage::ofFontData (data, (size_t) size),
                                                         heightPerEm[slot], row.monospaced, row.weight);
         }
     }

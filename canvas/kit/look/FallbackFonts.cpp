@@ -59,7 +59,7 @@ int FallbackFonts::faceFor (juce::juce_wchar character, bool monospaced, int wei
     return id;
 }
 
-FallbackFace* FallbackFonts::face (int id)
+ShapingFace* FallbackFonts::face (int id)
 {
     const std::scoped_lock guard (lock);
     return juce::isPositiveAndBelow (id, (int) faces.size()) ? faces[(size_t) id].get() : nullptr;
@@ -83,7 +83,7 @@ int FallbackFonts::faceOf (const juce::String& file, int faceIndex)
     int id = -1;
     if ((int) faces.size() < maxFaces)
     {
-        auto face = std::make_unique<FallbackFace> (file, faceIndex);
+        auto face = std::make_unique<ShapingFace> (file, faceIndex);
         if (face->isOpen())
         {
             id = (int) faces.size();

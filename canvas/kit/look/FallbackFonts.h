@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/kit/look/FallbackFace.h"
+#include "canvas/kit/look/ShapingFace.h"
 
 #include <map>
 #include <memory>
@@ -27,7 +27,7 @@ public:
     int faceFor (juce::juce_wchar character, bool monospaced, int weight);
 
     /** The face of an id that faceFor gave, or null for any other number. */
-    FallbackFace* face (int id);
+    ShapingFace* face (int id);
 
 private:
     using Style = std::pair<bool, int>;
@@ -39,7 +39,7 @@ private:
     std::map<Style, std::shared_ptr<_FcFontSet>> orders;
     std::map<std::pair<Style, juce::juce_wchar>, int> chosen;
     std::map<std::pair<juce::String, int>, int> faceIds;
-    std::vector<std::unique_ptr<FallbackFace>> faces;
+    std::vector<std::unique_ptr<ShapingFace>> faces;
 
     JUCE_DECLARE_NON_COPYABLE (FallbackFonts)
 };

@@ -1,6 +1,7 @@
 #include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "canvas/kit/look/EmbeddedFonts.h"
 #include "canvas/kit/look/Fonts.h"
+#include "canvas/kit/look/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -267,7 +268,7 @@ void OndelaLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectan
 
     g.setColour (textColour != nullptr ? *textColour : isActive ? theme().textPrimary : theme().textMuted);
     g.setFont (getInterfaceFont (14.0f, 400));
-    g.drawText (text, x + 12, y, juce::jmax (w - 24, 0), h, juce::Justification::centredLeft, true);
+    drawElidedLine (g, text, juce::Rectangle<int> (x + 12, y, juce::jmax (w - 24, 0), h).toFloat(), juce::Justification::centredLeft);
 
     if (isTicked)
     {

@@ -1,4 +1,5 @@
 #include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/look/TextLine.h"
 
 int measureTextWidth (const juce::Font& font, const juce::String& text)
 {
@@ -68,4 +69,41 @@ juce::String elideFromStart (const juce::String& text, const juce::Font& font, i
             high = middle;
     }
     return ellipsis + text.substring (juce::jmax (0, low));
+}
+
+juce::String elideEnd (const juce::String& text, const juce::Font& font, int maxWidth)
+{
+    if (maxWidth <= 0 || measureLineWidth (font, text) <= (float) maxWidth)
+        return text;
+
+    // The most leading characters that fit, searched by halves: a longer start is never narrower.
+    const juce::String ellipsis (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
+    const auto elided = [&] (int count) { return text.substring (0, count).trimEnd() + ellipsis; };
+    int low = 1, high = text.length() - 1;
+    while (low < high)
+    {
+        const auto middle = (low + high + 1) / 2;
+        if (measureLineWidth (font, elided (middle)) <= (float) maxWidth)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return elided (juce::jmax (1, low));
+}
+
+void drawElidedLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Justification justification)
+{
+    const auto font = g.getCurrentFont();
+    if (measureLineWidth (font, text) > area.getWidth())
+    {
+        const auto line = TextLine::of (font, text);
+        const auto readsRightToLeft = std::any_of (line.getClusters().begin(), line.getClusters().end(),
+                                                   [] (const TextLine::Cluster& cluster) { return cluster.rightToLeft; });
+        if (readsRightToLeft)
+        {
+            g.drawText (elideEnd (text, font, (int) area.getWidth()), area, justification, false);
+            return;
+        }
+    }
+    g.drawText (text, area, justification, true);
 }

@@ -1,4 +1,5 @@
 #include "options/pages/devices/ListRowPainting.h"
+#include "canvas/kit/look/TextMeasure.h"
 #include "options/OptionsStyle.h"
 
 namespace
@@ -35,6 +36,6 @@ void paintMidiKeyboardRow (juce::Graphics& g, int width, int height, const juce:
 
     g.setFont (getInterfaceFont (13.0f, 400));
     g.setColour (enabled ? optionsStyle::primaryText() : optionsStyle::secondaryText());
-    g.drawText (name, side + 12, area.getY(), area.getWidth() - side - 6, area.getHeight(),
-                juce::Justification::centredLeft, true);
+    drawElidedLine (g, name, juce::Rectangle<int> (side + 12, area.getY(), area.getWidth() - side - 6, area.getHeight()).toFloat(),
+                    juce::Justification::centredLeft);
 }

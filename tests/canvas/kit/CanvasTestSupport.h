@@ -43,6 +43,15 @@ inline juce::Image paintComponent (juce::Component& component, juce::Colour back
     return image;
 }
 
+/** The text of those characters, for those no source file should spell. */
+inline juce::String textOf (std::initializer_list<juce::juce_wchar> characters)
+{
+    juce::String text;
+    for (const auto c : characters)
+        text += juce::String::charToString (c);
+    return text;
+}
+
 /** Whether two pictures are the same size with the same pixels. */
 inline bool samePicture (const juce::Image& a, const juce::Image& b)
 {

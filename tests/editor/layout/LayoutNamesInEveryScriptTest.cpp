@@ -7,7 +7,7 @@
 // A layout named in a script the embedded fonts lack, as the user sees it on the LAYOUT button, in
 // the layouts menu and in the name prompt: drawn with an installed font (DejaVu Sans for Hebrew and
 // Arabic, VL Gothic for Japanese, as scripts/setup installs them), not as the boxes that as many
-// characters no font holds are drawn as.
+// characters no font holds are drawn as; and in the order and the forms a reader reads it in.
 
 namespace
 {
@@ -127,6 +127,55 @@ TEST (LayoutNamesInEveryScript, TheButtonMenuAndPromptDrawTheNameNotBoxes)
             rows.emplace_back (std::move (seen), std::move (boxes));
         }
         EXPECT_TRUE (testsupport::savePicture (sheetOf (rows), juce::String ("layout-names-in-every-script-") + (mode == 0 ? "dark" : "light") + ".png"));
+    }
+    canvastest::resetLook();
+}
+
+namespace
+{
+/** The characters laid out from the left in the order given, whatever their direction. */
+juce::String leftToRightAsGiven (std::initializer_list<juce::juce_wchar> characters)
+{
+    return canvastest::textOf ({ 0x202d }) + canvastest::textOf (characters) + canvastest::textOf ({ 0x202c });
+}
+
+/** A name and the same name as a reader sees it: its characters, or those of its presentation
+    forms, from the left in the order they are seen, or its letters precomposed with their marks;
+    on the LAYOUT button, which shows the name in capitals, the capitals precomposed. */
+struct AsRead
+{
+    Name name;
+    juce::String seen, seenInCapitals;
+};
+
+const AsRead asRead[] = {
+    { { "hebrew", canvastest::textOf ({ 0x5e9, 0x5dc, 0x5d5, 0x5dd }) }, leftToRightAsGiven ({ 0x5dd, 0x5d5, 0x5dc, 0x5e9 }), {} },
+    { { "arabic", canvastest::textOf ({ 0x633, 0x644, 0x627, 0x645 }) }, leftToRightAsGiven ({ 0xfee1, 0xfefc, 0xfeb3 }), {} },
+    { { "an acute after its letter", canvastest::textOf ({ 'C', 'a', 'f', 'e', 0x301 }) }, canvastest::textOf ({ 'C', 'a', 'f', 0xe9 }), canvastest::textOf ({ 'C', 'A', 'F', 0xc9 }) },
+    { { "a diaeresis after its letter", canvastest::textOf ({ 'N', 'o', 'e', 0x308, 'l' }) }, canvastest::textOf ({ 'N', 'o', 0xeb, 'l' }), canvastest::textOf ({ 'N', 'O', 0xcb, 'L' }) },
+};
+} // namespace
+
+TEST (LayoutNamesInEveryScript, TheButtonMenuAndPromptShowANameAsAReaderReadsIt)
+{
+    startFromScratch();
+    for (const auto mode : { 0, 1 })
+    {
+        std::vector<std::pair<Seen, Seen>> rows;
+        for (const auto& row : asRead)
+        {
+            SCOPED_TRACE (juce::String (row.name.label) + " " + (mode == 0 ? "dark" : "light"));
+            auto seen = seenWithLayoutNamed (row.name.text, mode);
+            auto read = seenWithLayoutNamed (row.seen, mode);
+            ASSERT_TRUE (seen.menu.isValid() && read.menu.isValid());
+            if (row.seenInCapitals.isNotEmpty())    // JUCE's capitals of a precomposed letter, in the C library's locale, are not always capitals
+                read.button = seenWithLayoutNamed (row.seenInCapitals, mode).button;
+            EXPECT_TRUE (canvastest::samePicture (seen.button, read.button)) << "the LAYOUT button";
+            EXPECT_TRUE (canvastest::samePicture (seen.menu, read.menu)) << "the layouts menu";
+            EXPECT_TRUE (canvastest::samePicture (seen.prompt, read.prompt)) << "the name prompt";
+            rows.emplace_back (std::move (seen), std::move (read));
+        }
+        EXPECT_TRUE (testsupport::savePicture (sheetOf (rows), juce::String ("layout-names-as-read-") + (mode == 0 ? "dark" : "light") + ".png"));
     }
     canvastest::resetLook();
 }

@@ -10,6 +10,8 @@
 // Names in scripts the embedded fonts lack, drawn with the installed fonts that hold them: DejaVu
 // Sans and Sans Mono (Hebrew, Arabic, the music sign) and VL Gothic (Japanese), which scripts/setup
 // installs. Characters of the private use area, which no font holds, stay the embedded font's box.
+// A name reads as a reader reads it: in the order of its directions, Arabic letters joined, marks on
+// their letters.
 
 namespace
 {
@@ -157,5 +159,90 @@ TEST_F (FallbackTypefaceTest, PicturesOfNamesInEveryScript)
             y += rowHeight;
         }
         EXPECT_TRUE (testsupport::savePicture (sheet, juce::String ("names-in-every-script-") + (mode == 0 ? "dark" : "light") + ".png"));
+    }
+}
+
+namespace
+{
+/** A name and what a reader sees: its characters, or those of its presentation forms, in the
+    order they stand from the left, or its letters precomposed with their marks. */
+struct Reading
+{
+    const char* label;
+    juce::String text, seen;
+};
+
+const Reading readings[] = {
+    { "hebrew", canvastest::textOf ({ 0x5e9, 0x5dc, 0x5d5, 0x5dd }), canvastest::textOf ({ 0x5dd, 0x5d5, 0x5dc, 0x5e9 }) },
+    // sin initial, lam-alef final, meem alone
+    { "arabic", canvastest::textOf ({ 0x633, 0x644, 0x627, 0x645 }), canvastest::textOf ({ 0xfee1, 0xfefc, 0xfeb3 }) },
+    { "hebrew before a number", canvastest::textOf ({ 0x5e9, 0x5dc, 0x5d5, 0x5dd, ' ', '2' }), canvastest::textOf ({ '2', ' ', 0x5dd, 0x5d5, 0x5dc, 0x5e9 }) },
+    { "latin before hebrew", canvastest::textOf ({ 'S', 'e', 't', ' ', '1', ' ', 0x5e9, 0x5dc, 0x5d5, 0x5dd }),
+      canvastest::textOf ({ 'S', 'e', 't', ' ', '1', ' ', 0x5dd, 0x5d5, 0x5dc, 0x5e9 }) },
+    { "two hebrew words", canvastest::textOf ({ 0x5e9, 0x5dc, 0x5d5, 0x5dd, ' ', 0x5e2, 0x5d5, 0x5dc, 0x5dd }),
+      canvastest::textOf ({ 0x5dd, 0x5dc, 0x5d5, 0x5e2, ' ', 0x5dd, 0x5d5, 0x5dc, 0x5e9 }) },
+    { "an acute after its letter", canvastest::textOf ({ 'C', 'a', 'f', 'e', 0x301 }), canvastest::textOf ({ 'C', 'a', 'f', 0xe9 }) },
+    { "a diaeresis after its letter", canvastest::textOf ({ 'N', 'o', 'e', 0x308, 'l' }), canvastest::textOf ({ 'N', 'o', 0xeb, 'l' }) },
+};
+
+constexpr float readingBaseline = 28.0f;
+
+/** The pieces laid out one by one from x 8, each where the one before it ends. */
+juce::Image laidOut (const juce::Font& font, const juce::StringArray& pieces, juce::Colour ink, juce::Colour background)
+{
+    auto image = canvastest::blankImage (260, 40, background);
+    juce::Graphics g (image);
+    g.setColour (ink);
+    auto x = 8.0f;
+    for (const auto& piece : pieces)
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (font, piece, x, readingBaseline);
+        glyphs.draw (g);
+        x += font.getStringWidthFloat (piece);
+    }
+    return image;
+}
+
+juce::StringArray charactersOf (const juce::String& text)
+{
+    juce::StringArray characters;
+    for (const auto c : text)
+        characters.add (juce::String::charToString (c));
+    return characters;
+}
+
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return count;
+}
+} // namespace
+
+TEST_F (FallbackTypefaceTest, ANameReadsAsItsWriterWroteIt)
+{
+    for (const auto mode : { 0, 1 })
+    {
+        applyTheme (mode, juce::Colour (0xFFFF5B5B));
+        const auto ink = theme().textPrimary, background = theme().windowBackground;
+        auto sheet = canvastest::blankImage (520, 40 * (int) std::size (readings) * (int) std::size (faces), background);
+        juce::Graphics g (sheet);
+        int y = 0;
+        for (const auto& face : faces)
+        for (const auto& reading : readings)
+        {
+            SCOPED_TRACE (juce::String (face.label) + ", " + reading.label);
+            const auto font = fontOf (face.slot, 20.0f);
+            const auto drawn = laidOut (font, { reading.text }, ink, background);
+            const auto seen = laidOut (font, charactersOf (reading.seen), ink, background);
+            EXPECT_EQ (differingPixels (drawn, seen), 0);
+            g.drawImageAt (drawn, 0, y);
+            g.drawImageAt (seen, 260, y);
+            y += 40;
+        }
+        EXPECT_TRUE (testsupport::savePicture (sheet, juce::String ("names-as-read-") + (mode == 0 ? "dark" : "light") + ".png"));
     }
 }

@@ -131,3 +131,58 @@ TEST_F (TextMeasureTest, ALongTextWrapsIntoAsManyLinesAsItsWidthNeeds)
         words.add ("word" + juce::String (i));
     EXPECT_EQ (measureTextHeight (small, words.joinIntoString (" "), 40), 20 * 15);
 }
+
+TEST_F (TextMeasureTest, ElidingANameKeepsItsStartInEitherDirection)
+{
+    const auto embeddedFont = getInterfaceFont (12.5f, 500);    // the embedded font, which lays out a right-to-left name
+    const auto hebrew = juce::String::fromUTF8 ("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d \xd7\x92\xd7\x93\xd7\x95\xd7\x9c");
+    for (const auto& name : { juce::String ("Stage Left With Strings"), hebrew })
+    {
+        SCOPED_TRACE (name);
+        const auto full = juce::roundToInt (std::ceil (measureLineWidth (embeddedFont, name)));
+        EXPECT_EQ (elideEnd (name, embeddedFont, full), name);
+        EXPECT_EQ (elideEnd (name, embeddedFont, 0), name);
+
+        for (const auto maxWidth : { full - 1, full / 2, 4 })
+        {
+            const auto shown = elideEnd (name, embeddedFont, maxWidth);
+            ASSERT_TRUE (shown.endsWith (ellipsis)) << shown;
+            const auto kept = shown.dropLastCharacters (1);
+            EXPECT_TRUE (name.startsWith (kept)) << shown;
+            EXPECT_GE (kept.length(), 1);
+            if (kept.length() > 1)
+            {
+                EXPECT_LE (measureLineWidth (embeddedFont, shown), (float) maxWidth) << shown;
+            }
+            // one more character would not fit
+            const auto longer = name.substring (0, kept.length() + 1).trimEnd() + ellipsis;
+            if (longer.length() > kept.length() + 1 && longer.length() <= name.length())
+            {
+                EXPECT_GT (measureLineWidth (embeddedFont, longer), (float) maxWidth) << shown;
+            }
+        }
+    }
+}
+
+TEST_F (TextMeasureTest, AnElidedHebrewNameShowsItsStartOnTheRight)
+{
+    const auto embeddedFont = getInterfaceFont (12.5f, 500);
+    const auto first = juce::String::fromUTF8 ("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d");    // its first word
+    const auto name = first + juce::String::fromUTF8 (" \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d \xd7\x92\xd7\x93\xd7\x95\xd7\x9c \xd7\x9e\xd7\x90\xd7\x93");
+    const auto area = juce::Rectangle<float> (0.0f, 0.0f, std::ceil (measureLineWidth (embeddedFont, first + " " + ellipsis)) + 1.0f, 24.0f);
+
+    const auto drawn = [&] (const juce::String& text, bool throughElision)
+    {
+        auto image = canvastest::blankImage ((int) area.getWidth(), 24, juce::Colours::black);
+        juce::Graphics g (image);
+        g.setFont (embeddedFont);
+        g.setColour (juce::Colours::white);
+        if (throughElision)
+            drawElidedLine (g, text, area, juce::Justification::centredLeft);
+        else
+            g.drawText (text, area, juce::Justification::centredLeft, false);
+        return image;
+    };
+    // the first word on the right, the ellipsis on its left, as "…" + the word reads
+    EXPECT_TRUE (canvastest::samePicture (drawn (name, true), drawn (first + ellipsis, false)));
+}
