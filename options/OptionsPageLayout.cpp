@@ -1,6 +1,6 @@
 #include "options/OptionsPageLayout.h"
 #include "canvas/kit/controls/ToggleSwitch.h"
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "options/OptionsGrids.h"
 #include "options/OptionsStyle.h"
 

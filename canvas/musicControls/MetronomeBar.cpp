@@ -1,7 +1,7 @@
 #include "canvas/musicControls/MetronomeBar.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/glow/GlowSetting.h"
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"
 #include "engine/dsp/Metronome.h"
 

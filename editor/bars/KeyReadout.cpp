@@ -1,5 +1,5 @@
 #include "editor/bars/KeyReadout.h"
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"
 #include "canvas/musicControls/KeyMenu.h"
 #include "editor/bars/StatusBarFonts.h"

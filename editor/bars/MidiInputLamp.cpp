@@ -1,5 +1,5 @@
 #include "editor/bars/MidiInputLamp.h"
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"
 #include "editor/bars/StatusBarFonts.h"
 

@@ -1,6 +1,6 @@
 #include "editor/bars/RecordControl.h"
 #include "canvas/kit/look/Fonts.h"
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"
 
 namespace

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/kit/look/TextLine.h"
+#include "canvas/kit/text/TextLine.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

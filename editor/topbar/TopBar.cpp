@@ -2,6 +2,7 @@
 #include "canvas/kit/controls/ClickFocus.h"
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/look/Theme.h"
+#include "canvas/kit/text/Capitals.h"
 #include "editor/topbar/TopBarMetrics.h"
 #include "processor/Processor.h"
 
@@ -92,7 +93,7 @@ void TopBar::refreshSourceControls()
 void TopBar::showLayoutState (const juce::String& activeLayoutName, bool modified)
 {
     layoutModified = modified;
-    const auto text = (activeLayoutName.isEmpty() ? juce::String ("Layout") : activeLayoutName).toUpperCase();
+    const auto text = inCapitals (activeLayoutName.isEmpty() ? juce::String ("Layout") : activeLayoutName);
     if (layoutButton.getButtonText() != text)
         layoutButton.setButtonText (text);
     // The whole name, which the button may elide.

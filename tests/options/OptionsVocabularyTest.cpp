@@ -1,4 +1,4 @@
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "options/OptionsGrids.h"
 #include "options/OptionsStyle.h"
 #include "tests/options/OptionsTestSupport.h"

@@ -1,6 +1,6 @@
 #include "widgets/chordName/ChordNameWidget.h"
 #include "canvas/inspector/SettingsStack.h"
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"
 #include "engine/theory/ChordDegrees.h"
 #include "engine/theory/ChordDetection.h"

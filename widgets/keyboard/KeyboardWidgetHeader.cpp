@@ -1,4 +1,4 @@
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "canvas/kit/layers/PixelGrid.h"
 #include "canvas/kit/look/Theme.h"
 #include "engine/theory/ChordDegrees.h"

@@ -1,5 +1,5 @@
 #include "canvas/kit/look/Fonts.h"
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "widgets/keyboard/OndelaKeyboardComponent.h"
 
 // Labels drawn on lit keys: one size for all, fitted to the key width, in a colour that reads on

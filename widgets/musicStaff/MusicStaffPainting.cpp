@@ -1,5 +1,5 @@
 #include "canvas/kit/look/Fonts.h"
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"
 #include "engine/theory/KeyTable.h"
 #include "engine/theory/NoteNaming.h"

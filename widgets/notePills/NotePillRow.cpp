@@ -1,5 +1,5 @@
 #include "widgets/notePills/NotePillRow.h"
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "widgets/common/NoteFont.h"
 
 namespace

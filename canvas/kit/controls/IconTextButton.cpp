@@ -2,7 +2,7 @@
 #include "canvas/kit/controls/ButtonIcons.h"
 #include "canvas/kit/controls/TabStop.h"
 #include "canvas/kit/look/Fonts.h"
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "canvas/kit/controls/Toast.h"
 #include "canvas/kit/look/Fonts.h"
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"
 
 namespace

@@ -1,5 +1,5 @@
 #include "canvas/kit/look/EmbeddedFonts.h"
-#include "canvas/kit/look/FallbackTypeface.h"
+#include "canvas/kit/text/FallbackTypeface.h"
 
 #include "BinaryData.h"
 

@@ -1,7 +1,7 @@
 #include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "canvas/kit/look/EmbeddedFonts.h"
 #include "canvas/kit/look/Fonts.h"
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>

@@ -1,5 +1,5 @@
 #include "options/pages/devices/ListRowPainting.h"
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "options/OptionsStyle.h"
 
 namespace

@@ -1,5 +1,5 @@
 #include "options/pages/meterGradient/MeterGradientPage.h"
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "options/OptionsGrids.h"
 #include "options/OptionsStyle.h"
 #include "options/pages/meterGradient/GradientTile.h"

@@ -1,5 +1,5 @@
 #include "options/pages/shared/RowLabels.h"
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 
 void addRowLabel (juce::Component& content, juce::Label& label)
 {

@@ -140,19 +140,19 @@ juce::String leftToRightAsGiven (std::initializer_list<juce::juce_wchar> charact
 }
 
 /** A name and the same name as a reader sees it: its characters, or those of its presentation
-    forms, from the left in the order they are seen, or its letters precomposed with their marks;
-    on the LAYOUT button, which shows the name in capitals, the capitals precomposed. */
+    forms, from the left in the order they are seen, or its letters precomposed with their marks.
+    The LAYOUT button shows both in capitals, a precomposed letter's capital precomposed. */
 struct AsRead
 {
     Name name;
-    juce::String seen, seenInCapitals;
+    juce::String seen;
 };
 
 const AsRead asRead[] = {
-    { { "hebrew", canvastest::textOf ({ 0x5e9, 0x5dc, 0x5d5, 0x5dd }) }, leftToRightAsGiven ({ 0x5dd, 0x5d5, 0x5dc, 0x5e9 }), {} },
-    { { "arabic", canvastest::textOf ({ 0x633, 0x644, 0x627, 0x645 }) }, leftToRightAsGiven ({ 0xfee1, 0xfefc, 0xfeb3 }), {} },
-    { { "an acute after its letter", canvastest::textOf ({ 'C', 'a', 'f', 'e', 0x301 }) }, canvastest::textOf ({ 'C', 'a', 'f', 0xe9 }), canvastest::textOf ({ 'C', 'A', 'F', 0xc9 }) },
-    { { "a diaeresis after its letter", canvastest::textOf ({ 'N', 'o', 'e', 0x308, 'l' }) }, canvastest::textOf ({ 'N', 'o', 0xeb, 'l' }), canvastest::textOf ({ 'N', 'O', 0xcb, 'L' }) },
+    { { "hebrew", canvastest::textOf ({ 0x5e9, 0x5dc, 0x5d5, 0x5dd }) }, leftToRightAsGiven ({ 0x5dd, 0x5d5, 0x5dc, 0x5e9 }) },
+    { { "arabic", canvastest::textOf ({ 0x633, 0x644, 0x627, 0x645 }) }, leftToRightAsGiven ({ 0xfee1, 0xfefc, 0xfeb3 }) },
+    { { "an acute after its letter", canvastest::textOf ({ 'C', 'a', 'f', 'e', 0x301 }) }, canvastest::textOf ({ 'C', 'a', 'f', 0xe9 }) },
+    { { "a diaeresis after its letter", canvastest::textOf ({ 'N', 'o', 'e', 0x308, 'l' }) }, canvastest::textOf ({ 'N', 'o', 0xeb, 'l' }) },
 };
 } // namespace
 
@@ -168,8 +168,6 @@ TEST (LayoutNamesInEveryScript, TheButtonMenuAndPromptShowANameAsAReaderReadsIt)
             auto seen = seenWithLayoutNamed (row.name.text, mode);
             auto read = seenWithLayoutNamed (row.seen, mode);
             ASSERT_TRUE (seen.menu.isValid() && read.menu.isValid());
-            if (row.seenInCapitals.isNotEmpty())    // JUCE's capitals of a precomposed letter, in the C library's locale, are not always capitals
-                read.button = seenWithLayoutNamed (row.seenInCapitals, mode).button;
             EXPECT_TRUE (canvastest::samePicture (seen.button, read.button)) << "the LAYOUT button";
             EXPECT_TRUE (canvastest::samePicture (seen.menu, read.menu)) << "the layouts menu";
             EXPECT_TRUE (canvastest::samePicture (seen.prompt, read.prompt)) << "the name prompt";

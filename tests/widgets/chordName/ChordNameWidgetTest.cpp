@@ -1,4 +1,4 @@
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "tests/widgets/SettingsRows.h"
 #include "tests/widgets/WidgetTestSupport.h"
 #include "widgets/chordName/ChordNameWidget.h"

@@ -1,5 +1,5 @@
 #include "canvas/kit/look/EmbeddedFonts.h"
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 #include "canvas/kit/controls/Toast.h"
 #include "tests/AwaitMessages.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"

@@ -1,4 +1,4 @@
-#include "canvas/kit/look/FontCoverage.h"
+#include "canvas/kit/text/FontCoverage.h"
 
 #include "BinaryData.h"
 

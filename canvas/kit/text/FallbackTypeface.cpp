@@ -1,7 +1,7 @@
-#include "canvas/kit/look/FallbackTypeface.h"
-#include "canvas/kit/look/CharacterSlots.h"
-#include "canvas/kit/look/FallbackFonts.h"
-#include "canvas/kit/look/TextOrder.h"
+#include "canvas/kit/text/FallbackTypeface.h"
+#include "canvas/kit/text/CharacterSlots.h"
+#include "canvas/kit/text/FallbackFonts.h"
+#include "canvas/kit/text/TextOrder.h"
 
 #include <hb.h>
 

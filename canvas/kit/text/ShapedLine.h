@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/kit/look/ShapingFace.h"
+#include "canvas/kit/text/ShapingFace.h"
 
 #include <functional>
 

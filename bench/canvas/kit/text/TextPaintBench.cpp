@@ -1,6 +1,6 @@
 #include "canvas/kit/look/EmbeddedFonts.h"
 #include "canvas/kit/look/Fonts.h"
-#include "canvas/kit/look/TextMeasure.h"
+#include "canvas/kit/text/TextMeasure.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "canvas/kit/look/FallbackFonts.h"
+#include "canvas/kit/text/FallbackFonts.h"
 
 #include <fontconfig/fontconfig.h>
 

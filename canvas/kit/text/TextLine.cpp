@@ -1,5 +1,5 @@
-#include "canvas/kit/look/TextLine.h"
-#include "canvas/kit/look/FallbackTypeface.h"
+#include "canvas/kit/text/TextLine.h"
+#include "canvas/kit/text/FallbackTypeface.h"
 
 TextLine::TextLine (std::vector<Cluster> clustersFromLeft, int characters, bool isRightToLeft)
     : clusters (std::move (clustersFromLeft)), numCharacters (characters), rightToLeft (isRightToLeft)

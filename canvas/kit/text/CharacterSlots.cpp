@@ -1,4 +1,4 @@
-#include "canvas/kit/look/CharacterSlots.h"
+#include "canvas/kit/text/CharacterSlots.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,8 @@
-#include "canvas/kit/look/FontCoverage.h"
+#include "canvas/kit/text/FontCoverage.h"
 
-#include <fontconfig/fcfreetype.h>
+// fcfreetype.h needs fontconfig.h before it
 #include <fontconfig/fontconfig.h>
+#include <fontconfig/fcfreetype.h>
 
 FontCoverage FontCoverage::ofFontData (const void* data, size_t size)
 {

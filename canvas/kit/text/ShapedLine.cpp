@@ -1,5 +1,5 @@
-#include "canvas/kit/look/ShapedLine.h"
-#include "canvas/kit/look/TextOrder.h"
+#include "canvas/kit/text/ShapedLine.h"
+#include "canvas/kit/text/TextOrder.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "canvas/kit/look/ShapingFace.h"
+#include "canvas/kit/text/ShapingFace.h"
 
 #include <hb.h>
 

@@ -1,5 +1,5 @@
-#include "canvas/kit/look/TextMeasure.h"
-#include "canvas/kit/look/TextLine.h"
+#include "canvas/kit/text/TextMeasure.h"
+#include "canvas/kit/text/TextLine.h"
 
 int measureTextWidth (const juce::Font& font, const juce::String& text)
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "canvas/kit/look/ShapedLine.h"
+#include "canvas/kit/text/ShapedLine.h"
 
 #include <map>
 #include <mutex>

@@ -1,7 +1,7 @@
 #pragma once
-#include "canvas/kit/look/ClusterGlyphs.h"
-#include "canvas/kit/look/FontCoverage.h"
-#include "canvas/kit/look/TextLine.h"
+#include "canvas/kit/text/ClusterGlyphs.h"
+#include "canvas/kit/text/FontCoverage.h"
+#include "canvas/kit/text/TextLine.h"
 
 #include <list>
 #include <unordered_map>

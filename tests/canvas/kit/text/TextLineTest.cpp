@@ -1,4 +1,4 @@
-#include "canvas/kit/look/TextLine.h"
+#include "canvas/kit/text/TextLine.h"
 
 #include <gtest/gtest.h>
 

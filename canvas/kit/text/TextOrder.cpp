@@ -1,4 +1,4 @@
-#include "canvas/kit/look/TextOrder.h"
+#include "canvas/kit/text/TextOrder.h"
 
 #include <fribidi.h>
 

@@ -1,5 +1,5 @@
-#include "canvas/kit/look/ClusterGlyphs.h"
-#include "canvas/kit/look/FallbackFonts.h"
+#include "canvas/kit/text/ClusterGlyphs.h"
+#include "canvas/kit/text/FallbackFonts.h"
 
 namespace
 {
