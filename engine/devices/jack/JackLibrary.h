@@ -36,4 +36,9 @@ struct JackLibrary
         the client's threads and sockets, until the client is closed, and such a close returns at
         once; jack2's may still call such a client back, and cleans it up itself. */
     bool isPipeWires;
+    /** The library is jack2's: it tells a version that is not PipeWire's (jack1's tells none). It
+        reaches a server only through jack2's socket; each open first opens the metadata store that
+        every jack2 server and client of the user shares, and waits there for seconds while a
+        server that starts makes it. */
+    bool isJack2s;
 };

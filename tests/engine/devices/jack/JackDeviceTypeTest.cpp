@@ -179,6 +179,22 @@ TEST (JackDeviceType, EachDeviceOpenedInTurnPlaysAtOnce)
     manager.removeAudioCallback (&counter);
 }
 
+// A jack2 server shared by the machine's users (JACK_PROMISCUOUS_SERVER) listens on a socket
+// without the user's number: jack2's library is asked for no server anywhere else, so the program
+// finds the server there and plays on it.
+TEST (JackDeviceType, AServerSharedByUsersIsFoundAtItsOwnSocket)
+{
+    setenv ("JACK_PROMISCUOUS_SERVER", "", 1);
+    {
+        JackDummyServer jack;
+        EXPECT_TRUE (jack.isRunning());
+        const auto socket = JackServerLink::socketPath();
+        EXPECT_TRUE (socket.endsWith ("/jack_sonolume-test_0")) << socket;
+        EXPECT_TRUE (juce::File (socket).exists()) << socket;
+    }
+    unsetenv ("JACK_PROMISCUOUS_SERVER");
+}
+
 // Scans, questions, and devices opened and closed all go through the program's one client: no
 // client comes and goes on the server, which JACK's client library does not survive around a
 // server that is going.
