@@ -8,6 +8,7 @@ namespace
 // JUCE's own calls, which the program's wrap.
 juce::X11Symbols::XSetWMNormalHints setNormalHintsAsJuce = nullptr;
 juce::X11Symbols::XMoveResizeWindow moveResizeAsJuce = nullptr;
+juce::X11Symbols::XTranslateCoordinates translateAsJuce = nullptr;
 
 const juce::ComponentPeer* peerOf (::Window window)
 {
@@ -15,6 +16,46 @@ const juce::ComponentPeer* peerOf (::Window window)
         if (const auto* peer = juce::ComponentPeer::getPeer (i); (::Window) (juce::pointer_sized_uint) peer->getNativeHandle() == window)
             return peer;
     return nullptr;
+}
+
+/** Where JUCE put the window, in the display's pixels. */
+juce::Point<int> placePutAt (const juce::ComponentPeer& peer)
+{
+    return juce::Desktop::getInstance().getDisplays().logicalToPhysical (peer.getBounds().getPosition());
+}
+
+/** A window manager has taken the window into its frame and not yet shown it: the frame may still
+    lie where the window manager made it (openbox: the screen's corner) until it is placed. */
+bool isBeingFramed (::Display* display, ::Window window)
+{
+    auto& x11 = *juce::X11Symbols::getInstance();
+    XWindowAttributes attributes {};
+    if (x11.xGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state == IsViewable)
+        return false;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (x11.xQueryTree (display, window, &root, &parent, &children, &count) == 0)
+        return false;
+    if (children != nullptr)
+        x11.xFree (children);
+    return parent != root;
+}
+
+// JUCE reads a window's place from the server as it hears the window was configured, and takes
+// it for a move. A window manager framing the window may have reparented it by then into a frame
+// it has not placed yet: on a busy machine JUCE took the screen's corner for the window's place
+// and put it there (the Options window at 0,0 under openbox, its title bar off the screen). Until
+// the window shows in its frame, its place is the one JUCE put it at.
+Bool translateKeepingAFramedWindowInPlace (::Display* display, ::Window from, ::Window to, int x, int y, int* toX, int* toY, ::Window* child)
+{
+    const auto* peer = peerOf (from);
+    if (peer == nullptr || x != 0 || y != 0 || to != DefaultRootWindow (display) || ! isBeingFramed (display, from))
+        return translateAsJuce (display, from, to, x, y, toX, toY, child);
+    const auto place = placePutAt (*peer);
+    *toX = place.x;
+    *toY = place.y;
+    *child = 0;
+    return True;
 }
 
 // Every size hint JUCE writes replaces the last: each carries the gravity, and the place JUCE put
@@ -27,7 +68,7 @@ void setNormalHintsKeepingTheClientInPlace (::Display* display, ::Window window,
     hints->win_gravity = StaticGravity;
     if (const auto* peer = peerOf (window); peer != nullptr && (hints->flags & USPosition) == 0)
     {
-        const auto place = juce::Desktop::getInstance().getDisplays().logicalToPhysical (peer->getBounds().getPosition());
+        const auto place = placePutAt (*peer);
         hints->flags |= USPosition;
         hints->x = place.x;
         hints->y = place.y;
@@ -64,6 +105,7 @@ void placeWindowsByTheirClientPosition()
     auto& x11 = *juce::X11Symbols::getInstance();
     setNormalHintsAsJuce = std::exchange (x11.xSetWMNormalHints, setNormalHintsKeepingTheClientInPlace);
     moveResizeAsJuce = std::exchange (x11.xMoveResizeWindow, moveResizeByClientPosition);
+    translateAsJuce = std::exchange (x11.xTranslateCoordinates, translateKeepingAFramedWindowInPlace);
 }
 #else
 void placeWindowsByTheirClientPosition()

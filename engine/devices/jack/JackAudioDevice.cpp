@@ -19,6 +19,13 @@ std::vector<PortConnection> connectionsFor (const juce::BigInteger& channels, co
             connections.push_back ({ channel, otherClient + ":" + otherPorts[channel] });
     return connections;
 }
+
+std::vector<jack_port_t*> portsOf (const std::vector<jack_port_t*>& outputs, const std::vector<jack_port_t*>& inputs)
+{
+    auto all = outputs;
+    all.insert (all.end(), inputs.begin(), inputs.end());
+    return all;
+}
 } // namespace
 
 struct JackAudioDevice::Opened
@@ -82,9 +89,7 @@ struct JackAudioDevice::Opened
     void unmake (const JackLibrary& f)
     {
         if (client != nullptr && ! client->isShutDown())
-            for (const auto* ports : { &outputs, &inputs })
-                for (auto* port : *ports)
-                    client->givePortBack (f, port);
+            client->givePortsBack (f, portsOf (outputs, inputs));
         outputs.clear();
         inputs.clear();
     }
@@ -164,12 +169,7 @@ void JackAudioDevice::close()
 
     client->detach (*this);
     // Ports of a client that its server shut down went with it.
-    link.post (client, [&f = link.library, client = client, ports = outputPorts, more = inputPorts]
-    {
-        for (const auto* taken : { &ports, &more })
-            for (auto* port : *taken)
-                client->givePortBack (f, port);
-    });
+    link.post (client, [&f = link.library, client = client, ports = portsOf (outputPorts, inputPorts)] { client->givePortsBack (f, ports); });
     client = nullptr;
     outputPorts.clear();
     inputPorts.clear();

@@ -64,12 +64,14 @@ public:
 
     /** The link's thread: a port of the client's named after the channel ("out_1"), registered
         until it is given back; another device's port of that name makes it "out_1-2". Null when
-        the server refused it, or ran no cycle since a port was given back: jackd 1.9.21 stops
-        running a client that registers a port before its server ran a cycle without the ports it
-        unregistered. */
+        the server refused it. */
     jack_port_t* takePort (const JackLibrary& library, const juce::String& name, bool isInput);
-    /** The link's thread: disconnects the port and unregisters it. */
-    void givePortBack (const JackLibrary& library, jack_port_t* port);
+    /** The link's thread: disconnects the ports and unregisters them once the graph that the
+        server's cycles run no longer holds their connections (waiting a bounded time). jackd 1.9.21
+        gives the next port registered the number of one just unregistered, whose connections that
+        graph may still hold: an input that took the number of an output connected to a hardware
+        port held the server's cycle in a loop for good, and it ran no client again. */
+    void givePortsBack (const JackLibrary& library, const std::vector<jack_port_t*>& given);
 
 private:
     static int process (jack_nframes_t frames, void* client);
@@ -93,8 +95,6 @@ private:
         jack_port_t* port;
     };
     std::vector<Port> ports;
-    /** The cycles begun as a port was last given back. */
-    std::optional<juce::uint64> cyclesAtLastUnregister;
 
     JUCE_DECLARE_NON_COPYABLE (JackClient)
 };

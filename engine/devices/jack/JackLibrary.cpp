@@ -34,6 +34,7 @@ std::optional<JackLibrary> loadJackLibrary()
                        && findFunction (library, "jack_port_register", f.portRegister)
                        && findFunction (library, "jack_port_unregister", f.portUnregister)
                        && findFunction (library, "jack_port_disconnect", f.portDisconnect)
+                       && findFunction (library, "jack_port_connected", f.portConnected)
                        && findFunction (library, "jack_port_get_buffer", f.portBuffer)
                        && findFunction (library, "jack_port_name", f.portName)
                        && findFunction (library, "jack_port_by_name", f.portByName)
@@ -45,10 +46,11 @@ std::optional<JackLibrary> loadJackLibrary()
     if (! found)
         return std::nullopt;
 
-    // "3.0.0.0 (using PipeWire 0.3.65)"; jack2's is its number alone.
+    // "3.0.0.0 (using PipeWire 0.3.65)"; jack2's is its number alone ("1.9.21").
     const char* (*versionString)() = nullptr;
     const auto* version = findFunction (library, "jack_get_version_string", versionString) ? versionString() : nullptr;
     f.isPipeWires = version != nullptr && std::strstr (version, "PipeWire") != nullptr;
+    f.isJack2s = version != nullptr && ! f.isPipeWires;
 
     // The library writes what it finds wrong to the standard error, also on its audio thread.
     f.setErrorFunction ([] (const char*) {});

@@ -22,6 +22,7 @@ struct JackLibrary
     jack_port_t* (*portRegister) (jack_client_t*, const char*, const char*, unsigned long, unsigned long);
     int (*portUnregister) (jack_client_t*, jack_port_t*);
     int (*portDisconnect) (jack_client_t*, jack_port_t*);
+    int (*portConnected) (const jack_port_t*);
     void* (*portBuffer) (jack_port_t*, jack_nframes_t);
     const char* (*portName) (const jack_port_t*);
     jack_port_t* (*portByName) (jack_client_t*, const char*);
@@ -36,4 +37,9 @@ struct JackLibrary
         the client's threads and sockets, until the client is closed, and such a close returns at
         once; jack2's may still call such a client back, and cleans it up itself. */
     bool isPipeWires;
+    /** The library is jack2's: it tells a version that is not PipeWire's (jack1's tells none). It
+        reaches a server only through jack2's socket; each open first opens the metadata store that
+        every jack2 server and client of the user shares, and waits there for seconds while a
+        server that starts makes it. */
+    bool isJack2s;
 };

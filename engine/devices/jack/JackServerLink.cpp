@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <pthread.h>
 #include <thread>
@@ -85,17 +86,20 @@ JackServerLink::JackServerLink (const JackLibrary& jackLibrary) : library (jackL
 
 juce::String JackServerLink::socketPath()
 {
-    // The client library's naming: slashes in the server's name become underscores.
+    // The client library's naming: slashes in the server's name become underscores, and a server
+    // shared by users (JACK_PROMISCUOUS_SERVER) leaves the user's number out.
     const auto server = juce::SystemStats::getEnvironmentVariable ("JACK_DEFAULT_SERVER", "default").replaceCharacters ("/\\", "__");
-    return "/dev/shm/jack_" + server + "_" + juce::String ((int) getuid()) + "_0";
+    const auto user = std::getenv ("JACK_PROMISCUOUS_SERVER") != nullptr ? juce::String() : juce::String ((int) geteuid()) + "_";
+    return "/dev/shm/jack_" + server + "_" + user + "0";
 }
 
 bool JackServerLink::isServerRunning()
 {
     if (listeningSocketFile().has_value())
         return true;
+    // jack2's library finds no server where its socket does not listen.
     auto* link = get();
-    return link != nullptr && link->run ([] (const ClientPtr&) {}, libraryLimitMs) != Outcome::noServer;
+    return link != nullptr && ! link->library.isJack2s && link->run ([] (const ClientPtr&) {}, libraryLimitMs) != Outcome::noServer;
 }
 
 //==============================================================================
@@ -237,7 +241,7 @@ JackServerLink::ClientPtr JackServerLink::liveClient()
     if (current != nullptr && ! current->socketFile.has_value())
         checkClientFoundByLibrary();
 
-    if (current == nullptr && (socket.has_value() || (! awaitsJack2CleanUp() && mayAskLibrary())))
+    if (current == nullptr && (socket.has_value() || (! library.isJack2s && mayAskLibrary())))
     {
         current = openClient (socket);
         cyclesSeen = 0;
@@ -280,11 +284,6 @@ void JackServerLink::checkClientFoundByLibrary()
     current = activate (std::move (found));
     cyclesSeen = 0;
     cyclesAdvancedAt = LinkClock::now();
-}
-
-bool JackServerLink::awaitsJack2CleanUp() const
-{
-    return std::any_of (shutDownClients.begin(), shutDownClients.end(), [] (const ClientPtr& c) { return c->socketFile.has_value(); });
 }
 
 bool JackServerLink::mayAskLibrary()

@@ -15,16 +15,18 @@
 
 // The program's one client on the JACK server, through which every JACK device of the process
 // plays: opened on the link's own thread once something needs it and a server runs, and never
-// closed while the program runs. A server runs where jack2's socket listens, or else where the
-// client library, asked at most once a second, opens a client: PipeWire's library, and a jackd
-// whose socket lies elsewhere, have no socket to look at. JACK's client library can hang for good
-// in a client's close, holding a lock that every later open waits for; a client that its server
-// shut down is cleaned up by the library itself as the next client opens, and a call for it after
-// that is fatal. PipeWire's library cleans up nothing by itself: the link closes each client it
-// gives up there. So every call into the library, but those of the process callback, is made on
-// the link's thread, one at a time, and none for a client its server shut down; other threads
-// hand their calls over and wait a bounded time. Made once and never destroyed. Any thread but
-// the audio threads.
+// closed while the program runs. A server runs where jack2's socket listens, or else, where the
+// client library is not jack2's, where that library, asked at most once a second, opens a client:
+// PipeWire's library and jack1's have no socket of jack2's to look at. jack2's library is not asked
+// where its socket does not listen: it finds no server there, after an open that waits for seconds
+// on the metadata store that a jack2 server starting meanwhile makes (see JackLibrary). JACK's
+// client library can hang for good in a client's close, holding a lock that every later open waits
+// for; a client that its server shut down is cleaned up by the library itself as the next client
+// opens, and a call for it after that is fatal. PipeWire's library cleans up nothing by itself: the
+// link closes each client it gives up there. So every call into the library, but those of the
+// process callback, is made on the link's thread, one at a time, and none for a client its server
+// shut down; other threads hand their calls over and wait a bounded time. Made once and never
+// destroyed. Any thread but the audio threads.
 class JackServerLink
 {
 public:
@@ -39,9 +41,10 @@ public:
     /** The socket on which the server takes clients: the default server's, or the one that
         JACK_DEFAULT_SERVER names. */
     static juce::String socketPath();
-    /** Whether a server runs: its socket listens, as the kernel tells, or else the link has a
-        client that the library found a server for, or the library finds one now (at most once a
-        second; a server that holds the link meanwhile runs). Waits at most libraryLimitMs. */
+    /** Whether a server runs: its socket listens, as the kernel tells, or else, where the library
+        is not jack2's, the link has a client that the library found a server for, or the library
+        finds one now (at most once a second; a server that holds the link meanwhile runs). Waits
+        at most libraryLimitMs. */
     static bool isServerRunning();
     /** How long isServerRunning waits for the link to ask the library. */
     static constexpr int libraryLimitMs = 500;
@@ -88,10 +91,6 @@ private:
     void checkClientFoundByLibrary();
     /** The link's thread: whether the library may be asked for a server again, once a second. */
     bool mayAskLibrary();
-    /** The link's thread: a jack2 server shut clients down that the library cleans up at the next
-        open. An open while no server runs then waits on that clean-up, for many seconds on a busy
-        machine: the library is not asked until the server's socket listens again. */
-    bool awaitsJack2CleanUp() const;
     /** The link's thread: opens a client, set up and active, or null. */
     ClientPtr openClient (std::optional<ino_t> socketFile);
     /** The link's thread: a client opened on the server, not yet active, or null. */

@@ -3,6 +3,7 @@
 // Before X11's macros, which name some of its words.
 #include <gtest/gtest.h>
 
+#include "canvas/window/QueuedWindowEvents.h"
 #include "canvas/window/WindowPlacement.h"
 #include "tests/TestSupport.h"
 #include "tests/canvas/window/OwnDisplay.h"
@@ -16,13 +17,13 @@ namespace
     or not. */
 struct TitledWindow : public juce::DocumentWindow
 {
-    explicit TitledWindow (juce::Rectangle<int> screenBounds, bool resizable = false)
+    explicit TitledWindow (juce::Rectangle<int> screenBounds, bool resizable = false, bool shown = true)
         : juce::DocumentWindow ("Sonolume titled", juce::Colours::darkslategrey, juce::DocumentWindow::closeButton, true)
     {
         setUsingNativeTitleBar (true);
         setResizable (resizable, false);
         setBounds (screenBounds);
-        setVisible (true);
+        setVisible (shown);
     }
 
     void closeButtonPressed() override {}
@@ -105,4 +106,59 @@ TEST (WindowPlacement, AWindowsSizeHintsKeepTheChosenPlaceWhateverJuceWritesLast
     const auto hints = runTool ({ "xprop", "-id", windowIdOf (window), "WM_NORMAL_HINTS" });
     EXPECT_TRUE (hints.contains ("program specified minimum size")) << hints;
     EXPECT_TRUE (hints.contains ("user specified location: 300, 200")) << hints;
+}
+
+// A window manager takes a new window into a frame of its own before it places that frame and
+// shows it: a busy one (openbox) still had the frame at the screen's corner as JUCE heard the
+// window configured, and JUCE took the corner for the window's place and put it there (the Options
+// window at 0,0, its title bar off the screen). Framed here as such a window manager does, and
+// held there.
+TEST (WindowPlacement, AWindowKeepsItsPlaceWhileAWindowManagerTakesItIntoAFrameNotYetPlaced)
+{
+    if (! runsScenarioHere ({}, Frames::titled))
+        return;
+
+    placeWindowsByTheirClientPosition();
+    // On the desktop, not yet shown: no window manager has taken it.
+    juce::DocumentWindow window ("Sonolume titled", juce::Colours::darkslategrey, juce::DocumentWindow::closeButton, false);
+    window.setUsingNativeTitleBar (true);
+    window.setResizable (true, false);
+    window.setBounds (300, 200, 500, 300);
+    window.addToDesktop();
+    auto* windowSystem = juce::XWindowSystem::getInstance();
+    auto* display = windowSystem->getDisplay();
+    auto& x11 = *juce::X11Symbols::getInstance();
+    const auto client = (::Window) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
+    const auto root = x11.xDefaultRootWindow (display);
+    ::Window frame = 0;
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        frame = x11.xCreateWindow (display, root, 0, 0, 520, 330, 0, CopyFromParent, InputOutput, nullptr, 0, nullptr);
+        x11.xReparentWindow (display, client, frame, 0, 0);
+    }
+    // As the window manager sets the window up in its frame (again, where a move JUCE had still to
+    // send came after): JUCE hears it configured, and reads its place with its size.
+    EXPECT_TRUE (await ([&]
+    {
+        {
+            const juce::XWindowSystemUtilities::ScopedXLock lock;
+            ::Window unused = 0;
+            int x = 0, y = 0;
+            unsigned int width = 0, height = 0, edge = 0, depth = 0;
+            if (x11.xGetGeometry (display, client, &unused, &x, &y, &width, &height, &edge, &depth) != 0 && (x != 0 || y != 0 || width != 501))
+            {
+                x11.xMoveResizeWindow (display, client, 0, 0, 501, 300);
+                x11.xFlush (display);
+            }
+        }
+        // Another call that waited for the server's answer may have left the events in Xlib's queue.
+        wakeForQueuedWindowEvents (window);
+        return window.getWidth() == 501;
+    }));
+    EXPECT_EQ (window.getScreenPosition(), juce::Point<int> (300, 200));
+
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    x11.xReparentWindow (display, client, root, 300, 200);
+    x11.xDestroyWindow (display, frame);
+    x11.xSync (display, False);
 }

@@ -162,9 +162,11 @@ TEST_F (DevicesPageThroughEditor, AJackServerGoneStoppedAndBackIsSaidAndADriverC
     EXPECT_FALSE (rows.deviceNote.isVisible());
     EXPECT_EQ (rows.rateBox.getText(), "48000 Hz");
 
+    // The device closes as its client is shut down; the next question finds the server gone.
     jack->end();
-    EXPECT_TRUE (ticksUntil ([&] { return rows.deviceNote.isVisible(); }));
-    EXPECT_EQ (rows.deviceNote.getText(), "The output is not open. The JACK server has gone: the output opens on it again once it is back.");
+    const juce::String goneNote ("The output is not open. The JACK server has gone: the output opens on it again once it is back.");
+    EXPECT_TRUE (ticksUntil ([&] { return rows.deviceNote.isVisible() && rows.deviceNote.getText() == goneNote; }))
+        << rows.deviceNote.getText();
     EXPECT_EQ (rows.rateBox.getText(), "");
     EXPECT_EQ (rows.rateBox.getTextWhenNothingSelected(), "Not open");
 

@@ -146,8 +146,10 @@ juce::AudioDeviceManager::AudioDeviceSetup setupOf (const juce::String& output, 
 }
 } // namespace
 
-// JACK's server stops running a client that registers ports right after it unregistered others:
-// the next device plays through the ports the last one left.
+// jackd 1.9.21 gives a port registered at once the number of one just given back, while the graph
+// its cycles run may still hold the old port's connections: an input that took an output's number
+// held its process thread in a loop for good, and it ran no client. Each device opened in turn
+// plays, an input's ports taken after an output's and the other way round.
 TEST (JackDeviceType, EachDeviceOpenedInTurnPlaysAtOnce)
 {
     JackDummyServer jack;
@@ -177,6 +179,22 @@ TEST (JackDeviceType, EachDeviceOpenedInTurnPlaysAtOnce)
         EXPECT_EQ (counter.channels.load(), row.channels) << row.what;
     }
     manager.removeAudioCallback (&counter);
+}
+
+// A jack2 server shared by the machine's users (JACK_PROMISCUOUS_SERVER) listens on a socket
+// without the user's number: jack2's library is asked for no server anywhere else, so the program
+// finds the server there and plays on it.
+TEST (JackDeviceType, AServerSharedByUsersIsFoundAtItsOwnSocket)
+{
+    setenv ("JACK_PROMISCUOUS_SERVER", "", 1);
+    {
+        JackDummyServer jack;
+        EXPECT_TRUE (jack.isRunning());
+        const auto socket = JackServerLink::socketPath();
+        EXPECT_TRUE (socket.endsWith ("/jack_sonolume-test_0")) << socket;
+        EXPECT_TRUE (juce::File (socket).exists()) << socket;
+    }
+    unsetenv ("JACK_PROMISCUOUS_SERVER");
 }
 
 // Scans, questions, and devices opened and closed all go through the program's one client: no
@@ -276,8 +294,8 @@ TEST (JackDeviceType, AChangedBlockSizeRestartsTheCallbackWithItBeforeItsBlocksA
 
 // The standalone program's output device and its input tap's device on the program's client: the
 // client carries the ports they use, named for what they carry and each connected, the input's
-// without output ports and none registered twice, whichever opens first; the input's go as it
-// closes.
+// without output ports and none registered twice, whichever opens first; the input's go once it
+// has closed.
 TEST (JackDeviceType, TheProgramsClientCarriesThePortsItsDevicesUseNamedForWhatTheyCarry)
 {
     constexpr int inputSlot = 2;
@@ -310,7 +328,10 @@ TEST (JackDeviceType, TheProgramsClientCarriesThePortsItsDevicesUseNamedForWhatT
         registered.sort (false);
         EXPECT_EQ (registered, juce::StringArray ({ "in_1", "in_2", "out_1", "out_2" })) << what;
 
+        // Given back on the link's thread once the server's graph has dropped their connections.
         tap.closeDevice();
-        EXPECT_EQ (programPorts(), juce::StringArray ({ "out_1", "out_1 system:playback_1", "out_2", "out_2 system:playback_2" })) << what;
+        const juce::StringArray outputPorts { "out_1", "out_1 system:playback_1", "out_2", "out_2 system:playback_2" };
+        testsupport::await ([&] { return programPorts() == outputPorts; }, 5000, 50);
+        EXPECT_EQ (programPorts(), outputPorts) << what;
     }
 }

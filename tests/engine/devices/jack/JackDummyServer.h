@@ -101,10 +101,7 @@ public:
     }
 
     /** The socket on which the server takes its clients. */
-    juce::String socketPath() const
-    {
-        return "/dev/shm/jack_" + serverName + "_" + juce::String ((int) getuid()) + "_0";
-    }
+    juce::String socketPath() const { return JackServerLink::socketPath(); }
 
     /** Whether a client of that name has opened on the server (one that logs its clients). */
     bool hasSeenClient (const juce::String& name) const { return clientsOpened (name) > 0; }
