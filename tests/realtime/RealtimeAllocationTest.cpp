@@ -413,9 +413,10 @@ TEST (Realtime, TheHardwareOutputsEnqueueNeverAllocates)
 }
 
 // The program's JACK device on JACK's process thread: its cycles allocate and release nothing,
-// also those that hand a block larger than the callback was started with in parts while the
-// server's block size changes (the message thread busy), and those after the callback restarted
-// with each new size.
+// with the output that the device, opened again on its first channel alone, no longer uses
+// silenced at each, also those that hand a block larger than the callback was started with in
+// parts while the server's block size changes (the message thread busy), and those after the
+// callback restarted with each new size.
 TEST (Realtime, AJackDevicesCyclesNeverAllocateAcrossBlockSizeChanges)
 {
     JackDummyServer jack;
@@ -425,6 +426,7 @@ TEST (Realtime, AJackDevicesCyclesNeverAllocateAcrossBlockSizeChanges)
     const std::unique_ptr<juce::AudioIODevice> device (type->createDevice ("system", {}));
     ASSERT_NE (device, nullptr);
     ASSERT_EQ (device->open ({}, 3, 48000.0, 512), "");
+    ASSERT_EQ (device->open ({}, 1, 48000.0, 512), "");
 
     /** Silence; counts on the process thread from its first block on, the device's own work
         around every later block included. */

@@ -45,7 +45,7 @@ struct JackAudioDevice::Opened
         const auto makePort = [&] (const char* prefix, int channel, bool isInput) -> jack_port_t*
         {
             const auto name = prefix + juce::String (channel + 1);
-            auto* port = live->takePort (f, name, isInput);
+            auto* port = live->ports.take (name, isInput);
             if (port == nullptr)
                 error = "the JACK server refused the port " + name;
             return port;
@@ -82,14 +82,14 @@ struct JackAudioDevice::Opened
             inputLatency = juce::jmax (inputLatency, latencyOf (connection.otherPort, JackCaptureLatency));
         }
         if (error.isNotEmpty())
-            unmake (f);
+            unmake();
     }
 
     /** The link's thread: gives the ports taken back, disconnected. */
-    void unmake (const JackLibrary& f)
+    void unmake()
     {
         if (client != nullptr && ! client->isShutDown())
-            client->givePortsBack (f, portsOf (outputs, inputs));
+            client->ports.giveBack (portsOf (outputs, inputs));
         outputs.clear();
         inputs.clear();
     }
@@ -128,7 +128,7 @@ juce::String JackAudioDevice::open (const juce::BigInteger& inputChannels, const
          capture = connectionsFor (inputChannels, inputClient, inputPortNames)] (const JackServerLink::ClientPtr& live)
         { opened->make (f, live, playback, capture); },
         openLimitMs,
-        [&f, opened] (const JackServerLink::ClientPtr&) { opened->unmake (f); });
+        [opened] (const JackServerLink::ClientPtr&) { opened->unmake(); });
 
     if (outcome == JackServerLink::Outcome::notAnswering)
         return lastError = "the JACK server is not answering";
@@ -156,7 +156,9 @@ juce::String JackAudioDevice::open (const juce::BigInteger& inputChannels, const
     {
         lastError = "too many JACK devices are open";
         close();
+        return lastError;
     }
+    client->ports.markFilled (outputPorts, true);
     return lastError;
 }
 
@@ -167,9 +169,11 @@ void JackAudioDevice::close()
     if (client == nullptr)
         return;
 
+    // The client silences them from here on: a cycle that still calls the device writes them after.
+    client->ports.markFilled (outputPorts, false);
     client->detach (*this);
     // Ports of a client that its server shut down went with it.
-    link.post (client, [&f = link.library, client = client, ports = portsOf (outputPorts, inputPorts)] { client->givePortsBack (f, ports); });
+    link.post (client, [client = client, ports = portsOf (outputPorts, inputPorts)] { client->ports.giveBack (ports); });
     client = nullptr;
     outputPorts.clear();
     inputPorts.clear();

@@ -1,21 +1,16 @@
 #include "engine/devices/jack/JackClient.h"
 #include "engine/devices/jack/AwaitWithin.h"
 
-#include <algorithm>
-
 namespace
 {
 /** How long a detach waits for a cycle or a notice that began to end: a cycle takes
     milliseconds, and a notice waits a bounded time for the message thread. */
 constexpr auto callbackEndWait = std::chrono::seconds (2);
-/** How long ports given back wait for the server's graph to drop their connections: it takes a
-    change at the start of a cycle, or, while a client is late, once the server's time for clients
-    has passed (half a second without real-time scheduling). */
-constexpr auto disconnectionWait = std::chrono::seconds (2);
 } // namespace
 
-JackClient::JackClient (jack_client_t* client, juce::String clientName, double rate, int size, std::optional<ino_t> socket)
-    : handle (client), name (std::move (clientName)), sampleRate (rate), socketFile (socket), bufferSize (size)
+JackClient::JackClient (const JackLibrary& library, jack_client_t* client, juce::String clientName, double rate, int size,
+                        std::optional<ino_t> socket)
+    : handle (client), name (std::move (clientName)), sampleRate (rate), socketFile (socket), ports (library, client), bufferSize (size)
 {
 }
 
@@ -63,42 +58,12 @@ void JackClient::awaitEven (const std::atomic<juce::uint64>& edges)
         awaitWithin (callbackEndWait, [&] { return edges.load() != seen; });
 }
 
-jack_port_t* JackClient::takePort (const JackLibrary& f, const juce::String& wanted, bool isInput)
-{
-    auto portName = wanted;
-    for (int copy = 2; std::any_of (ports.begin(), ports.end(), [&] (const Port& port) { return port.name == portName; }); ++copy)
-        portName = wanted + "-" + juce::String (copy);
-
-    auto* port = f.portRegister (handle, portName.toRawUTF8(), JACK_DEFAULT_AUDIO_TYPE, isInput ? JackPortIsInput : JackPortIsOutput, 0);
-    if (port != nullptr)
-        ports.push_back ({ portName, port });
-    return port;
-}
-
-void JackClient::givePortsBack (const JackLibrary& f, const std::vector<jack_port_t*>& given)
-{
-    std::vector<jack_port_t*> known;
-    for (auto* port : given)
-        if (std::any_of (ports.begin(), ports.end(), [port] (const Port& entry) { return entry.port == port; }))
-            known.push_back (port);
-
-    for (auto* port : known)
-        f.portDisconnect (handle, port);
-    // Asked of the graph the server's cycles run, the library waiting a period where a change is
-    // still to come.
-    awaitWithin (disconnectionWait, [&] { return std::all_of (known.begin(), known.end(), [&] (jack_port_t* port) { return f.portConnected (port) <= 0; }); });
-    for (auto* port : known)
-    {
-        f.portUnregister (handle, port);
-        ports.erase (std::find_if (ports.begin(), ports.end(), [port] (const Port& entry) { return entry.port == port; }));
-    }
-}
-
 // The client's process thread.
 int JackClient::process (jack_nframes_t frames, void* arg)
 {
     auto& client = *static_cast<JackClient*> (arg);
     client.cycleEdges.fetch_add (1);
+    client.ports.silenceUnfilled (frames);
     for (auto& slot : client.callbacks)
         if (auto* callback = slot.load())
             callback->processCycle (frames);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/devices/jack/JackClientPorts.h"
 #include "engine/devices/jack/JackLibrary.h"
 
 #include <juce_core/juce_core.h>
@@ -7,12 +8,11 @@
 #include <atomic>
 #include <optional>
 #include <sys/types.h>
-#include <vector>
 
 // One client of the program's on a JACK server, from its open until its server shuts it down or
 // goes (see JackServerLink, which opens it on its thread and makes every call into the client
 // library for it): what plays through it, its cycles, the block size its server last told, and
-// its ports. Its callbacks run on the client library's threads; the ports on the link's thread.
+// its ports (see JackClientPorts). Its callbacks run on the client library's threads.
 class JackClient
 {
 public:
@@ -29,7 +29,8 @@ public:
     };
 
     /** The client as it opened, with the server's socket where one was found (jack2's). */
-    JackClient (jack_client_t* handle, juce::String name, double sampleRate, int bufferSize, std::optional<ino_t> socketFile);
+    JackClient (const JackLibrary& library, jack_client_t* handle, juce::String name, double sampleRate, int bufferSize,
+                std::optional<ino_t> socketFile);
 
     jack_client_t* const handle;
     /** Its name on the server, and the server's rate. */
@@ -38,6 +39,8 @@ public:
     /** The server's socket as the client opened: a new one is another server's. Without one, the
         client library found the server by itself (PipeWire's, or a jackd at a path of its own). */
     const std::optional<ino_t> socketFile;
+    /** The ports its devices play through, kept for its life. */
+    JackClientPorts ports;
 
     /** The link's thread, before the client activates: the client library calls it back from now on. */
     void setCallbacks (const JackLibrary& library);
@@ -62,17 +65,6 @@ public:
     /** Returns once a cycle that has begun has ended. */
     void awaitCycleEnd() const;
 
-    /** The link's thread: a port of the client's named after the channel ("out_1"), registered
-        until it is given back; another device's port of that name makes it "out_1-2". Null when
-        the server refused it. */
-    jack_port_t* takePort (const JackLibrary& library, const juce::String& name, bool isInput);
-    /** The link's thread: disconnects the ports and unregisters them once the graph that the
-        server's cycles run no longer holds their connections (waiting a bounded time). jackd 1.9.21
-        gives the next port registered the number of one just unregistered, whose connections that
-        graph may still hold: an input that took the number of an output connected to a hardware
-        port held the server's cycle in a loop for good, and it ran no client again. */
-    void givePortsBack (const JackLibrary& library, const std::vector<jack_port_t*>& given);
-
 private:
     static int process (jack_nframes_t frames, void* client);
     static int noteBufferSize (jack_nframes_t frames, void* client);
@@ -87,14 +79,6 @@ private:
     std::atomic<juce::uint64> cycleEdges { 0 }, noticeEdges { 0 };
     std::atomic<int> xruns { 0 };
     std::array<std::atomic<CycleCallback*>, 4> callbacks {};
-
-    /** The link's thread alone. */
-    struct Port
-    {
-        juce::String name;
-        jack_port_t* port;
-    };
-    std::vector<Port> ports;
 
     JUCE_DECLARE_NON_COPYABLE (JackClient)
 };

@@ -20,9 +20,7 @@ struct JackLibrary
     int (*setBufferSizeCallback) (jack_client_t*, JackBufferSizeCallback, void*);
     void (*onInfoShutdown) (jack_client_t*, JackInfoShutdownCallback, void*);
     jack_port_t* (*portRegister) (jack_client_t*, const char*, const char*, unsigned long, unsigned long);
-    int (*portUnregister) (jack_client_t*, jack_port_t*);
     int (*portDisconnect) (jack_client_t*, jack_port_t*);
-    int (*portConnected) (const jack_port_t*);
     void* (*portBuffer) (jack_port_t*, jack_nframes_t);
     const char* (*portName) (const jack_port_t*);
     jack_port_t* (*portByName) (jack_client_t*, const char*);

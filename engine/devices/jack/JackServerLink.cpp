@@ -330,7 +330,7 @@ JackServerLink::ClientPtr JackServerLink::openInactive (std::optional<ino_t> soc
     shutDownClients.clear();
 
     const auto* name = library.clientName (handle);
-    auto client = std::make_shared<JackClient> (handle, juce::String::fromUTF8 (name != nullptr ? name : clientName),
+    auto client = std::make_shared<JackClient> (library, handle, juce::String::fromUTF8 (name != nullptr ? name : clientName),
                                                 (double) library.sampleRate (handle), (int) library.bufferSize (handle), socketFile);
     client->setCallbacks (library);
     return client;

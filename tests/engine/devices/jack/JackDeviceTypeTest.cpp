@@ -5,9 +5,13 @@
 #include "tests/AwaitMessages.h"
 #include "tests/LogWatch.h"
 #include "tests/engine/devices/jack/JackDummyServer.h"
+#include "tests/engine/devices/jack/JackPatchbay.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
+
+#include <chrono>
+#include <iostream>
 
 // The program's JACK device type on a server of the test's own: its devices play through the
 // program's one client on the server.
@@ -37,6 +41,25 @@ struct BlockCounter final : juce::AudioIODeviceCallback
     std::atomic<int> blocks { 0 }, channels { 0 };
 };
 
+/** A server of the test's own and a device manager on the program's JACK device type, the
+    hardware's input and output opened, counting the blocks its device plays. */
+struct CountedDevices
+{
+    CountedDevices()
+    {
+        manager.addAudioDeviceType (JackDeviceType::create());
+        opened = manager.initialise (2, 2, nullptr, false);
+        manager.addAudioCallback (&counter);
+    }
+    ~CountedDevices() { manager.removeAudioCallback (&counter); }
+
+    JackDummyServer jack;
+    juce::AudioDeviceManager manager;
+    BlockCounter counter;
+    /** What the first open said: empty where it opened. */
+    juce::String opened;
+};
+
 /** Plays a sine into every output, its phase running on from block to block, as a processor that
     the standalone program's player prepares as the device starts: notes each size it was started
     with (message thread) and counts the blocks of another size. */
@@ -54,6 +77,7 @@ struct ToneCallback final : juce::AudioIODeviceCallback
     void audioDeviceIOCallbackWithContext (const float* const*, int, float* const* outputs, int numOutputs, int numSamples,
                                            const juce::AudioIODeviceCallbackContext&) override
     {
+        ++blocks;
         if (numSamples > prepared.load())
             ++largerThanPrepared;
         else if (numSamples != prepared.load())
@@ -70,19 +94,19 @@ struct ToneCallback final : juce::AudioIODeviceCallback
     void audioDeviceStopped() override {}
 
     std::vector<int> preparedSizes;
-    std::atomic<int> prepared { 0 }, largerThanPrepared { 0 }, smallerThanPrepared { 0 };
+    std::atomic<int> blocks { 0 }, prepared { 0 }, largerThanPrepared { 0 }, smallerThanPrepared { 0 };
     double phase = 0.0, step = 0.0;
 };
 
-/** The first channel of a WAV file, or an empty buffer. */
+/** The channels of a WAV file, or an empty buffer. */
 juce::AudioBuffer<float> readWav (const juce::File& file)
 {
     juce::AudioBuffer<float> samples;
     juce::WavAudioFormat wav;
     if (auto reader = std::unique_ptr<juce::AudioFormatReader> (wav.createReaderFor (file.createInputStream().release(), true)))
     {
-        samples.setSize (1, (int) reader->lengthInSamples);
-        reader->read (&samples, 0, (int) reader->lengthInSamples, 0, true, false);
+        samples.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&samples, 0, (int) reader->lengthInSamples, 0, true, true);
     }
     return samples;
 }
@@ -146,19 +170,15 @@ juce::AudioDeviceManager::AudioDeviceSetup setupOf (const juce::String& output, 
 }
 } // namespace
 
-// jackd 1.9.21 gives a port registered at once the number of one just given back, while the graph
+// jackd 1.9.21 gives a port registered at once the number of one just unregistered, while the graph
 // its cycles run may still hold the old port's connections: an input that took an output's number
 // held its process thread in a loop for good, and it ran no client. Each device opened in turn
 // plays, an input's ports taken after an output's and the other way round.
 TEST (JackDeviceType, EachDeviceOpenedInTurnPlaysAtOnce)
 {
-    JackDummyServer jack;
-    ASSERT_TRUE (jack.isRunning());
-    juce::AudioDeviceManager manager;
-    manager.addAudioDeviceType (JackDeviceType::create());
-    ASSERT_EQ (manager.initialise (2, 2, nullptr, false), "");
-    BlockCounter counter;
-    manager.addAudioCallback (&counter);
+    CountedDevices devices;
+    ASSERT_TRUE (devices.jack.isRunning());
+    ASSERT_EQ (devices.opened, "");
 
     struct Row
     {
@@ -174,11 +194,56 @@ TEST (JackDeviceType, EachDeviceOpenedInTurnPlaysAtOnce)
     };
     for (const auto& row : rows)
     {
-        ASSERT_EQ (manager.setAudioDeviceSetup (setupOf (row.output, row.input), true), "") << row.what;
-        EXPECT_TRUE (counter.blocksArrive()) << row.what;
-        EXPECT_EQ (counter.channels.load(), row.channels) << row.what;
+        ASSERT_EQ (devices.manager.setAudioDeviceSetup (setupOf (row.output, row.input), true), "") << row.what;
+        EXPECT_TRUE (devices.counter.blocksArrive()) << row.what;
+        EXPECT_EQ (devices.counter.channels.load(), row.channels) << row.what;
     }
-    manager.removeAudioCallback (&counter);
+}
+
+// A patchbay that puts the program's connections back wherever they are missing, every few
+// milliseconds, as a persistent one or a session manager's connection keeper does, holds up no
+// device switch: a dozen switches between the output alone and the input with the output, at each
+// of three intervals, each open within half a second and playing. The failures and the slowest
+// switch at each interval are written out.
+TEST (JackDeviceType, ADeviceSwitchPlaysAtOnceWhileAPatchbayPutsTheProgramsConnectionsBack)
+{
+    CountedDevices devices;
+    ASSERT_TRUE (devices.jack.isRunning());
+    ASSERT_EQ (devices.opened, "");
+
+    const juce::String program = JackServerLink::clientName;
+    const std::vector<JackPatchbay::Connection> kept {
+        { program + ":out_1", "system:playback_1" }, { program + ":out_2", "system:playback_2" },
+        { "system:capture_1", program + ":in_1" },   { "system:capture_2", program + ":in_2" },
+    };
+    for (const auto interval : { 5, 20, 50 })
+    {
+        const JackPatchbay patchbay (kept, std::chrono::milliseconds (interval));
+        ASSERT_TRUE (patchbay.isRunning());
+        int failures = 0;
+        double slowest = 0.0;
+        for (int switchNumber = 1; switchNumber <= 12; ++switchNumber)
+        {
+            const auto withInput = switchNumber % 2 == 0;
+            const auto what = "every " + std::to_string (interval) + " ms, switch " + std::to_string (switchNumber);
+            const auto began = std::chrono::steady_clock::now();
+            const auto error = devices.manager.setAudioDeviceSetup (setupOf ("system", withInput ? "system" : ""), true);
+            const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - began).count();
+            slowest = std::max (slowest, seconds);
+            failures += error.isNotEmpty() ? 1 : 0;
+
+            EXPECT_TRUE (error.isEmpty()) << what << ": " << error;
+            EXPECT_LT (seconds, 0.5) << what;
+            if (error.isEmpty())
+            {
+                EXPECT_TRUE (devices.counter.blocksArrive()) << what;
+                EXPECT_EQ (devices.counter.channels.load(), withInput ? 4 : 2) << what;
+            }
+        }
+        EXPECT_GT (patchbay.connectionsPutBack(), 0) << "every " << interval << " ms";
+        std::cout << "under a patchbay every " << interval << " ms: " << failures << " of 12 switches failed, the slowest took "
+                  << juce::roundToInt (slowest * 1000.0) << " ms" << std::endl;
+    }
 }
 
 // A jack2 server shared by the machine's users (JACK_PROMISCUOUS_SERVER) listens on a socket
@@ -294,13 +359,21 @@ TEST (JackDeviceType, AChangedBlockSizeRestartsTheCallbackWithItBeforeItsBlocksA
 
 // The standalone program's output device and its input tap's device on the program's client: the
 // client carries the ports they use, named for what they carry and each connected, the input's
-// without output ports and none registered twice, whichever opens first; the input's go once it
-// has closed.
+// without output ports and none registered twice, whichever opens first. The input's stay once it
+// has closed, disconnected, and the input opened again takes them up.
 TEST (JackDeviceType, TheProgramsClientCarriesThePortsItsDevicesUseNamedForWhatTheyCarry)
 {
     constexpr int inputSlot = 2;
-    const juce::StringArray bothPorts { "out_1", "out_1 system:playback_1", "out_2", "out_2 system:playback_2",
-                                        "in_1",  "in_1 system:capture_1",   "in_2",  "in_2 system:capture_2" };
+    const auto sorted = [] (juce::StringArray ports)
+    {
+        ports.sort (false);
+        return ports;
+    };
+    const juce::StringArray outputPorts { "out_1", "out_1 system:playback_1", "out_2", "out_2 system:playback_2" };
+    const auto bothPorts = sorted ({ "out_1", "out_1 system:playback_1", "out_2", "out_2 system:playback_2",
+                                     "in_1",  "in_1 system:capture_1",   "in_2",  "in_2 system:capture_2" });
+    const auto inputClosed = sorted ({ "out_1", "out_1 system:playback_1", "out_2", "out_2 system:playback_2", "in_1", "in_2" });
+    const auto registeredOnce = sorted ({ "in_1", "in_2", "out_1", "out_2" });
     for (const auto outputFirst : { true, false })
     {
         const auto what = outputFirst ? "the output opened first" : "the input opened first";
@@ -319,19 +392,52 @@ TEST (JackDeviceType, TheProgramsClientCarriesThePortsItsDevicesUseNamedForWhatT
         if (outputFirst)
             ASSERT_TRUE (tap.openDevice ("system")) << tap.lastError;
 
-        auto ports = programPorts();
-        ports.sort (false);
-        auto expected = bothPorts;
-        expected.sort (false);
-        EXPECT_EQ (ports, expected) << what;
-        auto registered = jack.portsRegistered (JackServerLink::clientName);
-        registered.sort (false);
-        EXPECT_EQ (registered, juce::StringArray ({ "in_1", "in_2", "out_1", "out_2" })) << what;
+        EXPECT_EQ (sorted (programPorts()), bothPorts) << what;
+        EXPECT_EQ (sorted (jack.portsRegistered (JackServerLink::clientName)), registeredOnce) << what;
 
-        // Given back on the link's thread once the server's graph has dropped their connections.
+        // Given back on the link's thread after the close.
         tap.closeDevice();
-        const juce::StringArray outputPorts { "out_1", "out_1 system:playback_1", "out_2", "out_2 system:playback_2" };
-        testsupport::await ([&] { return programPorts() == outputPorts; }, 5000, 50);
-        EXPECT_EQ (programPorts(), outputPorts) << what;
+        testsupport::await ([&] { return sorted (programPorts()) == inputClosed; }, 5000, 50);
+        EXPECT_EQ (sorted (programPorts()), inputClosed) << what;
+
+        ASSERT_TRUE (tap.openDevice ("system")) << tap.lastError;
+        EXPECT_EQ (sorted (programPorts()), bothPorts) << what << ", the input opened again";
+        EXPECT_EQ (sorted (jack.portsRegistered (JackServerLink::clientName)), registeredOnce) << what << ", the input opened again";
     }
+}
+
+// An output that the device opened now does not use stays the program's, disconnected, and carries
+// silence where another client connects it: with the device opened again on its first channel
+// alone, a recorder of both of the program's outputs hears the tone on the first and nothing on
+// the second (which, unwritten, would repeat the last block the tone left in it).
+TEST (JackDeviceType, AnOutputTheOpenDeviceDoesNotUseCarriesSilence)
+{
+    JackDummyServer jack;
+    ASSERT_TRUE (jack.isRunning());
+    juce::AudioDeviceManager manager;
+    manager.addAudioDeviceType (JackDeviceType::create());
+    ASSERT_EQ (manager.initialise (0, 2, nullptr, false), "");
+    ToneCallback tone;
+    manager.addAudioCallback (&tone);
+    ASSERT_TRUE (testsupport::await ([&tone] { return tone.blocks.load() >= 20; }, 20000, 10));
+
+    auto firstChannelAlone = manager.getAudioDeviceSetup();
+    firstChannelAlone.useDefaultOutputChannels = false;
+    firstChannelAlone.outputChannels = 1;
+    ASSERT_EQ (manager.setAudioDeviceSetup (firstChannelAlone, true), "");
+    const juce::StringArray ports { "out_1", "out_1 system:playback_1", "out_2" };
+    testsupport::await ([&] { return programPorts() == ports; }, 5000, 50);
+    EXPECT_EQ (programPorts(), ports);
+
+    const juce::TemporaryFile recording (".wav");
+    const juce::String program = JackServerLink::clientName;
+    juce::ChildProcess recorder;
+    ASSERT_TRUE (recorder.start ("jack_rec -f " + recording.getFile().getFullPathName() + " -d 1 " + program + ":out_1 " + program + ":out_2"));
+    EXPECT_TRUE (testsupport::await ([&recorder] { return ! recorder.isRunning(); }, 20000, 10));
+    const auto recorded = readWav (recording.getFile());
+    ASSERT_EQ (recorded.getNumChannels(), 2);
+    ASSERT_EQ (recorded.getNumSamples(), 48000);
+    EXPECT_GT (recorded.getRMSLevel (0, 24000, 24000), 0.3f) << "the tone on the output used";
+    EXPECT_EQ (recorded.getMagnitude (1, 0, 48000), 0.0f) << "the output not used";
+    manager.removeAudioCallback (&tone);
 }
