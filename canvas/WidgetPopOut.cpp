@@ -9,37 +9,33 @@ constexpr int margin = 8;
 constexpr float maxDisplayWidth = 0.92f, maxDisplayHeight = 0.85f;
 constexpr int popOutMinimumWidth = 200, popOutMinimumHeight = 120;
 
-juce::Point<int> contentSize (int width, int height, std::optional<juce::Rectangle<int>> area)
+/** The widget's size with the margin, within most of the work area. */
+juce::Point<int> contentSize (juce::Point<int> widget, juce::Rectangle<int> area)
 {
-    auto size = juce::Point<int> (width, height) + juce::Point<int> (2 * margin, 2 * margin);
-    if (area)
-    {
-        size.x = juce::jmin (size.x, juce::roundToInt ((float) area->getWidth() * maxDisplayWidth));
-        size.y = juce::jmin (size.y, juce::roundToInt ((float) area->getHeight() * maxDisplayHeight));
-    }
-    return { juce::jmax (size.x, popOutMinimumWidth), juce::jmax (size.y, popOutMinimumHeight) };
+    return { juce::jmin (widget.x + 2 * margin, juce::roundToInt ((float) area.getWidth() * maxDisplayWidth)),
+             juce::jmin (widget.y + 2 * margin, juce::roundToInt ((float) area.getHeight() * maxDisplayHeight)) };
 }
 } // namespace
 
 WidgetPopOut::WidgetPopOut (const juce::String& title, juce::Component& widget, int width, int height)
-    : DocumentWindow (title, theme().appBackground, closeButton, false)
+    : DocumentWindow (title, theme().appBackground, closeButton, false), desktopFollower (*this, "pop-out " + title)
 {
     // Off the desktop until it is whole: on the desktop, each of these would show a new native
     // window where it was made, which a window manager may place before the move reaches it.
     setUsingNativeTitleBar (true);
     holder.show (widget);
+    setContentNonOwned (&holder, false);
+    setResizable (true, false);
 
     // Most of the main screen's work area at most, centred on it.
-    const auto area = findWorkArea (nullptr);
-    const auto size = contentSize (width, height, area);
-    holder.setSize (size.x, size.y);
-    setContentNonOwned (&holder, true);
-
-    setResizable (true, false);
-    if (area)
-        setBounds (area->withSizeKeepingCentre (getWidth(), getHeight()));
-    else
-        centreWithSize (getWidth(), getHeight());
+    desktopFollower.opening = [this, widgetSize = juce::Point<int> (width, height)] (juce::Rectangle<int> area)
+    {
+        const auto borders = getContentComponentBorder();
+        return WindowGeometry::Opening { contentSize (widgetSize, area), 0.0, { borders.getLeftAndRight(), borders.getTopAndBottom() },
+                                         {}, { popOutMinimumWidth, popOutMinimumHeight } };
+    };
+    // Without a display, at its smallest.
+    desktopFollower.openCentred (findWorkArea (nullptr).value_or (juce::Rectangle<int>()), {});
     addToDesktop();
     setVisible (true);
 }

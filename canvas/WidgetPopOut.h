@@ -1,4 +1,6 @@
 #pragma once
+#include "canvas/window/DesktopFollowing.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A desktop window that shows one widget off the canvas, for a second screen or a capture tool.
@@ -9,7 +11,9 @@ class WidgetPopOut : public juce::DocumentWindow
 public:
     //==============================================================================
     /** Shows the widget at its frame's pixel size plus a margin, within 92 % x 85 % of the main
-        display's work area and at least 200 x 120, centred on that area. */
+        display's work area and at least 200 x 120, centred on that area. Follows the desktop as it
+        changes, fitted again as it opened, within its own display's work area, where it no longer
+        fits. */
     WidgetPopOut (const juce::String& title, juce::Component& widget, int width, int height);
     ~WidgetPopOut() override;
 
@@ -40,5 +44,7 @@ public:
     Holder holder;
 
 private:
+    DesktopFollowing::Follower desktopFollower;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WidgetPopOut)
 };

@@ -192,7 +192,6 @@ void AudioPluginAudioProcessorEditor::timerCallback()
     devices.checkForStall();
     window.configureWindowWhenDue();
     window.fitWindowWhenFramed();
-    window.followDesktop();
     if (window.followTransparencySetting())
         options.panel.setTransparencyState (window.isTransparencyApplied(), standalone);
     liveOutput.followLiveOutputSetting();

@@ -10,25 +10,28 @@ constexpr int openingWidth = 820, openingHeight = 640;
 constexpr int smallestWidth = 660, smallestHeight = 620, largestWidth = 1100, largestHeight = 1000;
 // Around the window, for the window manager's frame, which is not known before the window shows:
 // its title bar above, its borders on the other sides.
-constexpr int titleBarRoom = 40, borderRoom = 8;
+const juce::BorderSize<int> frameRoom (40, 8, 8, 8);
 } // namespace
 
 OptionsWindow::OptionsWindow (OptionsPanel& panel, juce::LookAndFeel& windowLookAndFeel, juce::Component* ownerWindow)
     : juce::DocumentWindow ("Options", optionsStyle::windowBackground(), juce::DocumentWindow::closeButton, false),
-      owner (ownerWindow)
+      owner (ownerWindow), desktopFollower (*this, "Options")
 {
     // Off the desktop until it is whole: on the desktop, each of these would show a new native
     // window where it was made, which a window manager may place before the move reaches it.
     setUsingNativeTitleBar (true);
     setResizable (true, false);
-    // Within a small screen's work area, with room for the frame around it.
-    const auto area = findWorkArea (owner).value_or (juce::Rectangle<int> (0, 0, openingWidth, openingHeight + titleBarRoom));
-    const auto room = area.withTrimmedTop (titleBarRoom).withTrimmedBottom (borderRoom).reduced (borderRoom, 0);
-    setResizeLimits (juce::jmin (smallestWidth, room.getWidth()), juce::jmin (smallestHeight, room.getHeight()),
-                     largestWidth, largestHeight);
+    // Within a small screen's work area, with room for the frame around it; its smallest size no
+    // larger than it can be there.
+    desktopFollower.opening = [] (juce::Rectangle<int>) { return WindowGeometry::Opening { { openingWidth, openingHeight }, 0.0, {}, {}, {} }; };
+    desktopFollower.place = [this] (juce::Rectangle<int> bounds)
+    {
+        setResizeLimits (juce::jmin (smallestWidth, bounds.getWidth()), juce::jmin (smallestHeight, bounds.getHeight()),
+                         largestWidth, largestHeight);
+        setBounds (bounds);
+    };
     // Sized before the panel goes in, so that a panel already at this size keeps its scroll.
-    const auto width = juce::jmin (openingWidth, room.getWidth()), height = juce::jmin (openingHeight, room.getHeight());
-    setBounds (room.withSizeKeepingCentre (width, height));
+    desktopFollower.openCentred (findWorkArea (owner).value_or (frameRoom.addedTo ({ openingWidth, openingHeight })), frameRoom);
     setContentNonOwned (&panel, false);
     // With the panel inside, which takes its colours from it as the look changes: the look may have
     // changed since the panel last heard (the first layout's theme opens before the panel shows).

@@ -1,4 +1,6 @@
 #pragma once
+#include "canvas/window/DesktopFollowing.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class OptionsPanel;
@@ -14,7 +16,8 @@ public:
         1100 x 1000 (no corner resizer), each within the work area of the owner's screen with room
         for a title bar above, with only a close button, the native title bar and the
         given look-and-feel; shows the panel. Transient for the owner's window, when one is given,
-        which the window manager keeps it above: also for the owner's next native window. */
+        which the window manager keeps it above: also for the owner's next native window. Follows
+        the desktop as it changes, fitted again as it opened where it no longer fits. */
     OptionsWindow (OptionsPanel& panel, juce::LookAndFeel& windowLookAndFeel, juce::Component* owner = nullptr);
     ~OptionsWindow() override;
 
@@ -27,6 +30,7 @@ private:
     void componentParentHierarchyChanged (juce::Component& component) override;
 
     juce::Component::SafePointer<juce::Component> owner;
+    DesktopFollowing::Follower desktopFollower;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OptionsWindow)
 };

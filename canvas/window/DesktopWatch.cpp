@@ -5,9 +5,6 @@
 
 namespace
 {
-// About half a second of heartbeats: three round trips to the X server each time.
-constexpr int callsBetweenReads = 30;
-
 /** The root window's size in the display's pixels: the screen's. Empty without a display. */
 juce::Rectangle<int> readScreenSize()
 {
@@ -33,19 +30,14 @@ juce::Rectangle<int> readScreenSize()
 
 bool DesktopWatch::poll()
 {
-    if (--callsUntilRead > 0)
-        return false;
-    callsUntilRead = callsBetweenReads;
-
     const auto now = read();
     const auto before = std::exchange (last, now);
     if (! before.has_value() || *before == now)
-        return std::exchange (reportAnyway, false);
+        return false;
 
     if (before->screen != now.screen)
         // The displays are the desktop's own; JUCE hands them out as constant.
         const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()).refresh();
-    reportAnyway = false;
     return true;
 }
 

@@ -5,17 +5,14 @@
 
 // Whether the screen, or the work area the desktop leaves on it, has changed. JUCE 7 on X11 reads
 // its displays once: a screen that changes size (a laptop taken off its dock, a resolution chosen
-// anew) and a panel that comes, goes or moves tell it nothing. Asked from the editor's heartbeat.
-// Message thread only.
+// anew) and a panel that comes, goes or moves tell it nothing. Message thread only.
 class DesktopWatch
 {
 public:
-    /** Each heartbeat; every 30th call reads the screen's size and the window manager's work area.
-        Where either changed since the last read, JUCE reads its displays again (its windows hear of
-        a changed display) and this returns true. The first read only records. */
+    /** Reads the screen's size and the window manager's work area: three round trips to the X
+        server. Where either changed since the last read, JUCE reads its displays again (its
+        windows hear of a changed display) and this returns true. The first read only records. */
     bool poll();
-    /** The next read returns true, changed or not. */
-    void reportNextRead() noexcept { reportAnyway = true; }
 
 private:
     struct Desktop
@@ -28,7 +25,5 @@ private:
 
     static Desktop read();
 
-    int callsUntilRead = 0;
-    bool reportAnyway = false;
     std::optional<Desktop> last;
 };

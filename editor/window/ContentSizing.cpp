@@ -1,7 +1,7 @@
 #include "editor/window/ContentSizing.h"
 #include "canvas/window/WindowFrame.h"
+#include "canvas/window/WindowGeometry.h"
 #include "canvas/window/WorkArea.h"
-#include "editor/window/WindowGeometry.h"
 #include "engine/support/Log.h"
 #include "processor/Processor.h"
 
@@ -86,18 +86,35 @@ bool ContentSizing::fitToScreen (double ratio)
     if (! area)
         return false;
 
-    const WindowGeometry::Opening opening { wantedContentSize, ratio, { getSideBorder(), getTitleBarHeight() },
-                                            findWindowFrame (*window).value_or (juce::BorderSize<int>()),
-                                            { minimumWidth, minimumHeight } };
-    const auto bounds = WindowGeometry::openingBounds (window->getBounds(), opening, *area);
+    auto opening = openingFor (wantedContentSize, ratio);
+    opening.frame = findWindowFrame (*window).value_or (juce::BorderSize<int>());
+    return placeFitted (WindowGeometry::openingBounds (window->getBounds(), opening, *area), wantedContentSize);
+}
+
+WindowGeometry::Opening ContentSizing::openingFor (juce::Point<int> size, double ratio) const
+{
+    return { size, ratio, { getSideBorder(), getTitleBarHeight() }, {}, { minimumWidth, minimumHeight } };
+}
+
+bool ContentSizing::placeFitted (juce::Rectangle<int> bounds, juce::Point<int> layoutSize)
+{
+    auto* window = findStandaloneWindow();
+    if (window == nullptr)
+        return false;
+
+    const auto notTheUsers = suspendResizeTracking();
+    if (heldLayoutSize)
+    {
+        window->setBounds (bounds);
+        return false;
+    }
+
     const auto moved = bounds != window->getBounds();
+    wantedContentSize = layoutSize;
     // Kept already as the editor lays itself out at the new size.
     sizeKeptFromScreen = wantedContentSize;
     if (moved)
-    {
-        const auto notTheUsers = suspendResizeTracking();
         window->setBounds (bounds);
-    }
 
     const juce::Point<int> shown (editor.getWidth(), editor.getHeight());
     if (shown == wantedContentSize)
@@ -107,30 +124,14 @@ bool ContentSizing::fitToScreen (double ratio)
     }
 
     if (moved)
-        logLine ("Window fitted to the work area " + area->toString() + ": the layout's "
-                 + juce::String (wantedContentSize.x) + "x" + juce::String (wantedContentSize.y) + " shown at "
-                 + juce::String (shown.x) + "x" + juce::String (shown.y) + ", window " + bounds.toString() + ", frame "
-                 + juce::String (opening.frame.getTop()) + " " + juce::String (opening.frame.getLeft()) + " "
-                 + juce::String (opening.frame.getBottom()) + " " + juce::String (opening.frame.getRight()) + ".");
-    return true;
-}
-
-bool ContentSizing::followWorkArea (double ratio)
-{
-    auto* window = findStandaloneWindow();
-    if (window == nullptr || ! window->isOnDesktop())
-        return false;
-    const auto area = findWorkArea (window);
-    if (! area)
-        return false;
-
-    const auto framed = findWindowFrame (*window).value_or (juce::BorderSize<int>()).addedTo (window->getBounds());
-    const auto shownSmaller = sizeKeptFromScreen.has_value();
-    if (area->contains (framed) && ! shownSmaller)
-        return false;
-
-    wantedContentSize = getLayoutSize();
-    fitToScreen (ratio);
+    {
+        const auto frame = findWindowFrame (*window).value_or (juce::BorderSize<int>());
+        logLine ("Window fitted to the work area " + findWorkArea (window).value_or (juce::Rectangle<int>()).toString()
+                 + ": the layout's " + juce::String (wantedContentSize.x) + "x" + juce::String (wantedContentSize.y)
+                 + " shown at " + juce::String (shown.x) + "x" + juce::String (shown.y) + ", window " + bounds.toString()
+                 + ", frame " + juce::String (frame.getTop()) + " " + juce::String (frame.getLeft()) + " "
+                 + juce::String (frame.getBottom()) + " " + juce::String (frame.getRight()) + ".");
+    }
     return true;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "canvas/window/WindowGeometry.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
@@ -33,10 +35,15 @@ public:
         the ratio when one is locked), and pulls it onto the area. Not the user's resize: the
         layout keeps its own size. True when the window shows the layout smaller than its size. */
     bool fitToScreen (double ratio);
-    /** After the screen or its work area changed: a window that, with its frame, no longer lies
-        within the work area, or that shows the layout smaller than its size, is fitted again as
-        it was at its opening, and true; one that still fits stays where it is. */
-    bool followWorkArea (double ratio);
+    /** What the standalone window opens at to show the size (of the ratio when one is locked),
+        without the frame. */
+    WindowGeometry::Opening openingFor (juce::Point<int> size, double ratio) const;
+    /** Puts the standalone window at bounds fitted to show the layout's size, which it keeps;
+        not the user's resize. While the layout's size is held (full screen), only the bounds
+        change. True when the window shows the layout smaller than its size. */
+    bool placeFitted (juce::Rectangle<int> bounds, juce::Point<int> layoutSize);
+    /** Whether the window shows the layout smaller than its size, to fit a screen. */
+    bool isShownSmaller() const noexcept { return sizeKeptFromScreen.has_value(); }
 
     struct SizeLimits
     {

@@ -1,11 +1,10 @@
 #include "editor/window/StandaloneWindowController.h"
 #include "canvas/kit/look/Theme.h"
 #include "canvas/window/QueuedWindowEvents.h"
-#include "canvas/window/WorkArea.h"
+#include "canvas/window/WindowGeometry.h"
 #include "editor/bars/RecordOverlay.h"
 #include "editor/window/OptionsButtonHook.h"
 #include "editor/window/SharedWindowLookAndFeel.h"
-#include "editor/window/WindowGeometry.h"
 #include "engine/support/Log.h"
 #include "processor/Processor.h"
 
@@ -104,6 +103,7 @@ bool StandaloneWindowController::attachToWindow()
 
     attached = true;
     opening.holdOffDesktop (*window);
+    followDesktop (*window);
     if (! hasSize (*window))
     {
         const auto border = window->getContentComponentBorder();
@@ -184,6 +184,15 @@ void StandaloneWindowController::configureWindowWhenDue()
 void StandaloneWindowController::fitWindowWhenFramed()
 {
     opening.fitWhenFramed();
+}
+
+// Fitted again at the layout's size, also where the window shows it smaller to fit a screen.
+void StandaloneWindowController::followDesktop (juce::DocumentWindow& window)
+{
+    desktopFollower = std::make_unique<DesktopFollowing::Follower> (window, "window");
+    desktopFollower->opening = [this] (juce::Rectangle<int>) { return sizing.openingFor (sizing.getLayoutSize(), aspectRatio); };
+    desktopFollower->place = [this] (juce::Rectangle<int> bounds) { sizing.placeFitted (bounds, sizing.getLayoutSize()); };
+    desktopFollower->wantsFitting = [this] { return sizing.isShownSmaller(); };
 }
 
 //==============================================================================
@@ -304,47 +313,16 @@ void StandaloneWindowController::toggleFullScreen()
         window->resized();
         window->repaint();
     }
+    // The bounds JUCE gives back are for the screen as it was: where it has changed meanwhile, the
+    // window is fitted at the next read of the desktop, once the window manager has placed it
+    // there. Fitted now, the window manager's answer to the first request came after the second,
+    // as a resize of the user's.
     if (leaving)
-    {
         sizing.holdLayoutSize (false);
-        // The bounds JUCE gives back were for the screen as it was: fitted at the watch's next
-        // read, once the window manager has placed the window there. Fitted now, the window
-        // manager's answer to the first request came after the second, as a resize of the user's.
-        if (std::exchange (desktopChangedInFullScreen, false))
-            desktopWatch.reportNextRead();
-    }
 
     logLine (juce::String ("Full screen ") + (leaving ? "OFF" : "ON") + ": window " + window->getBounds().toString() + ", editor "
              + sizeText (editor) + ".");
     takeKeyboardFocus();
-}
-
-// A window in full screen covers the display it is on, also once that display has changed.
-void StandaloneWindowController::followDesktop()
-{
-    if (! attached || ! sizing.isSettled() || ! desktopWatch.poll())
-        return;
-
-    auto* window = editor.getTopLevelComponent();
-    const auto before = window->getBounds();
-    if (isFullScreen())
-    {
-        desktopChangedInFullScreen = true;
-        if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds()))
-        {
-            const auto notTheUsers = sizing.suspendResizeTracking();
-            window->setBounds (display->totalArea);
-        }
-    }
-    else
-    {
-        sizing.followWorkArea (aspectRatio);
-    }
-
-    const auto area = findWorkArea (window);
-    logLine ("Screen changed: work area " + (area ? area->toString() : juce::String ("none")) + ", window "
-             + (window->getBounds() == before ? "stays at " : "fitted again from " + before.toString() + " to ")
-             + window->getBounds().toString() + ".");
 }
 
 //==============================================================================

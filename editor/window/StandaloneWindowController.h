@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/window/CanvasBackdrop.h"
-#include "canvas/window/DesktopWatch.h"
+#include "canvas/window/DesktopFollowing.h"
 #include "canvas/window/FloatingControls.h"
 #include "editor/window/ContentAspectConstrainer.h"
 #include "editor/window/ContentSizing.h"
@@ -47,8 +47,7 @@ public:
     juce::Colour backdropColour() const;
 
     /** The window becomes the desktop's full-screen (kiosk) window, without its title bar, or stops
-        being it, fitted to the work area if the screen has changed meanwhile; the layout keeps its
-        size meanwhile. Logged as "Full screen ". */
+        being it; the layout keeps its size meanwhile. Logged as "Full screen ". */
     void toggleFullScreen();
     bool isFullScreen() const;
 
@@ -73,10 +72,6 @@ public:
     void configureWindowWhenDue();
     /** Fits the standalone window to its screen once more when a window manager frames it. */
     void fitWindowWhenFramed();
-    /** Where the screen or its work area has changed: fits the settled standalone window again
-        where it no longer fits (ContentSizing::followWorkArea), or covers the display in full
-        screen; logged as "Screen changed: ". */
-    void followDesktop();
     /** True when the setting and the window differed: the window now shows what it could. */
     bool followTransparencySetting();
     void colourCanvasBackdrop();
@@ -96,6 +91,7 @@ public:
     ContentSizing sizing;
 
 private:
+    void followDesktop (juce::DocumentWindow& window);
     void makeFloatingControls();
     void warnOfOpaqueAlphaTake();
 
@@ -106,14 +102,15 @@ private:
     double aspectRatio = 0.0;
     ContentAspectConstrainer aspectConstrainer;
     WindowOpening opening;
-    DesktopWatch desktopWatch;
+    /** The standalone window's, once it is in the window: fitted as the layout's size opens. */
+    std::unique_ptr<DesktopFollowing::Follower> desktopFollower;
     juce::ComponentBoundsConstrainer* previousConstrainer = nullptr;
     bool constrainerInstalled = false;
     bool attached = false, windowConfigured = false, optionsButtonHidden = false;
     int configureTicks = 0;
     bool transparencyApplied = false;
     std::unique_ptr<CanvasBackdrop> canvasBackdrop;
-    bool chromeHidden = false, focusMode = false, kioskSeen = false, desktopChangedInFullScreen = false;
+    bool chromeHidden = false, focusMode = false, kioskSeen = false;
     /** Standalone only, made when focus mode is first entered: a window of its own on the desktop. */
     std::unique_ptr<FloatingControls> floatingControls;
 

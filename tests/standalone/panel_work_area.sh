@@ -18,33 +18,13 @@ output=$3
 source "$(dirname "$0")/standalone_session.sh"
 WM=openbox
 
-# work_area: "X Y WIDTH HEIGHT" of the current desktop's work area, as openbox says it.
-work_area() { xprop -root _NET_WORKAREA | cut -d= -f2 | tr -d ' ' | cut -d, -f1-4 | tr , ' '; }
-
-# within_work_area [WINDOW]: the window's frame (the main window's by default) lies within the
-# work area.
-within_work_area() {
-  local x y w h ax ay aw ah
-  read -r x y w h <<< "$(frame_of "${1:-$window}")"
-  read -r ax ay aw ah <<< "$(work_area)"
-  [ "$x" -ge "$ax" ] && [ "$y" -ge "$ay" ] && [ $((x + w)) -le $((ax + aw)) ] && [ $((y + h)) -le $((ay + ah)) ]
-}
-
-# start_panel bottom|top: a tint2 panel 40 px high across the screen, which reserves its strip;
-# handed over once openbox has left the strip out of its work area.
-panel=
-start_panel() {
-  [ -z "$panel" ] || { kill $panel; wait $panel 2>/dev/null || true; }
-  printf '%s\n' "panel_items = T" "panel_size = 100% 40" "panel_position = $1 center horizontal" "panel_layer = top" \
-                "strut_policy = follow_size" "panel_dock = 0" "autohide = 0" > "$home/tint2rc"
-  setpriv --pdeathsig KILL tint2 -c "$home/tint2rc" > "$home/tint2.txt" 2>&1 &
-  panel=$!
+# start_panel_at bottom|top: a tint2 panel 40 px high across the screen, which reserves its strip.
+start_panel_at() {
   local wanted="0 0 $screen_width $((screen_height - 40))"
   [ "$1" = top ] && wanted="0 40 $screen_width $((screen_height - 40))"
-  await_within "the $1 panel's strip left out of the work area" 10 work_area_is "$wanted"
+  start_panel "$1" 40 "$wanted"
 }
 
-work_area_is() { [ "$(work_area)" = "$1" ]; }
 frame_is() { [ "$(frame_of "$window")" = "$1" ]; }
 layout_size_is() { [ "$(layout_size)" = "$1" ]; }
 
@@ -88,20 +68,20 @@ start_own_display 1366x768
 DISPLAY=:$own_display
 screen_width=1366 screen_height=768
 start_window_manager $WM
-start_panel bottom
+start_panel_at bottom
 start
 await_within_work_area "the window above the bottom panel"
 sleep 1 # the first paint
 import -window root "$output/standalone-work-area-1366x768-bottom-panel.png"
 
-start_panel top
+start_panel_at top
 await_within_work_area "the window below the top panel"
 wait_for_log_line "Screen changed: work area 0 40 1366 728, window fitted again"
 sleep 1
 import -window root "$output/standalone-work-area-1366x768-top-panel.png"
 close_window
 wait_for_exit "a click on the window's close button below the top panel"
-kill $panel; wait $panel 2>/dev/null || true; panel=
+stop_panel
 stop_window_manager
 
 # -- 1024 x 600, in the light theme: no panel, then a panel at the bottom.
@@ -141,7 +121,7 @@ await_within "$WM on 1024x600: the layout keeps the size typed" 10 layout_size_i
 await_within_work_area "the window after a size typed larger than the screen"
 import -window root "$output/standalone-work-area-1024x600-size-typed.png"
 
-start_panel bottom
+start_panel_at bottom
 await_within_work_area "the window above the bottom panel that came"
 open_options
 await_within_work_area "the Options window" "$options"

@@ -121,6 +121,38 @@ frame_of() {
     /Width:/ { w = $2 } /Height:/ { h = $2 } /Border width:/ { b = $3 } END { print x, y, w + 2 * b, h + 2 * b }'
 }
 
+# work_area: "X Y WIDTH HEIGHT" of the current desktop's work area, as the window manager says it.
+work_area() { xprop -root _NET_WORKAREA | cut -d= -f2 | tr -d ' ' | cut -d, -f1-4 | tr , ' '; }
+work_area_is() { [ "$(work_area)" = "$1" ]; }
+
+# within_work_area [WINDOW]: the window's frame (the main window's by default) lies within the
+# work area.
+within_work_area() {
+  local x y w h ax ay aw ah
+  read -r x y w h <<< "$(frame_of "${1:-$window}")"
+  read -r ax ay aw ah <<< "$(work_area)"
+  [ "$x" -ge "$ax" ] && [ "$y" -ge "$ay" ] && [ $((x + w)) -le $((ax + aw)) ] && [ $((y + h)) -le $((ay + ah)) ]
+}
+
+# start_panel top|bottom HEIGHT AREA: a tint2 panel HEIGHT px high across the screen, which reserves
+# its strip, in place of the one started before; handed over once the window manager says the work
+# area AREA ("X Y WIDTH HEIGHT") that it leaves. It ends with the script.
+panel=
+start_panel() {
+  stop_panel
+  printf '%s\n' "panel_items = T" "panel_size = 100% $2" "panel_position = $1 center horizontal" "panel_layer = top" \
+                "strut_policy = follow_size" "panel_dock = 0" "autohide = 0" > "$home/tint2rc"
+  setpriv --pdeathsig KILL tint2 -c "$home/tint2rc" > "$home/tint2.txt" 2>&1 &
+  panel=$!
+  await_within "the $1 panel of $2 px leaving the work area $3" 10 work_area_is "$3"
+}
+
+# stop_panel: ends the panel, if one runs.
+stop_panel() {
+  [ -z "$panel" ] || { kill $panel; wait $panel 2>/dev/null || true; }
+  panel=
+}
+
 # layout_size: "WIDTH HEIGHT" the working layout keeps, read by xmllint.
 layout_size() {
   local file=$home/.config/Sonolume/layout.xml

@@ -174,6 +174,19 @@ juce::String runTool (const juce::StringArray& arguments)
     return process.waitForProcessToFinish (15000) && process.getExitCode() == 0 ? output : juce::String();
 }
 
+void writeDesktop (const juce::String& workAreas, const juce::String& currentDesktop)
+{
+    const auto write = [] (const char* property, const juce::String& value)
+    {
+        if (value.isEmpty())
+            runTool ({ "xprop", "-root", "-remove", property });
+        else
+            runTool ({ "xprop", "-root", "-f", property, "32c", "-set", property, value });
+    };
+    write ("_NET_WORKAREA", workAreas);
+    write ("_NET_CURRENT_DESKTOP", currentDesktop);
+}
+
 juce::String windowIdOf (const juce::Component& component)
 {
     const auto* peer = component.getPeer();

@@ -35,6 +35,10 @@ bool runsScenarioHere (const std::vector<std::vector<std::string>>& clients = {}
     an empty string when it failed or took more than ten seconds. */
 juce::String runTool (const juce::StringArray& arguments);
 
+/** Writes the root window's work areas and current desktop as a window manager with a panel
+    does (none: the property goes). */
+void writeDesktop (const juce::String& workAreas, const juce::String& currentDesktop);
+
 /** The X window id of a component's native window. */
 juce::String windowIdOf (const juce::Component& component);
 

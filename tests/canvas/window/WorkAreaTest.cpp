@@ -10,21 +10,6 @@ namespace
 // The display's one screen (OwnDisplay).
 const juce::Rectangle<int> screen (0, 0, 1280, 800);
 
-/** Writes the root window's work areas and current desktop as a window manager does (none: the
-    property goes). */
-void writeDesktop (const juce::String& workAreas, const juce::String& currentDesktop)
-{
-    const auto write = [] (const char* property, const juce::String& value)
-    {
-        if (value.isEmpty())
-            runTool ({ "xprop", "-root", "-remove", property });
-        else
-            runTool ({ "xprop", "-root", "-f", property, "32c", "-set", property, value });
-    };
-    write ("_NET_WORKAREA", workAreas);
-    write ("_NET_CURRENT_DESKTOP", currentDesktop);
-}
-
 juce::String text (std::optional<juce::Rectangle<int>> area)
 {
     return area ? area->toString() : juce::String ("none");

@@ -1,4 +1,4 @@
-#include "editor/window/WindowGeometry.h"
+#include "canvas/window/WindowGeometry.h"
 #include "tests/canvas/editing/EditBarTestSupport.h"
 #include "tests/editor/WindowedEditor.h"
 #include "tests/processor/TakesTestSupport.h"

@@ -1,4 +1,4 @@
-#include "editor/window/WindowGeometry.h"
+#include "canvas/window/WindowGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -70,4 +70,50 @@ TEST (WindowGeometry, AWindowOpensWithinTheWorkAreaWithItsFrame)
     for (const auto& c : cases)
         EXPECT_EQ (WindowGeometry::openingBounds (c.window, { c.content, c.ratio, borders, c.frame, minimum }, c.area).toString(),
                    c.expected.toString()) << c.name;
+}
+
+// A window opened centred: with the room kept for a frame no window manager has put round it yet,
+// its frame centred on the area; at the largest size that fits where the area is small.
+TEST (WindowGeometry, AWindowOpensCentredWithinTheWorkAreaWithItsFrame)
+{
+    const juce::BorderSize<int> frameRoom (40, 8, 8, 8);
+    struct Case { const char* name; WindowGeometry::Opening opening; juce::Rectangle<int> area; juce::Rectangle<int> expected; };
+    const Case cases[] = {
+        { "fits", { { 820, 640 }, 0.0, {}, frameRoom, {} }, { 0, 0, 1920, 1040 }, { 550, 216, 820, 640 } },
+        { "below a panel, too tall", { { 820, 640 }, 0.0, {}, frameRoom, {} }, { 0, 40, 1024, 560 }, { 102, 80, 820, 512 } },
+        { "no frame, its borders", { { 645, 137 }, 0.0, { 16, 16 }, {}, {} }, { 0, 0, 1920, 1040 }, { 629, 443, 661, 153 } },
+        { "never below the smallest content", { { 100, 50 }, 0.0, {}, frameRoom, { 200, 120 } }, { 0, 0, 150, 100 }, { 8, 40, 200, 120 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (WindowGeometry::centredOpeningBounds (c.opening, c.area).toString(), c.expected.toString()) << c.name;
+}
+
+// As the work area changes, a window that still lies within it with its frame stays where the user
+// put it, at the user's size; one that no longer does is fitted as at its opening: the opening's
+// size, limited to the area, its frame pulled onto the area from where the window was.
+TEST (WindowGeometry, AWindowThatStillFitsStaysAndOneThatNoLongerFitsIsFittedAsAtItsOpening)
+{
+    const juce::BorderSize<int> openbox (24, 1, 1, 1);
+    const WindowGeometry::Opening options { { 820, 640 }, 0.0, {}, openbox, {} };
+    const WindowGeometry::Opening locked { { 1600, 900 }, 16.0 / 9.0, { 2, 28 }, openbox, { 460, 300 } };
+    const juce::Rectangle<int> large (0, 0, 1920, 1040), smallAboveAPanel (0, 0, 1024, 560), belowATallPanel (0, 120, 1024, 480);
+    struct Case
+    {
+        const char* name;
+        juce::Rectangle<int> window;
+        const WindowGeometry::Opening& opening;
+        juce::Rectangle<int> area;
+        juce::Rectangle<int> expected;
+    };
+    const Case cases[] = {
+        { "still fits: stays", { 100, 30, 820, 500 }, options, smallAboveAPanel, { 100, 30, 820, 500 } },
+        { "still fits at the user's larger size: stays", { 10, 30, 1000, 700 }, options, large, { 10, 30, 1000, 700 } },
+        { "past the right and bottom edges", { 550, 220, 820, 640 }, options, smallAboveAPanel, { 203, 24, 820, 535 } },
+        { "the window within, its title bar above the area", { 100, 130, 820, 300 }, options, belowATallPanel, { 100, 144, 820, 455 } },
+        { "the frame's border past the left edge", { 0, 30, 820, 500 }, options, smallAboveAPanel, { 1, 24, 820, 535 } },
+        { "the user's larger size no longer fits", { 100, 24, 1000, 700 }, options, smallAboveAPanel, { 100, 24, 820, 535 } },
+        { "of the locked ratio", { 60, 40, 1602, 928 }, locked, smallAboveAPanel, { 60, 24, 903, 535 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (WindowGeometry::followingBounds (c.window, c.opening, c.area).toString(), c.expected.toString()) << c.name;
 }

@@ -1,7 +1,8 @@
 #pragma once
 #include <juce_graphics/juce_graphics.h>
 
-// The arithmetic of the standalone window around the editor, as functions of rectangles.
+// The arithmetic of the program's desktop windows on a work area, as functions of rectangles: where
+// each opens, and where it goes as the area changes.
 namespace WindowGeometry
 {
 /** The window height that gives content of the window's width less the side border the ratio
@@ -29,4 +30,11 @@ struct Opening
     the smallest content) where it does not; placed where it is, pulled onto the area with its
     frame. */
 juce::Rectangle<int> openingBounds (juce::Rectangle<int> window, const Opening& opening, juce::Rectangle<int> area);
+
+/** As openingBounds, with the window and its frame centred on the area. */
+juce::Rectangle<int> centredOpeningBounds (const Opening& opening, juce::Rectangle<int> area);
+
+/** Where a window goes as the area it is on changes: it stays where it is while, within its frame,
+    it lies within the area; else it is fitted again as at its opening (openingBounds). */
+juce::Rectangle<int> followingBounds (juce::Rectangle<int> window, const Opening& opening, juce::Rectangle<int> area);
 } // namespace WindowGeometry
