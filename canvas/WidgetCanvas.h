@@ -226,8 +226,8 @@ public:
     /** Opens a library layout and saves it as the working layout; false when it does not exist or
         does not parse. */
     bool loadPreset (const juce::String& name);
-    /** Writes the canvas into the library under the name (its file name, trimmed), which the file
-        records; a failure, with the reason, when the name leaves no file name or the file could not
+    /** Writes the canvas into the library under the name (its file), which the file records as
+        the library keeps it (layoutName); a failure, with the reason, when the name leaves no file name or the file could not
         be written, which leaves the old file. */
     juce::Result savePreset (const juce::String& name);
     /** Gives the canvas the look of a library layout, keeping widgets, grid, sources and size. */

@@ -4,15 +4,15 @@
 # SONOLUME_BATCH_SIZE to a batch. A batch is a file in the build tree that includes its files by
 # their path in the source tree, found through the target's include roots, so that the compiler
 # cache finds it again in another checkout. A file that defines a macro before its first include
-# (to change what a JUCE header declares) or includes X11's headers, whose macros would leak into
-# the next file, is compiled alone. With SONOLUME_BATCH_SIZE 1 every file is compiled alone, which
-# shows a file that compiles only beside the others of its batch.
+# (to change what a JUCE header declares) or includes X11's or GLib's headers, whose macros would
+# leak into the next file, is compiled alone. With SONOLUME_BATCH_SIZE 1 every file is compiled
+# alone, which shows a file that compiles only beside the others of its batch.
 set(SONOLUME_BATCH_SIZE 32 CACHE STRING "Most files compiled together in one batch")
 
 # Whether SOURCE must be compiled alone; OUT_VAR gets TRUE or FALSE.
 function(sonolume_compiles_alone source out_var)
     file(STRINGS "${source}" first_directive REGEX "^#[ \t]*(define|include)" LIMIT_COUNT 1)
-    file(STRINGS "${source}" leaking REGEX "^#[ \t]*include[ \t]*[<\"](X11/|.*X11[A-Za-z]*\\.h|.*XlibErrors\\.h)")
+    file(STRINGS "${source}" leaking REGEX "^#[ \t]*include[ \t]*[<\"](X11/|.*X11[A-Za-z]*\\.h|.*XlibErrors\\.h|glib\\.h)")
     if(first_directive MATCHES "define" OR leaking)
         set(${out_var} TRUE PARENT_SCOPE)
     else()

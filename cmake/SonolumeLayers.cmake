@@ -249,7 +249,7 @@ sonolume_add_layer(sonolume_processor BELOW sonolume_audio
 sonolume_add_layer(sonolume_ui BELOW sonolume_processor
     FOLDERS canvas widgets editor options
     MODULES juce_audio_utils)
-target_link_libraries(sonolume_ui PUBLIC SonolumeResources PRIVATE PkgConfig::FontFallback)
+target_link_libraries(sonolume_ui PUBLIC SonolumeResources PRIVATE PkgConfig::FontFallback PkgConfig::UnicodeData)
 # The clipboard's file lists talk to the X server on a connection of their own.
 find_package(X11 REQUIRED)
 target_link_libraries(sonolume_ui PRIVATE X11::X11)

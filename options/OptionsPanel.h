@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/support/DefaultApplication.h"
 #include "options/OptionsFooter.h"
 #include "options/OptionsSearch.h"
 #include "options/OptionsSetters.h"
@@ -70,7 +71,7 @@ public:
     OptionsPage* getPage (int pageIndex) const;
 
     /** "Reveal log" shows a file or folder through this; replaceable, so tests can watch it. */
-    std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { file.revealToUser(); };
+    std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { revealWithDefaultApplication (file); };
 
     //==============================================================================
     Content& getContent() noexcept { return content; }

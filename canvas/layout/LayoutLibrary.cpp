@@ -2,6 +2,7 @@
 #include "canvas/layout/FactoryLayouts.h"
 #include "canvas/layout/LayoutRootKeys.h"
 #include "canvas/layout/LayoutText.h"
+#include "canvas/kit/text/CharacterData.h"
 #include "engine/support/Log.h"
 
 #include <climits>
@@ -16,12 +17,19 @@ juce::File dataFile (const char* name)
     return folder.getChildFile (name);
 }
 
+/** The name less the characters that JUCE's legal file names drop (as juce::File::createLegalFileName
+    removes them), trimmed: the whole file name of a name before names were composed. */
+juce::String withoutDroppedCharacters (const juce::String& name)
+{
+    return name.removeCharacters ("\"#@,;:<>*^|?\\/").trim();
+}
+
 void writeName (const juce::File& file, const juce::String& name)
 {
-    if (name.trim().isEmpty())
+    if (const auto kept = layoutName (name); kept.isEmpty())
         file.deleteFile();
     else
-        writeTextFile (file, name.trim());
+        writeTextFile (file, kept);
 }
 } // namespace
 
@@ -37,10 +45,15 @@ juce::File presetsFolder()
     return folder;
 }
 
+juce::String layoutName (const juce::String& name)
+{
+    return composedForm (name).trim();
+}
+
 juce::String presetFileName (const juce::String& name)
 {
-    // what juce::File::createLegalFileName removes
-    return name.removeCharacters ("\"#@,;:<>*^|?\\/").trim();
+    // Composed again: a character dropped may have stood between a letter and its mark.
+    return layoutName (withoutDroppedCharacters (layoutName (name)));
 }
 
 juce::File presetFile (const juce::String& name)
@@ -49,7 +62,15 @@ juce::File presetFile (const juce::String& name)
     if (fileName.isEmpty())
         return {};
     // Joined as a path: getChildFile reads a name that begins with '~' as a path of its own.
-    return juce::File (presetsFolder().getFullPathName() + juce::File::getSeparatorString() + fileName + ".xml");
+    const juce::File file (presetsFolder().getFullPathName() + juce::File::getSeparatorString() + fileName + ".xml");
+    if (file.existsAsFile())
+        return file;
+
+    // A file that an earlier build named with the name as typed, its letters and marks apart.
+    for (const auto& held : presetsFolder().findChildFiles (juce::File::findFiles, false, "*.xml"))
+        if (const auto typed = held.getFileName().dropLastCharacters (4); withoutDroppedCharacters (typed) == typed && presetFileName (typed) == fileName)
+            return held;
+    return file;
 }
 
 juce::File findPresetFile (const juce::String& name)
@@ -102,12 +123,12 @@ juce::String presetNameInFile (const juce::File& file)
 {
     if (const auto root = readLayoutFile (file))
         if (const auto saved = root->getStringAttribute (layoutNameKey); saved.isNotEmpty() && presetFile (saved) == file)
-            return saved;
-    return file.getFileNameWithoutExtension();
+            return layoutName (saved);
+    return layoutName (file.getFileNameWithoutExtension());
 }
 
-juce::String readActivePresetName() { return readTrimmedTextFile (activePresetPath()); }
-juce::String readDefaultPresetName() { return readTrimmedTextFile (defaultPresetPath()); }
+juce::String readActivePresetName() { return layoutName (readTrimmedTextFile (activePresetPath())); }
+juce::String readDefaultPresetName() { return layoutName (readTrimmedTextFile (defaultPresetPath())); }
 void writeActivePresetName (const juce::String& name) { writeName (activePresetPath(), name); }
 void writeDefaultPresetName (const juce::String& name) { writeName (defaultPresetPath(), name); }
 

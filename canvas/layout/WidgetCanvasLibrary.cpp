@@ -54,7 +54,7 @@ juce::Result WidgetCanvas::savePreset (const juce::String& name)
         return juce::Result::fail ("the name leaves no file name");
 
     auto root = toXml (true);
-    root->setAttribute (layoutNameKey, name.trim());
+    root->setAttribute (layoutNameKey, layoutName (name));
     return writeTextFile (file, layoutText (*root));
 }
 

@@ -2,6 +2,7 @@
 #include "canvas/kit/look/Fonts.h"
 #include "canvas/kit/text/TextMeasure.h"
 #include "canvas/kit/look/Theme.h"
+#include "engine/support/DefaultApplication.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ SavedNotice::SavedNotice()
     revealButton.onClick = [this]
     {
         if (const juce::File file (savedFile); savedFile.isNotEmpty() && file.existsAsFile())
-            file.revealToUser();
+            revealWithDefaultApplication (file);
     };
 }
 

@@ -1,4 +1,5 @@
 #include "editor/layout/LayoutNameCheck.h"
+#include "canvas/kit/text/CharacterData.h"
 #include "canvas/layout/LayoutLibrary.h"
 
 namespace
@@ -15,10 +16,11 @@ bool holdsControlCharacter (const juce::String& name)
 
 juce::String whyLayoutNameIsRefused (const juce::String& name)
 {
-    if (name.trim().isEmpty())
-        return {};
-    if (holdsControlCharacter (name.trim()))
+    const auto kept = layoutName (name);
+    if (holdsControlCharacter (kept))
         return "No tabs, line breaks or other control characters";
+    if (! holdsLetterDigitOrSymbol (kept))
+        return "No letter, digit or symbol";
     const auto fileName = presetFileName (name);
     if (fileName.isEmpty())
         return "No characters a file name can hold";
@@ -28,7 +30,7 @@ juce::String whyLayoutNameIsRefused (const juce::String& name)
         return "Too long for a file name: " + juce::String (bytes) + " bytes, at most " + juce::String (longest);
 
     if (const auto file = findPresetFile (name); file.existsAsFile())
-        if (const auto holder = presetNameInFile (file); holder != name.trim())
+        if (const auto holder = presetNameInFile (file); holder != kept)
             return "Would replace \"" + holder + "\", which has the same file name";
     return {};
 }

@@ -119,8 +119,8 @@ void LayoutSession::workingLayoutWritten (const juce::Result& written)
 void LayoutSession::setActiveLayoutName (const juce::String& name)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    activeLayoutName = name;
-    writeActivePresetName (name);
+    activeLayoutName = layoutName (name);
+    writeActivePresetName (activeLayoutName);
     stateChanged();
 }
 
@@ -171,13 +171,13 @@ void LayoutSession::promptRenameLayout()
     // The name the prompt opened with, whatever is active when it is answered.
     promptDialog.onSubmit = [this, oldName = activeLayoutName] (const juce::String& name)
     {
-        if (name != oldName)
+        if (layoutName (name) != oldName)
             saveLayoutAs (name);
     };
     promptDialog.onCancel = nullptr;
     promptDialog.onCheck = [oldName = activeLayoutName] (const juce::String& name)
     {
-        return name == oldName ? juce::String() : whyLayoutNameIsRefused (name);
+        return layoutName (name) == oldName ? juce::String() : whyLayoutNameIsRefused (name);
     };
     promptDialog.showTextPrompt ("Rename Layout", "New name for this layout", activeLayoutName, "Rename");
 }
@@ -185,7 +185,7 @@ void LayoutSession::promptRenameLayout()
 // An existing layout of that name is replaced without asking; a rename leaves the old file.
 void LayoutSession::saveLayoutAs (const juce::String& name)
 {
-    if (name.isEmpty() || ! writeLayoutFile (name))
+    if (! writeLayoutFile (name))
         return;
 
     setLayoutModified (workingLayoutUnwritten);

@@ -1,5 +1,6 @@
 #pragma once
 #include "capture/takes/AudioRecorder.h"
+#include "engine/support/DefaultApplication.h"
 #include "options/OptionsPanel.h"
 #include "options/OptionsWindow.h"
 
@@ -67,7 +68,7 @@ public:
     /** An output device chosen on the Devices page; empty for the system default. */
     std::function<void (const juce::String& name)> onOutputChosen;
     /** Shows a file or folder in the desktop's file browser; tests replace it. */
-    std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { file.revealToUser(); };
+    std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { revealWithDefaultApplication (file); };
 
     OptionsPanel panel;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "editor/menus/MenuCommand.h"
 #include "editor/topbar/TopBarRow.h"
+#include "engine/support/DefaultApplication.h"
 
 class AudioPluginAudioProcessor;
 
@@ -40,7 +41,7 @@ public:
     //==============================================================================
     std::function<void (const MenuCommand& command)> onMenuCommand;
     /** Shows a file in the system's file browser; tests set a fake. */
-    std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { file.revealToUser(); };
+    std::function<void (const juce::File&)> revealInFileBrowser = [] (const juce::File& file) { revealWithDefaultApplication (file); };
 
     IconTextButton midiFileButton { "No file" }, ejectButton { juce::String() };
 

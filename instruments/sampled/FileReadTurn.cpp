@@ -2,12 +2,13 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
-#include <set>
 
 namespace
 {
-/** How often a load waiting for its turn looks whether it is still wanted. */
+/** How often a load waiting for its turn looks whether it is still wanted, and when the read it
+    waits behind last heard from its files. */
 constexpr std::chrono::milliseconds abandonedCheck { 50 };
 
 // Made once and never destroyed: a load left to its thread may wait here as the process ends.
@@ -15,7 +16,9 @@ struct ReadTurns
 {
     std::mutex lock;
     std::condition_variable freed;
-    std::set<juce::String> held;
+    /** Each path read, with what its read last heard from its files; a holder's progress lives
+        while it holds the path. */
+    std::map<juce::String, const FileReadProgress*> held;
 };
 
 ReadTurns& readTurns()
@@ -25,17 +28,20 @@ ReadTurns& readTurns()
 }
 } // namespace
 
-FileReadTurn::FileReadTurn (const juce::String& pathToRead, const std::atomic<bool>& abandoned) : path (pathToRead)
+FileReadTurn::FileReadTurn (const juce::String& pathToRead, SfzLoadProgress& progress) : path (pathToRead)
 {
     auto& all = readTurns();
     std::unique_lock hold (all.lock);
-    while (all.held.count (path) > 0)
+    for (auto holder = all.held.find (path); holder != all.held.end(); holder = all.held.find (path))
     {
-        if (abandoned.load())
+        if (progress.abandoned.load())
             return;
+        progress.files.lastAnswerMs = holder->second->lastAnswerMs.load();
         all.freed.wait_for (hold, abandonedCheck);
     }
-    all.held.insert (path);
+    // The read before has ended: its file answered.
+    progress.files.fileAnswered();
+    all.held.emplace (path, &progress.files);
     held = true;
 }
 

@@ -168,7 +168,7 @@ bool SampledInstrument::readInTurn (const Reader& read, SfzPlayer& fresh, Load& 
     progress.files.waitingOnFile = true;
     progress.files.fileAnswered();
     auto success = false;
-    if (const FileReadTurn turn (load.path, progress.abandoned); turn.isHeld())
+    if (const FileReadTurn turn (load.path, progress); turn.isHeld())
         success = ! progress.abandoned.load() && read (fresh, load.path, progress);
     progress.files.waitingOnFile = false;
     return success;

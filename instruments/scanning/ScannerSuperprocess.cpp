@@ -1,17 +1,23 @@
 #include "instruments/scanning/ScannerSuperprocess.h"
+#include "engine/support/ChildReaper.h"
 #include "instruments/scanning/ScanBudgets.h"
 #include "instruments/scanning/ScanReply.h"
 
 std::unique_ptr<ScannerSuperprocess> launchScannerWorker (const juce::File& helperFile, int pingTimeoutMs)
 {
     auto worker = std::make_unique<ScannerSuperprocess>();
-    worker->launched = worker->launchWorkerProcess (helperFile, scannerWorkerId, pingTimeoutMs, 0);
+    worker->process = childreaper::startedChild ([&worker, &helperFile, pingTimeoutMs]
+    {
+        worker->launched = worker->launchWorkerProcess (helperFile, scannerWorkerId, pingTimeoutMs, 0);
+    });
     return worker;
 }
 
 ScannerSuperprocess::~ScannerSuperprocess()
 {
     killWorkerProcess();
+    // Told to end, the helper is waited for there: JUCE forgets it.
+    childreaper::waitFor (process);
 }
 
 bool ScannerSuperprocess::deliver (const ScanRequest& request)

@@ -3,6 +3,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <sys/types.h>
 
 /** What a wait for a scan worker's reply saw. */
 enum class ReplyKind
@@ -19,7 +20,8 @@ class ScannerSuperprocess : public juce::ChildProcessCoordinator
 {
 public:
     ScannerSuperprocess() = default;
-    /** Tears the worker down (kill message, pipe closed) while the handlers can still run. */
+    /** Tears the worker down (kill message, pipe closed) while the handlers can still run, and
+        has its process waited for. */
     ~ScannerSuperprocess() override;
 
     //==============================================================================
@@ -45,6 +47,8 @@ private:
     friend std::unique_ptr<ScannerSuperprocess> launchScannerWorker (const juce::File&, int);
 
     bool launched = false;
+    /** The helper's process, 0 where it is not known. */
+    pid_t process = 0;
 
     std::mutex lock;
     std::condition_variable wake;

@@ -1,7 +1,7 @@
 #include "options/pages/about/AboutPage.h"
 #include "options/OptionsPanel.h"
-#include "options/pages/about/DefaultApplication.h"
 #include "canvas/kit/text/TextMeasure.h"
+#include "engine/support/DefaultApplication.h"
 #include "options/pages/shared/RowLabels.h"
 
 namespace

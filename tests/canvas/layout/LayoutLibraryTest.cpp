@@ -393,11 +393,12 @@ TEST_F (LayoutLibrary, ANameIsAFileInTheLibraryWhateverItsFirstCharacter)
 TEST_F (LayoutLibrary, TheListHoldsOnlyFilesThatTheirNamesLeadTo)
 {
     // Files named by hand with what a layout's file name never holds: a layout of the listed name
-    // would be another file.
-    for (const auto* fileName : { "~Live.xml", "Stage.xml", "Stage .xml", " Stage.xml", "Song #1.xml", ".xml", "a?b.xml" })
-        writePreset (fileName, "<SonolumeLayout/>");
+    // would be another file. One an earlier build named with a letter and its mark apart is listed
+    // under its composed name, which leads to it.
+    for (const auto* fileName : { "~Live.xml", "Stage.xml", "Stage .xml", " Stage.xml", "Song #1.xml", ".xml", "a?b.xml", "Cafe\xcc\x81.xml" })
+        writePreset (juce::String::fromUTF8 (fileName), "<SonolumeLayout/>");
 
-    const juce::StringArray names { "Stage", "~Live" };
+    const juce::StringArray names { juce::String::fromUTF8 ("Caf\xc3\xa9"), "Stage", "~Live" };
     EXPECT_EQ (listPresetNames(), names) << listPresetNames().joinIntoString (", ");
     for (const auto& name : names)
         EXPECT_EQ (presetFile (name).getParentDirectory(), presetsFolder()) << name;

@@ -714,6 +714,137 @@ TEST_F (EditorLayoutFiles, ANameThatBeginsWithATildeIsSavedListedAndOpenedInside
 }
 
 //==============================================================================
+// A name is one name however its letters and marks were typed; a name of marks, spaces or
+// controls alone is none.
+
+namespace
+{
+/** The text with each character beyond ASCII as its code point, so that a failure shows which
+    spelling it holds: "Caf<U+00E9>". */
+juce::String spelled (const juce::String& text)
+{
+    juce::String out;
+    for (const auto c : text)
+        out << (c >= 0x20 && c < 0x7f ? juce::String::charToString (c) : "<U+" + juce::String::toHexString ((int) c).paddedLeft ('0', 4).toUpperCase() + ">");
+    return out;
+}
+
+const auto cafeComposed = canvastest::textOf ({ 'C', 'a', 'f', 0xe9 }), cafeDecomposed = canvastest::textOf ({ 'C', 'a', 'f', 'e', 0x301 });
+const auto hangulComposed = canvastest::textOf ({ 0xd55c, 0xae00 }), hangulDecomposed = canvastest::textOf ({ 0x1112, 0x1161, 0x11ab, 0x1100, 0x1173, 0x11af });
+
+/** A library file as the build before wrote it: named by the name as typed, holding that name
+    (none, for an older file). */
+void writeAsTheBuildBefore (const juce::String& typed, const juce::String& storedName, const juce::StringArray& widgetKinds)
+{
+    writeTextFile (juce::File (presetsFolder().getFullPathName() + "/" + typed + ".xml"),
+                   layoutWith (widgetKinds, storedName.isNotEmpty() ? "layoutName=\"" + storedName + "\"" : juce::String()));
+}
+} // namespace
+
+TEST_F (EditorLayouts, ANameIsOneNameHoweverItsLettersAndMarksWereTypedAndOneOfMarksSpacesOrControlsAloneIsRefused)
+{
+    const juce::String noLetter ("No letter, digit or symbol");
+    struct Row
+    {
+        const char* label;
+        std::function<void()> before;   // what the library holds first
+        juce::String typed;             // then saved as new under this name
+        juce::String outcome;
+    };
+    const auto savedNow = [this] (const juce::String& name) { return [this, name] { edit ("spectrum"); saveAs (name); }; };
+    const auto savedBefore = [] (const juce::String& typed, const juce::String& stored)
+    {
+        return [typed, stored] { writeAsTheBuildBefore (typed, stored, { "spectrum" }); };
+    };
+    const auto fileOf = [] (const juce::String& name) { return spelled (name) + ".xml: " + spelled (name); };
+    const auto withVowelSign = canvastest::textOf ({ 0x915, 0x93f }), marks = canvastest::textOf ({ 0x301, 0x308 });
+    const Row rows[] = {
+        { "precomposed, then decomposed", savedNow (cafeComposed), cafeDecomposed, "saved | " + fileOf (cafeComposed) + " | menu: " + spelled (cafeComposed) + " ticked" },
+        { "decomposed, then precomposed", savedNow (cafeDecomposed), cafeComposed, "saved | " + fileOf (cafeComposed) + " | menu: " + spelled (cafeComposed) + " ticked" },
+        { "Hangul jamo, then syllables", savedNow (hangulDecomposed), hangulComposed, "saved | " + fileOf (hangulComposed) + " | menu: " + spelled (hangulComposed) + " ticked" },
+        { "decomposed by the build before, then precomposed", savedBefore (cafeDecomposed, cafeDecomposed), cafeComposed,
+          "saved | " + spelled (cafeDecomposed) + ".xml: " + spelled (cafeComposed) + " | menu: " + spelled (cafeComposed) + " ticked" },
+        { "decomposed by an older build, then decomposed", savedBefore (cafeDecomposed, {}), cafeDecomposed,
+          "saved | " + spelled (cafeDecomposed) + ".xml: " + spelled (cafeComposed) + " | menu: " + spelled (cafeComposed) + " ticked" },
+        { "a letter and its vowel sign", {}, withVowelSign, "saved | " + fileOf (withVowelSign) + " | menu: " + spelled (withVowelSign) + " ticked" },
+        { "marks only", {}, marks, "refused: " + noLetter + " | kept <U+0301><U+0308>" },
+        { "spaces only", {}, "   ", "refused: " + noLetter + " | kept    " },
+        { "a mark between spaces", {}, canvastest::textOf ({ ' ', 0x301, ' ' }), "refused: " + noLetter + " | kept  <U+0301> " },
+        { "an ideographic space", {}, canvastest::textOf ({ 0x3000 }), "refused: " + noLetter + " | kept <U+3000>" },
+        { "zero-width characters", {}, canvastest::textOf ({ 0x200b, 0x200d, 0x200f }), "refused: " + noLetter + " | kept <U+200B><U+200D><U+200F>" },
+        { "nothing", {}, "", "refused: " + noLetter + " | kept " },
+    };
+    for (const auto& row : rows)
+    {
+        presetsFolder().deleteRecursively();
+        editor().layouts.setActiveLayoutName ({});
+        if (row.before)
+            row.before();
+        edit ("waveform");
+        const auto files = dataFiles();
+
+        saveAs (row.typed);
+        juce::String outcome;
+        if (prompt().isVisible())
+        {
+            outcome << "refused: " << prompt().messageLabel.getText() << " | kept " << spelled (prompt().textField.getText());
+            EXPECT_EQ (dataFiles(), files) << row.label << ": nothing written";
+            prompt().cancel();
+        }
+        else
+        {
+            Items menuRows;
+            for (const auto& line : menu())
+                if (line.startsWith ("10"))
+                    menuRows.add (spelled (line.fromFirstOccurrenceOf (" ", false, false)));
+            outcome << "saved | " << spelled (libraryFiles().joinIntoString (" | ")) << " | menu: " << menuRows.joinIntoString (" | ");
+        }
+        EXPECT_EQ (outcome, row.outcome) << row.label;
+        EXPECT_FALSE (toast().isVisible()) << row.label << ": " << toast().getText();
+    }
+}
+
+TEST_F (EditorLayouts, ALayoutSavedBeforeUnderADecomposedNameListsAndOpensUnderItsComposedName)
+{
+    writeAsTheBuildBefore (cafeDecomposed, cafeDecomposed, { "spectrum", "waveform" });
+    writeAsTheBuildBefore (hangulDecomposed, {}, { "loudness" });
+    writeDefaultPresetName (cafeDecomposed);
+    const auto library = filefaults::snapshotFiles (presetsFolder());
+
+    Items listed;
+    for (const auto& name : listPresetNames())
+        listed.add (spelled (name));
+    EXPECT_EQ (listed.joinIntoString (" | "), spelled (cafeComposed) + " | " + spelled (hangulComposed));
+    EXPECT_EQ (spelled (menu()[1]), "1000 " + spelled (cafeComposed) + "   (default)");
+
+    choose (firstListed);
+    EXPECT_EQ (kinds (canvas()), Items ({ "spectrum", "waveform" }));
+    EXPECT_EQ (spelled (editor().layouts.getActiveLayoutName()), spelled (cafeComposed));
+    EXPECT_EQ (spelled (menu()[1]), "1000 " + spelled (cafeComposed) + "   (default) ticked");
+    EXPECT_TRUE (menu().contains ("5 Unset as default"));
+    choose (firstListed + 1);
+    EXPECT_EQ (kinds (canvas()), Items ({ "loudness" }));
+    EXPECT_EQ (spelled (editor().layouts.getActiveLayoutName()), spelled (hangulComposed));
+    EXPECT_FALSE (toast().isVisible()) << toast().getText();
+
+    EXPECT_EQ (filefaults::snapshotFiles (presetsFolder()), library) << "opening wrote nothing into the library";
+
+    // Deleted under its composed name, the file of its decomposed one goes.
+    choose (firstListed);
+    choose (deleteLayout);
+    EXPECT_EQ (listPresetNames().size(), 1);
+    EXPECT_FALSE (defaultPresetPath().exists());
+
+    // Where the build before left a file of each spelling, the composed one's is the name's.
+    writeAsTheBuildBefore (cafeDecomposed, cafeDecomposed, { "spectrum" });
+    writeAsTheBuildBefore (cafeComposed, cafeComposed, { "waveform" });
+    EXPECT_EQ (listPresetNames().size(), 2);
+    choose (firstListed);
+    EXPECT_EQ (spelled (editor().layouts.getActiveLayoutName()), spelled (cafeComposed));
+    EXPECT_EQ (kinds (canvas()), Items ({ "waveform" }));
+}
+
+//==============================================================================
 TEST_F (EditorLayouts, TheTopBarPlacesSaveAndTheLayoutButtonWithoutOverlapAtEveryWidth)
 {
     auto& bar = editor().topBar;
@@ -875,6 +1006,7 @@ TEST (EditorLayoutNamePictures, ThePromptRefusingANameWithTheReason)
         { "prompt-refused-same-file", "Song #1", "Song 1" },
         { "prompt-refused-too-long", nullptr, juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 130) },
         { "prompt-refused-no-file-name", nullptr, "?*|/" },
+        { "prompt-refused-no-letter", nullptr, canvastest::textOf ({ ' ', 0x301, 0x308, ' ' }) },
     };
     for (const auto& c : cases)
     for (const auto mode : { 0, 1 })

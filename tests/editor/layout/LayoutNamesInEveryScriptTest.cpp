@@ -47,14 +47,16 @@ juce::Component* openMenuWindow()
 }
 
 /** The active layout of that name on the LAYOUT button, the layouts menu listing it, and the name
-    prompt holding it, in the theme. */
-Seen seenWithLayoutNamed (const juce::String& name, int mode)
+    prompt holding it, in the theme; saved into the library as the canvas fills it first. */
+Seen seenWithLayoutNamed (const juce::String& name, int mode, const std::function<void (WidgetCanvas&)>& fillLibrary = {})
 {
     ThemedEditor themed (mode);
     auto& editor = themed.editor;
     editor.stopTimer();
     editor.refreshLook();    // the menu's window takes the shared look, which outlives the last editor's theme
     editor.setSize (1100, 740);
+    if (fillLibrary)
+        fillLibrary (*editor.getCanvas());
     EXPECT_TRUE (editor.getCanvas()->savePreset (name));
     editor.layouts.setActiveLayoutName (name);
 
@@ -174,6 +176,34 @@ TEST (LayoutNamesInEveryScript, TheButtonMenuAndPromptShowANameAsAReaderReadsIt)
             rows.emplace_back (std::move (seen), std::move (read));
         }
         EXPECT_TRUE (testsupport::savePicture (sheetOf (rows), juce::String ("layout-names-as-read-") + (mode == 0 ? "dark" : "light") + ".png"));
+    }
+    canvastest::resetLook();
+}
+
+TEST (LayoutNamesInEveryScript, ANameTypedWithItsLetterAndMarkApartIsTheSameOneRowInTheMenu)
+{
+    const auto composed = canvastest::textOf ({ 'C', 'a', 'f', 0xe9 }), decomposed = canvastest::textOf ({ 'C', 'a', 'f', 'e', 0x301 });
+    const auto savedApart = [&decomposed] (WidgetCanvas& canvas) { EXPECT_TRUE (canvas.savePreset (decomposed)); };
+    // as the build before wrote it: the file named by the name as typed, and holding it
+    const auto savedApartBefore = [&decomposed] (WidgetCanvas&)
+    {
+        writeTextFile (juce::File (presetsFolder().getFullPathName() + "/" + decomposed + ".xml"),
+                       "<SonolumeLayout layoutName=\"" + decomposed + "\"/>");
+    };
+    startFromScratch();
+    for (const auto mode : { 0, 1 })
+    {
+        SCOPED_TRACE (mode == 0 ? "dark" : "light");
+        auto once = seenWithLayoutNamed (composed, mode);
+        auto alsoApart = seenWithLayoutNamed (composed, mode, savedApart);
+        auto apartBefore = seenWithLayoutNamed (composed, mode, savedApartBefore);
+        ASSERT_TRUE (once.menu.isValid() && alsoApart.menu.isValid() && apartBefore.menu.isValid());
+        EXPECT_TRUE (canvastest::samePicture (once.menu, alsoApart.menu)) << "saved again with its mark apart";
+        EXPECT_TRUE (canvastest::samePicture (once.menu, apartBefore.menu)) << "saved by the build before with its mark apart";
+        std::vector<std::pair<Seen, Seen>> rows;
+        rows.emplace_back (std::move (once), std::move (alsoApart));
+        rows.emplace_back (seenWithLayoutNamed (composed, mode), std::move (apartBefore));
+        EXPECT_TRUE (testsupport::savePicture (sheetOf (rows), juce::String ("layout-name-composed-") + (mode == 0 ? "dark" : "light") + ".png"));
     }
     canvastest::resetLook();
 }

@@ -406,6 +406,53 @@ TEST_F (Sampled, TwoInstrumentsReadOneFileInTurnAndAWaitForItsTurnEndsOnceNotWan
     EXPECT_EQ (stalled.countEntries(), 2) << "one read after the other";
 }
 
+TEST_F (Sampled, AnInstrumentWaitingItsTurnBehindAReadThatAnswersIsNotShownWaiting)
+{
+    // A slow mount: the file answers every tenth of a second for two seconds, then reads whole.
+    struct Reads
+    {
+        std::atomic<int> started { 0 }, reading { 0 }, mostAtOnce { 0 };
+    };
+    const auto reads = std::make_shared<Reads>();
+    const auto slow = [reads] (const SampledInstrument::Reader& real)
+    {
+        return [reads, real] (SfzPlayer& fresh, const juce::String& path, SfzLoadProgress& progress)
+        {
+            ++reads->started;
+            const auto atOnce = ++reads->reading;
+            reads->mostAtOnce = juce::jmax (reads->mostAtOnce.load(), atOnce);
+            for (int tenth = 0; tenth < 20; ++tenth)
+            {
+                juce::Thread::sleep (100);
+                progress.files.fileAnswered();
+            }
+            const auto read = real (fresh, path, progress);
+            --reads->reading;
+            return read;
+        };
+    };
+    auto other = makeInstrument();
+    instrument->reader = slow (instrument->reader);
+    other->reader = slow (other->reader);
+
+    instrument->load ("piano", sfzFile);
+    ASSERT_TRUE (waitFor ([&reads] { return reads->started == 1; }));
+    other->load ("piano", sfzFile);
+
+    // Sampled on the message thread, as the instrument button asks, until both have loaded.
+    int shownWaiting = 0, otherShownWaiting = 0;
+    ASSERT_TRUE (waitFor ([&]
+    {
+        shownWaiting += instrument->isWaitingOnFiles() ? 1 : 0;
+        otherShownWaiting += other->isWaitingOnFiles() ? 1 : 0;
+        return instrument->isLoaded() && other->isLoaded();
+    }));
+    EXPECT_EQ (otherShownWaiting, 0) << "the instrument waiting its turn was shown waiting for its files";
+    EXPECT_EQ (shownWaiting, 0);
+    EXPECT_EQ (reads->started, 2);
+    EXPECT_EQ (reads->mostAtOnce, 1) << "one read after the other";
+}
+
 TEST_F (Sampled, TenLoudNotesStayWithinFullScale)
 {
     loadAndWait (*instrument);

@@ -1,4 +1,5 @@
 #include "instruments/hosting/DeadMansPedal.h"
+#include "tests/ProcessFootprint.h"
 #include "tests/instruments/scanning/ScanningTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@ TEST (ScanLanes, AFastScanListsTheInstrumentAndBlacklistsWhatCrashedOrHungItsHel
     FourFixtures fixtures;
     ScanningInstrument scan;
     ASSERT_TRUE (scan.instrument->helperAvailable);
+    const auto defunctBefore = testsupport::defunctChildren();
 
     const auto log = scan.scan (ScanMode::fast);
     EXPECT_TRUE (log.contains ("Scan started (fast): 3 to load, 0 cached, 1 skipped as non-instruments, 2 lanes")) << log;
@@ -74,6 +76,8 @@ TEST (ScanLanes, AFastScanListsTheInstrumentAndBlacklistsWhatCrashedOrHungItsHel
     EXPECT_EQ (scan.progress.strings.getLast(), "3/3");
     EXPECT_FALSE (scan.instrument->scanning);
     EXPECT_TRUE (scantest::helpersEnd (scantest::realHelper())) << "no helper left running";
+    EXPECT_TRUE (hostingtest::runUntil ([&defunctBefore] { return testsupport::defunctChildren() == defunctBefore; }, 5000))
+        << "helpers left defunct: " << testsupport::defunctChildren().joinIntoString (", ");
 }
 
 TEST (ScanLanes, AThoroughScanRetriesWhatFailedWithTheLongerBudgetAndLoadsTheEffect)

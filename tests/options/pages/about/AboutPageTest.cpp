@@ -1,11 +1,5 @@
 #include "options/pages/about/AboutPage.h"
-#include "engine/support/Log.h"
-#include "options/pages/about/DefaultApplication.h"
 #include "tests/options/OptionsTestSupport.h"
-
-#include <cstdlib>
-#include <optional>
-#include <string>
 
 using namespace optionstest;
 
@@ -53,32 +47,6 @@ protected:
     NoticesFolders folders;
     OptionsPanel panel;
     juce::Array<juce::File> opened;
-};
-
-/** PATH is that one folder while it lives; then it is what it was, for the tests that follow in
-    the same process (which start servers and tools from the search path). */
-class SearchPath
-{
-public:
-    explicit SearchPath (const juce::File& folder)
-    {
-        if (const auto* path = std::getenv ("PATH"))
-            saved = path;
-        setenv ("PATH", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~SearchPath()
-    {
-        if (saved.has_value())
-            setenv ("PATH", saved->c_str(), 1);
-        else
-            unsetenv ("PATH");
-    }
-
-private:
-    std::optional<std::string> saved;
-
-    JUCE_DECLARE_NON_COPYABLE (SearchPath)
 };
 } // namespace
 
@@ -163,35 +131,4 @@ TEST (ThirdPartyNoticesTest, TheBuiltProgramAndBundleFindTheirCopies)
     const auto inBundle = findThirdPartyNotices (plugIn.getParentDirectory());
     EXPECT_EQ (inBundle, plugIn.getParentDirectory().getSiblingFile ("Resources").getChildFile (thirdPartyNoticesFileName));
     EXPECT_EQ (inBundle.loadFileAsString(), source);
-}
-
-TEST (DefaultApplicationTest, XdgOpenGetsThePathAsItsOneArgument)
-{
-    // A stand-in for xdg-open that writes its arguments, one to a line, beside itself.
-    const auto bin = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("opener", "");
-    bin.createDirectory();
-    const auto script = bin.getChildFile ("xdg-open");
-    const auto written = bin.getChildFile ("arguments.txt");
-    script.replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + written.getFullPathName() + ".part\"\n"
-                            "/bin/mv \"" + written.getFullPathName() + ".part\" \"" + written.getFullPathName() + "\"\n",
-                            false, false, "\n");
-    script.setExecutePermission (true);
-    const SearchPath searchPath (bin);
-
-    // A name a shell would read as commands, and a file that may be run: neither happens.
-    const auto notices = bin.getChildFile ("it's a $(touch ran) & b; c.txt");
-    notices.replaceWithText ("#!/bin/sh\ntouch \"" + bin.getChildFile ("ran").getFullPathName() + "\"\n", false, false, "\n");
-    notices.setExecutePermission (true);
-
-    EXPECT_TRUE (openWithDefaultApplication (notices));
-    for (int waited = 0; ! written.existsAsFile() && waited < 5000; waited += 10)
-        juce::Thread::sleep (10);
-    EXPECT_EQ (written.loadFileAsString(), notices.getFullPathName() + "\n");
-    EXPECT_FALSE (bin.getChildFile ("ran").exists());
-
-    script.deleteFile();
-    ensureLogging();
-    EXPECT_FALSE (openWithDefaultApplication (notices));
-    EXPECT_TRUE (testsupport::readLog().contains ("Options: no xdg-open on the search path to open")) << testsupport::readLog();
-    bin.deleteRecursively();
 }

@@ -1,4 +1,4 @@
-#include "options/pages/about/DefaultApplication.h"
+#include "engine/support/DefaultApplication.h"
 #include "engine/support/Log.h"
 
 #include <cerrno>
@@ -26,7 +26,7 @@ bool openWithDefaultApplication (const juce::File& file)
     const auto opener = findOnSearchPath ("xdg-open");
     if (opener.isEmpty())
     {
-        logLine ("Options: no xdg-open on the search path to open " + file.getFullPathName());
+        logLine ("Desktop: no xdg-open on the search path to open " + file.getFullPathName());
         return false;
     }
 
@@ -54,6 +54,11 @@ bool openWithDefaultApplication (const juce::File& file)
     while (child > 0 && ::waitpid (child, &status, 0) < 0 && errno == EINTR) {}
     const auto started = child > 0 && WIFEXITED (status) && WEXITSTATUS (status) == 0;
     if (! started)
-        logLine ("Options: could not start xdg-open for " + file.getFullPathName());
+        logLine ("Desktop: could not start xdg-open for " + file.getFullPathName());
     return started;
+}
+
+bool revealWithDefaultApplication (const juce::File& fileOrFolder)
+{
+    return openWithDefaultApplication (fileOrFolder.isDirectory() ? fileOrFolder : fileOrFolder.getParentDirectory());
 }
