@@ -1,6 +1,9 @@
 #include "options/OptionsPanel.h"
+#include "canvas/kit/controls/TabOrder.h"
+#include "canvas/kit/controls/TabStop.h"
 #include "canvas/kit/controls/ToggleSwitch.h"
 #include "engine/devices/midi/MidiDevices.h"
+#include "options/KeyboardReach.h"
 #include "options/OptionsPainting.h"
 #include "options/OptionsStyle.h"
 #include "options/pages/about/AboutPage.h"
@@ -20,6 +23,21 @@ namespace
 constexpr int sidebarWidth = 208, searchBoxBottom = 46, minimumContentWidth = 320;
 constexpr int scrollBarThickness = 10, contentInset = 12, contentBottomMargin = 24;
 constexpr float wheelStep = 60.0f;
+// Tab's round: the search box, the sidebar's rows, the page; then the footer, which has no order.
+constexpr int searchFocusOrder = 1, sidebarFocusOrder = 2, pageFocusOrder = 3;
+// Above and below a control the page scrolls to show, so that its ring shows too.
+constexpr int ringRoom = 8;
+
+/** How far a view must move down (up, where negative) to show the area, as little as it can, its
+    start first where it does not fit. */
+int scrollToShow (juce::Range<int> view, juce::Range<int> area)
+{
+    if (area.getStart() < view.getStart())
+        return area.getStart() - view.getStart();
+    if (area.getEnd() > view.getEnd())
+        return juce::jmin (area.getStart() - view.getStart(), area.getEnd() - view.getEnd());
+    return 0;
+}
 } // namespace
 
 OptionsPanel::Content::Content (OptionsPanel& owner)
@@ -46,15 +64,21 @@ void OptionsPanel::Content::paint (juce::Graphics& g)
 
 //==============================================================================
 OptionsPanel::OptionsPanel()
-    : OptionsSetters (static_cast<const OptionsCallbacks&> (*this), static_cast<juce::ChangeListener&> (*this))
+    : OptionsSetters (static_cast<const OptionsCallbacks&> (*this), static_cast<juce::ChangeListener&> (*this)),
+      sidebarStops (*this, sidebarFocusOrder)
 {
     viewport.setViewedComponent (&content, false);
     viewport.setScrollBarsShown (true, false);
     viewport.setScrollBarThickness (scrollBarThickness);
+    viewport.setExplicitFocusOrder (pageFocusOrder);
+    // No stop of its own: it scrolls to the control that Tab gives the keyboard to.
+    viewport.setWantsKeyboardFocus (false);
     addAndMakeVisible (viewport);
 
-    search.onSidebarChanged = [this] { repaint (getSidebarArea()); };
+    search.getBox().setExplicitFocusOrder (searchFocusOrder);
+    search.onSidebarChanged = [this] { sidebarChanged(); };
     search.onPageChosen = [this] (int page) { selectPage (page); };
+    sidebarStops.onChosen = [this] (int page) { selectPage (page); };
 
     const OptionsPageHost host { *this, mirrors };
     installPage (0, std::make_unique<DevicesPage> (*this, mirrors));
@@ -69,9 +93,13 @@ OptionsPanel::OptionsPanel()
     installPage (9, std::make_unique<AboutPage> (*this));
 
     applyColours();
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
-OptionsPanel::~OptionsPanel() = default;
+OptionsPanel::~OptionsPanel()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
 
 //==============================================================================
 void OptionsPanel::selectPage (int pageIndex)
@@ -117,6 +145,8 @@ void OptionsPanel::layoutPages (int contentWidth)
 
     const auto bottom = pageLayout.cursor.getArea().getY() + contentBottomMargin;
     content.setBounds (0, 0, width, juce::jmax (bottom, viewport.getHeight()));
+    // The page's controls, and those it made as it laid out (a list's rows), with the rest.
+    reachEveryControlByKeys (*this);
 }
 
 void OptionsPanel::paintContent (juce::Graphics& g)
@@ -195,7 +225,7 @@ void OptionsPanel::mouseWheelMove (const juce::MouseEvent& event, const juce::Mo
     if (getSidebarArea().contains (event.getPosition()))
     {
         search.scrollBy (juce::roundToInt (wheelStep * wheel.deltaY));
-        repaint (getSidebarArea());
+        sidebarChanged();
     }
     else
     {
@@ -207,6 +237,21 @@ void OptionsPanel::lookAndFeelChanged()
 {
     applyColours();
     relayoutKeepingScroll();
+}
+
+bool OptionsPanel::keyPressed (const juce::KeyPress& key)
+{
+    auto* box = dynamic_cast<juce::ComboBox*> (getCurrentlyFocusedComponent());
+    if (box == nullptr || ! isParentOf (box) || ! isPressKey (key))
+        return false;
+    box->showPopup();
+    return true;
+}
+
+std::unique_ptr<juce::ComponentTraverser> OptionsPanel::createKeyboardFocusTraverser()
+{
+    return std::make_unique<TabOrder> (*this, std::vector<const juce::Component*> { &content }, std::vector<const juce::Component*> {},
+                                       TabOrder::Default::firstStop);
 }
 
 void OptionsPanel::paint (juce::Graphics& g)
@@ -225,6 +270,7 @@ void OptionsPanel::resized()
 {
     const auto width = getWidth(), height = getHeight();
     search.layOut();
+    sidebarStops.place (findPages());
     footer.layOut (width, height);
 
     const auto sidebarRight = juce::jmin (width, sidebarWidth);
@@ -258,9 +304,27 @@ void OptionsPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int 
 
 void OptionsPanel::listBoxItemClicked (int row, const juce::MouseEvent& event)
 {
+    if (! toggleMidiInput (row))
+        return;
+
+    if (auto* list = event.eventComponent != nullptr ? event.eventComponent->findParentComponentOfClass<juce::ListBox>() : nullptr)
+    {
+        list->updateContent();
+        list->repaint();
+    }
+}
+
+void OptionsPanel::returnKeyPressed (int row)
+{
+    if (toggleMidiInput (row))
+        content.repaint();
+}
+
+bool OptionsPanel::toggleMidiInput (int row)
+{
     auto* manager = mirrors.deviceManager;
     if (manager == nullptr || ! juce::isPositiveAndBelow (row, mirrors.midiInputs.size()))
-        return;
+        return false;
 
     auto& devices = MidiDevices::get();
     const auto identifier = mirrors.midiInputs.getReference (row).identifier;
@@ -269,11 +333,39 @@ void OptionsPanel::listBoxItemClicked (int row, const juce::MouseEvent& event)
         onMidiInputToggle (identifier, ! enabled);
     else
         devices.setInputEnabled (*manager, identifier, ! enabled);
+    return true;
+}
 
-    if (auto* list = event.eventComponent != nullptr ? event.eventComponent->findParentComponentOfClass<juce::ListBox>() : nullptr)
+//==============================================================================
+void OptionsPanel::sidebarChanged()
+{
+    sidebarStops.place (findPages());
+    repaint (getSidebarArea());
+}
+
+void OptionsPanel::globalFocusChanged (juce::Component* focused)
+{
+    if (content.isParentOf (focused))
     {
-        list->updateContent();
-        list->repaint();
+        const auto area = content.getLocalArea (focused, focused->getLocalBounds()).expanded (0, ringRoom);
+        const auto move = scrollToShow (viewport.getViewArea().getVerticalRange(), area.getVerticalRange());
+        viewport.setViewPosition (0, viewport.getViewPositionY() + move);
+        return;
+    }
+
+    const auto page = sidebarStops.pageOf (focused);
+    if (page < 0)
+        return;
+    const auto list = getSidebarArea().withTrimmedTop (searchBoxBottom);
+    for (const auto& row : findPages())
+    {
+        if (row.kind != SidebarRow::pageRow || row.page != page)
+            continue;
+        if (const auto move = scrollToShow (list.getVerticalRange(), row.bounds.expanded (0, ringRoom).getVerticalRange()); move != 0)
+        {
+            search.scrollBy (-move);
+            sidebarChanged();
+        }
     }
 }
 

@@ -3,18 +3,22 @@
 #include "options/OptionsFooter.h"
 #include "options/OptionsSearch.h"
 #include "options/OptionsSetters.h"
+#include "options/SidebarStops.h"
 #include "options/pages/shared/OptionsPage.h"
 
 // The app-wide settings panel: a searchable sidebar of ten pages, the current page in a scrolled
 // content area and a footer. It keeps no settings: the pages report each change through the
 // callbacks, and the editor answers through the setters, which keep the mirrors that the pages
-// show. A member of the editor for the editor's whole life, shown in an OptionsWindow on demand.
-// Message thread only.
+// show. Tab goes from the search box down the sidebar's rows, through the page's controls as they
+// read and along the footer, each showing the ring while it has the keyboard; the page or the
+// sidebar scrolls to show the one that takes it. A member of the editor for the editor's whole
+// life, shown in an OptionsWindow on demand. Message thread only.
 class OptionsPanel : public juce::Component,
                      public juce::ChangeListener,
                      public juce::ListBoxModel,
                      public OptionsCallbacks,
-                     public OptionsSetters
+                     public OptionsSetters,
+                     private juce::FocusChangeListener
 {
 public:
     OptionsPanel();
@@ -88,6 +92,11 @@ public:
     /** Over the sidebar the wheel scrolls its list. */
     void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     void lookAndFeelChanged() override;
+    /** Space opens the list of the combo box that has the keyboard, as Return does. */
+    bool keyPressed (const juce::KeyPress& key) override;
+    /** The sidebar's stops, then the page's in reading order, then the footer's; the first takes
+        the keyboard where nothing in a part has it. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     void paint (juce::Graphics& g) override;
     /** The magnifier over the search box. */
     void paintOverChildren (juce::Graphics& g) override;
@@ -103,16 +112,25 @@ public:
     void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
     /** Asks the editor to switch the input over (or the manager itself when no one listens). */
     void listBoxItemClicked (int row, const juce::MouseEvent& event) override;
+    /** Return or Space on the list's current row: as a click on it. */
+    void returnKeyPressed (int row) override;
 
 protected:
     void mirrorsChanged (Refresh refresh) override;
 
 private:
     OptionsPage* shownPage() const { return pages[(size_t) currentPage].get(); }
+    /** Switches the row's MIDI input over; whether there was one to switch. */
+    bool toggleMidiInput (int row);
+    /** After the query or the sidebar's scroll changed: its stops move with its rows. */
+    void sidebarChanged();
+    /** Scrolls the page, or the sidebar, to show the control that took the keyboard. */
+    void globalFocusChanged (juce::Component* focused) override;
 
     Content content { *this };
     juce::Viewport viewport;
     OptionsSearch search { *this };
+    SidebarStops sidebarStops;
     OptionsFooter footer { *this, *this, revealInFileBrowser };
     OptionsPageLayout pageLayout;
     std::array<std::unique_ptr<OptionsPage>, numOptionsPages> pages;

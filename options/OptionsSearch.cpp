@@ -34,6 +34,13 @@ void OptionsSearch::applyColours()
     box.setTextToShowWhenEmpty ("Search settings", optionsStyle::dimText());
 }
 
+bool OptionsSearch::Box::keyPressed (const juce::KeyPress& key)
+{
+    if (key.isKeyCode (juce::KeyPress::escapeKey) && isEmpty())
+        return false;
+    return juce::TextEditor::keyPressed (key);
+}
+
 //==============================================================================
 void OptionsSearch::queryChanged()
 {

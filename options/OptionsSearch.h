@@ -4,9 +4,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The options sidebar's search: the box above the page list, the query it holds and the list's
-// scroll offset. Typing filters the list and scrolls it back to the top; Escape clears the box;
-// Return chooses the page when exactly one matches. It never changes the page by itself.
-// Message thread only.
+// scroll offset. Typing filters the list and scrolls it back to the top; Escape clears the box,
+// and in an empty box passes on to the window; Return chooses the page when exactly one matches.
+// It never changes the page by itself. Message thread only.
 class OptionsSearch
 {
 public:
@@ -38,10 +38,15 @@ public:
     void applyColours();
 
 private:
+    struct Box : public juce::TextEditor
+    {
+        bool keyPressed (const juce::KeyPress& key) override;
+    };
+
     void queryChanged();
     void returnPressed();
 
-    juce::TextEditor box;
+    Box box;
     juce::String query;
     int scrollOffset = 0;
 

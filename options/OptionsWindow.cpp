@@ -21,6 +21,7 @@ OptionsWindow::OptionsWindow (OptionsPanel& panel, juce::LookAndFeel& windowLook
     // window where it was made, which a window manager may place before the move reaches it.
     setUsingNativeTitleBar (true);
     setResizable (true, false);
+    setWantsKeyboardFocus (false);
     // Within a small screen's work area, with room for the frame around it; its smallest size no
     // larger than it can be there.
     desktopFollower.opening = [] (juce::Rectangle<int>) { return WindowGeometry::Opening { { openingWidth, openingHeight }, 0.0, {}, {}, {} }; };
@@ -63,4 +64,19 @@ void OptionsWindow::closeButtonPressed()
 {
     if (onClose)
         onClose();
+}
+
+bool OptionsWindow::keyPressed (const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress::escapeKey)
+        return false;
+    closeButtonPressed();
+    return true;
+}
+
+std::unique_ptr<juce::ComponentTraverser> OptionsWindow::createKeyboardFocusTraverser()
+{
+    if (auto* panel = getContentComponent())
+        return panel->createKeyboardFocusTraverser();
+    return juce::DocumentWindow::createKeyboardFocusTraverser();
 }

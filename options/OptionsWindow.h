@@ -7,7 +7,9 @@ class OptionsPanel;
 
 // The top-level window "Options" that shows the editor's options panel. The editor makes one on
 // demand and deletes it when it closes; the panel is not owned and survives, with its page,
-// query and scroll, for the next window. Message thread only.
+// query and scroll, for the next window. The window itself takes no keyboard: as it comes to the
+// front the keyboard goes to the panel's first stop, and Escape closes it as its close button
+// does. Message thread only.
 class OptionsWindow : public juce::DocumentWindow,
                       private juce::ComponentListener
 {
@@ -25,6 +27,10 @@ public:
     std::function<void()> onClose;
 
     void closeButtonPressed() override;
+    /** Escape, without modifiers, that no control took. */
+    bool keyPressed (const juce::KeyPress& key) override;
+    /** The panel's: Tab goes round its stops, and the first takes the keyboard with the window. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
 private:
     void componentParentHierarchyChanged (juce::Component& component) override;

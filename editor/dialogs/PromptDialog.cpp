@@ -61,6 +61,9 @@ PromptDialog::PromptDialog()
     confirmButton.setStyle (0);
     cancelButton.onClick = [this] { cancel(); };
     confirmButton.onClick = [this] { confirm(); };
+    // Tab's stops after the field, which shows its own outline: the ring, and Space presses.
+    for (auto* button : { &cancelButton, &confirmButton })
+        button->setHasFocusOutline (true);
 
     for (auto* child : std::initializer_list<juce::Component*> { &titleLabel, &messageLabel, &textField, &cancelButton, &confirmButton })
         addAndMakeVisible (child);

@@ -5,7 +5,9 @@
 // The editor's own card over a dimmed window: it asks for a text (a layout's name) or, in notice
 // mode, shows a notice with two buttons; as it shows, its window comes above the program's other
 // windows. Return confirms, Escape or a click beside the card cancels. While it shows it has every
-// key: its field edits with them, and none passes to what lies behind it. Message thread only.
+// key: its field edits with them, and none passes to what lies behind it. Tab goes from the field
+// to each button, which shows the ring while it has the keyboard and which Return or Space then
+// presses. Message thread only.
 class PromptDialog : public juce::Component
 {
 public:

@@ -567,3 +567,16 @@ end_pipewire() {
   wait $pipewire 2>/dev/null || true
   pipewire=
 }
+
+# ring NAME: "WxH+X+Y" of what differs in the picture $pictures/NAME.png from $pictures/none.png,
+# the same without a stop of Tab, "none" where nothing does: where the stop shows its ring.
+ring() {
+  local box
+  box=$(convert "$pictures/none.png" "$pictures/$1.png" -compose difference -composite -colorspace gray -threshold 8% -format "%@" info: 2> /dev/null)
+  [ "${box%%x*}" = 0 ] && echo none || echo "$box"
+}
+
+# accent NAME BOX: the pixels of the box in $pictures/NAME.png in the accent's strong red.
+accent() {
+  convert "$pictures/$1.png" -crop "$2" +repage -fx "r > 0.8 && g < 0.5 && b < 0.5 ? 1 : 0" -format "%[fx:round(mean * w * h)]" info:
+}

@@ -30,18 +30,9 @@ bars() {
   convert "$pictures/$1-window.png" \( -clone 0 -crop "${WIDTH}x46+0+30" +repage \) \
     \( -clone 0 -crop "${WIDTH}x48+0+$((HEIGHT - 48))" +repage \) -delete 0 -append "$pictures/$1.png"
 }
-# ring NAME: "WxH+X+Y" of what differs from the bars without a stop (top bar from y 0, status bar
-# from y 46), "none" where nothing does.
-ring() {
-  local box
-  box=$(convert "$pictures/none.png" "$pictures/$1.png" -compose difference -composite -colorspace gray -threshold 8% -format "%@" info: 2> /dev/null)
-  [ "${box%%x*}" = 0 ] && echo none || echo "$box"
-}
-# accent NAME BOX: the pixels of the box in the accent's strong red.
-accent() {
-  convert "$pictures/$1.png" -crop "$2" +repage -fx "r > 0.8 && g < 0.5 && b < 0.5 ? 1 : 0" -format "%[fx:round(mean * w * h)]" info:
-}
 
+# The bars without a stop, against which ring finds each stop's: the top bar from y 0, the status
+# bar from y 46.
 bars none
 boxes=() last=
 for stop in $(seq 1 40); do

@@ -2,19 +2,41 @@
 
 namespace
 {
+using Stops = std::vector<juce::Component*>;
+
 bool isWithin (const juce::Component* part, const juce::Component* c)
 {
     return part != nullptr && part->isParentOf (c);
 }
+
+/** Lines from the top, each left to right. A control is on the line of the topmost control not yet
+    placed where either one's height holds the other's middle: controls of a row, centred on it,
+    whatever their heights, or a tall one beside short ones. */
+void sortInReadingOrder (Stops::iterator first, Stops::iterator last)
+{
+    std::stable_sort (first, last, [] (const juce::Component* a, const juce::Component* b) { return a->getScreenY() < b->getScreenY(); });
+    while (first != last)
+    {
+        const auto line = (*first)->getScreenBounds();
+        const auto onLine = [line] (const juce::Component* c)
+        {
+            const auto bounds = c->getScreenBounds();
+            return line.getVerticalRange().contains (bounds.getCentreY()) || bounds.getVerticalRange().contains (line.getCentreY());
+        };
+        const auto end = std::stable_partition (std::next (first), last, onLine);
+        std::stable_sort (first, end, [] (const juce::Component* a, const juce::Component* b) { return a->getScreenX() < b->getScreenX(); });
+        first = end;
+    }
+}
 } // namespace
 
-TabOrder::TabOrder (juce::Component& rootToOrder, std::vector<const juce::Component*> barRows,
-                    std::vector<const juce::Component*> partsLeftOut)
-    : root (rootToOrder), rows (std::move (barRows)), leftOut (std::move (partsLeftOut))
+TabOrder::TabOrder (juce::Component& rootToOrder, std::vector<const juce::Component*> partsToRead,
+                    std::vector<const juce::Component*> partsLeftOut, Default whatDefaults)
+    : root (rootToOrder), readParts (std::move (partsToRead)), leftOut (std::move (partsLeftOut)), defaultStop (whatDefaults)
 {
 }
 
-// JUCE lists a part's controls together, each bar's one after the other, sorted by their tops.
+// JUCE lists a part's controls together, one part after the other, sorted by their tops.
 std::vector<juce::Component*> TabOrder::stops() const
 {
     auto found = juce::KeyboardFocusTraverser().getAllComponents (&root);
@@ -23,13 +45,11 @@ std::vector<juce::Component*> TabOrder::stops() const
                                  { return std::any_of (leftOut.begin(), leftOut.end(), [c] (auto* part) { return isWithin (part, c); }); }),
                  found.end());
 
-    for (const auto* row : rows)
+    for (const auto* part : readParts)
     {
-        const auto inRow = [row] (const juce::Component* c) { return isWithin (row, c); };
-        const auto first = std::find_if (found.begin(), found.end(), inRow);
-        const auto last = std::find_if_not (first, found.end(), inRow);
-        std::stable_sort (first, last, [] (const juce::Component* a, const juce::Component* b)
-                          { return a->getScreenX() < b->getScreenX(); });
+        const auto inPart = [part] (const juce::Component* c) { return isWithin (part, c); };
+        const auto first = std::find_if (found.begin(), found.end(), inPart);
+        sortInReadingOrder (first, std::find_if_not (first, found.end(), inPart));
     }
     return found;
 }
@@ -58,9 +78,12 @@ juce::Component* TabOrder::getPreviousComponent (juce::Component* current)
     return step (current, false);
 }
 
-juce::Component* TabOrder::getDefaultComponent (juce::Component*)
+juce::Component* TabOrder::getDefaultComponent (juce::Component* parent)
 {
-    return nullptr;
+    if (defaultStop == Default::none)
+        return nullptr;
+    const auto within = getAllComponents (parent);
+    return within.empty() ? nullptr : within.front();
 }
 
 std::vector<juce::Component*> TabOrder::getAllComponents (juce::Component* parent)

@@ -1,5 +1,11 @@
 #include "canvas/kit/controls/ToggleSwitch.h"
+#include "canvas/kit/controls/TabStop.h"
 #include "canvas/kit/look/Theme.h"
+
+ToggleSwitch::ToggleSwitch()
+{
+    setWantsKeyboardFocus (true);
+}
 
 void ToggleSwitch::setOn (bool shouldBeOn, bool notify)
 {
@@ -17,6 +23,14 @@ void ToggleSwitch::mouseUp (const juce::MouseEvent& event)
     const auto p = event.position;
     if (p.x >= 0 && p.x < (float) getWidth() && p.y >= 0 && p.y < (float) getHeight())
         setOn (! on, true);
+}
+
+bool ToggleSwitch::keyPressed (const juce::KeyPress& key)
+{
+    if (! isPressKey (key) || ! isEnabled() || ! isUncovered (*this))
+        return false;
+    setOn (! on, true);
+    return true;
 }
 
 void ToggleSwitch::paint (juce::Graphics& g)

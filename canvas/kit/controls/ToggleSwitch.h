@@ -1,12 +1,13 @@
 #pragma once
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// An on/off switch: a rounded track with a white knob that jumps to the other end when clicked.
-// Message thread only.
+// An on/off switch: a rounded track with a white knob that jumps to the other end when clicked,
+// or as Return or Space is pressed while it has the keyboard, which Tab gives it. Message thread
+// only.
 class ToggleSwitch : public juce::Component
 {
 public:
-    ToggleSwitch() = default;
+    ToggleSwitch();
 
     /** Stores and repaints a changed state; calls onChange when notify is true. */
     void setOn (bool shouldBeOn, bool notify);
@@ -16,6 +17,8 @@ public:
 
     //==============================================================================
     void mouseUp (const juce::MouseEvent& event) override;
+    /** Return or Space flips an enabled switch that nothing covers. */
+    bool keyPressed (const juce::KeyPress& key) override;
     void paint (juce::Graphics& g) override;
 
 private:

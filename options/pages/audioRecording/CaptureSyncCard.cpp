@@ -34,6 +34,8 @@ CaptureSyncCard::CaptureSyncCard (OptionsPageHost pageHost)
     valueLabel.setFont (getNoteFont (12.0f, 400));
     valueLabel.setJustificationType (juce::Justification::centredRight);
     valueLabel.setEditable (false, true, false);
+    // No stop of Tab: the arrow keys move the slider to any offset, a millisecond a step.
+    valueLabel.setWantsKeyboardFocus (false);
     valueLabel.setTooltip ("Double-click to type an exact offset in ms.");
     valueLabel.setText (milliseconds (0), juce::dontSendNotification);
     valueLabel.onTextChange = [this] { offsetTyped(); };

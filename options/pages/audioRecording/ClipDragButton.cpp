@@ -1,4 +1,5 @@
 #include "options/pages/audioRecording/ClipDragButton.h"
+#include "canvas/kit/controls/TabStop.h"
 #include "options/OptionsStyle.h"
 
 namespace
@@ -12,6 +13,7 @@ int pixelsFromPress (const juce::MouseEvent& event)
 ClipDragButton::ClipDragButton()
     : performFileDrag ([] (const juce::StringArray& paths) { juce::DragAndDropContainer::performExternalDragDropOfFiles (paths, false); })
 {
+    setWantsKeyboardFocus (true);
 }
 
 void ClipDragButton::setText (const juce::String& newText)
@@ -62,9 +64,22 @@ void ClipDragButton::mouseUp (const juce::MouseEvent& event)
 {
     const auto clicked = ! dragStarted && ! moved && pixelsFromPress (event) == 0;
     dragStarted = false;
-    if (! clicked || onGrab == nullptr)
-        return;
+    if (clicked)
+        grab();
+}
 
+bool ClipDragButton::keyPressed (const juce::KeyPress& key)
+{
+    if (! isPressKey (key) || ! isUncovered (*this))
+        return false;
+    grab();
+    return true;
+}
+
+void ClipDragButton::grab()
+{
+    if (onGrab == nullptr)
+        return;
     const auto files = onGrab();
     if (onSaved != nullptr)
         onSaved (files);

@@ -4,7 +4,8 @@
 // The Audio recording page's clip button. A click (a press and release without moving) writes a
 // clip of the last seconds of audio and reports its files; a drag of more than 7 px writes one and
 // drags its files out of the program, into a DAW for instance, and reports nothing. A press that
-// moves less and is released does neither. Message thread only.
+// moves less and is released does neither. Return or Space, while it has the keyboard, is a click.
+// Message thread only.
 class ClipDragButton : public juce::Component
 {
 public:
@@ -30,9 +31,13 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
+    bool keyPressed (const juce::KeyPress& key) override;
     void paint (juce::Graphics& g) override;
 
 private:
+    /** Writes a clip and reports its files. */
+    void grab();
+
     juce::String text { "Grab last 15s" };
     bool hovered = false, dragStarted = false, moved = false;
 

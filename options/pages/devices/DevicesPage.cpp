@@ -49,6 +49,8 @@ DevicesPage::DevicesPage (OptionsPanel& owner, OptionsMirrors& mirrorsToEdit)
     sourceModel.onMono = [this] (int source, bool mono) { callIfSet (panel.onSourceMonoChange, source, mono); };
     sourceList.setModel (&sourceModel);
     sourceList.setRowHeight (sourceRowHeight);
+    // Its rows' parts are the stops.
+    sourceList.setWantsKeyboardFocus (false);
     styleList (sourceList);
 
     sourceHint.setText (juce::String::fromUTF8 ("1-4 pick which record tracks a source feeds (each active track is written as its own file) \xc2\xb7 M folds the input to mono"),
@@ -127,7 +129,7 @@ void DevicesPage::applyColours()
         colourRowLabel (*label);
     for (auto* note : { &keyboardsNote, &sourceHint })
         note->setColour (juce::Label::textColourId, optionsStyle::dimText());
-    for (auto* list : { &keyboardsList, &sourceList })
+    for (auto* list : std::initializer_list<juce::ListBox*> { &keyboardsList, &sourceList })
     {
         list->setColour (juce::ListBox::backgroundColourId, optionsStyle::recessedSurface());
         list->setColour (juce::ListBox::outlineColourId, optionsStyle::cardBorder());

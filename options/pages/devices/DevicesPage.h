@@ -3,6 +3,7 @@
 #include "canvas/kit/controls/ToggleSwitch.h"
 #include "options/pages/devices/AudioDeviceRows.h"
 #include "options/pages/devices/AudioSourceListModel.h"
+#include "options/pages/devices/RowCursorList.h"
 #include "options/pages/shared/OptionsPage.h"
 
 class OptionsPanel;
@@ -30,7 +31,7 @@ public:
     IconTextButton resetStuckNotes { "Reset stuck notes" };
     ToggleSwitch sustainSwitch;
     juce::Label keyboardsNote;
-    juce::ListBox keyboardsList;
+    RowCursorList keyboardsList;
     AudioSourceListModel sourceModel;
     juce::ListBox sourceList;
     juce::Label sourceHint;

@@ -56,6 +56,13 @@ SourceRowComponent::SourceRowComponent()
             onGain ((float) gain.getValue());
     };
     addAndMakeVisible (gain);
+
+    switchStop.onPress = [this] { pressSwitch(); };
+    monoStop.onPress = [this] { pressMono(); };
+    for (int i = 0; i < 4; ++i)
+        trackStops[(size_t) i].onPress = [this, i] { pressTrack (i); };
+    for (auto* stop : { &switchStop, &monoStop, &trackStops[0], &trackStops[1], &trackStops[2], &trackStops[3] })
+        addChildComponent (stop);
 }
 
 SourceRowComponent::~SourceRowComponent() = default;
@@ -65,6 +72,8 @@ void SourceRowComponent::setRow (const AudioSourceRow& newRow)
     row = newRow;
     gain.setValue (row.gain, juce::dontSendNotification);
     gain.setEnabled (row.enabled && row.available);
+    switchStop.setName (row.name);
+    placeStops();
     repaint();
 }
 
@@ -79,21 +88,43 @@ void SourceRowComponent::mouseUp (const juce::MouseEvent& event)
     {
         if (layout.tracks[(size_t) i].contains (point))
         {
-            if (! row.locked && onTracks)
-                onTracks (i);
+            pressTrack (i);
             return;
         }
     }
 
     if (row.hasMono && layout.mono.contains (point))
-    {
-        if (onMono)
-            onMono (! row.mono);
-        return;
-    }
+        pressMono();
+    else
+        pressSwitch();
+}
 
+void SourceRowComponent::pressTrack (int track)
+{
+    if (! row.locked && onTracks)
+        onTracks (track);
+}
+
+void SourceRowComponent::pressMono()
+{
+    if (onMono)
+        onMono (! row.mono);
+}
+
+void SourceRowComponent::pressSwitch()
+{
     if (onToggle)
         onToggle();
+}
+
+// An unavailable source takes no press; a locked one's tracks none either.
+void SourceRowComponent::placeStops()
+{
+    const auto shown = [this] (bool pressable, juce::Rectangle<int> part) { return row.available && pressable ? part : juce::Rectangle<int>(); };
+    switchStop.place (shown (true, layout.checkBox.getUnion (layout.name)));
+    monoStop.place (shown (row.hasMono, layout.mono));
+    for (size_t i = 0; i < trackStops.size(); ++i)
+        trackStops[i].place (shown (! row.locked, layout.tracks[i]));
 }
 
 void SourceRowComponent::paint (juce::Graphics& g)
@@ -140,4 +171,5 @@ void SourceRowComponent::resized()
 {
     layout = sourceRowLayout (getWidth(), getHeight());
     gain.setBounds (layout.slider);
+    placeStops();
 }

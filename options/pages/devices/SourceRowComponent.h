@@ -1,4 +1,5 @@
 #pragma once
+#include "canvas/kit/controls/TabStop.h"
 #include "options/AudioSourceRow.h"
 
 #include <array>
@@ -20,7 +21,8 @@ SourceRowLayout sourceRowLayout (int width, int height);
 
 // One row of the audio source list: a check box and name that switch the source, a gain slider,
 // four record-track buttons and, for the input, the "M" button that folds it to mono. It paints
-// and reports through its callbacks; the list's model keeps the record. Message thread only.
+// and reports through its callbacks; the list's model keeps the record. Each part is a stop of
+// Tab, which Return or Space presses as a click does. Message thread only.
 class SourceRowComponent : public juce::Component
 {
 public:
@@ -48,11 +50,18 @@ public:
     void resized() override;
 
 private:
+    void pressTrack (int track);
+    void pressMono();
+    void pressSwitch();
+    /** The stops over the parts the row shows and may press. */
+    void placeStops();
     void paintSmallButton (juce::Graphics& g, juce::Rectangle<int> button, const juce::String& text, bool selected,
                            float opacity) const;
 
     AudioSourceRow row;
     juce::Slider gain { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };
+    TabStop switchStop { "Source" }, monoStop { "M" };
+    std::array<TabStop, 4> trackStops { TabStop { "Track 1" }, TabStop { "Track 2" }, TabStop { "Track 3" }, TabStop { "Track 4" } };
     SourceRowLayout layout;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SourceRowComponent)

@@ -10,8 +10,15 @@ constexpr int removeFromSaved = 1;
 } // namespace
 
 InterfaceColourCard::InterfaceColourCard (OptionsPageHost pageHost)
-    : picture (pageHost), host (pageHost)
+    : picture (pageHost), host (pageHost), swatchStops (pageHost.content())
 {
+    swatchStops.onPress = [this] (int stop) { press (swatchOf (stop), false); };
+    swatchStops.onKey = [this] (int stop, const juce::KeyPress& key)
+    {
+        const auto hit = swatchOf (stop);
+        return (key == juce::KeyPress::deleteKey || key == juce::KeyPress::backspaceKey)
+            && hit.kind == InterfaceSwatches::Kind::savedAccent && press (hit, true);
+    };
     auto& content = host.content();
     for (auto* label : { &modeLabel, &accentLabel, &savedLabel, &hintLabel, &backdropLabel })
         addRowLabel (content, *label);
@@ -45,6 +52,7 @@ void InterfaceColourCard::layOut (OptionsPageLayout& layout)
     layout.placeControl (hintLabel, cursor.takePlainRow (colourHintHeight));
 
     swatches.backdropCells = layout.addSwatchRow (backdropLabel, (int) backdropPresets.size());
+    swatchStops.place (layout, swatches.cells(), [this] (int stop) { return InterfaceSwatches::nameOf (swatchOf (stop)); });
     picture.layOut (layout);
     cursor.endSection();
 }
@@ -56,8 +64,19 @@ void InterfaceColourCard::paint (juce::Graphics& g) const
 
 bool InterfaceColourCard::pressed (const juce::MouseEvent& event)
 {
+    return press (swatches.hitTest (event.getPosition(), host.mirrors.savedAccents.size()), event.mods.isRightButtonDown());
+}
+
+InterfaceSwatches::Hit InterfaceColourCard::swatchOf (int stop) const
+{
+    const auto cells = swatches.cells();
+    return juce::isPositiveAndBelow (stop, (int) cells.size()) ? swatches.hitTest (cells[(size_t) stop].getCentre(), host.mirrors.savedAccents.size())
+                                                               : InterfaceSwatches::Hit {};
+}
+
+bool InterfaceColourCard::press (InterfaceSwatches::Hit hit, bool forMenu)
+{
     auto& mirrors = host.mirrors;
-    const auto hit = swatches.hitTest (event.getPosition(), mirrors.savedAccents.size());
     const auto index = (size_t) hit.index;
     switch (hit.kind)
     {
@@ -70,7 +89,7 @@ bool InterfaceColourCard::pressed (const juce::MouseEvent& event)
             return true;
 
         case InterfaceSwatches::Kind::savedAccent:
-            if (event.mods.isRightButtonDown())
+            if (forMenu)
                 offerToRemoveSaved (hit.index, swatches.savedCells[index]);
             else
                 chooseAccent (mirrors.savedAccents[index]);

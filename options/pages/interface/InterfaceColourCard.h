@@ -2,10 +2,13 @@
 #include "options/pages/interface/AccentCallOut.h"
 #include "options/pages/interface/BackdropPictureRows.h"
 #include "options/pages/interface/InterfaceSwatches.h"
+#include "options/pages/shared/TileStops.h"
 
 // The Interface page's "Colour" card: the Mode row, the accent presets with the "+" cell that
 // opens the colour call-out, the saved accents with their "Remove from saved" menu, the hint, the
-// backdrop presets and the backdrop picture. Message thread only.
+// backdrop presets and the backdrop picture. Each swatch is a stop of Tab, which Return or Space
+// presses as a click does; Delete on a saved accent offers its menu, as a right-click does.
+// Message thread only.
 class InterfaceColourCard
 {
 public:
@@ -28,6 +31,10 @@ public:
     AccentCallOut callOut;
 
 private:
+    /** What a press on the swatch does; with forMenu, a saved accent's menu. False for no swatch. */
+    bool press (InterfaceSwatches::Hit hit, bool forMenu);
+    /** The swatch of stop i. */
+    InterfaceSwatches::Hit swatchOf (int stop) const;
     void chooseAccent (juce::uint32 argb);
     void offerToRemoveSaved (int index, juce::Rectangle<int> cell);
     void removeSaved (int index);
@@ -36,6 +43,7 @@ private:
 
     OptionsPageHost host;
     InterfaceSwatches swatches;
+    TileStops swatchStops;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (InterfaceColourCard)
     JUCE_DECLARE_NON_COPYABLE (InterfaceColourCard)

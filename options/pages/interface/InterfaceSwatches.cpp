@@ -66,6 +66,28 @@ int cellAt (const std::vector<juce::Rectangle<int>>& cells, juce::Point<int> poi
 }
 } // namespace
 
+std::vector<juce::Rectangle<int>> InterfaceSwatches::cells() const
+{
+    auto all = accentCells;
+    all.insert (all.end(), savedCells.begin(), savedCells.end());
+    all.insert (all.end(), backdropCells.begin(), backdropCells.end());
+    return all;
+}
+
+juce::String InterfaceSwatches::nameOf (Hit hit)
+{
+    const auto number = juce::String (hit.index + 1);
+    switch (hit.kind)
+    {
+        case Kind::accentPreset: return "Accent " + number;
+        case Kind::plusCell: return "Custom accent";
+        case Kind::savedAccent: return "Saved accent " + number;
+        case Kind::backdropPreset: return hit.index == 0 ? juce::String ("No backdrop") : "Backdrop " + juce::String (hit.index);
+        case Kind::none: break;
+    }
+    return {};
+}
+
 InterfaceSwatches::Hit InterfaceSwatches::hitTest (juce::Point<int> point, size_t savedCount) const
 {
     if (const auto i = cellAt (accentCells, point, accentPresets.size()); i >= 0)

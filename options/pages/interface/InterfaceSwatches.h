@@ -19,6 +19,12 @@ struct InterfaceSwatches
     /** The cell under the point, tested in the order accent presets, "+", saved, backdrops. */
     Hit hitTest (juce::Point<int> point, size_t savedCount) const;
 
+    /** Every cell, in the order hitTest tries them. */
+    std::vector<juce::Rectangle<int>> cells() const;
+
+    /** "Accent 1", "Custom accent" (the "+"), "Saved accent 1", "No backdrop", "Backdrop 1". */
+    static juce::String nameOf (Hit hit);
+
     /** The last accent cell; empty before the first layout. */
     juce::Rectangle<int> plusCell() const;
 

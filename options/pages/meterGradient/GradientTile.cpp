@@ -44,6 +44,11 @@ juce::Rectangle<float> gradientTileBar (juce::Rectangle<int> bounds, int bar)
     return { area.getX() + 9.0f + (float) bar * step + 0.5f, baseline - height, juce::jmax (1.5f, step - 1.5f), height };
 }
 
+juce::String gradientTileName (int tile)
+{
+    return tile == 0 ? juce::String ("Per widget") : colourMapNames()[tile - 1];
+}
+
 void paintGradientTile (juce::Graphics& g, juce::Rectangle<int> bounds, int tile, bool selected)
 {
     const auto area = bounds.toFloat();
@@ -73,7 +78,7 @@ void paintGradientTile (juce::Graphics& g, juce::Rectangle<int> bounds, int tile
     g.setColour (selected ? colour : optionsStyle::unlitDot());
     g.fillEllipse (area.getX() + 9.0f, strip.getCentreY() - 3.0f, 6.0f, 6.0f);
 
-    const auto name = tile == 0 ? juce::String ("Per widget") : colourMapNames()[tile - 1];
+    const auto name = gradientTileName (tile);
     g.setFont (getInterfaceFont (12.0f, selected ? 500 : 400));
     g.setColour (selected ? optionsStyle::primaryText() : optionsStyle::groupHeadingText());
     g.drawText (name, strip.withX (area.getX() + 22.0f).withWidth (juce::jmax (0.0f, area.getWidth() - 31.0f)),

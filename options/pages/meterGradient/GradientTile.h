@@ -7,6 +7,9 @@
 /** Tile 0 is "Per widget", tile k + 1 the colour map of id k. */
 void paintGradientTile (juce::Graphics& g, juce::Rectangle<int> bounds, int tile, bool selected);
 
+/** "Per widget", or the colour map's name. */
+juce::String gradientTileName (int tile);
+
 /** The colour that stands for the tile: its dot and its selection ring. */
 juce::Colour gradientTileColour (int tile);
 

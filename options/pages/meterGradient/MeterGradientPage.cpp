@@ -18,8 +18,9 @@ bool isPerWidget (const OptionsMirrors& mirrors)
 } // namespace
 
 MeterGradientPage::MeterGradientPage (OptionsPageHost pageHost)
-    : host (pageHost), laidOutPerWidget (isPerWidget (pageHost.mirrors))
+    : host (pageHost), tileStops (pageHost.content()), laidOutPerWidget (isPerWidget (pageHost.mirrors))
 {
+    tileStops.onPress = [this] (int tile) { chooseTile (tile); };
 }
 
 void MeterGradientPage::layOut (OptionsPageLayout& layout)
@@ -30,6 +31,7 @@ void MeterGradientPage::layOut (OptionsPageLayout& layout)
     cursor.beginSection ("Gradient");
     const auto inner = cursor.getArea().reduced (16, 0);
     tiles = tileGrid (tileCount, inner.withTrimmedTop (gradientGridTop), gradientTileHeight);
+    tileStops.place (layout, tiles, gradientTileName);
     cursor.takePlainRow (tiles.back().getBottom() - inner.getY());
     cursor.endSection();
 

@@ -1,10 +1,11 @@
 #pragma once
 #include "options/pages/shared/OptionsPage.h"
 #include "options/pages/shared/OptionsPageHost.h"
+#include "options/pages/shared/TileStops.h"
 
 // The options panel's Meter gradient page: seven painted tiles, "Per widget" and the six colour
-// maps, that choose the colour map every audio widget draws with; no child controls. Message
-// thread only.
+// maps, that choose the colour map every audio widget draws with, each a stop of Tab; no other
+// controls. Message thread only.
 class MeterGradientPage : public OptionsPage
 {
 public:
@@ -29,5 +30,6 @@ private:
 
     OptionsPageHost host;
     std::vector<juce::Rectangle<int>> tiles;
+    TileStops tileStops;
     bool laidOutPerWidget;
 };

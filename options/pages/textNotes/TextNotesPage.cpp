@@ -19,8 +19,9 @@ juce::StringArray readFamilies()
 } // namespace
 
 TextNotesPage::TextNotesPage (OptionsPageHost pageHost)
-    : host (pageHost), families (readFamilies())
+    : host (pageHost), families (readFamilies()), namingStops (pageHost.content())
 {
+    namingStops.onPress = [this] (int scheme) { chooseNaming (scheme); };
     auto& content = host.content();
     for (auto* label : { &interfaceFontLabel, &noteFontLabel, &uiSizeLabel })
         addRowLabel (content, *label);
@@ -57,6 +58,7 @@ void TextNotesPage::layOut (OptionsPageLayout& layout)
     cursor.beginSection ("Note names");
     const auto inner = cursor.getArea().reduced (16, 0);
     namingTiles = tileGrid (namingSchemeCount, inner.withTrimmedTop (namingGridTop), namingTileHeight);
+    namingStops.place (layout, namingTiles, namingName);
     cursor.takePlainRow (namingTiles.back().getBottom() - inner.getY());
     cursor.endSection();
 }
@@ -73,9 +75,7 @@ bool TextNotesPage::contentPressed (const juce::MouseEvent& event)
     {
         if (namingTiles[(size_t) scheme].contains (event.getPosition()))
         {
-            host.mirrors.noteNames = scheme;
-            host.repaint();
-            callIfSet (host.callbacks().onNoteNamesChange, scheme);
+            chooseNaming (scheme);
             return true;
         }
     }
@@ -102,6 +102,13 @@ void TextNotesPage::familyPicked (juce::ComboBox& box, juce::String& mirror, con
         return;
     mirror = families[position];
     callIfSet (report, mirror);
+}
+
+void TextNotesPage::chooseNaming (int scheme)
+{
+    host.mirrors.noteNames = scheme;
+    host.repaint();
+    callIfSet (host.callbacks().onNoteNamesChange, scheme);
 }
 
 void TextNotesPage::showFamily (juce::ComboBox& box, const juce::String& family)

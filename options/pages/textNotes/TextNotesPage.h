@@ -2,10 +2,11 @@
 #include "canvas/kit/controls/SegmentedControl.h"
 #include "options/pages/shared/OptionsPage.h"
 #include "options/pages/shared/OptionsPageHost.h"
+#include "options/pages/shared/TileStops.h"
 
 // The options panel's Text and notes page: the interface and note font lists, the UI size and
-// three painted tiles that choose how notes are named. The font list is read once, when the page
-// is made. Message thread only.
+// three painted tiles, each a stop of Tab, that choose how notes are named. The font list is read
+// once, when the page is made. Message thread only.
 class TextNotesPage : public OptionsPage
 {
 public:
@@ -34,8 +35,10 @@ private:
     /** Reports the family the user picked in the box, when it is one of the list. */
     void familyPicked (juce::ComboBox& box, juce::String& mirror, const std::function<void (const juce::String&)>& report);
     void showFamily (juce::ComboBox& box, const juce::String& family);
+    void chooseNaming (int scheme);
 
     OptionsPageHost host;
     const juce::StringArray families;
     std::vector<juce::Rectangle<int>> namingTiles;
+    TileStops namingStops;
 };

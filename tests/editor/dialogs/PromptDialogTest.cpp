@@ -1,5 +1,7 @@
 #include "editor/dialogs/PromptDialog.h"
+#include "canvas/kit/look/OndelaLookAndFeel.h"
 #include "canvas/kit/look/Theme.h"
+#include "tests/SavePicture.h"
 #include "tests/AwaitMessages.h"
 #include "tests/canvas/kit/DesktopHost.h"
 #include "tests/canvas/kit/controls/ControlTestSupport.h"
@@ -354,6 +356,82 @@ TEST (PromptDialog, KeysFromBehindTheCardAndItsOwnFocusGoToTheField)
         visited.add (juce::Component::getCurrentlyFocusedComponent());
     }
     EXPECT_EQ (visited, (juce::Array<juce::Component*> { &prompt.dialog.cancelButton, &prompt.dialog.confirmButton, &field }));
+}
+
+// Tab goes from the field to Cancel and on to Save, and each shows that it has the keyboard: the
+// field its outline in the accent, each button the ring a pixel clear of its edge; Space presses
+// the button that shows the ring (before, neither button showed anything, and Space pressed
+// neither). Pictures of the card at each stop, one under another, in both themes.
+TEST (PromptDialog, EachStopOfTheCardShowsItsRingAndSpacePressesTheButtonThatShowsIt)
+{
+    const juce::KeyPress tab (juce::KeyPress::tabKey), space (juce::KeyPress::spaceKey, {}, ' ');
+    for (const auto mode : { 0, 1 })
+    {
+        SCOPED_TRACE (controltest::themeName (mode));
+        controltest::useTheme (mode);
+        OndelaLookAndFeel look;
+        canvastest::DesktopHost host (1100, 740);
+        host.setLookAndFeel (&look);
+        Prompt prompt;
+        auto& dialog = prompt.dialog;
+        host.addChildComponent (dialog);
+        ASSERT_TRUE (canvastest::bringToFront (host)) << "the window did not get the focus";
+        const auto press = [&host] (const juce::KeyPress& key)
+        {
+            host.getPeer()->handleKeyPress (key);
+            testsupport::runMessageLoop (50);
+        };
+
+        dialog.showTextPrompt ("Save Layout As", "Name this layout", "Stage", "Save");
+        ASSERT_TRUE (testsupport::await ([&] { return dialog.textField.hasKeyboardFocus (false); }));
+        testsupport::runMessageLoop (50); // the posted second focus call
+        const auto card = dialog.getCardBounds();
+        auto sheet = canvastest::blankImage (card.getWidth(), 3 * card.getHeight());
+        juce::Graphics g (sheet);
+
+        // Where each stop shows it: on the field's edge, 2 px outside a button's.
+        struct Stop
+        {
+            juce::Component* stop;
+            int outside;
+        };
+        const Stop stops[] { { &dialog.textField, 0 }, { &dialog.cancelButton, 2 }, { &dialog.confirmButton, 2 } };
+        for (int i = 0; i < 3; ++i)
+        {
+            auto& stop = *stops[i].stop;
+            SCOPED_TRACE (i);
+            if (i > 0)
+                press (tab);
+            ASSERT_TRUE (stop.hasKeyboardFocus (false)) << "Tab went elsewhere";
+            const auto edge = stop.getBounds().expanded (stops[i].outside);
+            juce::Image image;
+            EXPECT_TRUE (testsupport::await ([&]
+                                             {
+                                                 image = canvastest::paintComponent (host);
+                                                 return canvastest::coloursNear (image.getPixelAt (edge.getX(), edge.getCentreY()), theme().accent, 8)
+                                                     && canvastest::coloursNear (image.getPixelAt (edge.getCentreX(), edge.getY()), theme().accent, 8);
+                                             },
+                                             5000, 20))
+                << image.getPixelAt (edge.getX(), edge.getCentreY()).toDisplayString (true);
+            g.drawImage (image.getClippedImage (card), 0, i * card.getHeight(), card.getWidth(), card.getHeight(), 0, 0,
+                         card.getWidth(), card.getHeight());
+        }
+        EXPECT_TRUE (testsupport::savePicture (sheet, juce::String ("prompt-tab-stops-") + controltest::themeName (mode) + ".png"));
+
+        press (space);
+        EXPECT_EQ (prompt.submitted, juce::StringArray ("Stage")) << "Space on Save";
+        EXPECT_FALSE (dialog.isVisible());
+
+        dialog.showTextPrompt ("Save Layout As", "Name this layout", "Stage", "Save");
+        ASSERT_TRUE (testsupport::await ([&] { return dialog.textField.hasKeyboardFocus (false); }));
+        testsupport::runMessageLoop (50);
+        press (tab);
+        press (space);
+        EXPECT_EQ (prompt.cancels, 1) << "Space on Cancel";
+        EXPECT_EQ (prompt.submitted.size(), 1);
+        host.setLookAndFeel (nullptr);
+    }
+    canvastest::resetLook();
 }
 
 TEST (PromptDialog, ADialogGoneBeforeItsPostedFocusCallIsLeftAlone)

@@ -53,3 +53,34 @@ TEST (ToggleSwitch, DrawsAtMost38PxOfTrackAtTheLeftEdge)
     EXPECT_EQ (image.getPixelAt (30, 15), theme().switchTrackOff);
     EXPECT_EQ (image.getPixelAt (11, 15), juce::Colour (0xFFFFFFFF)) << "the knob sits at the left end when off";
 }
+
+// Tab gives a switch the keyboard; while it has it Return or Space flips an enabled switch as a
+// click does, and nothing else does.
+TEST (ToggleSwitch, ReturnOrSpaceFlipsAnEnabledSwitch)
+{
+    ToggleSwitch toggle;
+    toggle.setSize (38, 21);
+    toggle.setVisible (true);
+    EXPECT_TRUE (toggle.getWantsKeyboardFocus());
+    std::vector<bool> calls;
+    toggle.onChange = [&] (bool on) { calls.push_back (on); };
+
+    using Key = juce::KeyPress;
+    struct Case { Key key; bool enabled, flips; };
+    const Case cases[] {
+        { Key (Key::spaceKey, {}, ' '), true, true },
+        { Key (Key::returnKey), true, true },
+        { Key (Key::spaceKey, juce::ModifierKeys::shiftModifier, ' '), true, false },
+        { Key ('x', {}, 'x'), true, false },
+        { Key (Key::escapeKey), true, false },
+        { Key (Key::spaceKey, {}, ' '), false, false },
+    };
+    for (const auto& c : cases)
+    {
+        toggle.setEnabled (c.enabled);
+        const auto before = toggle.isOn();
+        EXPECT_EQ (toggle.keyPressed (c.key), c.flips) << c.key.getTextDescription();
+        EXPECT_EQ (toggle.isOn(), c.flips ? ! before : before) << c.key.getTextDescription();
+    }
+    EXPECT_EQ (calls, (std::vector<bool> { true, false }));
+}
