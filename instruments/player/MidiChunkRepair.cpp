@@ -96,12 +96,11 @@ struct Layout
         size_t track, stated, read;
     };
 
-    /** A track that stopped where a chunk or text may start: its number (from 1), the events
-        that the bytes after it would read as, and what may start there. */
+    /** A track that stopped where a chunk may start: its number (from 1) and the events that
+        the bytes after it would read as. */
     struct Stop
     {
         size_t track, events;
-        MidiTrackReadOn::MaybeStart what;
     };
 
     /** Bytes that the clean copy leaves out, how many whole events they hold, and what they are
@@ -187,7 +186,7 @@ void readOnTrack (Layout& layout, const Byte* data, size_t size, size_t& positio
     if (read.end != track.stated && ! (layout.lastTrackCut && statedPastTheEnd))
         layout.relengths.push_back ({ layout.tracks.size(), track.stated, read.end });
     if (read.eventsMaybeLeftOut > 0)
-        layout.stops.push_back ({ layout.tracks.size(), read.eventsMaybeLeftOut, read.maybeStart });
+        layout.stops.push_back ({ layout.tracks.size(), read.eventsMaybeLeftOut });
     track.size = read.end;
     position = end;
     if (layout.lastTrackCut)
@@ -299,11 +298,10 @@ juce::String describeStops (const std::vector<Layout::Stop>& stops)
 {
     const auto describe = [] (const Layout::Stop& stop)
     {
-        const auto what = stop.what == MidiTrackReadOn::MaybeStart::text ? "text" : "a chunk";
-        return "track " + juce::String (stop.track) + " ended where " + what + " may start, before bytes that would read as "
+        return "track " + juce::String (stop.track) + " ended where a chunk may start, before bytes that would read as "
              + counted (stop.events, "event");
     };
-    return describeFirstFew (stops, describe, "more track", " ended where a chunk or text may start");
+    return describeFirstFew (stops, describe, "more track", " ended where a chunk may start");
 }
 
 /** "12 trailing bytes", with what they are ("of text") or "holding 3 events" when they hold any. */

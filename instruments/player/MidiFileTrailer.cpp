@@ -15,29 +15,9 @@ bool isText (Byte byte) noexcept
     return (byte >= 0x20 && byte < 0x7f) || byte == '\t' || byte == '\n' || byte == '\r';
 }
 
-bool isLetter (Byte byte) noexcept
-{
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
-}
-
-bool isBetweenWords (Byte byte) noexcept
-{
-    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
-}
-
-/** Letters, digits and the marks that words and names carry ("(c)", "1996.", "Someone's"). */
-bool isOfWords (Byte byte) noexcept
-{
-    return isLetter (byte) || (byte >= '0' && byte <= '9') || (byte != 0 && std::strchr ("()[].,;:!?'\"-&/", byte) != nullptr);
-}
-
-/** Two words of letters, a space between them: "ed by". */
-constexpr size_t wordPairSize = 5;
-
-bool wordPairAt (const Byte* at) noexcept
-{
-    return isLetter (at[0]) && isLetter (at[1]) && at[2] == ' ' && isLetter (at[3]) && isLetter (at[4]);
-}
+/** A channel event in running status holds three bytes at most: fewer text characters may be
+    what a cut left of one. */
+constexpr size_t shortestTextDescribed = 3;
 } // namespace
 
 bool isPadding (Byte byte) noexcept
@@ -61,34 +41,14 @@ size_t paddingAtTheEnd (const Byte* bytes, size_t size) noexcept
 }
 
 MidiFileTrailer::MidiFileTrailer (const Byte* bytes, size_t byteCount) noexcept
-    : data (bytes), size (byteCount), beforeTag (byteCount)
+    : size (byteCount), beforeTag (byteCount)
 {
-    if (size >= id3v1TagSize && std::memcmp (data + size - id3v1TagSize, "TAG", 3) == 0)
+    if (size >= id3v1TagSize && std::memcmp (bytes + size - id3v1TagSize, "TAG", 3) == 0)
         beforeTag = size - id3v1TagSize;
-    runEnd = paddingAtTheEnd (data, beforeTag);
+    runEnd = paddingAtTheEnd (bytes, beforeTag);
     runStart = runEnd;
-    while (runStart > 0 && isText (data[runStart - 1]))
+    while (runStart > 0 && isText (bytes[runStart - 1]))
         --runStart;
-
-    lastWordPair = size;
-    for (auto at = runEnd; at >= runStart + wordPairSize; --at)
-        if (wordPairAt (data + at - wordPairSize))
-        {
-            lastWordPair = at - wordPairSize;
-            break;
-        }
-    wordEnd = runStart;
-}
-
-bool MidiFileTrailer::textStartsAt (size_t position) noexcept
-{
-    if (position < runStart || lastWordPair == size || position > lastWordPair || ! isOfWords (data[position]))
-        return false;
-    // a later position within the word last measured ends with it
-    if (position >= wordEnd)
-        for (wordEnd = position; wordEnd < runEnd && isOfWords (data[wordEnd]);)
-            ++wordEnd;
-    return wordEnd == runEnd || isBetweenWords (data[wordEnd]);
 }
 
 juce::String MidiFileTrailer::describe (const Byte* bytes, size_t size)
@@ -98,7 +58,7 @@ juce::String MidiFileTrailer::describe (const Byte* bytes, size_t size)
     const auto tag = trailer.isTagged() ? "an ID3v1 tag" : "";
     if (first == trailer.tagStart())
         return tag;
-    if (! trailer.textStartsAt (first))
+    if (first < trailer.textStart() || trailer.textEnd() - first < shortestTextDescribed)
         return {};
     return trailer.isTagged() ? juce::String ("text and ") + tag : "text";
 }

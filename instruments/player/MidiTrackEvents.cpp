@@ -59,6 +59,8 @@ bool MidiTrackEvents::readNext (size_t size) noexcept
     if (status < 0xf0)
         runningStatus = status;
     position = at + length;
+    lastDelta = delta;
+    lastStatus = status;
     endOfTrack = isEndOfTrack;
     return true;
 }

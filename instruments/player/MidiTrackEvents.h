@@ -23,9 +23,16 @@ public:
     /** The last event read is the track's end-of-track event. */
     bool atEndOfTrack() const noexcept { return endOfTrack; }
 
+    /** The last event's status, also where it ran on the one before it. */
+    juce::uint8 status() const noexcept { return lastStatus; }
+
+    /** The ticks before the last event. */
+    size_t delta() const noexcept { return lastDelta; }
+
 private:
     const juce::uint8* data;
     size_t position = 0;
-    juce::uint8 runningStatus = 0;
+    size_t lastDelta = 0;
+    juce::uint8 runningStatus = 0, lastStatus = 0;
     bool endOfTrack = false;
 };

@@ -1,5 +1,6 @@
 #include "instruments/player/MidiTrackReadOn.h"
 #include "instruments/player/MidiFileTrailer.h"
+#include "instruments/player/MidiTrailingText.h"
 
 #include <algorithm>
 #include <array>
@@ -43,6 +44,10 @@ Ahead whatStartsAt (const Byte* data, size_t size, size_t at, size_t paddingToTh
 {
     if (! chunkHeaderAt (data, size, at))
         return Ahead::events;
+    // a chunk of padding alone says nothing: notes whose last bytes read as its header, before
+    // zeros that pad the file, are likelier
+    if (at + midiChunkHeaderSize >= paddingToTheEnd)
+        return Ahead::events;
     for (const auto length : chunkLengths (data + at))
     {
         if (! fitsAt (size, at, length))
@@ -60,24 +65,6 @@ bool holdsMoreThanPadding (const Byte* data, size_t start, size_t end) noexcept
     return ! std::all_of (data + start, data + end, isPadding);
 }
 
-/** How many events text that ends the bytes would be read on as, where it reads as whole events;
-    none where it ends inside one. A line end after the text is its line's, no note's velocity;
-    zeros after it may end its last note. */
-std::optional<size_t> eventsOfTheText (MidiTrackEvents events, const Byte* track, size_t size, size_t textEnd) noexcept
-{
-    auto zerosEnd = textEnd;
-    while (zerosEnd < size && track[zerosEnd] == 0)
-        ++zerosEnd;
-    auto end = events.end();
-    size_t held = 0;
-    for (auto start = end; events.readNext (zerosEnd); start = events.end())
-        if (holdsMoreThanPadding (track, start, events.end()))
-        {
-            end = events.end();
-            ++held;
-        }
-    return end >= textEnd ? std::optional<size_t> (held) : std::nullopt;
-}
 } // namespace
 
 bool startsLikeAChunk (const Byte* chunk) noexcept
@@ -90,29 +77,24 @@ MidiTrackReadOn readTrackOn (MidiTrackEvents events, const Byte* track, size_t s
     if (events.atEndOfTrack())
         return { events.end(), true };
 
-    // a tag ends the track's bytes, as a chunk would
-    MidiFileTrailer trailer (track, size);
+    // a tag ends the track's bytes, as a chunk would, and so does text after its events
+    const MidiFileTrailer trailer (track, size);
     size = trailer.tagStart();
+    const auto text = findTrailingText (events, track, size, trailer.textStart(), trailer.textEnd());
     const auto paddingToTheEnd = paddingAtTheEnd (track, size);
     // the end of the last event that holds more than padding, and how many events that makes
     auto end = events.end();
     size_t read = 0, held = 0;
-    // where a chunk or text may start: the end and the events held before it
+    // where a chunk may start: the end and the events held before it
     std::optional<std::pair<size_t, size_t>> maybeAChunk;
     for (auto lookAhead = true;;)
     {
         if (std::exchange (lookAhead, false))
         {
             const auto next = skipPadding (track, size, end);
-            if (trailer.textStartsAt (next))
-            {
-                // Text that cannot be events is no reason to say anything was lost; text that
-                // reads as whole events may be them.
-                const auto textEvents = eventsOfTheText (events, track, size, trailer.textEnd());
-                if (textEvents.has_value() && ! maybeAChunk.has_value())
-                    return { end, false, false, *textEvents, MidiTrackReadOn::MaybeStart::text };
+            // after what may be a chunk, the bytes are counted as the events they would be
+            if (next >= text && ! maybeAChunk.has_value())
                 break;
-            }
             const auto ahead = whatStartsAt (track, size, next, paddingToTheEnd);
             if (ahead == Ahead::chunk)
                 break;

@@ -16,15 +16,9 @@ struct MidiTrackReadOn
     bool endOfTrack = false;
     /** The bytes ended inside an event: more than padding follows its last whole event. */
     bool cutInAnEvent = false;
-    /** The reading stopped where a chunk or text may start, before bytes that would read on as
-        this many of the track's events; none when it did not. */
+    /** The reading stopped where a chunk may start, before bytes that would read on as this many
+        of the track's events; none when it did not. */
     size_t eventsMaybeLeftOut = 0;
-    enum class MaybeStart
-    {
-        chunk,
-        text
-    };
-    MaybeStart maybeStart = MaybeStart::chunk;
 };
 
 /** Reads a track on from its reading so far to its end-of-track event, within its first `size`
@@ -33,9 +27,8 @@ struct MidiTrackReadOn
     length that fits, big-endian as the format writes it or little-endian as RIFF does) and
     before an ID3v1 tag that ends the bytes, and events of padding alone (zeros, line ends)
     after its last event are no events of its. Bytes are the track's events wherever they can
-    be, printable or not. Text that ends the bytes (MidiFileTrailer) and, read on as the track's
-    events, ends inside one cannot be them: the track ends before it. Where text reads as whole
-    events, or a header that fits may be a chunk's or the track's events, the reading stops there
-    and counts what it left out; an end-of-track event after a header shows the bytes to be the
-    track's. */
+    be, printable or not, but for text after them that their structure tells from them
+    (findTrailingText): the track ends before it, as before a tag. Where a header that fits may
+    be a chunk's or the track's events, the reading stops there and counts what it left out; an
+    end-of-track event after it shows the bytes to be the track's. */
 MidiTrackReadOn readTrackOn (MidiTrackEvents events, const juce::uint8* track, size_t size);

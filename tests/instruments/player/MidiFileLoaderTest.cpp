@@ -155,7 +155,7 @@ TEST_F (MidiFileLoader, ReadsLooselyLaidOutFilesAndNamesWhatItRepaired)
         { "riff.mid", rmidBytes (joined ({ header (1, 2), c, e }), {}), "", false, cAndE },
         { "unknown-chunks.mid", joined ({ header (1, 2), unknown, c, unknown, e }), "skipped 2 unknown chunks", false, cAndE },
         { "stray-byte.mid", joined ({ header (1, 2), c, e, bytesOf ({ 0 }) }), "dropped 1 trailing byte", false, cAndE },
-        { "junk.mid", joined ({ header (1, 2), c, e, juce::MemoryBlock ("junk", 4) }), "dropped 4 trailing bytes", false, cAndE },
+        { "junk.mid", joined ({ header (1, 2), c, e, juce::MemoryBlock ("junk", 4) }), "dropped 4 trailing bytes of text", false, cAndE },
         { "zero-padded.mid", joined ({ header (1, 2), c, e, juce::MemoryBlock (64, true) }), "dropped 64 trailing bytes", false, cAndE },
         // an end of track holds no event to lose
         { "end-after-the-end.mid", joined ({ header (1, 2), c, e, bytesOf ({ 0, 0xff, 0x2f, 0 }) }), "dropped 4 trailing bytes", false, cAndE },
@@ -391,7 +391,7 @@ TEST_F (MidiFileLoader, ATrackWhoseLengthIsWrongIsReadToWhereTheNextTrackStarts)
         { "short2.mid", withTrackLengthChanged (whole, 1, -4), lengths (1, -4), false, 3, 16 },
         { "long2.mid", withTrackLengthChanged (whole, 1, 4), lengths (1, 4), false, 3, 16 },
         { "past-the-end1.mid", withTrackLengthChanged (whole, 0, 100000), lengths (0, 100000), false, 3, 16 },
-        { "junk-before3.mid", junkBeforeThird, "skipped 5 stray bytes", false, 3, 16 },
+        { "junk-before3.mid", junkBeforeThird, "skipped 5 stray bytes of text", false, 3, 16 },
         // the last track reads on to its end of track, or to the end of the file without one
         { "short3.mid", withTrackLengthChanged (whole, 2, -4), lengths (2, -4), false, 3, 16 },
         { "cut-without-end3.mid", cutWithoutEnd,

@@ -2,8 +2,12 @@
 #include "instruments/player/MidiFileLoader.h"
 #include "tests/TestSupport.h"
 #include "tests/instruments/player/MidiFileFixtures.h"
+#include "tests/instruments/player/RunningStatusSweep.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
 
 using namespace midifixtures;
 
@@ -131,6 +135,31 @@ juce::StringArray midoEventsOf (const juce::File& file)
     return events;
 }
 
+/** What mido plays of each file, written and sorted as eventsAsMidoWritesThem writes the
+    player's, by the file's name: one run of python over them all. */
+std::map<juce::String, juce::String> midoEventsOfEach (const juce::Array<juce::File>& files)
+{
+    const auto script = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("events-of-each.py");
+    script.replaceWithText ("import sys, os, mido\n"
+                            "for path in sys.argv[1:]:\n"
+                            "    now, events = 0.0, []\n"
+                            "    for message in mido.MidiFile(path):\n"
+                            "        now += message.time\n"
+                            "        if not message.is_meta:\n"
+                            "            events.append('%.4f %s' % (now, message.hex()))\n"
+                            "    print(os.path.basename(path) + '\\t' + ';'.join(sorted(events)))\n");
+    juce::StringArray command { debianPython.getFullPathName(), script.getFullPathName() };
+    for (const auto& file : files)
+        command.add (file.getFullPathName());
+    juce::ChildProcess python;
+    std::map<juce::String, juce::String> events;
+    if (! python.start (command, juce::ChildProcess::wantStdOut))
+        return events;
+    for (const auto& line : juce::StringArray::fromLines (python.readAllProcessOutput()))
+        if (line.contains ("\t"))
+            events[line.upToFirstOccurrenceOf ("\t", false, false)] = line.fromFirstOccurrenceOf ("\t", false, false);
+    return events;
+}
 /** What the player plays of a loaded file, written and sorted as midoEventsOf writes mido's. */
 juce::StringArray eventsAsMidoWritesThem (const LoadedMidiFile& loaded)
 {
@@ -139,6 +168,60 @@ juce::StringArray eventsAsMidoWritesThem (const LoadedMidiFile& loaded)
         played.add (juce::String (event.time, 4) + " " + juce::String::toHexString (event.bytes, event.length).toUpperCase());
     played.sort (false);
     return played;
+}
+
+/** The bytes with the stated length of one track chunk (from 0) made this. */
+juce::MemoryBlock withStatedLength (const juce::MemoryBlock& bytes, size_t track, int length)
+{
+    return withTrackLengthChanged (bytes, track, length - trackLength (bytes, track));
+}
+
+/** The log's words for a track (from 1) whose stated length is read as the length of one in the
+    bytes laid out right. */
+juce::String readOnWords (size_t track, int statedLength, const juce::MemoryBlock& holds, size_t holdsTrack)
+{
+    return "track " + juce::String (track) + " length " + juce::String (statedLength) + " read as " + juce::String (trackLength (holds, holdsTrack));
+}
+
+/** The log's words for bytes dropped after the last track, and what they are. */
+juce::String droppedWords (const juce::MemoryBlock& bytes, const juce::String& what = {})
+{
+    return "dropped " + juce::String (bytes.getSize()) + " trailing byte" + (bytes.getSize() == 1 ? "" : "s") + (what.isEmpty() ? "" : " of " + what);
+}
+
+/** A file, the file laid out right, of the events its bytes hold (or of those read, where some
+    are left out; or the file itself, where its lengths are right), the log's words for what its
+    read repaired and whether it says the file was read in part. */
+struct ReadRow
+{
+    const char* name;
+    juce::MemoryBlock bytes, holds;
+    juce::String repairs;
+    bool inPart;
+};
+
+/** Each file plays what mido plays of it laid out right, and its read says what it repaired. */
+void expectEachPlaysAsMidoReadsItLaidOutRight (const std::vector<ReadRow>& rows)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
+    for (const auto& row : rows)
+    {
+        const auto midoEvents = midoEventsOf (writeBytes (home.getChildFile (juce::String (row.name) + "-laid-out-right.mid"), row.holds));
+        ASSERT_GE (midoEvents.size(), 4) << row.name;
+        const auto name = juce::String (row.name) + ".mid";
+        const auto result = loadMidiFileForPlayer (writeBytes (home.getChildFile (name), row.bytes));
+        EXPECT_EQ (result.repairs.description, row.repairs) << name;
+        if (result.file == nullptr)
+        {
+            ADD_FAILURE() << name << ": " << result.error;
+            continue;
+        }
+        EXPECT_EQ (eventsAsMidoWritesThem (*result.file).joinIntoString ("\n"), midoEvents.joinIntoString ("\n")) << name;
+        EXPECT_EQ (result.repairs.eventsLost, row.inPart) << name;
+        const auto read = "MidiFilePlayer: read " + name + (row.inPart ? " in part" : " leniently");
+        EXPECT_TRUE (testsupport::readLog().contains (read + dash + row.repairs)) << name;
+    }
 }
 } // namespace
 
@@ -279,10 +362,8 @@ TEST (MidiFileMido, ALastTrackLengthShortByAnyCountLosesNoEvent)
 // than the file holds: every event the bytes hold plays, as mido plays the file laid out right.
 // A track with no end of track is read on no further than the MIDI data, to a RIFF data chunk's
 // end or a chunk after it, and padding, text or a tag after it are no events of its: those bytes
-// are trailing. Running-status notes whose every byte is printable are events; text is no
-// events where, read on as the track's, it ends inside one.
-// Where bytes that hold events are left out, the log says the file was read in part, and how much
-// it left.
+// are trailing. Where bytes that hold events are left out, the log says the file was read in
+// part, and how much it left.
 TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
 {
     ensureLogging();
@@ -302,18 +383,10 @@ TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
     const auto oneNoEnd = withTrackEndCut (typeOne, 1, 4);
     const auto three = runningStatusFileBytes();
     const auto threeNoEnd = withTrackEndCut (three, 2, 4);
-    // the stated length made this
-    const auto stated = [] (const juce::MemoryBlock& bytes, size_t track, int length)
-    { return withTrackLengthChanged (bytes, track, length - trackLength (bytes, track)); };
     const auto countingTwo = [] (juce::MemoryBlock bytes)
     {
         bytes[11] = 2;
         return bytes;
-    };
-    const auto readAs = [] (size_t track, int statedLength, const juce::MemoryBlock& holds, size_t holdsTrack)
-    {
-        return "track " + juce::String (track) + " length " + juce::String (statedLength) + " read as "
-             + juce::String (trackLength (holds, holdsTrack));
     };
     // a note after the first track's end, outside any chunk
     const auto strayNote = bytesOf ({ 0, 0x92, 72, 80 });
@@ -325,11 +398,6 @@ TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
     const auto zeroNoLastNote = withTrackEndCut (zeroNoEnd, 0, lastNoteOff);
     // an RMID file's song name and copyright; a chunk of the format's after a track
     const auto info = riffInfoBytes();
-    const auto trailing = [] (const juce::MemoryBlock& bytes, juce::String what = {})
-    {
-        return "dropped " + juce::String (bytes.getSize()) + " trailing byte" + (bytes.getSize() == 1 ? "" : "s")
-             + (what.isEmpty() ? "" : " of " + what);
-    };
     // the bytes after the MIDI data of an RMID file: the data chunk's pad byte and the list
     const auto afterTheData = [] (const juce::MemoryBlock& midi, const juce::MemoryBlock& after)
     { return "dropped " + juce::String (rmidBytes (midi, after).getSize() - 20 - midi.getSize()) + " trailing bytes"; };
@@ -346,30 +414,89 @@ TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
     const auto headerLikeEvents = midoEventsOf (writeBytes (home.getChildFile ("notes-like-a-header.mid"), notesLikeAHeader)).size()
                                 - midoEventsOf (writeBytes (home.getChildFile ("type-0.mid"), typeZero)).size();
     ASSERT_EQ (headerLikeEvents, 5);
-    // a tempo and the first notes of the run, their length stated right, no end of track; then
-    // text or a tag, as people and taggers append them to files, which the running status would
-    // read as notes
-    const auto notesOfTheRun = [&] (int events)
-    {
-        auto track = tempoTrack;
-        const auto run = runningStatusNotes();
-        track.insert (track.end(), run.begin(), run.begin() + events);
-        return withTrackEndCut (midiFileBytes ({ track }, 96, 0), 0, 4);
-    };
-    const auto fourNotes = notesOfTheRun (8), twoNotes = notesOfTheRun (4);
+    // text and a tag, as people and taggers append them to files
     const juce::MemoryBlock text ("Sequenced by Someone (c) 1996", 29);
     const auto tag = id3v1TagBytes();
-    const auto allNotes = notesOfTheRun (32);
-    // running-status notes whose delta, key and velocity are each printable, as files of 96 or
-    // 120 ticks a quarter write them, no end of track: an arpeggio whose note-offs run on one
-    // note-off, and drum hits; their stated lengths 0
-    const auto printableRun = [&] (const Track& notes)
+
+    expectEachPlaysAsMidoReadsItLaidOutRight ({
+        { "type-0-no-end-stated-0", withStatedLength (zeroNoEnd, 0, 0), zeroNoEnd, readOnWords (1, 0, zeroNoEnd, 0), false },
+        { "type-0-no-end-stated-to-its-tempo", withStatedLength (zeroNoEnd, 0, 7), zeroNoEnd, readOnWords (1, 7, zeroNoEnd, 0), false },
+        { "type-0-stated-0", withStatedLength (typeZero, 0, 0), typeZero, readOnWords (1, 0, typeZero, 0), false },
+        { "type-0-stated-to-its-tempo", withStatedLength (typeZero, 0, 7), typeZero, readOnWords (1, 7, typeZero, 0), false },
+        { "last-no-end-stated-0", withStatedLength (oneNoEnd, 1, 0), oneNoEnd, readOnWords (2, 0, oneNoEnd, 1), false },
+        { "last-no-end-stated-to-its-first-note", withStatedLength (oneNoEnd, 1, 4), oneNoEnd, readOnWords (2, 4, oneNoEnd, 1), false },
+        { "last-stated-0", withStatedLength (typeOne, 1, 0), typeOne, readOnWords (2, 0, typeOne, 1), false },
+        { "last-stated-to-its-first-note", withStatedLength (typeOne, 1, 4), typeOne, readOnWords (2, 4, typeOne, 1), false },
+        { "counting-2-of-3-the-second-10-short", countingTwo (withTrackLengthChanged (three, 1, -10)), three,
+          "header track count 2 read as 3, " + readOnWords (2, trackLength (three, 1) - 10, three, 1), false },
+        { "counting-2-of-3-the-last-no-end-stated-0", countingTwo (withStatedLength (threeNoEnd, 2, 0)), threeNoEnd,
+          "header track count 2 read as 3, " + readOnWords (3, 0, threeNoEnd, 2), false },
+        { "type-0-no-end-stated-0-cut-in-its-last-note", withStatedLength (withTrackEndCut (zeroNoEnd, 0, 1), 0, 0), zeroNoLastNote,
+          readOnWords (1, 0, zeroNoLastNote, 0) + ", cut-short last track ended at its last whole event, leaving out "
+              + juce::String (lastNoteOff - 1) + " bytes", true },
+        { "a-note-after-the-last-track", joined ({ typeOne, strayNote }), typeOne, "dropped 4 trailing bytes holding 1 event", true },
+        { "a-note-between-tracks", noteBetween, typeOne, "skipped 4 stray bytes holding 1 event", true },
+        // the MIDI data ends with its RIFF data chunk, and before the chunks and padding after it
+        { "rmid-no-end", rmidBytes (zeroNoEnd, info), zeroNoEnd, afterTheData (zeroNoEnd, info), false },
+        { "rmid", rmidBytes (typeZero, info), typeZero, afterTheData (typeZero, info), false },
+        { "rmid-no-end-stated-0", rmidBytes (withStatedLength (zeroNoEnd, 0, 0), info), zeroNoEnd,
+          readOnWords (1, 0, zeroNoEnd, 0) + ", " + afterTheData (zeroNoEnd, info), false },
+        { "rmid-no-end-then-a-cut-list", rmidBytes (zeroNoEnd, infoCut), zeroNoEnd, afterTheData (zeroNoEnd, infoCut), false },
+        { "type-0-no-end-then-a-newline", joined ({ zeroNoEnd, bytesOf ({ '\n' }) }), zeroNoEnd, droppedWords (bytesOf ({ '\n' })), false },
+        { "type-0-no-end-then-a-line-end", joined ({ zeroNoEnd, bytesOf ({ '\r', '\n' }) }), zeroNoEnd, "dropped 2 trailing bytes", false },
+        { "type-0-no-end-then-16-zeros", joined ({ zeroNoEnd, juce::MemoryBlock (16, true) }), zeroNoEnd, "dropped 16 trailing bytes", false },
+        { "type-0-no-end-stated-0-then-16-zeros", joined ({ withStatedLength (zeroNoEnd, 0, 0), juce::MemoryBlock (16, true) }), zeroNoEnd,
+          readOnWords (1, 0, zeroNoEnd, 0) + ", dropped 16 trailing bytes", false },
+        { "type-0-no-end-then-a-list-chunk", joined ({ zeroNoEnd, info }), zeroNoEnd, droppedWords (info), false },
+        { "type-0-no-end-then-an-unknown-chunk", joined ({ zeroNoEnd, unknown }), zeroNoEnd, "skipped 1 unknown chunk", false },
+        { "last-no-end-stated-0-then-a-list-chunk", joined ({ withStatedLength (oneNoEnd, 1, 0), info }), oneNoEnd,
+          readOnWords (2, 0, oneNoEnd, 1) + ", " + droppedWords (info), false },
+        { "second-no-end-then-a-list-chunk", listAfterRun, runNoEnd, "skipped " + juce::String (info.getSize()) + " stray bytes", false },
+        { "last-no-end-then-a-list-chunk-and-a-newline", joined ({ oneNoEnd, info, bytesOf ({ '\n' }) }), oneNoEnd,
+          "dropped " + juce::String (info.getSize() + 1) + " trailing bytes", false },
+        // a header that may be a chunk's or the track's notes: an end of track after it shows
+        // them to be notes; without one, the smaller reading is kept and said
+        { "type-0-stated-0-notes-like-a-header", withStatedLength (notesLikeAHeader, 0, 0), notesLikeAHeader,
+          readOnWords (1, 0, notesLikeAHeader, 0), false },
+        { "type-0-no-end-then-what-may-be-a-chunk", joined ({ zeroNoEnd, headerLike }), zeroNoEnd,
+          "track 1 ended where a chunk may start, before bytes that would read as " + juce::String (headerLikeEvents)
+              + " events, " + droppedWords (headerLike), true },
+        // text and a tag after a track are no events of its
+        { "type-0-no-end-stated-0-then-text", joined ({ withStatedLength (zeroNoEnd, 0, 0), text }), zeroNoEnd,
+          readOnWords (1, 0, zeroNoEnd, 0) + ", " + droppedWords (text, "text"), false },
+        { "last-no-end-stated-to-its-first-note-then-a-tag", joined ({ withStatedLength (oneNoEnd, 1, 4), tag }), oneNoEnd,
+          readOnWords (2, 4, oneNoEnd, 1) + ", " + droppedWords (tag, "an ID3v1 tag"), false },
+    });
+}
+
+// A track read on past its stated length, with no end of track, may run into text that people
+// and tools append after a file, and its own notes may be printable bytes in running status as
+// text is: each is told from the other as mido reads the file laid out right. Text is dropped
+// and said ("dropped 28 trailing bytes of text"), and the file is read whole; only a cut inside
+// an event says the file was read in part.
+TEST (MidiFileMido, TextAfterATrackIsToldFromItsRunningStatusNotes)
+{
+    ensureLogging();
+    if (! midoIsInstalled())
+        FAIL() << "needs Debian's python3-mido (scripts/setup installs it)";
+
+    // a tempo, then the notes, at 96 ticks a quarter and with no end of track
+    const Track tempoTrack { { 0.0, tempo (120.0) } };
+    const auto typeZeroOf = [&] (const Track& notes)
     {
         auto track = tempoTrack;
         track.insert (track.end(), notes.begin(), notes.end());
         return withTrackEndCut (midiFileBytes ({ track }, 96, 0), 0, 4);
     };
-    Track arpeggioNotes, drumHits;
+    // running-status notes, each ended by a note-on of velocity 0: a few of the run, and all
+    const auto run = runningStatusNotes();
+    const auto fourNotes = typeZeroOf (Track (run.begin(), run.begin() + 8)), twoNotes = typeZeroOf (Track (run.begin(), run.begin() + 4));
+    const auto allNotes = typeZeroOf (run);
+    // notes whose delta, key and velocity are each printable, as files of 96 or 120 ticks a
+    // quarter write them: an arpeggio whose note-offs run on one note-off, and drum hits, 48
+    // ticks apart; drum hits 24 ticks apart, whose deltas are no characters; three notes, each
+    // ended by a note-on of velocity 0, 24 ticks apart
+    Track arpeggioNotes, drumHits, closeDrumHits, threeNotes;
     const int chord[] { 60, 64, 67, 72 };
     for (int i = 0; i < 4; ++i)
     {
@@ -377,110 +504,143 @@ TEST (MidiFileMido, EveryEventTheBytesHoldIsLoadedOrTheLoadSaysItReadInPart)
         arpeggioNotes.push_back ({ 48.0 * (i + 4), Message::noteOff (1, chord[i], (juce::uint8) 64) });
     }
     for (int i = 0; i < 6; ++i)
+    {
         drumHits.push_back ({ 48.0 * i, Message::noteOn (10, i == 0 ? 36 : 42, (juce::uint8) 100) });
-    const auto arpeggio = printableRun (arpeggioNotes), drums = printableRun (drumHits);
-    ASSERT_EQ (juce::String::toHexString (arpeggio.getData(), (int) arpeggio.getSize(), 0).fromFirstOccurrenceOf ("4d54726b", false, false),
-               "00000021" "00ff510307a120" "00903c40" "304040" "304340" "304840" "30803c40" "304040" "304340" "304840");
-    ASSERT_EQ (juce::String::toHexString (drums.getData(), (int) drums.getSize(), 0).fromFirstOccurrenceOf ("4d54726b", false, false),
-               "0000001a" "00ff510307a120" "00992464" "302a64" "302a64" "302a64" "302a64" "302a64");
+        closeDrumHits.push_back ({ 24.0 * i, Message::noteOn (10, i == 0 ? 36 : 42, (juce::uint8) 100) });
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        threeNotes.push_back ({ 48.0 * i, Message::noteOn (1, 60 + 2 * i, (juce::uint8) 64) });
+        threeNotes.push_back ({ 48.0 * i + 24.0, Message::noteOn (1, 60 + 2 * i, (juce::uint8) 0) });
+    }
+    const auto arpeggio = typeZeroOf (arpeggioNotes), drums = typeZeroOf (drumHits), closeDrums = typeZeroOf (closeDrumHits);
+    const auto three = typeZeroOf (threeNotes);
+    const auto hexOfTheTrack = [] (const juce::MemoryBlock& bytes)
+    { return juce::String::toHexString (bytes.getData(), (int) bytes.getSize(), 0).fromFirstOccurrenceOf ("4d54726b", false, false); };
+    ASSERT_EQ (hexOfTheTrack (arpeggio), "00000021" "00ff510307a120" "00903c40" "304040" "304340" "304840" "30803c40" "304040" "304340" "304840");
+    ASSERT_EQ (hexOfTheTrack (drums), "0000001a" "00ff510307a120" "00992464" "302a64" "302a64" "302a64" "302a64" "302a64");
+    ASSERT_EQ (hexOfTheTrack (closeDrums), "0000001a" "00ff510307a120" "00992464" "182a64" "182a64" "182a64" "182a64" "182a64");
     // the arpeggio cut inside its last note-off, as a file cut short ends, and the file of the
     // notes before it
-    juce::MemoryBlock arpeggioCut (arpeggio.getData(), arpeggio.getSize() - 1);
+    const juce::MemoryBlock arpeggioCut (arpeggio.getData(), arpeggio.getSize() - 1);
     const auto arpeggioWhole = withTrackEndCut (arpeggio, 0, 3);
-    // text of a length that reads as whole events in running status; a line of text and its end
-    const juce::MemoryBlock textOf30 ("Sequenced by Someone (c) 1996.", 30);
-    const auto line = joined ({ text, bytesOf ({ '\r', '\n' }) });
+    // a tempo track and eight notes, the second track with no end of track
+    const auto twoTracks = withTrackEndCut (midiFileBytes ({ tempoTrack, eightNotes() }, 96), 1, 4);
+    // two notes whose last bytes, before the zeros that pad the file, read as the header of an
+    // empty chunk ("5P`5" and a length of 0)
+    const auto paddedNotes = typeZeroOf ({ { 0.0, Message::noteOn (1, 0x33, (juce::uint8) 0x50) },
+                                           { 96.0, Message::noteOn (1, 0x33, (juce::uint8) 0) },
+                                           { 96.0, Message::noteOn (1, 0x35, (juce::uint8) 0x50) },
+                                           { 192.0, Message::noteOn (1, 0x35, (juce::uint8) 0) } });
+    ASSERT_TRUE (hexOfTheTrack (paddedNotes).endsWith ("00903350" "603300" "003550" "603500"));
 
-    // holds: the file laid out right, of the events the bytes hold (or of those read, when
-    // some are left out; or the file itself, where its lengths are right); inPart: the load says so
-    struct Row { const char* name; juce::MemoryBlock bytes, holds; juce::String repairs; bool inPart; };
-    const Row rows[] {
-        { "type-0-no-end-stated-0", stated (zeroNoEnd, 0, 0), zeroNoEnd, readAs (1, 0, zeroNoEnd, 0), false },
-        { "type-0-no-end-stated-to-its-tempo", stated (zeroNoEnd, 0, 7), zeroNoEnd, readAs (1, 7, zeroNoEnd, 0), false },
-        { "type-0-stated-0", stated (typeZero, 0, 0), typeZero, readAs (1, 0, typeZero, 0), false },
-        { "type-0-stated-to-its-tempo", stated (typeZero, 0, 7), typeZero, readAs (1, 7, typeZero, 0), false },
-        { "last-no-end-stated-0", stated (oneNoEnd, 1, 0), oneNoEnd, readAs (2, 0, oneNoEnd, 1), false },
-        { "last-no-end-stated-to-its-first-note", stated (oneNoEnd, 1, 4), oneNoEnd, readAs (2, 4, oneNoEnd, 1), false },
-        { "last-stated-0", stated (typeOne, 1, 0), typeOne, readAs (2, 0, typeOne, 1), false },
-        { "last-stated-to-its-first-note", stated (typeOne, 1, 4), typeOne, readAs (2, 4, typeOne, 1), false },
-        { "counting-2-of-3-the-second-10-short", countingTwo (withTrackLengthChanged (three, 1, -10)), three,
-          "header track count 2 read as 3, " + readAs (2, trackLength (three, 1) - 10, three, 1), false },
-        { "counting-2-of-3-the-last-no-end-stated-0", countingTwo (stated (threeNoEnd, 2, 0)), threeNoEnd,
-          "header track count 2 read as 3, " + readAs (3, 0, threeNoEnd, 2), false },
-        { "type-0-no-end-stated-0-cut-in-its-last-note", stated (withTrackEndCut (zeroNoEnd, 0, 1), 0, 0), zeroNoLastNote,
-          readAs (1, 0, zeroNoLastNote, 0) + ", cut-short last track ended at its last whole event, leaving out "
-              + juce::String (lastNoteOff - 1) + " bytes", true },
-        { "a-note-after-the-last-track", joined ({ typeOne, strayNote }), typeOne, "dropped 4 trailing bytes holding 1 event", true },
-        { "a-note-between-tracks", noteBetween, typeOne, "skipped 4 stray bytes holding 1 event", true },
-        // the MIDI data ends with its RIFF data chunk, and before the chunks and padding after it
-        { "rmid-no-end", rmidBytes (zeroNoEnd, info), zeroNoEnd, afterTheData (zeroNoEnd, info), false },
-        { "rmid", rmidBytes (typeZero, info), typeZero, afterTheData (typeZero, info), false },
-        { "rmid-no-end-stated-0", rmidBytes (stated (zeroNoEnd, 0, 0), info), zeroNoEnd,
-          readAs (1, 0, zeroNoEnd, 0) + ", " + afterTheData (zeroNoEnd, info), false },
-        { "rmid-no-end-then-a-cut-list", rmidBytes (zeroNoEnd, infoCut), zeroNoEnd, afterTheData (zeroNoEnd, infoCut), false },
-        { "type-0-no-end-then-a-newline", joined ({ zeroNoEnd, bytesOf ({ '\n' }) }), zeroNoEnd, trailing (bytesOf ({ '\n' })), false },
-        { "type-0-no-end-then-a-line-end", joined ({ zeroNoEnd, bytesOf ({ '\r', '\n' }) }), zeroNoEnd, "dropped 2 trailing bytes", false },
-        { "type-0-no-end-then-16-zeros", joined ({ zeroNoEnd, juce::MemoryBlock (16, true) }), zeroNoEnd, "dropped 16 trailing bytes", false },
-        { "type-0-no-end-stated-0-then-16-zeros", joined ({ stated (zeroNoEnd, 0, 0), juce::MemoryBlock (16, true) }), zeroNoEnd,
-          readAs (1, 0, zeroNoEnd, 0) + ", dropped 16 trailing bytes", false },
-        { "type-0-no-end-then-a-list-chunk", joined ({ zeroNoEnd, info }), zeroNoEnd, trailing (info), false },
-        { "type-0-no-end-then-an-unknown-chunk", joined ({ zeroNoEnd, unknown }), zeroNoEnd, "skipped 1 unknown chunk", false },
-        { "last-no-end-stated-0-then-a-list-chunk", joined ({ stated (oneNoEnd, 1, 0), info }), oneNoEnd,
-          readAs (2, 0, oneNoEnd, 1) + ", " + trailing (info), false },
-        { "second-no-end-then-a-list-chunk", listAfterRun, runNoEnd, "skipped " + juce::String (info.getSize()) + " stray bytes", false },
-        { "last-no-end-then-a-list-chunk-and-a-newline", joined ({ oneNoEnd, info, bytesOf ({ '\n' }) }), oneNoEnd,
-          "dropped " + juce::String (info.getSize() + 1) + " trailing bytes", false },
-        // a header that may be a chunk's or the track's notes: an end of track after it shows
-        // them to be notes; without one, the smaller reading is kept and said
-        { "type-0-stated-0-notes-like-a-header", stated (notesLikeAHeader, 0, 0), notesLikeAHeader,
-          readAs (1, 0, notesLikeAHeader, 0), false },
-        { "type-0-no-end-then-what-may-be-a-chunk", joined ({ zeroNoEnd, headerLike }), zeroNoEnd,
-          "track 1 ended where a chunk may start, before bytes that would read as " + juce::String (headerLikeEvents)
-              + " events, " + trailing (headerLike), true },
-        // text and a tag after a track are no events of its, whatever its running status
-        { "four-notes-then-text", joined ({ fourNotes, text }), joined ({ fourNotes, text }), trailing (text, "text"), false },
-        { "two-notes-then-text", joined ({ twoNotes, text }), joined ({ twoNotes, text }), trailing (text, "text"), false },
-        { "two-notes-then-a-line-of-text", joined ({ twoNotes, line }), joined ({ twoNotes, line }), trailing (line, "text"), false },
-        { "four-notes-then-a-tag", joined ({ fourNotes, tag }), joined ({ fourNotes, tag }), trailing (tag, "an ID3v1 tag"), false },
-        { "four-notes-then-text-and-a-tag", joined ({ fourNotes, text, tag }), joined ({ fourNotes, text, tag }),
-          trailing (joined ({ text, tag }), "text and an ID3v1 tag"), false },
-        { "type-0-no-end-stated-0-then-text", joined ({ stated (zeroNoEnd, 0, 0), text }), zeroNoEnd,
-          readAs (1, 0, zeroNoEnd, 0) + ", " + trailing (text, "text"), false },
-        { "last-no-end-stated-to-its-first-note-then-a-tag", joined ({ stated (oneNoEnd, 1, 4), tag }), oneNoEnd,
-          readAs (2, 4, oneNoEnd, 1) + ", " + trailing (tag, "an ID3v1 tag"), false },
+    // what people and tools append to a file
+    const auto appended = [] (const char* text) { return juce::MemoryBlock (text, std::strlen (text)); };
+    const auto address = appended ("www.midi-archive.example.com"), copyright = appended ("Sequenced by Someone (c) 1996");
+    const auto copyrightOfWholeEvents = appended ("Sequenced by Someone (c) 1996."), line = appended ("Sequenced by Someone (c) 1996\r\n");
+    const auto tag = id3v1TagBytes();
+    const juce::MemoryBlock zeros (16, true);
+    const auto readOnAndDropped = [] (const juce::MemoryBlock& notes, size_t track, const juce::MemoryBlock& after, const char* what)
+    { return readOnWords (track + 1, 0, notes, track) + ", " + droppedWords (after, what); };
+
+    std::vector<ReadRow> rows {
+        // notes of printable bytes are events
+        { "arpeggio-stated-0", withStatedLength (arpeggio, 0, 0), arpeggio, readOnWords (1, 0, arpeggio, 0), false },
+        { "drum-hits-stated-0", withStatedLength (drums, 0, 0), drums, readOnWords (1, 0, drums, 0), false },
+        { "arpeggio-stated-0-cut-in-its-last-note-off", withStatedLength (arpeggioCut, 0, 0), arpeggioWhole,
+          readOnWords (1, 0, arpeggioWhole, 0) + ", cut-short last track ended at its last whole event, leaving out 2 bytes", true },
+        { "two-tracks-the-last-stated-0", withStatedLength (twoTracks, 1, 0), twoTracks, readOnWords (2, 0, twoTracks, 1), false },
+        { "notes-whose-last-bytes-read-as-an-empty-chunk-then-zeros", joined ({ withStatedLength (paddedNotes, 0, 0), zeros }), paddedNotes,
+          readOnWords (1, 0, paddedNotes, 0) + ", " + droppedWords (zeros), false },
+        // and text after them is dropped and said, whether or not it reads as whole events
+        { "arpeggio-stated-0-then-text", joined ({ withStatedLength (arpeggio, 0, 0), copyright }), arpeggio,
+          readOnAndDropped (arpeggio, 0, copyright, "text"), false },
+        { "drum-hits-stated-0-then-a-tag", joined ({ withStatedLength (drums, 0, 0), tag }), drums,
+          readOnAndDropped (drums, 0, tag, "an ID3v1 tag"), false },
+        { "three-notes-stated-0-then-an-address", joined ({ withStatedLength (three, 0, 0), address }), three,
+          readOnAndDropped (three, 0, address, "text"), false },
+        { "two-tracks-the-last-stated-0-then-an-address", joined ({ withStatedLength (twoTracks, 1, 0), address }), twoTracks,
+          readOnAndDropped (twoTracks, 1, address, "text"), false },
+        { "two-tracks-the-last-stated-to-its-first-note-then-text-of-whole-events",
+          joined ({ withStatedLength (twoTracks, 1, 4), copyrightOfWholeEvents }), twoTracks,
+          readOnWords (2, 4, twoTracks, 1) + ", " + droppedWords (copyrightOfWholeEvents, "text"), false },
+        // after notes whose length is stated right, but that no end of track ends
+        { "four-notes-then-text", joined ({ fourNotes, copyright }), fourNotes, droppedWords (copyright, "text"), false },
+        { "four-notes-then-text-of-whole-events", joined ({ fourNotes, copyrightOfWholeEvents }), fourNotes,
+          droppedWords (copyrightOfWholeEvents, "text"), false },
+        { "two-notes-then-text", joined ({ twoNotes, copyright }), twoNotes, droppedWords (copyright, "text"), false },
+        { "two-notes-then-a-line-of-text", joined ({ twoNotes, line }), twoNotes, droppedWords (line, "text"), false },
+        { "four-notes-then-a-tag", joined ({ fourNotes, tag }), fourNotes, droppedWords (tag, "an ID3v1 tag"), false },
+        { "four-notes-then-text-and-a-tag", joined ({ fourNotes, copyright, tag }), fourNotes,
+          droppedWords (joined ({ copyright, tag }), "text and an ID3v1 tag"), false },
         // the last note and its end in running status are printable bytes but for a zero
-        { "run-no-end-stated-0-then-a-tag", joined ({ stated (allNotes, 0, 0), tag }), allNotes,
-          readAs (1, 0, allNotes, 0) + ", " + trailing (tag, "an ID3v1 tag"), false },
-        // printable running-status notes are events, however they read as text
-        { "arpeggio-stated-0", stated (arpeggio, 0, 0), arpeggio, readAs (1, 0, arpeggio, 0), false },
-        { "drum-hits-stated-0", stated (drums, 0, 0), drums, readAs (1, 0, drums, 0), false },
-        { "arpeggio-stated-0-cut-in-its-last-note-off", stated (arpeggioCut, 0, 0), arpeggioWhole,
-          readAs (1, 0, arpeggioWhole, 0) + ", cut-short last track ended at its last whole event, leaving out 2 bytes", true },
-        { "arpeggio-stated-0-then-text", joined ({ stated (arpeggio, 0, 0), text }), arpeggio,
-          readAs (1, 0, arpeggio, 0) + ", " + trailing (text, "text"), false },
-        { "drum-hits-stated-0-then-a-tag", joined ({ stated (drums, 0, 0), tag }), drums,
-          readAs (1, 0, drums, 0) + ", " + trailing (tag, "an ID3v1 tag"), false },
-        // text that reads as whole events may be them: the track ends before it and says so
-        { "four-notes-then-text-of-whole-events", joined ({ fourNotes, textOf30 }), joined ({ fourNotes, textOf30 }),
-          "track 1 ended where text may start, before bytes that would read as 10 events, " + trailing (textOf30, "text"), true },
+        { "run-stated-0-then-a-tag", joined ({ withStatedLength (allNotes, 0, 0), tag }), allNotes,
+          readOnAndDropped (allNotes, 0, tag, "an ID3v1 tag"), false },
     };
-
-    const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
-    for (const auto& row : rows)
+    // after drum hits 24 ticks apart: web addresses, names, copyright lines, a program's
+    // signature, with and without their line ends, a tag after one, a line of dashes
+    const std::pair<const char*, juce::MemoryBlock> texts[] {
+        { "an-address", address },
+        { "a-name-and-year", appended ("JohnSmith1996") },
+        { "a-copyright-mark-and-year", appended ("(C)1996-ACME") },
+        { "an-address-and-its-line-end", appended ("www.example.com\r\n") },
+        { "a-track-name-and-its-line-end", appended ("Track 1\r\n") },
+        { "untitled-and-its-line-end", appended ("Untitled\r\n") },
+        { "an-address-and-a-tag", joined ({ appended ("www.example.com"), tag }) },
+        { "a-copyright-line", copyright },
+        { "a-signature-and-its-line-end", appended ("Made with X\r\n") },
+        { "a-copyright-line-of-whole-events", appended ("(C)1996 ACME Music") },
+        { "a-copyright-line-and-its-stop", copyrightOfWholeEvents },
+        { "a-line-of-dashes", appended ("------------------------") },
+    };
+    for (const auto& [name, after] : texts)
     {
-        const auto midoEvents = midoEventsOf (writeBytes (home.getChildFile (juce::String (row.name) + "-laid-out-right.mid"), row.holds));
-        ASSERT_GE (midoEvents.size(), 4) << row.name;
-        const auto name = juce::String (row.name) + ".mid";
-        const auto result = loadMidiFileForPlayer (writeBytes (home.getChildFile (name), row.bytes));
-        EXPECT_EQ (result.repairs.description, row.repairs) << name;
-        if (result.file == nullptr)
-        {
-            ADD_FAILURE() << name << ": " << result.error;
-            continue;
-        }
-        EXPECT_EQ (eventsAsMidoWritesThem (*result.file).joinIntoString ("\n"), midoEvents.joinIntoString ("\n")) << name;
-        EXPECT_EQ (result.repairs.eventsLost, row.inPart) << name;
-        const auto read = "MidiFilePlayer: read " + name + (row.inPart ? " in part" : " leniently");
-        EXPECT_TRUE (testsupport::readLog().contains (read + dash + row.repairs)) << name;
+        const auto what = after.getSize() > tag.getSize() ? "text and an ID3v1 tag" : "text";
+        const auto bytes = joined ({ withStatedLength (closeDrums, 0, 0), after });
+        rows.push_back ({ name, bytes, closeDrums, readOnAndDropped (closeDrums, 0, after, what), false });
     }
+    expectEachPlaysAsMidoReadsItLaidOutRight (rows);
+}
+
+// A seeded sweep of generated files: notes in running status (drum hits, arpeggios, chords and
+// melodies at 96, 120 and 480 ticks a quarter) whose last track is stated 0 or short and has no
+// end of track, and after them what people and tools append to files (web addresses, names,
+// copyright lines with and without their line ends, a program's signature, an ID3v1 tag, zeros)
+// or nothing, or a cut inside the last event. Each plays what mido plays of it laid out right,
+// no note more and none fewer, and is said to be read in part where, and only where, it was cut.
+TEST (MidiFileMido, ASweepOfRunningStatusNotesAndWhatIsAppendedAfterThemPlaysAsMidoReadsThem)
+{
+    ensureLogging();
+    if (! midoIsInstalled())
+        FAIL() << "needs Debian's python3-mido (scripts/setup installs it)";
+
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("sweep");
+    const auto sweep = makeRunningStatusSweep (1, 960);
+    juce::Array<juce::File> laidOutRight;
+    for (const auto& file : sweep)
+    {
+        writeBytes (folder.getChildFile (file.name), file.bytes);
+        laidOutRight.add (writeBytes (folder.getChildFile ("laid-out-right").getChildFile (file.name), file.laidOutRight));
+    }
+    const auto midoEvents = midoEventsOfEach (laidOutRight);
+    ASSERT_EQ (midoEvents.size(), sweep.size()) << "mido read every file";
+
+    std::map<juce::String, int> kinds;
+    juce::StringArray misread;
+    for (const auto& file : sweep)
+    {
+        for (const auto* kind : { "drums-", "arpeggio-", "chords-", "melody-", "-96-", "-120-", "-480-", "-type0-", "-type1-", "-alone-",
+                                  "-padded-", "-tagged-", "-text", "-ending1-", "-ending2-", "-ending3-", "-cut", "-stated0-", "-stated4-" })
+            kinds[kind] += file.name.contains (kind) ? 1 : 0;
+        const auto result = loadMidiFileForPlayer (folder.getChildFile (file.name));
+        const auto played = result.file != nullptr ? eventsAsMidoWritesThem (*result.file).joinIntoString (";") : result.error;
+        if (played != midoEvents.at (file.name) || result.repairs.eventsLost != file.cut)
+            misread.add (file.name + ": " + juce::String (result.file != nullptr ? (int) result.file->events.size() : -1) + " events of "
+                         + juce::String (juce::StringArray::fromTokens (midoEvents.at (file.name), ";", {}).size()) + ", "
+                         + result.repairs.description + (result.repairs.eventsLost ? " (in part)" : ""));
+    }
+    for (const auto& [kind, count] : kinds)
+        EXPECT_GE (count, 20) << kind;
+    EXPECT_TRUE (misread.isEmpty()) << misread.size() << " of " << sweep.size() << " files misread:\n"
+                                    << misread.joinIntoString ("\n", 0, 20);
 }
