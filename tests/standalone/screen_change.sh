@@ -16,15 +16,7 @@ output=$2
 source "$(dirname "$0")/standalone_session.sh"
 WM=openbox
 
-# Xvfb's screen takes any mode smaller than the one it started with, once it is named.
-xrandr --newmode small 49.00 1024 1072 1168 1312 600 603 613 624
-xrandr --addmode screen small
-
-# screen MODE: the screen set to the mode (small, or 1920x1080), as xrandr does on a real one.
-screen() {
-  xrandr --output screen --mode "$1"
-  echo "the screen is now $(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')"
-}
+name_screen_modes
 
 layout_size_is_not() { [ "$(layout_size)" != "$1" ]; }
 frame_is() { [ "$(frame_of "$window")" = "$1" ]; }

@@ -153,6 +153,21 @@ stop_panel() {
   panel=
 }
 
+# name_screen_modes: the modes a laptop's screens have, laptop (1366 x 768) and small (1024 x 600),
+# which Xvfb's screen takes once they are named, as it takes any mode smaller than its own.
+name_screen_modes() {
+  xrandr --newmode laptop 85.25 1366 1440 1576 1784 768 771 781 798
+  xrandr --addmode screen laptop
+  xrandr --newmode small 49.00 1024 1072 1168 1312 600 603 613 624
+  xrandr --addmode screen small
+}
+
+# screen MODE: the screen set to the mode (laptop, small or 1920x1080), as xrandr does on a real one.
+screen() {
+  xrandr --output screen --mode "$1"
+  echo "the screen is now $(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')"
+}
+
 # layout_size: "WIDTH HEIGHT" the working layout keeps, read by xmllint.
 layout_size() {
   local file=$home/.config/Sonolume/layout.xml

@@ -18,14 +18,7 @@ output=$3
 source "$(dirname "$0")/standalone_session.sh"
 WM=openbox
 
-# Xvfb's screen takes any mode smaller than the one it started with, once it is named.
-xrandr --newmode laptop 85.25 1366 1440 1576 1784 768 771 781 798
-xrandr --addmode screen laptop
-xrandr --newmode small 49.00 1024 1072 1168 1312 600 603 613 624
-xrandr --addmode screen small
-
-# screen MODE: the screen set to the mode (laptop, small or 1920x1080), as xrandr does on a real one.
-screen() { xrandr --output screen --mode "$1"; }
+name_screen_modes
 
 # pop_out_chord: "Pop out to window", the first item of the chord widget's frame menu, which a right
 # click on the widget opens; sets popout to the window. A loaded machine can lose the click.
