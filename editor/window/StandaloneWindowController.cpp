@@ -289,13 +289,14 @@ void StandaloneWindowController::colourCanvasBackdrop()
 //==============================================================================
 bool StandaloneWindowController::isFullScreen() const
 {
-    return juce::Desktop::getInstance().getKioskModeComponent() == editor.getTopLevelComponent();
+    return DesktopFullScreen::isOn (*editor.getTopLevelComponent());
 }
 
-// On X11 JUCE gives the window the display's whole area, and its old bounds back at the end.
-// Neither is a size the user chose for the layout. JUCE's window hides its title bar, and shows it
-// again, as it is laid out at the new bounds: a window that already had the display's whole area
-// is laid out here, as nothing else lays it out.
+// Neither the display's area nor the bounds the window gets back are a size the user chose for the
+// layout. The bounds JUCE gives back are for the screen as it was: where it has changed meanwhile,
+// the window is fitted at the next read of the desktop, once the window manager has placed it
+// there. Fitted now, the window manager's answer to the first request came after the second, as a
+// resize of the user's.
 void StandaloneWindowController::toggleFullScreen()
 {
     auto* window = editor.getTopLevelComponent();
@@ -303,20 +304,10 @@ void StandaloneWindowController::toggleFullScreen()
         return;
 
     const auto notTheUsers = sizing.suspendResizeTracking();
-    const auto bounds = window->getBounds();
     const auto leaving = isFullScreen();
     if (! leaving)
         sizing.holdLayoutSize (true);
-    juce::Desktop::getInstance().setKioskModeComponent (leaving ? nullptr : window, false);
-    if (window->getBounds() == bounds)
-    {
-        window->resized();
-        window->repaint();
-    }
-    // The bounds JUCE gives back are for the screen as it was: where it has changed meanwhile, the
-    // window is fitted at the next read of the desktop, once the window manager has placed it
-    // there. Fitted now, the window manager's answer to the first request came after the second,
-    // as a resize of the user's.
+    fullScreen.set (*window, ! leaving);
     if (leaving)
         sizing.holdLayoutSize (false);
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "canvas/window/CanvasBackdrop.h"
 #include "canvas/window/DesktopFollowing.h"
+#include "canvas/window/DesktopFullScreen.h"
 #include "canvas/window/FloatingControls.h"
 #include "editor/window/ContentAspectConstrainer.h"
 #include "editor/window/ContentSizing.h"
@@ -46,8 +47,8 @@ public:
     /** The colour under the canvas: the layout's backdrop colour, or the theme's. */
     juce::Colour backdropColour() const;
 
-    /** The window becomes the desktop's full-screen (kiosk) window, without its title bar, or stops
-        being it; the layout keeps its size meanwhile. Logged as "Full screen ". */
+    /** The window covers its whole display, panels included, without its title bar, or goes back
+        where it was; the layout keeps its size meanwhile. Logged as "Full screen ". */
     void toggleFullScreen();
     bool isFullScreen() const;
 
@@ -110,6 +111,7 @@ private:
     int configureTicks = 0;
     bool transparencyApplied = false;
     std::unique_ptr<CanvasBackdrop> canvasBackdrop;
+    DesktopFullScreen fullScreen;
     bool chromeHidden = false, focusMode = false, kioskSeen = false;
     /** Standalone only, made when focus mode is first entered: a window of its own on the desktop. */
     std::unique_ptr<FloatingControls> floatingControls;

@@ -25,7 +25,6 @@ start_panel_at() {
   start_panel "$1" 40 "$wanted"
 }
 
-frame_is() { [ "$(frame_of "$window")" = "$1" ]; }
 layout_size_is() { [ "$(layout_size)" = "$1" ]; }
 
 # await_within_work_area WHAT [WINDOW]

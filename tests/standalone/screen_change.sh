@@ -19,7 +19,6 @@ WM=openbox
 name_screen_modes
 
 layout_size_is_not() { [ "$(layout_size)" != "$1" ]; }
-frame_is() { [ "$(frame_of "$window")" = "$1" ]; }
 logged_times() { [ "$(grep -c -F -- "$1" "$log")" -ge "$2" ]; }
 
 # within_small_screen: the window's frame lies on the screen of 1024 x 600.

@@ -121,6 +121,9 @@ frame_of() {
     /Width:/ { w = $2 } /Height:/ { h = $2 } /Border width:/ { b = $3 } END { print x, y, w + 2 * b, h + 2 * b }'
 }
 
+# frame_is FRAME: the main window's frame is FRAME ("X Y WIDTH HEIGHT").
+frame_is() { [ "$(frame_of "$window")" = "$1" ]; }
+
 # work_area: "X Y WIDTH HEIGHT" of the current desktop's work area, as the window manager says it.
 work_area() { xprop -root _NET_WORKAREA | cut -d= -f2 | tr -d ' ' | cut -d, -f1-4 | tr , ' '; }
 work_area_is() { [ "$(work_area)" = "$1" ]; }
@@ -134,13 +137,15 @@ within_work_area() {
   [ "$x" -ge "$ax" ] && [ "$y" -ge "$ay" ] && [ $((x + w)) -le $((ax + aw)) ] && [ $((y + h)) -le $((ay + ah)) ]
 }
 
-# start_panel top|bottom HEIGHT AREA: a tint2 panel HEIGHT px high across the screen, which reserves
-# its strip, in place of the one started before; handed over once the window manager says the work
-# area AREA ("X Y WIDTH HEIGHT") that it leaves. It ends with the script.
+# start_panel top|bottom|left|right SIZE AREA: a tint2 panel SIZE px thick along that edge of the
+# screen, which reserves its strip, in place of the one started before; handed over once the window
+# manager says the work area AREA ("X Y WIDTH HEIGHT") that it leaves. It ends with the script.
 panel=
 start_panel() {
+  local position="$1 center horizontal"
+  case $1 in left|right) position="center $1 vertical" ;; esac
   stop_panel
-  printf '%s\n' "panel_items = T" "panel_size = 100% $2" "panel_position = $1 center horizontal" "panel_layer = top" \
+  printf '%s\n' "panel_items = T" "panel_size = 100% $2" "panel_position = $position" "panel_layer = top" \
                 "strut_policy = follow_size" "panel_dock = 0" "autohide = 0" > "$home/tint2rc"
   setpriv --pdeathsig KILL tint2 -c "$home/tint2rc" > "$home/tint2.txt" 2>&1 &
   panel=$!

@@ -86,7 +86,6 @@ stop_panel
 stop_window_manager
 
 # The full-screen button, left of the options button below the 30 px title bar.
-frame_is() { [ "$(frame_of "$window")" = "$1" ]; }
 opened light
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --window "$window" $((WIDTH - 65)) 53 click 1
