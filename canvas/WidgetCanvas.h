@@ -174,8 +174,10 @@ public:
     void clear();
     /** The gap between frames, 0 to 24 px; lays out, repaints and saves. */
     void setGutter (int pixels);
-    /** Clears the canvas and builds the built-in arrangement on the current grid; saves nothing. */
+    /** Clears the canvas and builds the built-in arrangement on its own grid (builtInCols x
+        builtInRows), which it fills at any size; saves nothing. */
     void resetToDefaultLayout();
+    static constexpr int builtInCols = 12, builtInRows = 8;
 
     /** Shows the frame's widget in a window of its own; the frame waits as a placeholder. */
     void popOut (WidgetFrame* frame);
@@ -287,7 +289,7 @@ private:
     juce::String gestureBaseline;
     bool gestureActive = false;
 
-    int cols = 12, rows = 8;
+    int cols = builtInCols, rows = builtInRows;
     bool snapEnabled = true;
     int gridSize = 24;
     int gutter = 0;

@@ -13,7 +13,8 @@ struct DefaultWidget
     float gx, gy, gw, gh;
 };
 
-// Back to front, so that the keyboard is on top.
+// On a grid of 12 x 8 cells (WidgetCanvas::builtInCols and builtInRows), back to front, so that
+// the keyboard is on top.
 constexpr DefaultWidget defaultArrangement[] {
     { "keyBadge",       0.0f, 0.0f, 2.0f,  1.0f },
     { "chordName",      3.0f, 0.0f, 6.0f,  2.0f },
@@ -44,6 +45,9 @@ void WidgetCanvas::setGutter (int pixels)
 void WidgetCanvas::resetToDefaultLayout()
 {
     clear();
+    // The grid the arrangement fills, whatever grid the layout before had.
+    cols = builtInCols;
+    rows = builtInRows;
     for (const auto& widget : defaultArrangement)
         addWidget (widget.kind, widget.gx, widget.gy, widget.gw, widget.gh, {});
     layoutFrames();

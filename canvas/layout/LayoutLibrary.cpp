@@ -24,6 +24,24 @@ juce::String withoutDroppedCharacters (const juce::String& name)
     return name.removeCharacters ("\"#@,;:<>*^|?\\/").trim();
 }
 
+/** The library file of that very file name, whether the folder holds it or not. */
+juce::File ownPresetFile (const juce::String& fileName)
+{
+    // Joined as a path: getChildFile reads a name that begins with '~' as a path of its own.
+    return juce::File (presetsFolder().getFullPathName() + juce::File::getSeparatorString() + fileName + ".xml");
+}
+
+/** The name of the layout in a library file, as kept: the name it was saved under, as long as
+    fileOf still leads it to this file, else its file name less ".xml". */
+template <typename FileOf>
+juce::String nameInFile (const juce::File& file, const FileOf& fileOf)
+{
+    if (const auto root = readLayoutFile (file))
+        if (const auto saved = root->getStringAttribute (layoutNameKey); saved.isNotEmpty() && fileOf (saved) == file)
+            return layoutName (saved);
+    return layoutName (file.getFileNameWithoutExtension());
+}
+
 void writeName (const juce::File& file, const juce::String& name)
 {
     if (const auto kept = layoutName (name); kept.isEmpty())
@@ -47,7 +65,8 @@ juce::File presetsFolder()
 
 juce::String layoutName (const juce::String& name)
 {
-    return composedForm (name).trim();
+    // Taken out first: a joiner between a letter and its mark would keep them apart.
+    return composedForm (withoutDefaultIgnorables (name)).trim();
 }
 
 juce::String presetFileName (const juce::String& name)
@@ -58,19 +77,47 @@ juce::String presetFileName (const juce::String& name)
 
 juce::File presetFile (const juce::String& name)
 {
+    // The name's own file is found without reading the folder, as the listing would find it.
+    if (const auto fileName = presetFileName (name); fileName.isNotEmpty())
+        if (const auto file = ownPresetFile (fileName); file.existsAsFile())
+            return file;
+    return PresetListing().fileOf (name);
+}
+
+PresetListing::PresetListing()
+{
+    for (const auto& held : presetsFolder().findChildFiles (juce::File::findFiles, false, "*.xml"))
+    {
+        // A file whose name no name leads to is no layout's.
+        const auto typed = held.getFileName().dropLastCharacters (4);
+        const auto fileName = presetFileName (typed);
+        if (withoutDroppedCharacters (typed) != typed || fileName.isEmpty())
+            continue;
+
+        // The name's own file, else the first by name of those an earlier build named as typed.
+        const auto [entry, added] = filesByName.emplace (fileName, held);
+        const auto own = [&fileName] (const juce::File& file) { return file.getFileName() == fileName + ".xml"; };
+        if (! added && ! own (entry->second) && (own (held) || held.getFileName() < entry->second.getFileName()))
+            entry->second = held;
+    }
+}
+
+juce::File PresetListing::fileOf (const juce::String& name) const
+{
     const auto fileName = presetFileName (name);
     if (fileName.isEmpty())
         return {};
-    // Joined as a path: getChildFile reads a name that begins with '~' as a path of its own.
-    const juce::File file (presetsFolder().getFullPathName() + juce::File::getSeparatorString() + fileName + ".xml");
-    if (file.existsAsFile())
-        return file;
+    if (const auto held = filesByName.find (fileName); held != filesByName.end())
+        return held->second;
+    return ownPresetFile (fileName);
+}
 
-    // A file that an earlier build named with the name as typed, its letters and marks apart.
-    for (const auto& held : presetsFolder().findChildFiles (juce::File::findFiles, false, "*.xml"))
-        if (const auto typed = held.getFileName().dropLastCharacters (4); withoutDroppedCharacters (typed) == typed && presetFileName (typed) == fileName)
-            return held;
-    return file;
+juce::Array<juce::File> PresetListing::layoutFiles() const
+{
+    juce::Array<juce::File> files;
+    for (const auto& [fileName, file] : filesByName)
+        files.add (file);
+    return files;
 }
 
 juce::File findPresetFile (const juce::String& name)
@@ -121,10 +168,12 @@ int longestFileNameBytes()
 
 juce::String presetNameInFile (const juce::File& file)
 {
-    if (const auto root = readLayoutFile (file))
-        if (const auto saved = root->getStringAttribute (layoutNameKey); saved.isNotEmpty() && presetFile (saved) == file)
-            return layoutName (saved);
-    return layoutName (file.getFileNameWithoutExtension());
+    return nameInFile (file, presetFile);
+}
+
+juce::String presetNameInFile (const juce::File& file, const PresetListing& listing)
+{
+    return nameInFile (file, [&listing] (const juce::String& name) { return listing.fileOf (name); });
 }
 
 juce::String readActivePresetName() { return layoutName (readTrimmedTextFile (activePresetPath())); }
@@ -139,10 +188,10 @@ bool presetExists (const juce::String& name)
 
 juce::StringArray listPresetNames()
 {
+    const PresetListing listing;
     juce::StringArray names;
-    for (const auto& file : presetsFolder().findChildFiles (juce::File::findFiles, false, "*.xml"))
-        if (presetFile (file.getFileNameWithoutExtension()) == file)
-            names.add (presetNameInFile (file));
+    for (const auto& file : listing.layoutFiles())
+        names.add (presetNameInFile (file, listing));
     names.sort (true);
     return names;
 }

@@ -279,14 +279,15 @@ void LayoutSession::showLayoutsMenu (juce::Component& target)
 juce::PopupMenu LayoutSession::createLayoutsMenu (const juce::StringArray& names, const juce::String& defaultName)
 {
     const auto hasActive = activeLayoutName.isNotEmpty();
-    // Entries are matched by their files: the active layout's entry shows the name it was opened
-    // or saved under, each other one the name its file holds.
-    const auto activeFile = presetFile (activeLayoutName), defaultFile = presetFile (defaultName);
+    // Entries are matched by their files, found with the folder read once: the active layout's
+    // entry shows the name it was opened or saved under, each other one the name its file holds.
+    const PresetListing listing;
+    const auto activeFile = listing.fileOf (activeLayoutName), defaultFile = listing.fileOf (defaultName);
     juce::PopupMenu menu;
     menu.addSectionHeader ("Your layouts");
     for (int i = 0; i < names.size(); ++i)
     {
-        const auto listedFile = presetFile (names[i]);
+        const auto listedFile = listing.fileOf (names[i]);
         const auto active = listedFile == activeFile;
         menu.addItem (firstLayoutItem + i, (active ? activeLayoutName : names[i]) + (listedFile == defaultFile ? "   (default)" : ""),
                       true, active);

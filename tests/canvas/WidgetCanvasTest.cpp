@@ -284,8 +284,13 @@ TEST_F (WidgetCanvasTest, WidgetsTickOnlyWhileShowingAndTakeTheEditorsNotesOnlyW
 TEST_F (WidgetCanvasTest, ResetToDefaultLayoutBuildsTheBuiltInArrangementWithTheKeyboardOnTop)
 {
     canvas.setBounds (0, 0, 600, 400);
-    add ("spectrum", 0, 0, 3, 3);
+    // after a layout on a finer grid, as the tall factory layouts have
+    const auto twentyByTwenty = juce::parseXML ("<SonolumeLayout cols=\"20\" rows=\"20\"><Widget type=\"spectrum\" gx=\"0\" gy=\"0\" gw=\"3\" gh=\"3\"/></SonolumeLayout>");
+    canvas.loadFromXml (*twentyByTwenty, false);
+    ASSERT_EQ (canvas.getCols(), 20);
     canvas.resetToDefaultLayout();
+    EXPECT_EQ (canvas.getCols(), 12);
+    EXPECT_EQ (canvas.getRows(), 8);
 
     struct Expected { const char* kind; float gx, gy, gw, gh; };
     const Expected expected[] {
@@ -302,6 +307,10 @@ TEST_F (WidgetCanvasTest, ResetToDefaultLayoutBuildsTheBuiltInArrangementWithThe
         EXPECT_EQ (f.getWidget()->getFontFamily(), "");
     }
     EXPECT_EQ (bounds (frame (5)), juce::Rectangle<int> (0, 325, 600, 75)) << "laid out";
+    juce::Rectangle<int> covered;
+    for (const auto* f : canvas.getFrames())
+        covered = covered.getUnion (f->getBounds());
+    EXPECT_EQ (covered.toString(), canvas.getLocalBounds().toString()) << "the arrangement fills the canvas";
 }
 
 TEST_F (WidgetCanvasTest, ClearEmptiesTheSelectionAndReportsItEvenWhenNothingWasSelected)

@@ -340,13 +340,16 @@ TEST_F (CanvasCommandsTest, TheCommandsDoWhatTheySay)
               EXPECT_FALSE (canvas.anyPoppedOut());
               EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), 0);
           } },
-        { "the built-in arrangement on 6 x 4 keeps its cells and reaches beyond the grid", [&]
+        { "the built-in arrangement after a 6 x 4 grid takes its own 12 x 8 and fills the canvas", [&]
           {
               grid (6, 4);
               canvas.resetToDefaultLayout();
+              EXPECT_EQ (canvas.getCols(), 12);
+              EXPECT_EQ (canvas.getRows(), 8);
               EXPECT_TRUE (cellsNear (cellsOf (frame (5)), { 0, 6.5f, 12, 1.5f }));
               EXPECT_TRUE (cellsNear (cellsOf (frame (1)), { 3, 0, 6, 2 }));
-              EXPECT_EQ (frame (1).getRight(), 1800) << "no wider than the canvas";
+              EXPECT_EQ (frame (5).getRight(), canvas.getWidth()) << "the keyboard across the canvas";
+              EXPECT_EQ (frame (5).getBottom(), canvas.getHeight()) << "the keyboard at its foot";
           } },
         { "with two frames selected the widget setters do nothing", [&]
           {

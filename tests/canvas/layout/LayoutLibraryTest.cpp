@@ -4,6 +4,7 @@
 #include "canvas/layout/LayoutText.h"
 #include "engine/support/Log.h"
 #include "tests/canvas/CanvasFixture.h"
+#include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/CaseFoldingFolder.h"
 #include "tests/FileFaults.h"
 #include "tests/Xmllint.h"
@@ -402,6 +403,42 @@ TEST_F (LayoutLibrary, TheListHoldsOnlyFilesThatTheirNamesLeadTo)
     EXPECT_EQ (listPresetNames(), names) << listPresetNames().joinIntoString (", ");
     for (const auto& name : names)
         EXPECT_EQ (presetFile (name).getParentDirectory(), presetsFolder()) << name;
+}
+
+TEST_F (LayoutLibrary, ANameKeepsNoCharacterThatIsNeverSeenAndAFileAnEarlierBuildNamedWithOneListsWithout)
+{
+    using canvastest::textOf;
+    struct Case { juce::String typed, kept; };
+    const Case cases[] {
+        { textOf ({ 'a', 'b', 0x200b, 'c', 'd' }), "abcd" },
+        { textOf ({ 0xfeff, 'a', 'b', 0x200c, 0x200d, 'c', 'd', 0x2060 }), "abcd" },
+        { textOf ({ 'a', 'b', 0xad, 'c', 'd' }), "abcd" },
+        { textOf ({ ' ', 0x200b, ' ', 'a', 'b', 'c', 'd', 0x200e, ' ' }), "abcd" },                         // trimmed once they go
+        { textOf ({ 'C', 'a', 'f', 'e', 0x34f, 0x301 }), textOf ({ 'C', 'a', 'f', 0xe9 }) },                  // composed once they go
+        { textOf ({ 0x3164, 0xffa0 }), "" },
+        { textOf ({ 0x200b }), "" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (layoutName (c.typed), c.kept) << c.typed;
+        EXPECT_EQ (presetFileName (c.typed), c.kept) << c.typed;
+    }
+
+    // Files an earlier build named as typed: listed under the name as kept, which leads to the
+    // first by name where there are several, and to the kept name's own file where it is there.
+    writePreset (textOf ({ 'a', 0xad, 'b', 'c', 'd', '.', 'x', 'm', 'l' }), "<SonolumeLayout/>");
+    writePreset (textOf ({ 'a', 'b', 0x200b, 'c', 'd', '.', 'x', 'm', 'l' }), "<SonolumeLayout/>");
+    writePreset (textOf ({ 'W', 0x2060, 'J', '.', 'x', 'm', 'l' }), "<SonolumeLayout/>");
+    writePreset ("WJ.xml", "<SonolumeLayout/>");
+    writePreset (textOf ({ 0x200b, '.', 'x', 'm', 'l' }), "<SonolumeLayout/>");
+    EXPECT_EQ (listPresetNames(), juce::StringArray ({ "abcd", "WJ" }));
+    EXPECT_EQ (presetFile ("abcd").getFileName(), textOf ({ 'a', 'b', 0x200b, 'c', 'd', '.', 'x', 'm', 'l' }));
+    EXPECT_EQ (presetFile (textOf ({ 'a', 'b', 0xfeff, 'c', 'd' })), presetFile ("abcd"));
+    EXPECT_EQ (presetFile ("WJ").getFileName(), "WJ.xml");
+    EXPECT_EQ (presetFile (textOf ({ 'W', 0x2060, 'J' })).getFileName(), "WJ.xml");
+    const PresetListing listing;
+    for (const auto& name : { juce::String ("abcd"), juce::String ("WJ"), juce::String ("Missing"), juce::String ("?") })
+        EXPECT_EQ (listing.fileOf (name), presetFile (name)) << name;
 }
 
 TEST_F (LayoutLibrary, ALibraryFileRecordsTheNameItWasSavedUnderWhichCountsWhileItLeadsThere)

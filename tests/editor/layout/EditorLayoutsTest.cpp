@@ -1,5 +1,6 @@
 #include "canvas/kit/look/EmbeddedFonts.h"
 #include "canvas/kit/look/Theme.h"
+#include "canvas/layout/FactoryLayouts.h"
 #include "engine/support/Log.h"
 #include "tests/canvas/kit/CanvasTestSupport.h"
 #include "tests/CaseFoldingFolder.h"
@@ -256,6 +257,59 @@ TEST_F (EditorLayouts, DeletingTheActiveDefaultLayoutLeavesItOnlyInTheWorkingLay
     EditorHarness restarted (plugin);
     EXPECT_EQ (kinds (*restarted.editor->getCanvas()), Items ({ "spectrum", "waveform", "vuMeter" }));
     EXPECT_EQ (restarted.editor->layouts.getActiveLayoutName(), "");
+}
+
+TEST_F (EditorLayouts, AfterADeleteTheBuiltInArrangementFillsTheCanvasAtAnyWindowSize)
+{
+    // A factory layout opened from the menu, saved as "M2" in a window of that size and deleted,
+    // as a user does; in the theme of the layout's file.
+    struct Case { const char* layout; int width, height, themeMode; };
+    const Case cases[] = {
+        { "Mobile Layout", 468, 678, 0 }, { "Mobile Layout", 468, 678, 1 }, { "Mobile Layout", 1290, 842, 0 },
+        { "Meter Layout", 468, 678, 0 }, { "Wide Layout", 468, 678, 0 }, { "Wide Layout", 1920, 1080, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto label = juce::String (c.layout) + " at " + juce::String (c.width) + " x " + juce::String (c.height) + " " + themeName (c.themeMode);
+        presetsFolder().deleteRecursively();
+        editor().layouts.setActiveLayoutName ({});
+        const auto& factory = *std::find_if (factoryLayouts.begin(), factoryLayouts.end(), [&c] (const auto& l) { return juce::String (l.name) == c.layout; });
+        const auto text = factoryLayoutText (factory).replace ("themeMode=\"0\"", "themeMode=\"" + juce::String (c.themeMode) + "\"");
+        ASSERT_TRUE (text.contains ("themeMode=\"" + juce::String (c.themeMode) + "\"")) << label;
+        writeTextFile (presetFile (c.layout), text);
+        choose (firstListed);
+        ASSERT_EQ (editor().layouts.getActiveLayoutName(), c.layout) << label;
+        editor().setSize (c.width, c.height);
+        saveAs ("M2");
+        choose (deleteLayout);
+
+        ASSERT_EQ (kinds (canvas()), builtIn) << label;
+        EXPECT_EQ (editor().layouts.getActiveLayoutName(), "") << label;
+        juce::Rectangle<int> covered;
+        juce::String frames;
+        for (const auto* frame : canvas().getFrames())
+        {
+            covered = covered.getUnion (frame->getBounds());
+            frames << frame->kind << " " << frame->getBounds().toString() << "; ";
+        }
+        EXPECT_EQ (covered.toString(), canvas().getLocalBounds().toString()) << label << ": " << frames;
+        const auto keyboard = canvas().getFrames().getLast()->getBounds();
+        EXPECT_EQ (keyboard.getWidth(), canvas().getWidth()) << label << ": the keyboard across the canvas";
+        EXPECT_EQ (keyboard.getBottom(), canvas().getHeight()) << label << ": the keyboard at its foot";
+
+        if (c.width == 468)
+        {
+            // each frame outlined, to show where the frames lie
+            auto picture = canvastest::paintComponent (editor(), theme().appBackground);
+            juce::Graphics g (picture);
+            g.setColour (juce::Colour (0xFFFF5B5B));
+            for (const auto* frame : canvas().getFrames())
+                g.drawRect (editor().getLocalArea (&canvas(), frame->getBounds()), 1);
+            EXPECT_TRUE (testsupport::savePicture (picture, "delete-layout-" + juce::String (c.layout).removeCharacters (" ").toLowerCase()
+                                                            + "-468x678-" + themeName (c.themeMode) + ".png"));
+        }
+    }
+    canvastest::resetLook();
 }
 
 TEST_F (EditorLayouts, TheDefaultMarkGoesByTheFileOfItsName)
@@ -746,7 +800,7 @@ TEST_F (EditorLayouts, ANameIsOneNameHoweverItsLettersAndMarksWereTypedAndOneOfM
     const juce::String noLetter ("No letter, digit or symbol");
     struct Row
     {
-        const char* label;
+        juce::String label;
         std::function<void()> before;   // what the library holds first
         juce::String typed;             // then saved as new under this name
         juce::String outcome;
@@ -758,7 +812,7 @@ TEST_F (EditorLayouts, ANameIsOneNameHoweverItsLettersAndMarksWereTypedAndOneOfM
     };
     const auto fileOf = [] (const juce::String& name) { return spelled (name) + ".xml: " + spelled (name); };
     const auto withVowelSign = canvastest::textOf ({ 0x915, 0x93f }), marks = canvastest::textOf ({ 0x301, 0x308 });
-    const Row rows[] = {
+    std::vector<Row> rows {
         { "precomposed, then decomposed", savedNow (cafeComposed), cafeDecomposed, "saved | " + fileOf (cafeComposed) + " | menu: " + spelled (cafeComposed) + " ticked" },
         { "decomposed, then precomposed", savedNow (cafeDecomposed), cafeComposed, "saved | " + fileOf (cafeComposed) + " | menu: " + spelled (cafeComposed) + " ticked" },
         { "Hangul jamo, then syllables", savedNow (hangulDecomposed), hangulComposed, "saved | " + fileOf (hangulComposed) + " | menu: " + spelled (hangulComposed) + " ticked" },
@@ -773,7 +827,31 @@ TEST_F (EditorLayouts, ANameIsOneNameHoweverItsLettersAndMarksWereTypedAndOneOfM
         { "an ideographic space", {}, canvastest::textOf ({ 0x3000 }), "refused: " + noLetter + " | kept <U+3000>" },
         { "zero-width characters", {}, canvastest::textOf ({ 0x200b, 0x200d, 0x200f }), "refused: " + noLetter + " | kept <U+200B><U+200D><U+200F>" },
         { "nothing", {}, "", "refused: " + noLetter + " | kept " },
+        { "a grapheme joiner between a letter and its mark", {}, canvastest::textOf ({ 'C', 'a', 'f', 'e', 0x34f, 0x301 }),
+          "saved | " + fileOf (cafeComposed) + " | menu: " + spelled (cafeComposed) + " ticked" },
+        { "Hangul fillers", {}, canvastest::textOf ({ 0x3164, 0xffa0 }), "refused: " + noLetter + " | kept <U+3164><U+FFA0>" },
     };
+    // A character never seen inside a name: one name with the name without it, whichever was saved
+    // first, and a file the build before named with it lists, opens and saves under the name
+    // without it.
+    static const std::vector<std::pair<juce::juce_wchar, const char*>> neverSeen {
+        { 0x200b, "zero-width space" }, { 0x200c, "zero-width non-joiner" }, { 0x200d, "zero-width joiner" },
+        { 0x2060, "word joiner" }, { 0xfeff, "zero-width no-break space" }, { 0xad, "soft hyphen" },
+        { 0x34f, "grapheme joiner" }, { 0x61c, "Arabic letter mark" }, { 0x180e, "Mongolian vowel separator" },
+        { 0x200e, "left-to-right mark" }, { 0x202e, "right-to-left override" }, { 0x2066, "left-to-right isolate" },
+        { 0xfe0f, "variation selector 16" }, { 0x3164, "Hangul filler" }, { 0x1bca0, "shorthand letter overlap" },
+        { 0xe0001, "language tag" }, { 0xe0100, "variation selector 17" },
+    };
+    const auto abcd = fileOf ("abcd") + " | menu: abcd ticked";
+    for (const auto& [character, name] : neverSeen)
+    {
+        const auto inside = canvastest::textOf ({ 'a', 'b', character, 'c', 'd' });
+        const auto label = juce::String (name) + " " + spelled (juce::String::charToString (character));
+        rows.push_back ({ label + " inside, after the name without it", savedNow ("abcd"), inside, "saved | " + abcd });
+        rows.push_back ({ label + " inside, then the name without it", savedNow (inside), "abcd", "saved | " + abcd });
+        rows.push_back ({ label + " inside by the build before, then the name without it", savedBefore (inside, inside), "abcd",
+                          "saved | " + spelled (inside) + ".xml: abcd | menu: abcd ticked" });
+    }
     for (const auto& row : rows)
     {
         presetsFolder().deleteRecursively();
@@ -842,6 +920,38 @@ TEST_F (EditorLayouts, ALayoutSavedBeforeUnderADecomposedNameListsAndOpensUnderI
     choose (firstListed);
     EXPECT_EQ (spelled (editor().layouts.getActiveLayoutName()), spelled (cafeComposed));
     EXPECT_EQ (kinds (canvas()), Items ({ "waveform" }));
+}
+
+TEST_F (EditorLayouts, ALayoutSavedBeforeUnderANameWithCharactersNeverSeenListsOpensAndDeletesUnderTheNameWithout)
+{
+    const auto withJoiner = canvastest::textOf ({ 'S', 'e', 't', 0x2060, ' ', '2' });
+    const auto withHyphen = canvastest::textOf ({ 'S', 't', 'a', 0xad, 'g', 'e', 0x200b });
+    writeAsTheBuildBefore (withJoiner, withJoiner, { "spectrum", "waveform" });
+    writeAsTheBuildBefore (withHyphen, {}, { "loudness" });
+    writeDefaultPresetName (withJoiner);
+    const auto library = filefaults::snapshotFiles (presetsFolder());
+
+    EXPECT_EQ (listPresetNames(), Items ({ "Set 2", "Stage" }));
+    EXPECT_EQ (menu()[1], "1000 Set 2   (default)");
+    choose (firstListed);
+    EXPECT_EQ (kinds (canvas()), Items ({ "spectrum", "waveform" }));
+    EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Set 2");
+    EXPECT_EQ (readActivePresetName(), "Set 2");
+    EXPECT_EQ (menu()[1], "1000 Set 2   (default) ticked");
+    choose (firstListed + 1);
+    EXPECT_EQ (kinds (canvas()), Items ({ "loudness" }));
+    EXPECT_EQ (editor().layouts.getActiveLayoutName(), "Stage");
+    EXPECT_FALSE (toast().isVisible()) << toast().getText();
+    EXPECT_EQ (filefaults::snapshotFiles (presetsFolder()), library) << "opening wrote nothing into the library";
+
+    // Saved and deleted under the name without them, the file the build before named goes.
+    edit();
+    choose (saveChanges);
+    EXPECT_EQ (spelled (libraryFiles().joinIntoString (" | ")), spelled (withJoiner) + ".xml: " + spelled (withJoiner) + " | " + spelled (withHyphen) + ".xml: Stage");
+    choose (firstListed);
+    choose (deleteLayout);
+    EXPECT_EQ (listPresetNames(), Items ({ "Stage" }));
+    EXPECT_FALSE (defaultPresetPath().exists());
 }
 
 //==============================================================================

@@ -46,9 +46,11 @@ juce::Component* openMenuWindow()
     return nullptr;
 }
 
-/** The active layout of that name on the LAYOUT button, the layouts menu listing it, and the name
-    prompt holding it, in the theme; saved into the library as the canvas fills it first. */
-Seen seenWithLayoutNamed (const juce::String& name, int mode, const std::function<void (WidgetCanvas&)>& fillLibrary = {})
+/** The name on the LAYOUT button, in the layouts menu and in the name prompt, in the theme: as the
+    library gives it, saved into the library (as the canvas fills it first) and listed, then made
+    the active layout; or, as given, shown by the button and listed in the menu as it is, as a
+    reader's reference drawn with direction controls, which the library takes out of a name. */
+Seen seenWithLayoutNamed (const juce::String& name, int mode, const std::function<void (WidgetCanvas&)>& fillLibrary = {}, bool asGiven = false)
 {
     ThemedEditor themed (mode);
     auto& editor = themed.editor;
@@ -57,20 +59,30 @@ Seen seenWithLayoutNamed (const juce::String& name, int mode, const std::functio
     editor.setSize (1100, 740);
     if (fillLibrary)
         fillLibrary (*editor.getCanvas());
-    EXPECT_TRUE (editor.getCanvas()->savePreset (name));
-    editor.layouts.setActiveLayoutName (name);
+    juce::StringArray listed { name };
+    if (! asGiven)
+    {
+        EXPECT_TRUE (editor.getCanvas()->savePreset (name));
+        listed = listPresetNames();
+    }
 
     Seen seen;
     auto& button = editor.topBar.layoutButton;
-    seen.button = canvastest::paintComponent (editor).getClippedImage (editor.getLocalArea (&button, button.getLocalBounds()));
-
-    editor.layouts.showLayoutsMenu (button);
+    // Listed while no layout is active, as the reference cannot be.
+    editor.layouts.createLayoutsMenu (listed, readDefaultPresetName())
+        .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&button));
     juce::Component* menu = nullptr;
     EXPECT_TRUE (testsupport::await ([&] { return (menu = openMenuWindow()) != nullptr; }));
     if (menu != nullptr)
         seen.menu = canvastest::paintComponent (*menu, theme().popupBackground);
     juce::PopupMenu::dismissAllActiveMenus();
     testsupport::await ([] { return openMenuWindow() == nullptr; });
+
+    if (asGiven)
+        editor.topBar.showLayoutState (name, false);
+    else
+        editor.layouts.setActiveLayoutName (name);
+    seen.button = canvastest::paintComponent (editor).getClippedImage (editor.getLocalArea (&button, button.getLocalBounds()));
 
     auto& prompt = editor.overlays.promptDialog;
     editor.layouts.promptSaveLayoutAs ({});
@@ -168,7 +180,7 @@ TEST (LayoutNamesInEveryScript, TheButtonMenuAndPromptShowANameAsAReaderReadsIt)
         {
             SCOPED_TRACE (juce::String (row.name.label) + " " + (mode == 0 ? "dark" : "light"));
             auto seen = seenWithLayoutNamed (row.name.text, mode);
-            auto read = seenWithLayoutNamed (row.seen, mode);
+            auto read = seenWithLayoutNamed (row.seen, mode, {}, true);
             ASSERT_TRUE (seen.menu.isValid() && read.menu.isValid());
             EXPECT_TRUE (canvastest::samePicture (seen.button, read.button)) << "the LAYOUT button";
             EXPECT_TRUE (canvastest::samePicture (seen.menu, read.menu)) << "the layouts menu";
