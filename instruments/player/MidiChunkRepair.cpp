@@ -131,6 +131,8 @@ struct Layout
         those after the last chunk. */
     LeftOut skipped, afterCut, trailing;
     bool lastTrackCut = false;
+    /** Where the last track cut short ends: the end of its last whole event, in the file. */
+    size_t cutAt = 0;
     /** The scan stopped at the first track past the most JUCE can count. */
     bool tooManyTracks = false;
 
@@ -191,6 +193,7 @@ void readOnTrack (Layout& layout, const Byte* data, size_t size, size_t& positio
     position = end;
     if (layout.lastTrackCut)
     {
+        layout.cutAt = end;
         layout.afterCut.add (data + end, limit - end);
         position = limit;
     }
@@ -334,7 +337,7 @@ juce::StringArray listRepairs (const Layout& layout)
     if (layout.skipped.bytes > 0)
         repairs.add ("skipped " + describeLeftOut (layout.skipped, "stray byte"));
     if (layout.lastTrackCut)
-        repairs.add ("cut-short last track ended at its last whole event"
+        repairs.add ("cut-short last track ended at its last whole event, at byte " + juce::String (layout.cutAt) + " of the file"
                      + (layout.afterCut.bytes > 0 ? ", leaving out " + describeLeftOut (layout.afterCut, "byte") : juce::String()));
     if (layout.trailing.bytes > 0)
         repairs.add ("dropped " + describeLeftOut (layout.trailing, "trailing byte"));

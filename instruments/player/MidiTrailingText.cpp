@@ -1,178 +1,150 @@
 #include "instruments/player/MidiTrailingText.h"
+#include "instruments/player/AppendedTextOdds.h"
+#include "instruments/player/MidiTrackEventOdds.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
-#include <array>
-#include <optional>
-#include <utility>
+#include <cmath>
+#include <vector>
 
 namespace
 {
 using Byte = juce::uint8;
 
-/** A channel event's columns: its delta, then its data bytes (-1 where it has fewer). */
-using Columns = std::array<int, 3>;
+/** How much cheaper text must be than events, in bits: the odds of 4096 to 1. Real events that
+    text prices lower (a note of odd values, what a cut left) stay within it; text of a few
+    words clears it. */
+constexpr double marginBits = 12.0;
+/** What bytes that end inside an event cost as events, beyond what they hold: the file was cut
+    there. */
+constexpr double cutBits = 4.0;
+/** A cut inside a running-status event leaves two of its bytes at most: fewer are no text. */
+constexpr size_t shortestText = 3;
+/** Text appended after a file is a few lines: where text characters run on for longer, text
+    starts within their last so many bytes, which bounds the time spent on a file of them. */
+constexpr size_t longestText = 65536;
 
-Columns columnsOf (const MidiTrackEvents& events, const Byte* track)
+size_t dataBytesOf (Byte status)
 {
-    Columns event { (int) std::min (events.delta(), (size_t) 0x0fffffff), -1, -1 };
-    const auto dataBytes = (size_t) juce::MidiMessage::getMessageLengthFromFirstByte (events.status()) - 1;
-    for (size_t i = 0; i < dataBytes; ++i)
-        event[1 + i] = track[events.end() - dataBytes + i];
-    return event;
+    return status >= 0xf0 ? 0 : (size_t) juce::MidiMessage::getMessageLengthFromFirstByte (status) - 1;
 }
 
-/** The last few channel events: a round of drum hits or of an arpeggio, a melody's last notes
-    on and off. */
-class RecentEvents
+/** Where the first event that starts within the text characters starts, from the track's start,
+    and the channel status that reads them on; none where the bytes end before. */
+struct TextEvents
 {
-public:
-    void add (const Columns& event) noexcept
-    {
-        ring[next] = event;
-        next = (next + 1) % ring.size();
-        count = std::min (count + 1, ring.size());
-    }
-
-    /** One of them holds the value in the column. */
-    bool hold (size_t column, int value) const noexcept
-    {
-        return std::any_of (ring.begin(), ring.begin() + (std::ptrdiff_t) count, [&] (const Columns& event) { return event[column] == value; });
-    }
-
-private:
-    std::array<Columns, 8> ring {};
-    size_t next = 0, count = 0;
+    size_t start = 0;
+    Byte status = 0;
+    bool found = false;
 };
 
-/** The notes that sound, by channel and key, as the events so far leave them. */
-class SoundingNotes
+TextEvents findTextEvents (const Byte* track, size_t readEnd, size_t textStart)
 {
-public:
-    /** Takes the event in; false where it ends a note that does not sound. */
-    bool take (Byte status, const Columns& event) noexcept
-    {
-        const auto kind = status & 0xf0;
-        if (kind != 0x80 && kind != 0x90)
-            return true;
-        auto& note = notes[(size_t) (status & 0x0f)][(size_t) (event[1] & 0x7f)];
-        if (kind == 0x90 && event[2] > 0)
-            return note = true;
-        return std::exchange (note, false);
-    }
-
-private:
-    std::array<std::array<bool, 128>, 16> notes {};
-};
-
-/** Which of the event's columns (a bit each, the delta's first) hold values that the recent
-    events, or the one just before it, hold there. */
-int columnsHeld (const Columns& event, const RecentEvents& recent, const std::optional<Columns>& previous) noexcept
-{
-    int held = 0;
-    for (size_t column = 0; column < event.size(); ++column)
-    {
-        const auto value = event[column];
-        if (value >= 0 && (recent.hold (column, value) || (previous.has_value() && (*previous)[column] == value)))
-            held |= 1 << column;
-    }
-    return held;
-}
-
-/** Its last column, a velocity or a controller's value, holds a value of theirs, and so does its
-    delta or its key. */
-bool follows (const Columns& event, int held) noexcept
-{
-    const auto last = event[2] >= 0 ? 2 : 1;
-    return (held & (1 << last)) != 0 && (held & ~(1 << last)) != 0;
-}
-
-/** One character over and over, as a line of dashes draws: it repeats in every column at once. */
-bool isOneCharacter (const Columns& event) noexcept
-{
-    return std::all_of (event.begin(), event.end(), [&] (int value) { return value < 0 || value == event[0]; });
-}
-
-/** Two events' bytes in running status: fewer may hold a note of odd values and what a cut left
-    of the next, and are text only where they are unlike the notes before them in every column. */
-constexpr size_t shortestText = 6;
-/** An event in running status and two bytes of the next: fewer are no text. */
-constexpr size_t leastTextBytes = 5;
-/** A cut inside a running-status note leaves its delta and key at most. */
-constexpr size_t mostACutLeaves = 2;
-} // namespace
-
-size_t findTrailingText (const MidiTrackEvents& stated, const Byte* track, size_t size, size_t textStart, size_t textEnd)
-{
-    textStart = std::max (textStart, stated.end());
-    // zeros after the text may end the last event it reads as; a line end after it is its own
-    auto readEnd = textEnd;
-    while (readEnd < size && track[readEnd] == 0)
-        ++readEnd;
-    if (textEnd <= textStart || readEnd - textStart < leastTextBytes)
-        return size;
-
     MidiTrackEvents events (track);
-    RecentEvents recent, beforeText;
-    SoundingNotes sounding;
-    std::optional<Columns> previous;
-    // where text may start, how many events from there follow the ones before it, and not, and
-    // whether any of them holds a column of theirs
-    auto textFrom = size;
-    int followed = 0, notFollowed = 0, anyHeld = 0;
+    TextEvents text;
+    while (events.end() < textStart)
+    {
+        if (! events.readNext (readEnd) || events.atEndOfTrack())
+            return text;
+        if (events.status() < 0xf0)
+            text.status = events.status();
+    }
+    text.start = events.end();
+    text.found = true;
+    return text;
+}
+
+/** Each candidate start of text, and the bits of the bytes from it to the end as events. */
+struct EventPrices
+{
+    std::vector<size_t> starts;
+    std::vector<double> bitsToTheEnd;
+    /** The bytes after the whole events are no events: not what a cut leaves of one. */
+    bool restIsNoEvents = false;
+    bool endOfTrack = false;
+};
+
+EventPrices priceEvents (const Byte* track, size_t readEnd, size_t textEnd, const TextEvents& text)
+{
+    MidiTrackEventOdds odds (text.status);
+    MidiTrackEvents events (track);
+    EventPrices prices;
+    const auto learn = [&]
+    {
+        const auto dataBytes = dataBytesOf (events.status());
+        odds.learn (events.delta(), events.status(), dataBytes > 0 ? track + events.end() - dataBytes : nullptr);
+    };
+    while (events.end() < text.start && events.readNext (readEnd))
+        learn();
     // the zeros after the text are read only as the end of an event it starts
     for (auto start = events.end(); start < textEnd && events.readNext (readEnd); start = events.end())
     {
         if (events.atEndOfTrack())
-            return size;
-        if (events.status() >= 0xf0)
-            continue;
-        const auto event = columnsOf (events, track);
-        const auto endsNoSilentNote = sounding.take (events.status(), event);
-        if (start >= textStart)
         {
-            // text is set against the events before it, not against itself
-            const auto held = columnsHeld (event, textFrom == size ? recent : beforeText, previous);
-            const auto fits = endsNoSilentNote && ! isOneCharacter (event) && follows (event, held);
-            if (textFrom == size && ! fits)
-            {
-                textFrom = start;
-                beforeText = recent;
-                followed = notFollowed = anyHeld = 0;
-            }
-            if (textFrom != size)
-            {
-                ++(fits ? followed : notFollowed);
-                anyHeld |= held;
-                // notes that go on past an odd one
-                if (followed > notFollowed)
-                    textFrom = size;
-            }
+            prices.endOfTrack = true;
+            return prices;
         }
-        recent.add (event);
-        previous = event;
+        const auto dataBytes = dataBytesOf (events.status());
+        prices.starts.push_back (start);
+        prices.bitsToTheEnd.push_back (odds.bitsOf (events.delta(), track + events.end() - dataBytes, (int) dataBytes));
+        learn();
     }
-
-    // bytes that end inside an event, or that no status makes events of
-    const auto rest = events.end();
-    if (rest < textStart)
-        return size;
-    if (rest < textEnd)
+    if (const auto rest = events.end(); rest < textEnd)
     {
-        if (textEnd - rest > mostACutLeaves)
-            return std::min (textFrom, rest);
-        const Columns cut { track[rest], rest + 1 < textEnd ? track[rest + 1] : -1, -1 };
-        if (textFrom == size)
-        {
-            textFrom = rest;
-            followed = notFollowed = anyHeld = 0;
-        }
-        ++notFollowed;
-        anyHeld |= columnsHeld (cut, textFrom == rest ? recent : beforeText, previous);
+        // a running-status event's delta and what a cut left of its data bytes, or bytes that
+        // no running status makes events of
+        const auto left = textEnd - rest;
+        prices.restIsNoEvents = text.status == 0 || left > dataBytesOf (text.status);
+        prices.starts.push_back (rest);
+        prices.bitsToTheEnd.push_back (prices.restIsNoEvents ? 0.0 : odds.bitsOf (track[rest], track + rest + 1, (int) left - 1) + cutBits);
     }
-    if (textFrom == size || notFollowed <= followed)
+    for (auto i = prices.bitsToTheEnd.size(); i-- > 1;)
+        prices.bitsToTheEnd[i - 1] += prices.bitsToTheEnd[i];
+    return prices;
+}
+} // namespace
+
+size_t findTrailingText (const MidiTrackEvents& stated, const Byte* track, size_t size, size_t textStart, size_t textEnd)
+{
+    textStart = std::max ({ textStart, stated.end(), textEnd > longestText ? textEnd - longestText : 0 });
+    auto readEnd = textEnd;
+    while (readEnd < size && track[readEnd] == 0)
+        ++readEnd;
+    if (textEnd <= textStart || textEnd - textStart < shortestText)
         return size;
-    const auto span = std::max (rest, textEnd) - textFrom;
-    return span >= shortestText || (span >= leastTextBytes && anyHeld == 0) ? textFrom : size;
+    const auto text = findTextEvents (track, readEnd, textStart);
+    if (! text.found)
+        return size;
+    const auto prices = priceEvents (track, readEnd, textEnd, text);
+    if (prices.endOfTrack || prices.starts.empty())
+        return size;
+
+    // From the end back, the bits of the bytes from each start on as text; text starts where it
+    // leads by the most, and by more than the margin. Bytes that are no events are text: the
+    // bytes before them are text too only where that leads by more than the margin.
+    auto textBits = 0.0, textOfNoEvents = 0.0;
+    auto at = textEnd;
+    auto best = size;
+    auto bestLead = marginBits;
+    for (auto candidate = prices.starts.size(); candidate-- > 0;)
+    {
+        const auto start = prices.starts[candidate];
+        for (; at > start + 1; --at)
+            textBits += AppendedTextOdds::nextBits (at >= 3 ? track[at - 3] : 0, track[at - 2], track[at - 1]);
+        if (textEnd - start < shortestText)
+            continue;
+        const auto textFromHere = textBits + AppendedTextOdds::firstBits (track[start]);
+        if (prices.restIsNoEvents && candidate + 1 == prices.starts.size())
+        {
+            textOfNoEvents = textFromHere;
+            best = start;
+        }
+        else if (const auto lead = prices.bitsToTheEnd[candidate] - textFromHere + textOfNoEvents; lead > bestLead)
+        {
+            best = start;
+            bestLead = lead;
+        }
+    }
+    return best;
 }

@@ -101,7 +101,7 @@ TEST_F (MidiFileLoader, EveryFailureNamesTheFileAndGivesNoFile)
           "unknown-chunk-only.mid has no tracks" },
         { dataFile ("cut-first-event.mid", joined ({ oneTrack, bytesOf ({ 'M', 'T', 'r', 'k', 0, 0, 0, 8, 0, 0x90, 60 }) })),
           "cut-first-event.mid contains no playable MIDI events (read in part: cut-short last track ended at its last whole event, "
-          "leaving out 3 bytes)" },
+              + juce::String ("at byte ") + juce::String (oneTrack.getSize() + 8) + " of the file, leaving out 3 bytes)" },
         { writeMidiFile (home().getChildFile ("meta.mid"), { { { 0.0, tempo (100.0) }, { 10.0, Message::textMetaEvent (1, "text") } } }),
           "meta.mid contains no playable MIDI events" },
         { writeRawMidiFile (home().getChildFile ("huge.mid"), { noteOnRun (maxMidiFileEvents) }), "huge.mid is too large (2000001 events)" },
@@ -144,9 +144,14 @@ TEST_F (MidiFileLoader, ReadsLooselyLaidOutFilesAndNamesWhatItRepaired)
     cAndE.push_back ("1.000 1: 90 40 00");
     auto cAndEOnAndG = cAndEOn;
     cAndEOnAndG.push_back ("0.500 1: 90 43 50");
-    // the bytes after the last whole event, and the events among them
-    const auto cut = [] (const char* leftOut)
-    { return "cut-short last track ended at its last whole event" + juce::String (*leftOut != 0 ? ", leaving out " : "") + leftOut; };
+    // where the last whole event ends in the file, the bytes after it, and the events among them
+    const auto cut = [] (size_t at, const char* leftOut)
+    {
+        return "cut-short last track ended at its last whole event, at byte " + juce::String (at) + " of the file"
+             + juce::String (*leftOut != 0 ? ", leaving out " : "") + leftOut;
+    };
+    // where the cut track's events start, and its first whole event (the E) ends
+    const auto cutBody = header (1, 2).getSize() + c.getSize() + 8, afterTheE = cutBody + 5;
 
     // inPart: events were left out, which the log says
     struct Row { const char* name; juce::MemoryBlock bytes; juce::String repairs; bool inPart; std::vector<juce::String> played; };
@@ -169,20 +174,20 @@ TEST_F (MidiFileLoader, ReadsLooselyLaidOutFilesAndNamesWhatItRepaired)
         { "header-length-0.mid", joined ({ bytesOf ({ 'M', 'T', 'h', 'd', 0, 0, 0, 0, 0, 1, 0, 2, 0x01, 0xe0 }), c, e }),
           "header length 0 read as 6", false, cAndE },
         // the last track cut inside an event: the event and whatever it would have begun are left out
-        { "cut-in-a-note.mid", joined ({ header (1, 2), c, cutE ({ 0x83, 0x60, 0x90, 67 }) }), cut ("4 bytes"), true, cAndEOn },
-        { "cut-in-a-delta.mid", joined ({ header (1, 2), c, cutE ({ 0x83 }) }), cut ("1 byte"), true, cAndEOn },
-        { "cut-in-a-controller.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xb0, 7 }) }), cut ("3 bytes"), true, cAndEOn },
-        { "cut-in-running-status.mid", joined ({ header (1, 2), c, cutE ({ 0, 67, 80, 0, 69 }) }), cut ("2 bytes"), true, cAndEOnAndG },
+        { "cut-in-a-note.mid", joined ({ header (1, 2), c, cutE ({ 0x83, 0x60, 0x90, 67 }) }), cut (afterTheE, "4 bytes"), true, cAndEOn },
+        { "cut-in-a-delta.mid", joined ({ header (1, 2), c, cutE ({ 0x83 }) }), cut (afterTheE, "1 byte"), true, cAndEOn },
+        { "cut-in-a-controller.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xb0, 7 }) }), cut (afterTheE, "3 bytes"), true, cAndEOn },
+        { "cut-in-running-status.mid", joined ({ header (1, 2), c, cutE ({ 0, 67, 80, 0, 69 }) }), cut (afterTheE + 3, "2 bytes"), true, cAndEOnAndG },
         { "running-status-after-a-meta.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xff, 0x01, 1, 'x', 0, 67, 80, 0, 0x90 }) }),
-          cut ("2 bytes"), true, cAndEOnAndG },
-        { "cut-in-a-meta-length.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xff, 0x01, 0x81 }) }), cut ("4 bytes"), true, cAndEOn },
-        { "cut-in-a-sysex.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xf0, 0x05, 0x7e, 0x7f }) }), cut ("5 bytes"), true, cAndEOn },
+          cut (afterTheE + 8, "2 bytes"), true, cAndEOnAndG },
+        { "cut-in-a-meta-length.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xff, 0x01, 0x81 }) }), cut (afterTheE, "4 bytes"), true, cAndEOn },
+        { "cut-in-a-sysex.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xf0, 0x05, 0x7e, 0x7f }) }), cut (afterTheE, "5 bytes"), true, cAndEOn },
         { "cut-after-its-end.mid", joined ({ header (1, 2), c, cutE ({ 0, 0xff, 0x2f, 0, 0, 0x90, 67, 80 }) }),
-          cut ("4 bytes holding 1 event"), true, cAndEOn },
-        { "cut-before-an-event.mid", joined ({ header (1, 2), c, bytesOf ({ 'M', 'T', 'r', 'k', 0, 0, 1, 0 }) }), cut (""), true, cOnly },
+          cut (afterTheE + 4, "4 bytes holding 1 event"), true, cAndEOn },
+        { "cut-before-an-event.mid", joined ({ header (1, 2), c, bytesOf ({ 'M', 'T', 'r', 'k', 0, 0, 1, 0 }) }), cut (cutBody, ""), true, cOnly },
         { "every-repair.mid", joined ({ longHeader (0, 1), unknown, c, cutE ({ 0x83 }) }),
           "header length 8 read as 6, header track count 1 read as 2, type 0 with 2 tracks read as type 1, "
-          "skipped 1 unknown chunk, " + cut ("1 byte"), true, cAndEOn },
+          "skipped 1 unknown chunk, " + cut (afterTheE + 2 + unknown.getSize(), "1 byte"), true, cAndEOn },
     };
 
     const auto dash = juce::String::fromUTF8 (" \xe2\x80\x94 ");
@@ -396,7 +401,8 @@ TEST_F (MidiFileLoader, ATrackWhoseLengthIsWrongIsReadToWhereTheNextTrackStarts)
         { "short3.mid", withTrackLengthChanged (whole, 2, -4), lengths (2, -4), false, 3, 16 },
         { "cut-without-end3.mid", cutWithoutEnd,
           "track 3 length " + juce::String (third - 12) + " read as " + juce::String (third - 9)
-              + ", cut-short last track ended at its last whole event, leaving out 4 bytes", true, 3, 16 },
+              + ", cut-short last track ended at its last whole event, at byte " + juce::String (cutWithoutEnd.getSize() - 4)
+              + " of the file, leaving out 4 bytes", true, 3, 16 },
         { "padded-without-end3.mid", paddedWithoutEnd, "dropped 64 trailing bytes", false, 3, 16 },
         { "third-lost.mid", thirdLost,
           "header track count 3 read as 2, dropped " + juce::String (8 + trackLength (whole, 2)) + " trailing bytes", true, 2, 8 },
