@@ -122,7 +122,7 @@ void paintSelectionRing (juce::Graphics& g, juce::Rectangle<int> bounds, float c
     g.setColour (optionsStyle::recessedSurface());
     g.drawRoundedRectangle (area.expanded (1.5f), cornerRadius + 1.0f, 2.0f);
     g.setColour (colour);
-    g.drawRoundedRectangle (area.expanded (3.0f), cornerRadius + 2.0f, 2.0f);
+    g.drawRoundedRectangle (area.expanded ((float) selectionRingReach - 1.0f), cornerRadius + 2.0f, 2.0f);
 }
 
 //==============================================================================

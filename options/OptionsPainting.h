@@ -15,8 +15,12 @@ void paintSections (juce::Graphics& g, const std::vector<OptionsSection>& sectio
 /** Toggle-row titles and hints, text rows and note boxes. */
 void paintRowItems (juce::Graphics& g, const std::vector<OptionsRowItem>& items);
 
+/** How far the selection ring reaches out of the rectangle it goes round. */
+inline constexpr int selectionRingReach = 4;
+
 /** A 2 px ring of the recessed surface 1.5 px outside the rectangle, then one in the colour 3 px
-    outside it, with the corners rounded one and two pixels more than the rectangle's. */
+    outside it, reaching selectionRingReach out, with the corners rounded one and two pixels more
+    than the rectangle's. */
 void paintSelectionRing (juce::Graphics& g, juce::Rectangle<int> bounds, float cornerRadius, juce::Colour colour);
 
 /** The sidebar's surface, its rows below the search box, or "Nothing matches that." when there

@@ -28,7 +28,7 @@ void OptionsSearch::applyColours()
 {
     box.setColour (juce::TextEditor::backgroundColourId, optionsStyle::inputBackground());
     box.setColour (juce::TextEditor::outlineColourId, optionsStyle::inputOutline());
-    box.setColour (juce::TextEditor::focusedOutlineColourId, optionsStyle::accent());
+    box.setColour (juce::TextEditor::focusedOutlineColourId, optionsStyle::focusRing());
     box.setColour (juce::TextEditor::textColourId, optionsStyle::primaryText());
     box.applyColourToAllText (optionsStyle::primaryText());
     box.setTextToShowWhenEmpty ("Search settings", optionsStyle::dimText());

@@ -26,6 +26,7 @@ inline juce::Colour inputBackground()   { return theme().fieldBackground; }
 inline juce::Colour inputOutline()      { return theme().fieldBorder; }
 inline juce::Colour calloutBackground() { return theme().cardBackground; }
 inline juce::Colour accent()            { return theme().accent; }
+inline juce::Colour focusRing()         { return theme().focusRing; }
 
 /** The title of a toggle row. */
 inline juce::Font toggleTitleFont() { return getInterfaceFont (13.5f, 500); }

@@ -464,7 +464,7 @@ void MetronomeBar::beginEdit (int mode)
     // The colours follow the theme in force when the editing starts.
     valueEditor.setColour (juce::TextEditor::backgroundColourId, theme().fieldBackground);
     valueEditor.setColour (juce::TextEditor::outlineColourId, theme().accent);
-    valueEditor.setColour (juce::TextEditor::focusedOutlineColourId, theme().accent);
+    valueEditor.setColour (juce::TextEditor::focusedOutlineColourId, theme().focusRing);
     valueEditor.setColour (juce::TextEditor::textColourId, theme().textPrimary);
 
     editMode = mode;

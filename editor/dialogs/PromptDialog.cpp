@@ -297,7 +297,7 @@ void PromptDialog::applyLook()
 
     textField.setColour (juce::TextEditor::backgroundColourId, palette.fieldBackground);
     textField.setColour (juce::TextEditor::outlineColourId, palette.fieldBorder);
-    textField.setColour (juce::TextEditor::focusedOutlineColourId, palette.accent);
+    textField.setColour (juce::TextEditor::focusedOutlineColourId, palette.focusRing);
     textField.setTextColours (palette.textPrimary, palette.textPrimary, withAlpha (palette.accent.getARGB(), 0x55));
     textField.setColour (juce::CaretComponent::caretColourId, palette.textPrimary);
 

@@ -20,6 +20,13 @@ inline void resetLook (int mode = 0)
     ensureEmbeddedFontsLoaded();
 }
 
+/** The three sources as the editor lists them, the input folded to mono and feeding two tracks. */
+inline const std::vector<AudioSourceRow> threeSources {
+    { "App audio (synth)", 0, true, true, 1.0f, 1, false, false, false },
+    { "Desktop audio", 1, false, true, 0.8f, 2, false, false, false },
+    { "Microphone / audio input", 2, true, true, 1.2f, 3, false, true, true },
+};
+
 /** Lets what waits on the message queue arrive (the search box and the buttons post theirs). */
 inline void flushMessages()
 {

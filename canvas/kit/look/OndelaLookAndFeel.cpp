@@ -36,7 +36,7 @@ constexpr ColourIdRow colourIdRows[] = {
     { juce::ListBox::outlineColourId,                        &ThemePalette::outline, 0 },
     { juce::TextEditor::backgroundColourId,                  &ThemePalette::controlBackground, 0 },
     { juce::TextEditor::outlineColourId,                     &ThemePalette::outline, 0 },
-    { juce::TextEditor::focusedOutlineColourId,              &ThemePalette::accent, 0 },
+    { juce::TextEditor::focusedOutlineColourId,              &ThemePalette::focusRing, 0 },
     { juce::TextEditor::textColourId,                        &ThemePalette::textPrimary, 0 },
     { juce::PopupMenu::backgroundColourId,                   &ThemePalette::popupBackground, 0 },
     { juce::PopupMenu::highlightedBackgroundColourId,        &ThemePalette::highlightBackground, 0 },
@@ -53,9 +53,13 @@ constexpr ColourIdRow colourIdRows[] = {
     { juce::MidiKeyboardComponent::keySeparatorLineColourId, nullptr, 0xFF8A8A8C },
 };
 
-// The ring around a control that has the keyboard: the accent, a pixel clear of the control's edge.
-// Only the components that ask for an outline get one. The ring is drawn within the control's
-// parent, and kept inside it, where a part of a control (a segment) would lose its edges.
+// The ring around a control that has the keyboard: a band 2 px wide in the theme's text colour, and
+// inside it, against the control's edge, a band 1 px wide in the page's own colour. One of the two
+// stands out by more than 4 : 1 against any colour, so the ring shows round a button filled with the
+// accent, a chosen swatch, a switch that is on, in any accent the user picks and in both themes; the
+// accent itself cannot carry it. Only the components that ask for an outline get one. The ring is
+// drawn within the control's parent, and kept inside it, where a part of a control (a segment)
+// would lose its edges.
 struct FocusRing : public juce::FocusOutline::OutlineWindowProperties
 {
     static constexpr int reach = 3;
@@ -69,8 +73,11 @@ struct FocusRing : public juce::FocusOutline::OutlineWindowProperties
 
     void drawOutline (juce::Graphics& g, int width, int height) override
     {
-        g.setColour (theme().accent);
-        g.drawRoundedRectangle (juce::Rectangle<float> ((float) width, (float) height).reduced (1.25f), 3.5f, 1.5f);
+        const juce::Rectangle<float> area ((float) width, (float) height);
+        g.setColour (theme().focusRing);
+        g.drawRoundedRectangle (area.reduced (1.0f), 6.0f, 2.0f);
+        g.setColour (theme().focusRingInner);
+        g.drawRoundedRectangle (area.reduced (2.5f), 4.5f, 1.0f);
     }
 };
 
@@ -240,9 +247,12 @@ void OndelaLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, 
 
 void OndelaLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {
+    // A field that has the keyboard shows it on its own edge, 2 px wide in the ring's colour; the
+    // field's own fill keeps it apart from the text.
     const bool focused = editor.hasKeyboardFocus (true);
+    const auto line = focused ? 2.0f : 1.0f;
     g.setColour (editor.findColour (focused ? juce::TextEditor::focusedOutlineColourId : juce::TextEditor::outlineColourId));
-    g.drawRoundedRectangle (0.5f, 0.5f, (float) width - 1, (float) height - 1, 1.0f, focused ? 1.5f : 1.0f);
+    g.drawRoundedRectangle (juce::Rectangle<float> ((float) width, (float) height).reduced (line / 2), 1.0f, line);
 }
 
 void OndelaLookAndFeel::drawPopupMenuBackgroundWithOptions (juce::Graphics& g, int, int, const juce::PopupMenu::Options&)

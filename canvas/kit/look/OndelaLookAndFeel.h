@@ -18,8 +18,8 @@ public:
                         int thumbStartPosition, int thumbSize, bool isMouseOver, bool isMouseDown) override;
     int getDefaultScrollbarWidth() override;
 
-    /** A ring in the accent around a component that has the keyboard, where it asks for one
-        (setHasFocusOutline). */
+    /** A two-tone ring (the palette's focusRing outside, focusRingInner against the control) around
+        a component that has the keyboard, where it asks for one (setHasFocusOutline). */
     std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component&) override;
 
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,

@@ -9,7 +9,7 @@ struct PaletteRow
     juce::uint32 light;
 };
 
-// frameBorder and the accent entries are derived, see applyTheme.
+// frameBorder, the focus ring's and the accent entries are derived, see applyTheme.
 constexpr PaletteRow paletteRows[] = {
     { &ThemePalette::appBackground,       0xFF0B0B0D, 0xFFFFFFFF },
     { &ThemePalette::canvasBackground,    0xFF0C0C0F, 0xFFF7F7F9 },
@@ -70,6 +70,9 @@ void fillPalette (ThemePalette& palette, int mode, juce::Colour accent)
         palette.*row.entry = withAlpha (accent.getARGB(), row.alpha);
 
     palette.frameBorder = palette.controlBorder;
+    // Neither follows the accent, which the user may choose to be any colour.
+    palette.focusRing = palette.textPrimary;
+    palette.focusRingInner = palette.appBackground;
     if (mode != 0)
         palette.windowBackground = palette.popupBackground;
 }

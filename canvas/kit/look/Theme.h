@@ -13,6 +13,9 @@ struct ThemePalette
     juce::Colour separator, divider, outline, controlBorder, frameBorder, fieldBorder, panelBorder,
                  disabledTick, dashedBorder, keyShadow;
     juce::Colour accent, alert, beatAccent, keyHighlight, noteOverlay, keyHover;
+    /** The keyboard's ring: its band in the text colour and the thin band of the page's own colour
+        inside it. */
+    juce::Colour focusRing, focusRingInner;
 };
 
 /** The palette in force. Before the first applyTheme it holds the dark values with a red accent. */

@@ -1,4 +1,5 @@
 #include "options/pages/shared/TileStops.h"
+#include "options/OptionsPainting.h"
 
 TileStops::TileStops (juce::Component& pageContent)
     : content (pageContent)
@@ -24,6 +25,6 @@ void TileStops::place (OptionsPageLayout& layout, const std::vector<juce::Rectan
     for (size_t tile = 0; tile < tiles.size(); ++tile)
     {
         stops[tile]->setName (tileName ((int) tile));
-        layout.placeControl (*stops[tile], tiles[tile]);
+        layout.placeControl (*stops[tile], tiles[tile].expanded (selectionRingReach));
     }
 }

@@ -3,8 +3,8 @@
 #include "options/OptionsPageLayout.h"
 
 // The stops of Tab on the tiles an options page paints itself (colour swatches, gradient and
-// naming tiles): one over each tile of the page's last layout, named after the tile, which Return
-// or Space presses as a click on the tile does. Message thread only.
+// naming tiles): one over each tile of the page's last layout and its selection ring, named after
+// the tile, which Return or Space presses as a click on the tile does. Message thread only.
 class TileStops
 {
 public:
@@ -12,7 +12,8 @@ public:
     explicit TileStops (juce::Component& content);
 
     /** A stop over each tile, placed by the layout so that it shows; the stops beyond are left
-        unplaced, and hidden. */
+        unplaced, and hidden. A stop covers the tile's selection ring too, so that the keyboard's
+        ring goes round the chosen tile's ring rather than over it. */
     void place (OptionsPageLayout& layout, const std::vector<juce::Rectangle<int>>& tiles,
                 const std::function<juce::String (int tile)>& tileName);
 

@@ -4,6 +4,7 @@
 #include "instruments/player/MidiFilePlayer.h"
 #include "tests/SavePicture.h"
 #include "tests/canvas/kit/DesktopHost.h"
+#include "tests/canvas/kit/RingContrast.h"
 #include "tests/editor/WindowedEditor.h"
 #include "tests/editor/clipboard/ClipboardTestSupport.h"
 #include "tests/instruments/player/LoadedFiles.h"
@@ -278,13 +279,14 @@ std::array<juce::Point<int>, 2> ringPoints (juce::Component& editor, juce::Compo
 
 bool ringShows (const juce::Image& image, const std::array<juce::Point<int>, 2>& points, int tolerance)
 {
-    return std::all_of (points.begin(), points.end(), [&] (auto p) { return (bool) canvastest::coloursNear (image.getPixelAt (p.x, p.y), theme().accent, tolerance); });
+    return std::all_of (points.begin(), points.end(), [&] (auto p) { return (bool) canvastest::coloursNear (image.getPixelAt (p.x, p.y), theme().focusRing, tolerance); });
 }
 } // namespace
 
 // Both bars' controls are stops of Tab in reading order, round and back with Shift+Tab; each shows
-// the ring in the accent a pixel clear of its edge while it has the keyboard, where no ring showed
-// before; a tempo being typed shows its field's outline. Pictures of the bar at each stop, one
+// the ring, its outer band in the text colour, while it has the keyboard, where no ring showed
+// before, standing out by 3 : 1 (canvastest::measureRing); a tempo being typed shows its field's
+// outline. Pictures of the bar at each stop, one
 // under another, and of the field, in both themes.
 TEST (BarsKeyboard, TabGoesThroughEveryControlOfBothBarsInReadingOrderEachShowingTheRing)
 {
@@ -341,6 +343,9 @@ TEST (BarsKeyboard, TabGoesThroughEveryControlOfBothBarsInReadingOrderEachShowin
                                              5000, 20))
                 << image.getPixelAt (points[0].x, points[0].y).toDisplayString (true) << " and "
                 << image.getPixelAt (points[1].x, points[1].y).toDisplayString (true);
+            const auto ring = canvastest::measureRing (unfocused, image, editor.getLocalArea (&control, control.getLocalBounds()));
+            EXPECT_EQ (ring.sides, 4);
+            EXPECT_GE (ring.lowest(), 3.0) << ring.outside << " / " << ring.inside << " / " << ring.unfocused;
             juce::Graphics g (sheet);
             const auto area = strip (control);
             g.drawImage (image.getClippedImage (area), 0, 48 * i, area.getWidth(), area.getHeight(), 0, 0, area.getWidth(), area.getHeight());
@@ -359,7 +364,7 @@ TEST (BarsKeyboard, TabGoesThroughEveryControlOfBothBarsInReadingOrderEachShowin
         const auto image = canvastest::paintComponent (editor);
         testsupport::savePicture (image, "status-bar-tempo-field-" + themeName (mode) + ".png");
         const auto field = editor.getLocalArea (&metronome, metronome.getValueEditor().getBounds());
-        EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (field.getX(), field.getCentreY()), theme().accent, 8));
+        EXPECT_TRUE (canvastest::coloursNear (image.getPixelAt (field.getX(), field.getCentreY()), theme().focusRing, 8));
     }
     canvastest::resetLook();
 }

@@ -4,6 +4,7 @@
 #include "tests/SavePicture.h"
 #include "tests/AwaitMessages.h"
 #include "tests/canvas/kit/DesktopHost.h"
+#include "tests/canvas/kit/RingContrast.h"
 #include "tests/canvas/kit/controls/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -359,9 +360,10 @@ TEST (PromptDialog, KeysFromBehindTheCardAndItsOwnFocusGoToTheField)
 }
 
 // Tab goes from the field to Cancel and on to Save, and each shows that it has the keyboard: the
-// field its outline in the accent, each button the ring a pixel clear of its edge; Space presses
-// the button that shows the ring (before, neither button showed anything, and Space pressed
-// neither). Pictures of the card at each stop, one under another, in both themes.
+// field its outline in the ring's colour, each button the ring's outer band 2 px out, each standing
+// out by 3 : 1 (canvastest::measureRing); Space presses the button that shows the ring (before,
+// neither button showed anything, and Space pressed neither). Pictures of the card at each stop,
+// one under another, in both themes.
 TEST (PromptDialog, EachStopOfTheCardShowsItsRingAndSpacePressesTheButtonThatShowsIt)
 {
     const juce::KeyPress tab (juce::KeyPress::tabKey), space (juce::KeyPress::spaceKey, {}, ' ');
@@ -396,6 +398,7 @@ TEST (PromptDialog, EachStopOfTheCardShowsItsRingAndSpacePressesTheButtonThatSho
             int outside;
         };
         const Stop stops[] { { &dialog.textField, 0 }, { &dialog.cancelButton, 2 }, { &dialog.confirmButton, 2 } };
+        juce::Image pictures[3];
         for (int i = 0; i < 3; ++i)
         {
             auto& stop = *stops[i].stop;
@@ -408,13 +411,21 @@ TEST (PromptDialog, EachStopOfTheCardShowsItsRingAndSpacePressesTheButtonThatSho
             EXPECT_TRUE (testsupport::await ([&]
                                              {
                                                  image = canvastest::paintComponent (host);
-                                                 return canvastest::coloursNear (image.getPixelAt (edge.getX(), edge.getCentreY()), theme().accent, 8)
-                                                     && canvastest::coloursNear (image.getPixelAt (edge.getCentreX(), edge.getY()), theme().accent, 8);
+                                                 return canvastest::coloursNear (image.getPixelAt (edge.getX(), edge.getCentreY()), theme().focusRing, 8)
+                                                     && canvastest::coloursNear (image.getPixelAt (edge.getCentreX(), edge.getY()), theme().focusRing, 8);
                                              },
                                              5000, 20))
                 << image.getPixelAt (edge.getX(), edge.getCentreY()).toDisplayString (true);
             g.drawImage (image.getClippedImage (card), 0, i * card.getHeight(), card.getWidth(), card.getHeight(), 0, 0,
                          card.getWidth(), card.getHeight());
+            pictures[i] = image;
+        }
+        // Each stands out by 3 : 1, against the card at another stop.
+        for (int i = 0; i < 3; ++i)
+        {
+            const auto ring = canvastest::measureRing (pictures[i == 0 ? 1 : 0], pictures[i], stops[i].stop->getBounds());
+            EXPECT_EQ (ring.sides, 4) << i;
+            EXPECT_GE (ring.lowest(), 3.0) << i << ": " << ring.outside << " / " << ring.inside << " / " << ring.unfocused;
         }
         EXPECT_TRUE (testsupport::savePicture (sheet, juce::String ("prompt-tab-stops-") + controltest::themeName (mode) + ".png"));
 

@@ -78,13 +78,6 @@ protected:
     OptionsPanel panel;
     std::unique_ptr<OptionsWindow> window;
 };
-
-/** The three sources as the editor lists them, the input folded to mono and feeding two tracks. */
-const std::vector<AudioSourceRow> threeSources {
-    { "App audio (synth)", 0, true, true, 1.0f, 1, false, false, false },
-    { "Desktop audio", 1, false, true, 0.8f, 2, false, false, false },
-    { "Microphone / audio input", 2, true, true, 1.2f, 3, false, true, true },
-};
 } // namespace
 
 TEST_P (DevicesMetronomeStatusAboutPicturesTest, DevicesOnJackWithThreeSources)

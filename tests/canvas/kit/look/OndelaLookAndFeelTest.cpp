@@ -27,7 +27,7 @@ TEST_F (LookAndFeelTest, MapsThePaletteOntoJuceColourIds)
         { "slider text box", juce::Slider::textBoxBackgroundColourId, juce::Colour (0x00000000) },
         { "combo outline", juce::ComboBox::outlineColourId, juce::Colour (0x3D000000) },
         { "combo arrow", juce::ComboBox::arrowColourId, juce::Colour (0xFF7C7C84) },
-        { "focused outline", juce::TextEditor::focusedOutlineColourId, juce::Colour (0xFF20C060) },
+        { "focused outline", juce::TextEditor::focusedOutlineColourId, juce::Colour (0xFF1A1A1E) },
         { "highlighted menu item", juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xFFE0E0E6) },
         { "scrollbar thumb", juce::ScrollBar::thumbColourId, juce::Colour (0xFF87878F) },
         { "key down overlay", juce::MidiKeyboardComponent::keyDownOverlayColourId, juce::Colour (0xBB20C060) },
