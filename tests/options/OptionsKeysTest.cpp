@@ -243,6 +243,23 @@ struct Around
     juce::Image image;
 };
 
+/** Whether the ring shows at the points, in a picture of the window around the control taken
+    until it does, for at most five seconds: the ring follows the keyboard through the message
+    loop. The last picture is left in `around`. */
+::testing::AssertionResult ringShowsAround (juce::Component& window, juce::Component& control,
+                                            const std::array<juce::Point<int>, 2>& points, std::optional<Around>& around)
+{
+    if (testsupport::await ([&]
+                            {
+                                around.emplace (window, control);
+                                return around->ringShows (points, 8);
+                            },
+                            5000, 20))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no ring: " << around->pixel (points[0]).toDisplayString (true) << " and "
+                                         << around->pixel (points[1]).toDisplayString (true);
+}
+
 /** A click at the middle of the component, as the window hands it on. */
 void click (juce::Component& window, juce::Component& target)
 {
@@ -331,15 +348,8 @@ TEST (OptionsKeys, EveryStopOfEveryPageShowsTheRing)
                 EXPECT_FALSE (Around (*w.window, *stop).ringShows (points, 40)) << "a ring without the keyboard";
                 stop->grabKeyboardFocus();
 
-                // The ring follows the keyboard through the message loop.
                 std::optional<Around> around;
-                EXPECT_TRUE (testsupport::await ([&]
-                                                 {
-                                                     around.emplace (*w.window, *stop);
-                                                     return around->ringShows (points, 8);
-                                                 },
-                                                 5000, 20))
-                    << around->pixel (points[0]).toDisplayString (true) << " and " << around->pixel (points[1]).toDisplayString (true);
+                EXPECT_TRUE (ringShowsAround (*w.window, *stop, points, around));
 
                 const juce::Rectangle<int> place ((cell % columns) * cellWidth, (cell / columns) * cellHeight, cellWidth, cellHeight);
                 g.drawImage (around->image, place.reduced (4).toFloat(), juce::RectanglePlacement::centred);
@@ -539,5 +549,79 @@ TEST (OptionsKeys, ThePageAndTheSidebarScrollToTheStopThatTakesTheKeyboard)
         w.press (up);
     ASSERT_EQ (describe (w.panel, focusedComponent()), "Devices");
     EXPECT_TRUE (list.contains (focusedComponent()->getBounds())) << focusedComponent()->getBounds().toString();
+}
+
+//==============================================================================
+// An arrow on a closed combo box changes its value, and the box keeps the keyboard and shows its
+// ring, on every combo box of every page, in both themes, with a sheet of them. The program may lay
+// the page out again after any change (a font's takes the new look, a device's reaches the page
+// through its manager): the window takes its look anew after each arrow. Before, the page's layout
+// hid the ring with the controls it had not placed, and no control showed it any more.
+TEST (OptionsKeys, AComboBoxKeepsItsRingAfterAnArrowChangesIt)
+{
+    constexpr int cellWidth = 380, cellHeight = 70, columns = 3;
+    for (const auto mode : { 0, 1 })
+    {
+        SCOPED_TRACE (mode == 0 ? "dark" : "light");
+        OptionsInAWindow w (mode);
+        ASSERT_TRUE (w.focused) << "the window did not get the focus";
+        // Each driver with outputs, rates and sizes to step through, its device opened anew.
+        for (auto* type : w.audio.manager.getAvailableDeviceTypes())
+            if (auto* fake = dynamic_cast<FakeAudioDeviceType*> (type))
+            {
+                fake->outputs = type->getTypeName() == "JACK" ? juce::StringArray ("system") : juce::StringArray ("Speakers", "Headphones");
+                fake->sampleRates = { 48000.0, 96000.0 };
+                fake->bufferSizes = { 512, 256 };
+            }
+        w.audio.manager.closeAudioDevice();
+        ASSERT_EQ (w.audio.open ("Speakers"), "");
+        w.panel.setInputDevices ({ "system", "Line in" }, "system");
+        w.panel.setMidiOutputs ({ "Synth Out", "Pad Out" }, { "synth-1", "pads-1" }, "synth-1");
+        flushMessages();
+
+        juce::StringArray boxes;
+        std::vector<juce::Image> pictures;
+        for (const auto& page : pageStops)
+        {
+            SCOPED_TRACE (optionsPages[(size_t) page.page].title);
+            w.showPage (page.page);
+            for (int stop = 0; stop < 80; ++stop)
+            {
+                w.press (tabKey);
+                auto* box = dynamic_cast<juce::ComboBox*> (focusedComponent());
+                if (focusedComponent() == &w.panel.getSearch().getBox())
+                    break;
+                if (box == nullptr || ! w.panel.getContent().isParentOf (box))
+                    continue;
+
+                const auto name = describe (w.panel, box);
+                SCOPED_TRACE (name.toStdString());
+                const auto before = box->getText();
+                w.press (box->getSelectedItemIndex() + 1 < box->getNumItems() ? down : up);
+                EXPECT_NE (box->getText(), before) << "the arrow changed nothing";
+                w.window->sendLookAndFeelChange();
+                flushMessages();
+
+                EXPECT_EQ (focusedComponent(), box) << "the keyboard went to " << describe (w.panel, focusedComponent());
+                std::optional<Around> around;
+                EXPECT_TRUE (ringShowsAround (*w.window, *box, ringPoints (*w.window, *box), around));
+                boxes.add (name);
+                pictures.push_back (around->image);
+            }
+        }
+        EXPECT_EQ (boxes.joinIntoString (" | "),
+                   "Input | Driver | Output | Rate | Buffer | MIDI out | Sound | Subdivision | Clip length | Format | Resolution | "
+                   "Frame rate | Format | Max size | Target length | Interface font | Note / chord font");
+
+        auto sheet = canvastest::blankImage (columns * cellWidth, ((int) pictures.size() / columns + 1) * cellHeight,
+                                             optionsStyle::windowBackground());
+        juce::Graphics g (sheet);
+        for (size_t i = 0; i < pictures.size(); ++i)
+        {
+            const juce::Rectangle<int> place ((int) i % columns * cellWidth, (int) i / columns * cellHeight, cellWidth, cellHeight);
+            g.drawImage (pictures[i], place.reduced (4).toFloat(), juce::RectanglePlacement::centred);
+        }
+        EXPECT_TRUE (testsupport::savePicture (sheet, juce::String ("options-combo-arrow-rings-") + (mode == 0 ? "dark" : "light") + ".png"));
+    }
 }
 } // namespace optionskeys
