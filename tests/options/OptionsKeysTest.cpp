@@ -11,6 +11,7 @@
 #include "tests/engine/devices/FakeAudioDevices.h"
 #include "tests/engine/devices/midi/FakeMidiDevices.h"
 #include "tests/options/OptionsTestSupport.h"
+#include "tests/options/PaintedBoxTexts.h"
 
 #include <typeinfo>
 
@@ -407,7 +408,12 @@ TEST (OptionsKeys, ReturnSpaceAndTheArrowsDoWhatAClickOrADragDoes)
         { 0, "Sustain pedal", space, called ("onSustainPedalToggle", 1) },
         { 0, "MIDI out", space, menuOpened },
         { 0, "Input", returnKey, menuOpened },
-        { 0, "Output", down, called ("onOutputDeviceChange", 1) },
+        // Taken once the keys rest, as one chosen from its list.
+        { 0, "Output", down, [&]
+          {
+              testsupport::await ([&] { return calls.calls["onOutputDeviceChange"] > 0; });
+              return called ("onOutputDeviceChange", 1)();
+          } },
         { 0, "list", space, [&] { return check (switchedInputs == juce::StringArray ("keys-1"), switchedInputs.joinIntoString (", ")); } },
         { 0, "list", down, [&]
           {
@@ -622,6 +628,93 @@ TEST (OptionsKeys, AComboBoxKeepsItsRingAfterAnArrowChangesIt)
             g.drawImage (pictures[i], place.reduced (4).toFloat(), juce::RectanglePlacement::centred);
         }
         EXPECT_TRUE (testsupport::savePicture (sheet, juce::String ("options-combo-arrow-rings-") + (mode == 0 ? "dark" : "light") + ".png"));
+    }
+}
+
+//==============================================================================
+// A driver, an output or an input that the arrows step to on its closed box is taken as one chosen
+// from its list: the box shows each value as the keys step to it, the value they rest on opens
+// (only that one), the rows below show the new device, the box keeps the keyboard and its ring,
+// and the next click opens its list. Before, each arrow opened its device at once, before the box
+// was painted with it: the window stood still showing the old value while the device opened.
+TEST (OptionsKeys, ADeviceSteppedToByTheArrowsIsTakenOnceTheKeysRestAsOneChosenFromItsList)
+{
+    PaintedBoxTexts painted;
+    OptionsInAWindow w (0);
+    ASSERT_TRUE (w.focused) << "the window did not get the focus";
+    painted.refreshColours();
+    w.window->setLookAndFeel (&painted);
+    auto& rows = dynamic_cast<DevicesPage&> (*w.panel.getPage (0)).audioRows;
+    auto& manager = w.audio.manager;
+
+    // What the program takes, each with what its box showed on the screen then; the output chosen
+    // opens, as the program's pin opens it.
+    juce::StringArray taken;
+    for (auto* type : manager.getAvailableDeviceTypes())
+        if (auto* fake = dynamic_cast<FakeAudioDeviceType*> (type))
+        {
+            fake->outputs = fake->getTypeName() == "JACK" ? juce::StringArray ("system") : juce::StringArray ("Speakers", "Headphones");
+            fake->onOpen = [&, fake]
+            {
+                taken.add ("open " + fake->getTypeName() + " " + manager.getCurrentAudioDevice()->getName() + " (Driver showed "
+                           + painted.texts[&rows.driverBox] + ", Output " + painted.texts[&rows.outputBox] + ")");
+            };
+        }
+    w.panel.onOutputDeviceChange = [&w] (const juce::String& name) { w.audio.open (name.isNotEmpty() ? name : "Speakers"); };
+    w.panel.onInputDeviceChange = [&] (const juce::String& name)
+    {
+        taken.add ("input " + name + " (Input showed " + painted.texts[&rows.inputBox] + ")");
+        w.panel.setInputDevices ({ "system", "Line in" }, name);
+    };
+    w.panel.setInputDevices ({ "system", "Line in" }, "system");
+    manager.setCurrentAudioDeviceType ("JACK", true);
+    flushMessages();
+    ASSERT_EQ (rows.driverBox.getText(), "JACK");
+
+    struct Case
+    {
+        const char* stop;
+        std::vector<Key> keys;
+        juce::StringArray taken;
+        const char* rows; // Input | Driver | Output | Rate | Buffer
+    };
+    const Case cases[] {
+        { "Driver", { up }, { "open ALSA Speakers (Driver showed ALSA, Output System default (system))" },
+          "system | ALSA | System default (Speakers) | 48000 Hz | 512 (10.7 ms)" },
+        { "Driver", { down }, { "open JACK system (Driver showed JACK, Output System default (Speakers))" },
+          "system | JACK | System default (system) | 48000 Hz | 512 (10.7 ms)" },
+        // Stepped over: only the value the keys rest on opens.
+        { "Driver", { up, down, up }, { "open ALSA Speakers (Driver showed ALSA, Output System default (system))" },
+          "system | ALSA | System default (Speakers) | 48000 Hz | 512 (10.7 ms)" },
+        { "Output", { down, down }, { "open ALSA Headphones (Driver showed ALSA, Output Headphones)" },
+          "system | ALSA | Headphones | 48000 Hz | 512 (10.7 ms)" },
+        { "Input", { down }, { "input Line in (Input showed Line in)" }, "Line in | ALSA | Headphones | 48000 Hz | 512 (10.7 ms)" },
+        { "Driver", { down, up }, {}, "Line in | ALSA | Headphones | 48000 Hz | 512 (10.7 ms)" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.stop) + " after " + juce::String ((int) c.keys.size()) + " keys");
+        ASSERT_TRUE (reach (w, 0, c.stop)) << "the keyboard is with " << describe (w.panel, focusedComponent());
+        auto* box = focusedComponent();
+        taken.clear();
+        for (const auto& key : c.keys)
+            w.press (key);
+        testsupport::await ([&] { return taken.size() >= c.taken.size(); }, 5000, 10);
+        // Long enough for any value the keys passed to have been taken too.
+        testsupport::runMessageLoop (DeviceChoiceBox::restMilliseconds * 2);
+        EXPECT_EQ (taken.joinIntoString (" | "), c.taken.joinIntoString (" | "));
+
+        juce::StringArray shown;
+        for (auto* shownBox : { &rows.inputBox, &rows.driverBox, &rows.outputBox, &rows.rateBox, &rows.bufferBox })
+            shown.add (shownBox->getText());
+        EXPECT_EQ (shown.joinIntoString (" | "), c.rows);
+        EXPECT_EQ (focusedComponent(), box) << "the keyboard went to " << describe (w.panel, focusedComponent());
+        std::optional<Around> around;
+        EXPECT_TRUE (ringShowsAround (*w.window, *box, ringPoints (*w.window, *box), around));
+
+        click (*w.window, *box);
+        EXPECT_TRUE (testsupport::await ([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 5000, 10)) << "no list opened";
+        flushMessages();
     }
 }
 } // namespace optionskeys
