@@ -140,8 +140,18 @@ void OptionsPanel::layoutPages (int contentWidth)
     if (auto* page = shownPage())
         page->layOut (pageLayout);
 
+    // A control shows while the layout places it. What no layout has placed is left as it is: a
+    // page's control waits hidden for its first place, and JUCE puts the ring of the control with
+    // the keyboard into the content too.
+    std::erase_if (placedControls, [] (const auto& control) { return control == nullptr; });
     for (auto* child : content.getChildren())
-        child->setVisible (pageLayout.wasPlaced (child));
+    {
+        const auto known = std::find (placedControls.begin(), placedControls.end(), child) != placedControls.end();
+        if (pageLayout.wasPlaced (child) && ! known)
+            placedControls.emplace_back (child);
+        if (pageLayout.wasPlaced (child) || known)
+            child->setVisible (pageLayout.wasPlaced (child));
+    }
 
     const auto bottom = pageLayout.cursor.getArea().getY() + contentBottomMargin;
     content.setBounds (0, 0, width, juce::jmax (bottom, viewport.getHeight()));

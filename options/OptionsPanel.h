@@ -134,6 +134,8 @@ private:
     OptionsFooter footer { *this, *this, revealInFileBrowser };
     OptionsPageLayout pageLayout;
     std::array<std::unique_ptr<OptionsPage>, numOptionsPages> pages;
+    /** The pages' controls that a layout has placed, which each layout shows or hides. */
+    std::vector<juce::Component::SafePointer<juce::Component>> placedControls;
     int currentPage = 0;
     juce::String pageTitle, pageSubtitle;
 

@@ -3,6 +3,7 @@
 #include "options/pages/interface/InterfacePage.h"
 #include "tests/SavePicture.h"
 #include "tests/options/OptionsInAWindow.h"
+#include "tests/options/PaintedBoxTexts.h"
 
 // The Options window from the keyboard alone: Tab goes through the sidebar, the page's controls
 // in reading order and the footer, each stop showing the ring; Return, Space and the arrows do what
@@ -109,6 +110,23 @@ struct Around
     juce::Image image;
 };
 
+/** Whether the ring shows at the points, in a picture of the window around the control taken
+    until it does, for at most five seconds: the ring follows the keyboard through the message
+    loop. The last picture is left in `around`. */
+::testing::AssertionResult ringShowsAround (juce::Component& window, juce::Component& control,
+                                            const std::array<juce::Point<int>, 2>& points, std::optional<Around>& around)
+{
+    if (testsupport::await ([&]
+                            {
+                                around.emplace (window, control);
+                                return around->ringShows (points, 8);
+                            },
+                            5000, 20))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no ring: " << around->pixel (points[0]).toDisplayString (true) << " and "
+                                         << around->pixel (points[1]).toDisplayString (true);
+}
+
 /** A click at the middle of the component, as the window hands it on. */
 void click (juce::Component& window, juce::Component& target)
 {
@@ -197,15 +215,8 @@ TEST (OptionsKeys, EveryStopOfEveryPageShowsTheRing)
                 EXPECT_FALSE (Around (*w.window, *stop).ringShows (points, 40)) << "a ring without the keyboard";
                 stop->grabKeyboardFocus();
 
-                // The ring follows the keyboard through the message loop.
                 std::optional<Around> around;
-                EXPECT_TRUE (testsupport::await ([&]
-                                                 {
-                                                     around.emplace (*w.window, *stop);
-                                                     return around->ringShows (points, 8);
-                                                 },
-                                                 5000, 20))
-                    << around->pixel (points[0]).toDisplayString (true) << " and " << around->pixel (points[1]).toDisplayString (true);
+                EXPECT_TRUE (ringShowsAround (*w.window, *stop, points, around));
 
                 const juce::Rectangle<int> place ((cell % columns) * cellWidth, (cell / columns) * cellHeight, cellWidth, cellHeight);
                 g.drawImage (around->image, place.reduced (4).toFloat(), juce::RectanglePlacement::centred);
@@ -263,7 +274,12 @@ TEST (OptionsKeys, ReturnSpaceAndTheArrowsDoWhatAClickOrADragDoes)
         { 0, "Sustain pedal", space, called ("onSustainPedalToggle", 1) },
         { 0, "MIDI out", space, menuOpened },
         { 0, "Input", returnKey, menuOpened },
-        { 0, "Output", down, called ("onOutputDeviceChange", 1) },
+        // Taken once the keys rest, as one chosen from its list.
+        { 0, "Output", down, [&]
+          {
+              testsupport::await ([&] { return calls.calls["onOutputDeviceChange"] > 0; });
+              return called ("onOutputDeviceChange", 1)();
+          } },
         { 0, "list", space, [&] { return check (switchedInputs == juce::StringArray ("keys-1"), switchedInputs.joinIntoString (", ")); } },
         { 0, "list", down, [&]
           {
@@ -405,5 +421,166 @@ TEST (OptionsKeys, ThePageAndTheSidebarScrollToTheStopThatTakesTheKeyboard)
         w.press (up);
     ASSERT_EQ (describe (w.panel, focusedComponent()), "Devices");
     EXPECT_TRUE (list.contains (focusedComponent()->getBounds())) << focusedComponent()->getBounds().toString();
+}
+
+//==============================================================================
+// An arrow on a closed combo box changes its value, and the box keeps the keyboard and shows its
+// ring, on every combo box of every page, in both themes, with a sheet of them. The program may lay
+// the page out again after any change (a font's takes the new look, a device's reaches the page
+// through its manager): the window takes its look anew after each arrow. Before, the page's layout
+// hid the ring with the controls it had not placed, and no control showed it any more.
+TEST (OptionsKeys, AComboBoxKeepsItsRingAfterAnArrowChangesIt)
+{
+    constexpr int cellWidth = 380, cellHeight = 70, columns = 3;
+    for (const auto mode : { 0, 1 })
+    {
+        SCOPED_TRACE (mode == 0 ? "dark" : "light");
+        OptionsInAWindow w (mode);
+        ASSERT_TRUE (w.focused) << "the window did not get the focus";
+        // Each driver with outputs, rates and sizes to step through, its device opened anew.
+        for (auto* type : w.audio.manager.getAvailableDeviceTypes())
+            if (auto* fake = dynamic_cast<FakeAudioDeviceType*> (type))
+            {
+                fake->outputs = type->getTypeName() == "JACK" ? juce::StringArray ("system") : juce::StringArray ("Speakers", "Headphones");
+                fake->sampleRates = { 48000.0, 96000.0 };
+                fake->bufferSizes = { 512, 256 };
+            }
+        w.audio.manager.closeAudioDevice();
+        ASSERT_EQ (w.audio.open ("Speakers"), "");
+        w.panel.setInputDevices ({ "system", "Line in" }, "system");
+        w.panel.setMidiOutputs ({ "Synth Out", "Pad Out" }, { "synth-1", "pads-1" }, "synth-1");
+        flushMessages();
+
+        juce::StringArray boxes;
+        std::vector<juce::Image> pictures;
+        for (const auto& page : pageStops)
+        {
+            SCOPED_TRACE (optionsPages[(size_t) page.page].title);
+            w.showPage (page.page);
+            for (int stop = 0; stop < 80; ++stop)
+            {
+                w.press (tabKey);
+                auto* box = dynamic_cast<juce::ComboBox*> (focusedComponent());
+                if (focusedComponent() == &w.panel.getSearch().getBox())
+                    break;
+                if (box == nullptr || ! w.panel.getContent().isParentOf (box))
+                    continue;
+
+                const auto name = describe (w.panel, box);
+                SCOPED_TRACE (name.toStdString());
+                const auto before = box->getText();
+                w.press (box->getSelectedItemIndex() + 1 < box->getNumItems() ? down : up);
+                EXPECT_NE (box->getText(), before) << "the arrow changed nothing";
+                w.window->sendLookAndFeelChange();
+                flushMessages();
+
+                EXPECT_EQ (focusedComponent(), box) << "the keyboard went to " << describe (w.panel, focusedComponent());
+                std::optional<Around> around;
+                EXPECT_TRUE (ringShowsAround (*w.window, *box, ringPoints (*w.window, *box), around));
+                boxes.add (name);
+                pictures.push_back (around->image);
+            }
+        }
+        EXPECT_EQ (boxes.joinIntoString (" | "),
+                   "Input | Driver | Output | Rate | Buffer | MIDI out | Sound | Subdivision | Clip length | Format | Resolution | "
+                   "Frame rate | Format | Max size | Target length | Interface font | Note / chord font");
+
+        auto sheet = canvastest::blankImage (columns * cellWidth, ((int) pictures.size() / columns + 1) * cellHeight,
+                                             optionsStyle::windowBackground());
+        juce::Graphics g (sheet);
+        for (size_t i = 0; i < pictures.size(); ++i)
+        {
+            const juce::Rectangle<int> place ((int) i % columns * cellWidth, (int) i / columns * cellHeight, cellWidth, cellHeight);
+            g.drawImage (pictures[i], place.reduced (4).toFloat(), juce::RectanglePlacement::centred);
+        }
+        EXPECT_TRUE (testsupport::savePicture (sheet, juce::String ("options-combo-arrow-rings-") + (mode == 0 ? "dark" : "light") + ".png"));
+    }
+}
+
+//==============================================================================
+// A driver, an output or an input that the arrows step to on its closed box is taken as one chosen
+// from its list: the box shows each value as the keys step to it, the value they rest on opens
+// (only that one), the rows below show the new device, the box keeps the keyboard and its ring,
+// and the next click opens its list. Before, each arrow opened its device at once, before the box
+// was painted with it: the window stood still showing the old value while the device opened.
+TEST (OptionsKeys, ADeviceSteppedToByTheArrowsIsTakenOnceTheKeysRestAsOneChosenFromItsList)
+{
+    PaintedBoxTexts painted;
+    OptionsInAWindow w (0);
+    ASSERT_TRUE (w.focused) << "the window did not get the focus";
+    painted.refreshColours();
+    w.window->setLookAndFeel (&painted);
+    auto& rows = dynamic_cast<DevicesPage&> (*w.panel.getPage (0)).audioRows;
+    auto& manager = w.audio.manager;
+
+    // What the program takes, each with what its box showed on the screen then; the output chosen
+    // opens, as the program's pin opens it.
+    juce::StringArray taken;
+    for (auto* type : manager.getAvailableDeviceTypes())
+        if (auto* fake = dynamic_cast<FakeAudioDeviceType*> (type))
+        {
+            fake->outputs = fake->getTypeName() == "JACK" ? juce::StringArray ("system") : juce::StringArray ("Speakers", "Headphones");
+            fake->onOpen = [&, fake]
+            {
+                taken.add ("open " + fake->getTypeName() + " " + manager.getCurrentAudioDevice()->getName() + " (Driver showed "
+                           + painted.texts[&rows.driverBox] + ", Output " + painted.texts[&rows.outputBox] + ")");
+            };
+        }
+    w.panel.onOutputDeviceChange = [&w] (const juce::String& name) { w.audio.open (name.isNotEmpty() ? name : "Speakers"); };
+    w.panel.onInputDeviceChange = [&] (const juce::String& name)
+    {
+        taken.add ("input " + name + " (Input showed " + painted.texts[&rows.inputBox] + ")");
+        w.panel.setInputDevices ({ "system", "Line in" }, name);
+    };
+    w.panel.setInputDevices ({ "system", "Line in" }, "system");
+    manager.setCurrentAudioDeviceType ("JACK", true);
+    flushMessages();
+    ASSERT_EQ (rows.driverBox.getText(), "JACK");
+
+    struct Case
+    {
+        const char* stop;
+        std::vector<Key> keys;
+        juce::StringArray taken;
+        const char* rows; // Input | Driver | Output | Rate | Buffer
+    };
+    const Case cases[] {
+        { "Driver", { up }, { "open ALSA Speakers (Driver showed ALSA, Output System default (system))" },
+          "system | ALSA | System default (Speakers) | 48000 Hz | 512 (10.7 ms)" },
+        { "Driver", { down }, { "open JACK system (Driver showed JACK, Output System default (Speakers))" },
+          "system | JACK | System default (system) | 48000 Hz | 512 (10.7 ms)" },
+        // Stepped over: only the value the keys rest on opens.
+        { "Driver", { up, down, up }, { "open ALSA Speakers (Driver showed ALSA, Output System default (system))" },
+          "system | ALSA | System default (Speakers) | 48000 Hz | 512 (10.7 ms)" },
+        { "Output", { down, down }, { "open ALSA Headphones (Driver showed ALSA, Output Headphones)" },
+          "system | ALSA | Headphones | 48000 Hz | 512 (10.7 ms)" },
+        { "Input", { down }, { "input Line in (Input showed Line in)" }, "Line in | ALSA | Headphones | 48000 Hz | 512 (10.7 ms)" },
+        { "Driver", { down, up }, {}, "Line in | ALSA | Headphones | 48000 Hz | 512 (10.7 ms)" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.stop) + " after " + juce::String ((int) c.keys.size()) + " keys");
+        ASSERT_TRUE (reach (w, 0, c.stop)) << "the keyboard is with " << describe (w.panel, focusedComponent());
+        auto* box = focusedComponent();
+        taken.clear();
+        for (const auto& key : c.keys)
+            w.press (key);
+        testsupport::await ([&] { return taken.size() >= c.taken.size(); }, 5000, 10);
+        // Long enough for any value the keys passed to have been taken too.
+        testsupport::runMessageLoop (DeviceChoiceBox::restMilliseconds * 2);
+        EXPECT_EQ (taken.joinIntoString (" | "), c.taken.joinIntoString (" | "));
+
+        juce::StringArray shown;
+        for (auto* shownBox : { &rows.inputBox, &rows.driverBox, &rows.outputBox, &rows.rateBox, &rows.bufferBox })
+            shown.add (shownBox->getText());
+        EXPECT_EQ (shown.joinIntoString (" | "), c.rows);
+        EXPECT_EQ (focusedComponent(), box) << "the keyboard went to " << describe (w.panel, focusedComponent());
+        std::optional<Around> around;
+        EXPECT_TRUE (ringShowsAround (*w.window, *box, ringPoints (*w.window, *box), around));
+
+        click (*w.window, *box);
+        EXPECT_TRUE (testsupport::await ([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 5000, 10)) << "no list opened";
+        flushMessages();
+    }
 }
 } // namespace optionskeys

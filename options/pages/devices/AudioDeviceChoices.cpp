@@ -1,7 +1,10 @@
 #include "options/pages/devices/AudioDeviceChoices.h"
+#include "options/pages/devices/DeviceChoiceBox.h"
 
-void BoxChoices::showIn (juce::ComboBox& box) const
+void BoxChoices::showIn (DeviceChoiceBox& box) const
 {
+    if (box.isStepWaiting())
+        return;
     box.clear (juce::dontSendNotification);
     for (const auto& item : items)
     {

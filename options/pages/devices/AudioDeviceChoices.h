@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class DeviceChoiceBox;
+
 /** What a combo box of the Devices page offers: its items in order (id 0 stands for a separator)
     and the id it selects (0 for none). */
 struct BoxChoices
@@ -20,8 +22,9 @@ struct BoxChoices
 
     bool operator== (const BoxChoices&) const = default;
 
-    /** Fills the box with the items and selects, all without notification. */
-    void showIn (juce::ComboBox& box) const;
+    /** Fills the box with the items and selects, all without notification; a box that the keys
+        stepped to a value not yet taken keeps it. */
+    void showIn (DeviceChoiceBox& box) const;
 };
 
 /** The id of the Output box's entry for a pinned device that is not connected. */

@@ -27,11 +27,11 @@ AudioDeviceRows::AudioDeviceRows (OptionsPageHost pageHost)
         addHintLabel (content, *note, getInterfaceFont (12.0f, 400));
 
     inputBox.setTextWhenNothingSelected ("Default input");
-    inputBox.onChange = [this] { chooseInput(); };
-    driverBox.onChange = [this] { chooseDriver(); };
-    outputBox.onChange = [this] { chooseOutput(); };
-    rateBox.onChange = [this] { chooseRate(); };
-    bufferBox.onChange = [this] { chooseBuffer(); };
+    inputBox.onChoice = [this] { chooseInput(); };
+    driverBox.onChoice = [this] { chooseDriver(); };
+    outputBox.onChoice = [this] { chooseOutput(); };
+    rateBox.onChoice = [this] { chooseRate(); };
+    bufferBox.onChoice = [this] { chooseBuffer(); };
 }
 
 //==============================================================================
@@ -98,7 +98,8 @@ void AudioDeviceRows::showInputs()
 {
     const auto& mirrors = host.mirrors;
     const auto driver = mirrors.deviceManager != nullptr ? mirrors.deviceManager->getCurrentAudioDeviceType() : juce::String();
-    if (mirrors.inputDeviceNames == shownInputNames && mirrors.selectedInputName == shownInput && driver == shownDriver)
+    if (inputBox.isStepWaiting()
+        || (mirrors.inputDeviceNames == shownInputNames && mirrors.selectedInputName == shownInput && driver == shownDriver))
         return;
     shownInputNames = mirrors.inputDeviceNames;
     shownInput = mirrors.selectedInputName;
@@ -142,8 +143,13 @@ void AudioDeviceRows::chooseDriver()
     auto silent = SoundServerCheck::silentServerOfDevices (*manager, skipped);
     if (silent.isEmpty())
         silent = SoundServerCheck::silentServerOfDeviceType (chosen, skipped);
-    if (silent.isEmpty())
+    if (silent.isEmpty() && chosen != manager->getCurrentAudioDeviceType())
+    {
+        // JUCE's switch waits 1.5 s after closing the old type's device, for Windows' drivers: the
+        // window would stand still for it. Closed first, it does not wait.
+        manager->closeAudioDevice();
         manager->setCurrentAudioDeviceType (chosen, true);
+    }
     noteChange (RefusedChange::driver, silent);
     refresh();
 }

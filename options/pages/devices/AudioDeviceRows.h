@@ -1,12 +1,14 @@
 #pragma once
 #include "options/OptionsPageLayout.h"
+#include "options/pages/devices/DeviceChoiceBox.h"
 #include "options/pages/shared/OptionsPageHost.h"
 
 // The Audio section of the Devices page, shown while the panel has the standalone program's
 // device manager: the input, driver, output, sample rate and buffer size, and what the boxes alone
 // would not tell. The input and output go to the editor through the callbacks; the driver, rate
 // and buffer straight to the manager, unless a sound server that does not answer would hold the
-// change up, which a note under the row then says. Message thread only.
+// change up, which a note under the row then says. Each is taken as its box takes it: from the
+// list at once, from the arrow keys once they rest (DeviceChoiceBox). Message thread only.
 class AudioDeviceRows
 {
 public:
@@ -19,7 +21,8 @@ public:
     void layOut (OptionsPageLayout& layout, juce::AudioDeviceManager& manager);
 
     /** Rebuilds the Driver, Output, Rate and Buffer boxes from the manager and the pinned output;
-        leaves them as they are without a manager. Without an open device Rate and Buffer say so. */
+        leaves them as they are without a manager, and a box the keys stepped to a value not yet
+        taken. Without an open device Rate and Buffer say so. */
     void refresh();
 
     /** Shows the driver's inputs, the notes and the change held up, where they differ from what
@@ -31,7 +34,7 @@ public:
     //==============================================================================
     juce::Label inputLabel { {}, "Input" }, driverLabel { {}, "Driver" }, outputLabel { {}, "Output" },
         rateLabel { {}, "Rate" }, bufferLabel { {}, "Buffer" };
-    juce::ComboBox inputBox, driverBox, outputBox, rateBox, bufferBox;
+    DeviceChoiceBox inputBox, driverBox, outputBox, rateBox, bufferBox;
     /** Why the change of the row above it was not made; what is known of the device and its
         sound server. */
     juce::Label changeNote, deviceNote;

@@ -4,7 +4,11 @@
 #include "tests/editor/EditorHarness.h"
 #include "tests/editor/WrapperDevices.h"
 #include "tests/editor/WrapperManagerHook.h"
+#include "tests/SavePicture.h"
+#include "tests/canvas/kit/DesktopHost.h"
+#include "tests/canvas/kit/controls/ControlTestSupport.h"
 #include "tests/engine/devices/jack/JackDummyServer.h"
+#include "tests/options/PaintedBoxTexts.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -87,6 +91,8 @@ public:
     }
 
     FakeMidiDevices midi;
+    /** The look of the Options window in a test that gives it one: it outlives the window. */
+    optionstest::PaintedBoxTexts painted;
     std::optional<JackDummyServer> jack;
     std::optional<WrapperDevices> devices;
     std::optional<WrapperOnJackAndTest> onJack;
@@ -192,4 +198,88 @@ TEST_F (DevicesPageThroughEditor, AJackServerGoneStoppedAndBackIsSaidAndADriverC
     EXPECT_FALSE (rows.changeNote.isVisible());
     harness->tick();
     EXPECT_EQ (boxItems (rows.inputBox), juce::StringArray ({ "Line In=1" }));
+}
+
+// The round of the arrow keys on Driver, on JACK's dummy server with the output pinned to JACK's
+// "system": Down to a driver whose default output does not open without its sound server ("no
+// channels", as ALSA's default device), Down twice more past the last driver, and Up back to JACK.
+// Each key's driver is taken as one chosen from the list: the box shows it as it is taken, the
+// page shows that driver's state as the heartbeat runs (the pinned output not connected, the
+// device not open and why; on JACK the output open again at its rate and size), the box keeps the
+// keyboard, and the next click opens its list. A picture of the Audio rows after each key.
+TEST_F (DevicesPageThroughEditor, ADriverChosenByTheArrowKeysIsTakenAsFromTheListAndThePageFollowsEachKey)
+{
+    jack.emplace();
+    ASSERT_TRUE (jack->isRunning());
+    auto& wrapper = onJack.emplace();
+    ASSERT_EQ (wrapper.opened, "");
+    auto& test = dynamic_cast<FakeAudioDeviceType&> (*wrapper.manager.getAvailableDeviceTypes()[1]);
+    test.failing = { "Speakers" };
+    test.failingError = "no channels";
+    juce::StringArray opened;
+    makeEditor();
+    harness->processor->settings.audioOutputDevicePin = "system";
+    wrapper.play (*harness->processor);
+    testsupport::prepareDisplayForWindows();
+    auto& rows = openDevicesPage();
+    test.onOpen = [&] { opened.add ("Speakers, the Driver box showing " + painted.texts[&rows.driverBox]); };
+    auto& window = *rows.driverBox.getTopLevelComponent();
+    painted.refreshColours();
+    window.setLookAndFeel (&painted);
+    ASSERT_TRUE (canvastest::bringToFront (window));
+    rows.driverBox.grabKeyboardFocus();
+    ASSERT_TRUE (ticksUntil ([&] { return rows.rateBox.getText() == "48000 Hz"; }));
+    ASSERT_TRUE (testsupport::await ([&] { return painted.texts[&rows.driverBox] == "JACK"; })) << "the window was not painted";
+
+    /** The Audio rows as they read: each box's text (or what it says when empty) and the notes. */
+    const auto page = [&rows]
+    {
+        juce::StringArray shown;
+        for (auto* box : { &rows.inputBox, &rows.driverBox, &rows.outputBox, &rows.rateBox, &rows.bufferBox })
+            shown.add (box->getText().isNotEmpty() ? box->getText() : box->getTextWhenNothingSelected());
+        for (auto* note : { &rows.changeNote, &rows.deviceNote })
+            if (note->isVisible())
+                shown.add (note->getText());
+        return shown.joinIntoString (" | ");
+    };
+    const juce::String onTest ("Default input | Test | system (not connected) | Not open | Not open | The output did not open: no channels.");
+    const juce::String onJackAgain ("Default input | JACK | system | 48000 Hz | 512 (10.7 ms)");
+    const struct
+    {
+        int key;
+        const char* driver;
+        const juce::String& rows;
+        bool opensTest; // the Test driver's device opens first after the key
+    } keys[] { { juce::KeyPress::downKey, "Test", onTest, true }, { juce::KeyPress::downKey, "Test", onTest, false },
+               { juce::KeyPress::downKey, "Test", onTest, false }, { juce::KeyPress::upKey, "JACK", onJackAgain, false } };
+
+    int step = 0;
+    for (const auto& k : keys)
+    {
+        SCOPED_TRACE ("key " + juce::String (++step));
+        opened.clear();
+        window.getPeer()->handleKeyPress (juce::KeyPress (k.key));
+        EXPECT_TRUE (testsupport::await ([&] { return wrapper.manager.getCurrentAudioDeviceType() == k.driver; }))
+            << wrapper.manager.getCurrentAudioDeviceType();
+        // The page follows once the heartbeat's output check has had its turn.
+        EXPECT_TRUE (ticksUntil ([&] { return page() == k.rows; })) << page();
+        if (k.opensTest)
+        {
+            ASSERT_FALSE (opened.isEmpty()) << "the driver's device never opened";
+            EXPECT_EQ (opened[0], juce::String ("Speakers, the Driver box showing Test"));
+        }
+        EXPECT_TRUE (rows.driverBox.hasKeyboardFocus (false));
+        testsupport::savePicture (window.createComponentSnapshot (window.getLocalArea (&rows.driverBox, rows.driverBox.getLocalBounds())
+                                                                      .withX (0)
+                                                                      .withWidth (window.getWidth())
+                                                                      .expanded (0, 130)),
+                                  "options-driver-keys-step-" + juce::String (step) + ".png");
+
+        controltest::click (rows.driverBox, rows.driverBox.getLocalBounds().getCentre());
+        EXPECT_TRUE (testsupport::await ([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 5000, 10)) << "no list opened";
+        testsupport::runMessageLoop (20);
+    }
+    auto* device = wrapper.manager.getCurrentAudioDevice();
+    ASSERT_NE (device, nullptr);
+    EXPECT_TRUE (device->isPlaying()) << "JACK's output does not play again";
 }

@@ -1,0 +1,21 @@
+#pragma once
+#include "canvas/kit/look/OndelaLookAndFeel.h"
+
+#include <map>
+
+namespace optionstest
+{
+/** A window's look that notes the text each combo box was last painted with, on the screen or in
+    a picture. */
+struct PaintedBoxTexts : public OndelaLookAndFeel
+{
+    void drawLabel (juce::Graphics& g, juce::Label& label) override
+    {
+        if (auto* box = dynamic_cast<juce::ComboBox*> (label.getParentComponent()))
+            texts[box] = label.getText();
+        OndelaLookAndFeel::drawLabel (g, label);
+    }
+
+    std::map<const juce::Component*, juce::String> texts;
+};
+} // namespace optionstest
