@@ -33,7 +33,7 @@ OutputDevicePin::Outputs OutputDevicePin::scanOutputs (juce::AudioIODeviceType& 
     return { type.getDeviceNames (false), type.getDefaultDeviceIndex (false) };
 }
 
-void OutputDevicePin::logStatus (juce::AudioDeviceManager& manager) const
+void OutputDevicePin::logStatus (const juce::AudioDeviceManager& manager)
 {
     juce::String line ("Audio output: ");
     if (auto* device = manager.getCurrentAudioDevice())
@@ -45,6 +45,7 @@ void OutputDevicePin::logStatus (juce::AudioDeviceManager& manager) const
     const auto& pin = processor.settings.audioOutputDevicePin;
     line << (pin.isNotEmpty() ? " [pinned: " + pin + "]" : juce::String (" [following the system default]"));
     logLine (line);
+    statusLogged = true;
 }
 
 bool OutputDevicePin::apply (juce::AudioDeviceManager& manager)
@@ -157,7 +158,9 @@ void OutputDevicePin::forgetAttemptsOnceAServerReturned()
 }
 
 // Builds that had no pin followed the system default; keeping the device they left open means an
-// upgrade does not move the user's sound elsewhere.
+// upgrade does not move the user's sound elsewhere. The output may have opened, and its status been
+// logged as following the default, before the adoption (a sound server that answers only after the
+// start): the status follows the adoption again, so that the log's last word names the pin.
 void OutputDevicePin::adoptOpenDeviceIfPending (const juce::AudioDeviceManager& manager)
 {
     const auto name = manager.getAudioDeviceSetup().outputDeviceName;
@@ -169,6 +172,8 @@ void OutputDevicePin::adoptOpenDeviceIfPending (const juce::AudioDeviceManager& 
     processor.saveGlobalPrefs();
     logLine ("Audio output: adopted '" + name + "' as the pin (upgrade from a build with no pin; following the "
              "system default here would have moved the user).");
+    if (statusLogged)
+        logStatus (manager);
 }
 
 juce::String OutputDevicePin::resolveWanted (const juce::StringArray& names, juce::AudioIODeviceType& type,

@@ -24,7 +24,7 @@ public:
     static Outputs scanOutputs (juce::AudioIODeviceType& type);
 
     /** Logs the open output device (or none) and whether it follows the pin or the default. */
-    void logStatus (juce::AudioDeviceManager& manager) const;
+    void logStatus (const juce::AudioDeviceManager& manager);
 
     /** Adopts the open device as the pin when the preferences held none, then reopens the output
         on the wanted device when it is not there; true when a switch was attempted. */
@@ -61,6 +61,8 @@ private:
     SoundServerCheck::ReturnWatch serverReturns;
     /** The device was found closed under the manager at the last check. */
     bool sawDeviceClosed = false;
+    /** A status was logged: an adoption after it logs the status again, with the pin. */
+    bool statusLogged = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputDevicePin)
 };

@@ -35,8 +35,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE (SearchPath)
 };
 
-/** A folder whose xdg-open writes its arguments, one to a line, into a file of each call's own,
-    whole once it is there. */
+/** A folder whose xdg-open writes its arguments, one to a line, into a hidden file of each call's
+    own and then moves it in place, whole. */
 class StandInOpener
 {
 public:
@@ -53,11 +53,12 @@ public:
 
     ~StandInOpener() { folder.deleteRecursively(); }
 
-    /** What each call wrote, in no particular order. */
+    /** What each call wrote, in no particular order, once it is in place: a hidden file is a call
+        still being written (read, it was an empty call, and the stand-in's move then failed). */
     juce::StringArray calls() const
     {
         juce::StringArray written;
-        for (const auto& call : folder.getChildFile ("calls").findChildFiles (juce::File::findFiles, false))
+        for (const auto& call : folder.getChildFile ("calls").findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false))
             written.add (call.loadFileAsString());
         return written;
     }

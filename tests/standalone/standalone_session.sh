@@ -430,8 +430,13 @@ on_jack_server() {
   [ "${1:-}" = output ] || echo "$connections" | grep -A1 -E "^Sonolume(-[0-9]+)?:in_1$" | grep -q -x "   system:capture_1"
 }
 
-# launch_jackd: the JACK server that claim_jack named, started (again) without waiting for it.
+# launch_jackd: the JACK server that claim_jack named, started (again) without waiting for it. It
+# starts with none of the wake-up words that servers of the name left behind for clients still on
+# them as they ended: the next server would take them up again for its own clients of those names,
+# and a client of an earlier turn that still waits on one would take their wakes (see
+# tests/engine/devices/jack/JackDummyServer.h).
 launch_jackd() {
+  rm -f /dev/shm/jack_sem.*_"$JACK_DEFAULT_SERVER"_* /dev/shm/jack_sem."$JACK_DEFAULT_SERVER"_*
   # KILL: a test may hold it stopped.
   setpriv --pdeathsig KILL jackd --no-realtime -d dummy -r 48000 -p 512 >> "$home/jackd.txt" 2>&1 {jack_lock}>&- &
   jack=$!

@@ -34,6 +34,21 @@ TEST (DefaultApplication, XdgOpenGetsThePathAsItsOneArgument)
     EXPECT_FALSE (opener.folder.getChildFile ("ran").exists());
 }
 
+// A call that the stand-in is still writing, in its hidden file, is no call yet; once moved in
+// place it is read whole.
+TEST (DefaultApplication, AStandInsCallIsReadOnlyOnceItIsWrittenWhole)
+{
+    const testsupport::StandInOpener opener;
+    const auto calls = opener.folder.getChildFile ("calls");
+    const auto beingWritten = calls.getChildFile (".4242");
+    ASSERT_TRUE (beingWritten.replaceWithText ("/home/someone/Sonolu"));
+    EXPECT_EQ (opener.calls(), juce::StringArray());
+
+    ASSERT_TRUE (beingWritten.replaceWithText ("/home/someone/Sonolume.log\n", false, false, "\n"));
+    ASSERT_TRUE (beingWritten.moveFileTo (calls.getChildFile ("4242")));
+    EXPECT_EQ (opener.calls(), juce::StringArray ("/home/someone/Sonolume.log\n"));
+}
+
 TEST (DefaultApplication, ARevealOpensTheFolderThatHoldsAFileOrTheFolderItself)
 {
     const testsupport::StandInOpener opener;

@@ -343,7 +343,7 @@ TEST_F (FakeEncodeTest, TheChildHoldsNoDescriptorOfTheProgram)
 
 TEST_F (FakeEncodeTest, EveryTakeOfTheProcessNamesItsPipesAndLogWithItsNumber)
 {
-    const auto script = fake (dir() + "echo \"$in1\" > \"$dir/in1\"; ls \"${in1%/*}\" > \"$dir/names\"; cat \"$in1\" > /dev/null; printf x > \"$out\"");
+    const auto script = fake (dir() + "echo \"$in1\" > \"$dir/in1\"; ls \"${in1%/*}\" > \"$dir/.names\"; mv \"$dir/.names\" \"$dir/names\"; cat \"$in1\" > /dev/null; printf x > \"$out\"");
     const juce::String pid (getpid());
     for (const auto take : { 1, 2 })
     {

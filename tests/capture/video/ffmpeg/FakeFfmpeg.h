@@ -48,10 +48,17 @@ inline juce::String readInputs()
            "done\n";
 }
 
-/** Waits up to five seconds for the file to hold text, and gives it. */
+/** Waits up to five seconds for the file to hold what a script wrote whole, and gives it trimmed:
+    text that ends with a line break, as echo's and ls's do. Text without one is still being
+    written. */
 inline juce::String awaitText (const juce::File& file)
 {
-    for (int i = 0; i < 500 && file.loadFileAsString().trim().isEmpty(); ++i)
+    const auto written = [&file]
+    {
+        const auto text = file.loadFileAsString();
+        return text.endsWithChar ('\n') ? text.trim() : juce::String();
+    };
+    for (int i = 0; i < 500 && written().isEmpty(); ++i)
         juce::Thread::sleep (10);
-    return file.loadFileAsString().trim();
+    return written();
 }

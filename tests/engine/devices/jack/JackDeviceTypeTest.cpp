@@ -161,6 +161,46 @@ juce::StringArray programPorts()
     return ports;
 }
 
+/** The program's client in a process of its own, as the process of a test whose turn at the server
+    is over may keep one (see tests/fixtures/FixtureJackClient.cpp); killed with the object. */
+class ClientInAnotherProcess
+{
+public:
+    struct State
+    {
+        juce::String name;
+        juce::int64 cycles = -1;
+        bool shutDown = false;
+    };
+
+    ClientInAnotherProcess() { process.start (juce::StringArray { FIXTURE_JACK_CLIENT, report.getFile().getFullPathName() }, 0); }
+
+    ~ClientInAnotherProcess()
+    {
+        process.kill();
+        process.waitForProcessToFinish (5000);
+    }
+
+    /** What the process last wrote; cycles -1 before its client is on the server. */
+    State state() const
+    {
+        const auto words = juce::StringArray::fromTokens (report.getFile().loadFileAsString(), " ", "");
+        if (words.size() != 3)
+            return {};
+        return { words[0], words[1].getLargeIntValue(), words[2] == "down" };
+    }
+
+    /** Whether the state comes to hold within twenty seconds. */
+    bool await (const std::function<bool (const State&)>& holds) const
+    {
+        return testsupport::await ([&] { return holds (state()); }, 20000, 20);
+    }
+
+private:
+    const juce::TemporaryFile report;
+    juce::ChildProcess process;
+};
+
 juce::AudioDeviceManager::AudioDeviceSetup setupOf (const juce::String& output, const juce::String& input)
 {
     juce::AudioDeviceManager::AudioDeviceSetup setup;
@@ -198,6 +238,29 @@ TEST (JackDeviceType, EachDeviceOpenedInTurnPlaysAtOnce)
         EXPECT_TRUE (devices.counter.blocksArrive()) << row.what;
         EXPECT_EQ (devices.counter.channels.load(), row.channels) << row.what;
     }
+}
+
+// The process of a test whose turn at the server is over may live on with the program's client of
+// the server that ended (a table's next row, its teardown), the client's thread still waiting for
+// that server's wakes. jackd 1.9.21 wakes a client through a word named after the server and the
+// client, which it leaves behind for a client still on it as it ends and takes up again for the
+// next client of that name: that one is woken alone, and the earlier process runs no cycle of it.
+TEST (JackDeviceType, AClientKeptByTheProcessOfAnEarlierTurnTakesNoWakeOfTheNextServersClientOfItsName)
+{
+    JackDummyServer jack;
+    ASSERT_TRUE (jack.isRunning());
+    const ClientInAnotherProcess earlier;
+    ASSERT_TRUE (earlier.await ([] (const auto& state) { return state.cycles > 0; }));
+    jack.end();
+    ASSERT_TRUE (earlier.await ([] (const auto& state) { return state.shutDown; }));
+    const auto cyclesAtItsEnd = earlier.state().cycles;
+
+    jack.startAgain();
+    ASSERT_TRUE (jack.isRunning());
+    const ClientInAnotherProcess next;
+    ASSERT_TRUE (next.await ([] (const auto& state) { return state.cycles >= 200; }));
+    EXPECT_EQ (next.state().name, earlier.state().name) << "the next server's client takes up the earlier one's name";
+    EXPECT_EQ (earlier.state().cycles, cyclesAtItsEnd) << "the earlier turn's client ran cycles of the next server";
 }
 
 // A patchbay that puts the program's connections back wherever they are missing, every few

@@ -71,6 +71,7 @@ public:
     /** Starts the server (again, after end) under the same name; isRunning tells whether it did. */
     void startAgain()
     {
+        removeWakeUpsLeftBehind();
         if (logged)
             server = spawn ({ "setpriv", "--pdeathsig", "KILL", "jackd", "--verbose", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "512" },
                             clientLog.getFile());
@@ -152,8 +153,21 @@ public:
     }
 
 private:
-    /** Whether the program's client is on the server within twenty seconds, asked again each time
-        the server refuses it or does not take it within a few seconds. */
+    /** Removes the wake-up words that servers of the name left behind; called in turn, with none
+        of them running. jackd 1.9.21 wakes each client through a futex in a file named after the
+        server and the client ("jack_sem.0_sonolume-test_Sonolume", without the user's number for a
+        server shared by users), leaves it behind for a client still on it as it ends, and takes it
+        up again for the next client of that name on the next server. A test process whose server
+        has ended may live on (a table's next row, its teardown) with its client's thread still
+        waiting on that word: it took the wakes of the next test's client, which then ran at half
+        speed or less. */
+    void removeWakeUpsLeftBehind() const
+    {
+        const auto named = "jack_sem.*_" + serverName + "_*;jack_sem." + serverName + "_*";
+        for (const auto& file : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false, named))
+            file.deleteFile();
+    }
+
     /** The server's state as /proc tells it ('T' once stopped); 0 where it cannot be read. */
     char processState() const
     {
@@ -185,6 +199,8 @@ private:
         });
     }
 
+    /** Whether the program's client is on the server within twenty seconds, asked again each time
+        the server refuses it or does not take it within a few seconds. */
     bool programClientOpens()
     {
         auto* link = JackServerLink::get();
