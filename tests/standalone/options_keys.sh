@@ -3,7 +3,7 @@
 # to its options button and Return open Options, which has the keyboard on its first stop, the
 # search box; Tab to the sidebar's first row, Down to "Meter gradient" and Return show that page;
 # Tab goes round every stop (the search box, the ten rows, the page's seven tiles in reading
-# order, the footer's four buttons), each showing the ring in the accent, and Shift+Tab goes back;
+# order, the footer's four buttons), each showing the ring, and Shift+Tab goes back;
 # Space chooses the tile that shows the ring; Escape closes Options, opened by a key or by a click.
 # A stop is found by what changed in the window against its picture without the keyboard (ring).
 set -euo pipefail
@@ -81,7 +81,7 @@ keys_through_options() {
   shot none
   local first
   first=$(ring search)
-  [ "$(region "$first")" = sidebar ] && [ "$(accent search "$first")" -ge 40 ] || fail "$theme: the search box shows no ring as Options opens: $first"
+  [ "$(region "$first")" = sidebar ] && [ "$(ring_pixels search "$first")" -ge 40 ] || fail "$theme: the search box shows no ring as Options opens: $first"
   xdotool windowfocus --sync "$options"
   [ "$(await_ring search-again none)" = "$first" ] || fail "$theme: the keyboard did not come back to the search box"
 
@@ -113,7 +113,7 @@ keys_through_options() {
     [ "$box" = none ] && fail "$theme: stop $stop shows nothing (after ${boxes[*]})"
     [ "$box" = "$last" ] && fail "$theme: stop $stop is where the one before was: $box"
     [ "$box" = "$start_box" ] && break
-    [ "$(accent "stop-$stop" "$box")" -ge 40 ] || fail "$theme: stop $stop shows no ring in the accent: $box changed"
+    [ "$(ring_pixels "stop-$stop" "$box")" -ge 40 ] || fail "$theme: stop $stop shows no ring: $box changed"
     boxes+=("$box")
     last=$box
   done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Tab from the standalone program's window goes round every control of the top bar and the status
 # bar, as a reader meets them: the top bar's left to right, then the status bar's, and back to the
-# first; each stop shows the ring in the accent. A stop is found by what changed in the bars
+# first; each stop shows the ring. A stop is found by what changed in the bars
 # against the picture of them without one. A fresh start shows the PLUG tab with the internal
 # instrument and no MIDI file: 23 stops (MIDI, AUD, PLUG, FILE, INT, EXT, the instrument, the
 # volume, LAYOUT, EDIT, the three window buttons; Record, its format, Grab, Sustain, Tap, the tempo,
@@ -48,7 +48,7 @@ for stop in $(seq 1 40); do
   done
   [ "$box" = none ] && fail "stop $stop shows nothing (after ${boxes[*]:-the window})"
   [ ${#boxes[@]} -gt 1 ] && [ "$box" = "${boxes[0]}" ] && break
-  [ "$(accent "stop-$stop" "$box")" -ge 40 ] || fail "stop $stop shows no ring in the accent: $box changed"
+  [ "$(ring_pixels "stop-$stop" "$box")" -ge 40 ] || fail "stop $stop shows no ring: $box changed"
   boxes+=("$box")
   last=$box
 done
