@@ -228,6 +228,7 @@ std::optional<Layout> readLayout (const Byte* data, size_t size)
     // JUCE reads the fields from the six bytes after the length, whatever the length says; the
     // format has readers skip the bytes of a longer header.
     auto afterTrack = false;
+    const auto paddingToTheEnd = paddingAtTheEnd (data, MidiFileTrailer (data, size).tagStart());
     for (auto position = *header + midiChunkHeaderSize + juce::jmax (layout.headerLength, headerFieldsSize); position < size;)
     {
         const auto* chunk = data + position;
@@ -237,8 +238,9 @@ std::optional<Layout> readLayout (const Byte* data, size_t size)
         const auto length = whole ? (size_t) juce::ByteOrder::bigEndianInt (chunk + 4) : size_t { 0 };
         const auto fits = whole && length <= left - midiChunkHeaderSize;
         // An unknown chunk that runs past the end is no chunk of the file's: the bytes of a
-        // track whose stated length was short may read as one.
-        if (! whole || ! startsLikeAChunk (chunk) || (! isTrack && ! fits))
+        // track whose stated length was short may read as one; nor is one of padding alone,
+        // which a word and its terminator read as.
+        if (! whole || ! startsLikeAChunk (chunk) || (! isTrack && (! fits || isChunkOfPaddingAlone (position, paddingToTheEnd))))
         {
             // the track just before them is read anew; after anything else, the next track is sought
             if (std::exchange (afterTrack, false))

@@ -44,9 +44,7 @@ Ahead whatStartsAt (const Byte* data, size_t size, size_t at, size_t paddingToTh
 {
     if (! chunkHeaderAt (data, size, at))
         return Ahead::events;
-    // a chunk of padding alone says nothing: notes whose last bytes read as its header, before
-    // zeros that pad the file, are likelier
-    if (at + midiChunkHeaderSize >= paddingToTheEnd)
+    if (isChunkOfPaddingAlone (at, paddingToTheEnd))
         return Ahead::events;
     for (const auto length : chunkLengths (data + at))
     {
@@ -70,6 +68,11 @@ bool holdsMoreThanPadding (const Byte* data, size_t start, size_t end) noexcept
 bool startsLikeAChunk (const Byte* chunk) noexcept
 {
     return std::all_of (chunk, chunk + 4, [] (Byte c) { return c >= 0x20 && c < 0x7f; });
+}
+
+bool isChunkOfPaddingAlone (size_t at, size_t paddingToTheEnd) noexcept
+{
+    return at + midiChunkHeaderSize >= paddingToTheEnd;
 }
 
 MidiTrackReadOn readTrackOn (MidiTrackEvents events, const Byte* track, size_t size)

@@ -8,6 +8,11 @@ constexpr size_t midiChunkHeaderSize = 8;
     padding a file, say) are no chunk. */
 bool startsLikeAChunk (const juce::uint8* chunk) noexcept;
 
+/** A chunk's header at the position whose body is nothing but the padding that ends the bytes
+    (from paddingToTheEnd) says nothing: four characters and a length of zeros before the zeros
+    that pad a file are likelier a word and its terminator, or notes, than an empty chunk. */
+bool isChunkOfPaddingAlone (size_t at, size_t paddingToTheEnd) noexcept;
+
 /** Where a track ends that was read on past its stated length. */
 struct MidiTrackReadOn
 {

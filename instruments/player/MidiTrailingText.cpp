@@ -19,11 +19,26 @@ constexpr double marginBits = 12.0;
 /** What bytes that end inside an event cost as events, beyond what they hold: the file was cut
     there. */
 constexpr double cutBits = 4.0;
+/** How often what follows the bytes is padding (a line end, a string's terminator, a field's or
+    a block's zeros) where they are text that people and tools append, and where they are a
+    track's last events, by the endings files have. */
+constexpr double textPaddedShare = 2.0 / 3.0, eventsPaddedShare = 1.0 / 8.0;
 /** A cut inside a running-status event leaves two of its bytes at most: fewer are no text. */
 constexpr size_t shortestText = 3;
 /** Text appended after a file is a few lines: where text characters run on for longer, text
     starts within their last so many bytes, which bounds the time spent on a file of them. */
 constexpr size_t longestText = 65536;
+
+/** How much likelier the bytes are text than events for what follows them, in bits, beside bytes
+    that end the file, for which the margin holds: padding after the text characters and after
+    the events they read as makes text 14 times likelier (3.8 bits); after the text alone, the
+    zeros after it ending the last event, twice (1 bit). */
+double bitsOfWhatFollows (bool textPadded, bool eventsPadded)
+{
+    const auto share = [] (double paddedShare, bool padded) { return padded ? paddedShare : 1.0 - paddedShare; };
+    const auto odds = [&] (bool text, bool events) { return share (textPaddedShare, text) / share (eventsPaddedShare, events); };
+    return std::log2 (odds (textPadded, eventsPadded) / odds (false, false));
+}
 
 size_t dataBytesOf (Byte status)
 {
@@ -63,6 +78,8 @@ struct EventPrices
     /** The bytes after the whole events are no events: not what a cut leaves of one. */
     bool restIsNoEvents = false;
     bool endOfTrack = false;
+    /** Where the events end, past the text characters where zeros after them end the last. */
+    size_t end = 0;
 };
 
 EventPrices priceEvents (const Byte* track, size_t readEnd, size_t textEnd, const TextEvents& text)
@@ -90,6 +107,7 @@ EventPrices priceEvents (const Byte* track, size_t readEnd, size_t textEnd, cons
         prices.bitsToTheEnd.push_back (odds.bitsOf (events.delta(), track + events.end() - dataBytes, (int) dataBytes));
         learn();
     }
+    prices.end = std::max (events.end(), textEnd);
     if (const auto rest = events.end(); rest < textEnd)
     {
         // a running-status event's delta and what a cut left of its data bytes, or bytes that
@@ -122,7 +140,9 @@ size_t findTrailingText (const MidiTrackEvents& stated, const Byte* track, size_
 
     // From the end back, the bits of the bytes from each start on as text; text starts where it
     // leads by the most, and by more than the margin. Bytes that are no events are text: the
-    // bytes before them are text too only where that leads by more than the margin.
+    // bytes before them are text too only where that leads by more than the margin, and what
+    // follows them says nothing.
+    const auto followingBits = prices.restIsNoEvents ? 0.0 : bitsOfWhatFollows (textEnd < size, prices.end < size);
     auto textBits = 0.0, textOfNoEvents = 0.0;
     auto at = textEnd;
     auto best = size;
@@ -140,7 +160,7 @@ size_t findTrailingText (const MidiTrackEvents& stated, const Byte* track, size_
             textOfNoEvents = textFromHere;
             best = start;
         }
-        else if (const auto lead = prices.bitsToTheEnd[candidate] - textFromHere + textOfNoEvents; lead > bestLead)
+        else if (const auto lead = prices.bitsToTheEnd[candidate] - textFromHere + textOfNoEvents + followingBits; lead > bestLead)
         {
             best = start;
             bestLead = lead;

@@ -11,8 +11,10 @@
     well, and as text (AppendedTextOdds). Text starts at the event from which it is cheaper by
     the most, where that is more than a clear margin and the text is three characters or
     more; where neither is clearly ahead, the bytes stay events. Zeros after the text may end
-    the last event it reads as; a line end after it is its own. Text starts within the last
-    64 KiB of the characters, and never within the stated events (`stated`, read from the track's start), nor where an end-of-track event
-    follows. The thread that reads a file for the player.
+    the last event it reads as; a line end after it is its own. Padding after the text (a line
+    end, a string's terminator, a field's zeros) counts for it: text is followed by padding far
+    more often than a track's last events are. Text starts within the last 64 KiB of the
+    characters, and never within the stated events (`stated`, read from the track's start),
+    nor where an end-of-track event follows. The thread that reads a file for the player.
 */
 size_t findTrailingText (const MidiTrackEvents& stated, const juce::uint8* track, size_t size, size_t textStart, size_t textEnd);

@@ -162,6 +162,9 @@ TEST_F (MidiFileLoader, ReadsLooselyLaidOutFilesAndNamesWhatItRepaired)
         { "stray-byte.mid", joined ({ header (1, 2), c, e, bytesOf ({ 0 }) }), "dropped 1 trailing byte", false, cAndE },
         { "junk.mid", joined ({ header (1, 2), c, e, juce::MemoryBlock ("junk", 4) }), "dropped 4 trailing bytes of text", false, cAndE },
         { "zero-padded.mid", joined ({ header (1, 2), c, e, juce::MemoryBlock (64, true) }), "dropped 64 trailing bytes", false, cAndE },
+        // four characters and zeros read as an empty chunk's header and its padding: a word
+        { "word-and-zeros.mid", joined ({ header (1, 2), c, e, juce::MemoryBlock ("v1.2", 4), juce::MemoryBlock (16, true) }),
+          "dropped 20 trailing bytes of text", false, cAndE },
         // an end of track holds no event to lose
         { "end-after-the-end.mid", joined ({ header (1, 2), c, e, bytesOf ({ 0, 0xff, 0x2f, 0 }) }), "dropped 4 trailing bytes", false, cAndE },
         { "unknown-past-the-end.mid", joined ({ header (1, 2), c, e, bytesOf ({ 'X', 'F', 'I', 'H', 0, 0, 1, 0, 1, 2, 3 }) }),

@@ -552,6 +552,14 @@ TEST (MidiFileMido, TextAfterATrackIsToldFromItsRunningStatusNotes)
                                            { 96.0, Message::noteOn (1, 0x35, (juce::uint8) 0x50) },
                                            { 192.0, Message::noteOn (1, 0x35, (juce::uint8) 0) } });
     ASSERT_TRUE (hexOfTheTrack (paddedNotes).endsWith ("00903350" "603300" "003550" "603500"));
+    // a note held and its channel pressure rising and falling back, 24 ticks apart: two-byte
+    // events of printable values, which four characters read as two of
+    Track pressureNotes { { 0.0, Message::noteOn (2, 60, (juce::uint8) 90) } };
+    const int pressures[] { 24, 28, 29, 34, 38, 41, 45, 50, 54, 56, 60, 61, 63, 67, 69, 74, 73, 68, 67, 66, 65, 64, 61, 58, 54, 50, 49, 45 };
+    for (size_t i = 0; i < std::size (pressures); ++i)
+        pressureNotes.push_back ({ 24.0 * (double) (i + 1), Message::channelPressureChange (2, pressures[i]) });
+    const auto pressure = typeZeroOf (pressureNotes);
+    ASSERT_TRUE (hexOfTheTrack (pressure).endsWith ("1831" "182d"));
 
     // what people and tools append to a file
     const auto appended = [] (const char* text) { return juce::MemoryBlock (text, std::strlen (text)); };
@@ -559,6 +567,7 @@ TEST (MidiFileMido, TextAfterATrackIsToldFromItsRunningStatusNotes)
     const auto copyrightOfWholeEvents = appended ("Sequenced by Someone (c) 1996."), line = appended ("Sequenced by Someone (c) 1996\r\n");
     const auto tag = id3v1TagBytes();
     const juce::MemoryBlock zeros (16, true);
+    const auto yearAndZeros = joined ({ appended ("1996"), zeros }), yearAndLineEnd = appended ("1996\r\n");
     const auto readOnAndDropped = [] (const juce::MemoryBlock& notes, size_t track, const juce::MemoryBlock& after, const char* what)
     { return readOnWords (track + 1, 0, notes, track) + ", " + droppedWords (after, what); };
 
@@ -596,6 +605,15 @@ TEST (MidiFileMido, TextAfterATrackIsToldFromItsRunningStatusNotes)
         // the last note and its end in running status are printable bytes but for a zero
         { "run-stated-0-then-a-tag", joined ({ withStatedLength (allNotes, 0, 0), tag }), allNotes,
           readOnAndDropped (allNotes, 0, tag, "an ID3v1 tag"), false },
+        // after pressure, four characters that read as two of its events: a word, told by its
+        // terminator or its line end, as padding follows text far more often than events; the
+        // pressure's own events before zeros stay events
+        { "pressure-stated-0-then-a-year-and-zeros", joined ({ withStatedLength (pressure, 0, 0), yearAndZeros }), pressure,
+          readOnAndDropped (pressure, 0, yearAndZeros, "text"), false },
+        { "pressure-stated-0-then-a-year-and-its-line-end", joined ({ withStatedLength (pressure, 0, 0), yearAndLineEnd }), pressure,
+          readOnAndDropped (pressure, 0, yearAndLineEnd, "text"), false },
+        { "pressure-stated-0-then-zeros", joined ({ withStatedLength (pressure, 0, 0), zeros }), pressure,
+          readOnAndDropped (pressure, 0, zeros, ""), false },
     };
     // after drum hits 24 ticks apart: web addresses, names, copyright lines, a program's
     // signature, with and without their line ends, a tag after one, a line of dashes
@@ -697,9 +715,10 @@ TEST (MidiFileMido, ASweepOfMusicAsPlayedAndWhatFilesEndWithPlaysAsMidoReadsIt)
     }
     for (const auto ending : { SweepEnding::padding, SweepEnding::cut, SweepEnding::nextTrack })
         EXPECT_EQ (byEnding[ending].right, byEnding[ending].files) << nameOf (ending) << "\n" << table;
-    // short words ("Hi!", "1996") read as events too, a few of them as a cut
+    // short words ("Hi!", "1996") read as events too, a few of them as a cut; half of them are
+    // told, most of those by the line end or zeros after them
     EXPECT_GE (text.right * 100, text.files * 85) << "text told from the notes\n" << table;
-    EXPECT_GE (byEnding[SweepEnding::shortWord].right * 3, byEnding[SweepEnding::shortWord].files) << table;
+    EXPECT_GE (byEnding[SweepEnding::shortWord].right * 2, byEnding[SweepEnding::shortWord].files) << table;
     for (const auto ending : { SweepEnding::address, SweepEnding::name, SweepEnding::copyright, SweepEnding::signature, SweepEnding::tag })
         EXPECT_EQ (byEnding[ending].right, byEnding[ending].files) << nameOf (ending) << "\n" << table << misread.joinIntoString ("\n", 0, 20);
 }
