@@ -601,6 +601,11 @@ ring() {
   [ "${box%%x*}" = 0 ] && echo none || echo "$box"
 }
 
+# accent NAME BOX: the pixels of the box in $pictures/NAME.png in the accent's strong red.
+accent() {
+  convert "$pictures/$1.png" -crop "$2" +repage -fx "r > 0.8 && g < 0.5 && b < 0.5 ? 1 : 0" -format "%[fx:round(mean * w * h)]" info:
+}
+
 # ring_pixels NAME BOX: the pixels of the box in $pictures/NAME.png that differ from
 # $pictures/none.png and are in the ring's colour, the theme's text colour: near white in the dark
 # theme, near black in the light one.
