@@ -24,13 +24,17 @@ stops_expected=22
 
 # shot NAME: the Options window's picture.
 shot() { import -window "$options" "$pictures/$1.png"; }
-# await_ring NAME LAST: the box of the stop that shows after a key, once it differs from LAST; the
-# ring follows the keyboard through the program's message loop: "none" after five seconds.
+# top_bar NAME: the main window's top bar (under JUCE's 30 px title bar), without the canvas's
+# moving pictures.
+top_bar() { import -window "$window" png:- | convert - -crop "${window_width}x46+0+30" +repage "$pictures/$1.png"; }
+# await_ring NAME LAST [SHOT]: the box of the stop that shows after a key, once it differs from
+# LAST, in the pictures SHOT takes (the Options window's); the ring follows the keyboard through the
+# program's message loop: "none" after five seconds.
 await_ring() {
   local box=none
   for _ in $(seq 1 25); do
     sleep 0.2
-    shot "$1"
+    "${3:-shot}" "$1"
     box=$(ring "$1")
     [ "$box" != none ] && [ "$box" != "$2" ] && break
   done
@@ -62,9 +66,23 @@ keys_through_options() {
   # Out of the way of the windows, so that nothing under it lights up.
   xdotool mousemove 0 0
 
-  for _ in $(seq 1 $((bar_stops_before_options + 1))); do
+  # Each Tab waits for its ring in the bars. On a busy machine the heartbeat gives the editor the
+  # keyboard late, and a Tab that comes before goes nowhere: the first is sent again until a stop
+  # shows its ring.
+  local window_width
+  window_width=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
+  top_bar none
+  local bar_stop=none
+  for _ in 1 2 3; do
     xdotool key Tab
-    sleep 0.2
+    bar_stop=$(await_ring bar-1 none top_bar)
+    [ "$bar_stop" != none ] && break
+  done
+  [ "$bar_stop" = none ] && fail "$theme: Tab shows no ring in the bars"
+  for stop in $(seq 2 $((bar_stops_before_options + 1))); do
+    xdotool key Tab
+    bar_stop=$(await_ring "bar-$stop" "$bar_stop" top_bar)
+    [ "$bar_stop" = none ] && fail "$theme: Tab $stop in the bars shows no ring"
   done
   xdotool key Return
   options=$(await_output xdotool search --onlyvisible --name '^Options$') || fail "$theme: Return at the options button opened no Options"

@@ -35,16 +35,24 @@ bars() {
 # bar from y 46.
 bars none
 boxes=() last=
-for stop in $(seq 1 40); do
+# tab STOP: Tab, and the box of the stop that shows then, once it differs from the last; the ring
+# follows the keyboard through the program's message loop: "none" after five seconds.
+tab() {
   xdotool key Tab
-  # the ring follows the keyboard through the program's message loop: a stop that shows nothing
-  # is said once five seconds have passed
   box=none
   for _ in $(seq 1 25); do
     sleep 0.2
-    bars "stop-$stop"
-    box=$(ring "stop-$stop")
-    [ "$box" != none ] && [ "$box" != "$last" ] && break
+    bars "stop-$1"
+    box=$(ring "stop-$1")
+    [ "$box" != none ] && [ "$box" != "$last" ] && return
+  done
+}
+for stop in $(seq 1 40); do
+  tab "$stop"
+  # On a busy machine the heartbeat gives the editor the keyboard late, and a Tab that comes
+  # before goes nowhere: the first is sent again.
+  for _ in 1 2; do
+    [ "$stop" = 1 ] && [ "$box" = none ] && tab "$stop"
   done
   [ "$box" = none ] && fail "stop $stop shows nothing (after ${boxes[*]:-the window})"
   [ ${#boxes[@]} -gt 1 ] && [ "$box" = "${boxes[0]}" ] && break
