@@ -39,7 +39,8 @@ for _ in $(seq 1 50); do
 done
 grep -q -x mounted "$home/stalled.txt" || { cat "$home/stalled.txt"; fail "the stalled mount did not mount"; }
 
-load_threads() { grep -l -x "SFZ Load" /proc/$pid/task/*/comm 2>/dev/null | wc -l; }
+# A thread that ends between the listing and its read is no error: grep's would end the script.
+load_threads() { { cat /proc/$pid/task/*/comm 2>/dev/null || true; } | grep -c -x "SFZ Load" || true; }
 count_lines() { grep -c -F -- "$1" "$log" 2>/dev/null || true; }
 
 # choose ITEM: the menu's item (1 Synth, 2 CP80, 3 Wurlitzer), chosen by its keys where a click
