@@ -6,7 +6,7 @@
 namespace optionstest
 {
 /** A window's look that notes the text each combo box was last painted with, on the screen or in
-    a picture. */
+    a picture, and counts the lists (popup menus) it made. */
 struct PaintedBoxTexts : public OndelaLookAndFeel
 {
     void drawLabel (juce::Graphics& g, juce::Label& label) override
@@ -16,6 +16,13 @@ struct PaintedBoxTexts : public OndelaLookAndFeel
         OndelaLookAndFeel::drawLabel (g, label);
     }
 
+    void preparePopupMenuWindow (juce::Component& menuWindow) override
+    {
+        OndelaLookAndFeel::preparePopupMenuWindow (menuWindow);
+        ++listsOpened;
+    }
+
     std::map<const juce::Component*, juce::String> texts;
+    int listsOpened = 0;
 };
 } // namespace optionstest

@@ -25,7 +25,7 @@ juce::String unheld (int count)
     return boxes;
 }
 
-const Name names[] = {
+const Name namesInEveryScript[] = {
     { "hebrew", juce::String::fromUTF8 ("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d") },
     { "arabic", juce::String::fromUTF8 ("\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85") },
     { "japanese", juce::String::fromUTF8 ("\xe5\x90\x8d\xe5\x89\x8d\xe3\x81\xae\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88") },
@@ -129,7 +129,7 @@ TEST (LayoutNamesInEveryScript, TheButtonMenuAndPromptDrawTheNameNotBoxes)
     for (const auto mode : { 0, 1 })
     {
         std::vector<std::pair<Seen, Seen>> rows;
-        for (const auto& name : names)
+        for (const auto& name : namesInEveryScript)
         {
             SCOPED_TRACE (juce::String (name.label) + " " + (mode == 0 ? "dark" : "light"));
             auto seen = seenWithLayoutNamed (name.text, mode);

@@ -275,9 +275,13 @@ TEST_F (DevicesPageThroughEditor, ADriverChosenByTheArrowKeysIsTakenAsFromTheLis
                                                                       .expanded (0, 130)),
                                   "options-driver-keys-step-" + juce::String (step) + ".png");
 
+        // The list's window counts, not whether it stays: a menu closes itself where the display
+        // hands the keyboard elsewhere, which a loaded machine's display may do for a moment.
+        const auto listsBefore = painted.listsOpened;
         controltest::click (rows.driverBox, rows.driverBox.getLocalBounds().getCentre());
-        EXPECT_TRUE (testsupport::await ([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 5000, 10)) << "no list opened";
-        testsupport::runMessageLoop (20);
+        EXPECT_TRUE (testsupport::await ([&] { return painted.listsOpened > listsBefore; })) << "no list opened";
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (testsupport::await ([&] { return ! rows.driverBox.isPopupActive(); })) << "the list stays open";
     }
     auto* device = wrapper.manager.getCurrentAudioDevice();
     ASSERT_NE (device, nullptr);
