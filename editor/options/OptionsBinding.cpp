@@ -200,9 +200,9 @@ void OptionsBinding::copyRecordingState (OptionsPanelState& target)
 
 void OptionsBinding::refreshLiveOutputStatus (OptionsPanelState& target)
 {
-    liveOutput.refreshLiveOutputStatus ([&target] (bool on, bool available, int alphaMode, const juce::String& status)
+    liveOutput.refreshLiveOutputStatus ([&target] (bool on, bool available, int alphaMode, const juce::String& statusText)
     {
-        target.setLiveOutputState (on, available, alphaMode, status);
+        target.setLiveOutputState (on, available, alphaMode, statusText);
     });
 }
 

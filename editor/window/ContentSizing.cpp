@@ -220,6 +220,18 @@ bool ContentSizing::takeResize()
     lastPersistedSize = size;
     if (first)
         return false;
+    if (windowSettled && ! resizeSuppressed && managerAnswers)
+    {
+        const auto [before, asked] = *managerAnswers;
+        if (size != before)
+            managerAnswers.reset();
+        if (size == before || size == asked)
+        {
+            logLine ("Resize NOT persisted (" + juce::String (size.x) + "x" + juce::String (size.y)
+                     + "): the window manager answering the program's resize.");
+            return false;
+        }
+    }
     if (windowSettled && ! resizeSuppressed)
     {
         // The user's size, from now on the layout's.
@@ -230,6 +242,20 @@ bool ContentSizing::takeResize()
     logLine ("Resize NOT persisted (" + juce::String (size.x) + "x" + juce::String (size.y) + "): settled="
              + juce::String ((int) windowSettled) + " suppressed=" + juce::String ((int) resizeSuppressed) + ".");
     return false;
+}
+
+ContentSizing::ProgramResize::ProgramResize (ContentSizing& sizingToSuspend)
+    : sizing (sizingToSuspend), wasSuppressed (sizing.resizeSuppressed), sizeBefore (sizing.editor.getWidth(), sizing.editor.getHeight())
+{
+    sizing.resizeSuppressed = true;
+}
+
+ContentSizing::ProgramResize::~ProgramResize()
+{
+    sizing.resizeSuppressed = wasSuppressed;
+    const juce::Point<int> asked (sizing.editor.getWidth(), sizing.editor.getHeight());
+    if (asked != sizeBefore)
+        sizing.managerAnswers = std::make_pair (sizeBefore, asked);
 }
 
 void ContentSizing::recordSize()

@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
+#include <utility>
 
 class AudioPluginAudioProcessor;
 
@@ -78,8 +79,24 @@ public:
     /** From now on user resizes count; the size now is recorded. Once only. */
     void armResizeTracking();
     bool isSettled() const noexcept { return windowSettled; }
-    /** While it lives, resizes are the program's and not the user's. */
-    [[nodiscard]] juce::ScopedValueSetter<bool> suspendResizeTracking() { return { resizeSuppressed, true }; }
+    /** While it lives, resizes are the program's and not the user's. Where it changed the size,
+        the window manager's late answers to that change are not the user's either: a window
+        manager that acts on a request after reading the window's geometry again gives the size
+        before, then the size asked for. */
+    class ProgramResize
+    {
+    public:
+        explicit ProgramResize (ContentSizing& sizingToSuspend);
+        ~ProgramResize();
+
+    private:
+        ContentSizing& sizing;
+        const bool wasSuppressed;
+        const juce::Point<int> sizeBefore;
+
+        JUCE_DECLARE_NON_COPYABLE (ProgramResize)
+    };
+    [[nodiscard]] ProgramResize suspendResizeTracking() { return ProgramResize (*this); }
 
 private:
     AudioPluginAudioProcessor& audioProcessor;
@@ -87,6 +104,9 @@ private:
     juce::Point<int> wantedContentSize { 1100, 740 };
     juce::Point<int> lastPersistedSize;
     std::optional<juce::Point<int>> sizeKeptFromScreen, heldLayoutSize;
+    /** The size before the program's last resize and the size it asked for, while the window
+        manager may still answer with them. */
+    std::optional<std::pair<juce::Point<int>, juce::Point<int>>> managerAnswers;
     bool windowSettled, resizeSuppressed = false;
 
     JUCE_DECLARE_NON_COPYABLE (ContentSizing)

@@ -3,6 +3,7 @@
 #include "tests/processor/MakeProcessor.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 // The editor's size as the window sees it, with a plain component for the editor and no window.
 
@@ -58,6 +59,45 @@ TEST (ContentSizing, AResizeCountsOnlyOnceSettledAndNotWhileTheProgramMovesTheWi
         EXPECT_EQ (taken, step.counts) << step.what;
         EXPECT_EQ (log.newLinesStartingWith ("Resize NOT persisted"),
                    step.logged != nullptr ? juce::StringArray (step.logged) : juce::StringArray()) << step.what;
+    }
+}
+
+// A window manager that acts on the program's request after reading the window's geometry again
+// (twm, on a loaded machine) resizes the window back to the size before it and then to the size
+// asked for: neither is the user's, or the layout would take the size fitted to a small screen.
+// Once the size asked for is back, or the window has another size, the answers are over.
+TEST (ContentSizing, TheWindowManagersLateAnswersToTheProgramsResizeAreNotTheUsers)
+{
+    struct Step { const char* what; juce::Point<int> size; bool byTheProgram, counts; };
+    const juce::Point<int> before { 1100, 740 }, asked { 1000, 700 };
+    const Step steps[] = {
+        { "the program's resize", asked, true, false },
+        { "the size before, answered late", before, false, false },
+        { "the size asked for, answered late", asked, false, false },
+        { "the size before, once the size asked for is back", before, false, true },
+        { "the program's resize again", asked, true, false },
+        { "the user's", { 900, 650 }, false, true },
+        { "the size before, now the user's", before, false, true },
+        { "the program's resize again", asked, true, false },
+        { "a size the window manager chose", { 980, 690 }, false, true },
+        { "the size asked for, after another", asked, false, true },
+    };
+
+    Sizing s (standalone);
+    s.sizing.takeResize();
+    s.sizing.armResizeTracking();
+    for (const auto& step : steps)
+    {
+        const LogWatch log;
+        auto taken = false;
+        {
+            const auto notTheUsers = step.byTheProgram ? std::optional<ContentSizing::ProgramResize> (std::in_place, s.sizing) : std::nullopt;
+            s.editor.setSize (step.size.x, step.size.y);
+            taken = s.sizing.takeResize();
+        }
+        EXPECT_EQ (taken, step.counts) << step.what;
+        const auto answered = log.newLinesStartingWith ("Resize NOT persisted").joinIntoString ("\n").contains ("the window manager answering");
+        EXPECT_EQ (answered, ! step.byTheProgram && ! step.counts) << step.what;
     }
 }
 

@@ -26,6 +26,10 @@ TEST (StandaloneWindowMap, TheWindowIsPlacedAndMappedOnlyWhereAndAsLargeAsItOpen
     EXPECT_FALSE (watch.mapsOf ("Sonolume").empty());
 
     for (const auto& step : watch.historyOf ("Sonolume"))
+    {
         if (step.window == shown)
+        {
             EXPECT_EQ (step.bounds.toString(), w.window.getScreenBounds().toString()) << (step.mapped ? "mapped" : "placed");
+        }
+    }
 }
