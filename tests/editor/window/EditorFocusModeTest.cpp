@@ -46,12 +46,13 @@ void expectOnlyTheCanvas (AudioPluginAudioProcessorEditor& editor, const juce::S
     EXPECT_FALSE (editor.topBar.windowButtons.fullScreenButton.isVisible()) << label;
 }
 
-void expectTheChromeBack (AudioPluginAudioProcessorEditor& editor, bool standaloneProgram)
+/** The bars back; Save shows where a resize of the user's modified the layout. */
+void expectTheChromeBack (AudioPluginAudioProcessorEditor& editor, bool standaloneProgram, bool layoutModified = true)
 {
     EXPECT_FALSE (editor.window.isFocusMode());
     EXPECT_TRUE (editor.topBar.sources.sourceModeSelector.isVisible());
     EXPECT_TRUE (editor.topBar.layoutButton.isVisible());
-    EXPECT_TRUE (editor.topBar.saveButton.isVisible());    // the layout is still modified
+    EXPECT_EQ (editor.topBar.saveButton.isVisible(), layoutModified);
     EXPECT_TRUE (editor.getStatusBar().isVisible());
     EXPECT_EQ (editor.getCanvas()->getY(), 46);
     EXPECT_TRUE (editor.topBar.windowButtons.focusButton.isVisible());
@@ -171,7 +172,8 @@ TEST (EditorFocusMode, FullScreenAndFocusModeAreIndependent)
         }
         else
             editor.window.setFocusMode (false);
-        expectTheChromeBack (editor, true);
+        // The window back at its size once full screen ends is the program's resize, not the user's.
+        expectTheChromeBack (editor, true, false);
         EXPECT_FALSE (editor.keyPressed (escape)) << byEscape << ": nothing left to leave";
     }
 }
