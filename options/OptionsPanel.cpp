@@ -146,11 +146,12 @@ void OptionsPanel::layoutPages (int contentWidth)
     std::erase_if (placedControls, [] (const auto& control) { return control == nullptr; });
     for (auto* child : content.getChildren())
     {
+        const auto placed = pageLayout.wasPlaced (child);
         const auto known = std::find (placedControls.begin(), placedControls.end(), child) != placedControls.end();
-        if (pageLayout.wasPlaced (child) && ! known)
+        if (placed && ! known)
             placedControls.emplace_back (child);
-        if (pageLayout.wasPlaced (child) || known)
-            child->setVisible (pageLayout.wasPlaced (child));
+        if (placed || known)
+            child->setVisible (placed);
     }
 
     const auto bottom = pageLayout.cursor.getArea().getY() + contentBottomMargin;

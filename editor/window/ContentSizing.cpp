@@ -220,20 +220,14 @@ bool ContentSizing::takeResize()
     lastPersistedSize = size;
     if (first)
         return false;
-    if (windowSettled && ! resizeSuppressed && managerAnswers)
+    if (windowSettled && ! resizeSuppressed)
     {
-        const auto [before, asked] = *managerAnswers;
-        if (size != before)
-            managerAnswers.reset();
-        if (size == before || size == asked)
+        if (isManagersAnswer (size))
         {
             logLine ("Resize NOT persisted (" + juce::String (size.x) + "x" + juce::String (size.y)
                      + "): the window manager answering the program's resize.");
             return false;
         }
-    }
-    if (windowSettled && ! resizeSuppressed)
-    {
         // The user's size, from now on the layout's.
         sizeKeptFromScreen.reset();
         return true;
@@ -242,6 +236,17 @@ bool ContentSizing::takeResize()
     logLine ("Resize NOT persisted (" + juce::String (size.x) + "x" + juce::String (size.y) + "): settled="
              + juce::String ((int) windowSettled) + " suppressed=" + juce::String ((int) resizeSuppressed) + ".");
     return false;
+}
+
+// The answers end with the size asked for, or with any size but the one before.
+bool ContentSizing::isManagersAnswer (juce::Point<int> size)
+{
+    if (! managerAnswers)
+        return false;
+    const auto [before, asked] = *managerAnswers;
+    if (size != before)
+        managerAnswers.reset();
+    return size == before || size == asked;
 }
 
 ContentSizing::ProgramResize::ProgramResize (ContentSizing& sizingToSuspend)

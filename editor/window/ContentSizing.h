@@ -99,6 +99,9 @@ public:
     [[nodiscard]] ProgramResize suspendResizeTracking() { return ProgramResize (*this); }
 
 private:
+    /** Whether the size is the window manager's late answer to the program's last resize. */
+    bool isManagersAnswer (juce::Point<int> size);
+
     AudioPluginAudioProcessor& audioProcessor;
     juce::Component& editor;
     juce::Point<int> wantedContentSize { 1100, 740 };

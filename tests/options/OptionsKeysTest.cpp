@@ -578,9 +578,13 @@ TEST (OptionsKeys, ADeviceSteppedToByTheArrowsIsTakenOnceTheKeysRestAsOneChosenF
         std::optional<Around> around;
         EXPECT_TRUE (ringShowsAround (*w.window, *box, ringPoints (*w.window, *box), around));
 
+        // The list's window counts, not whether it stays (a menu closes itself where the display
+        // hands the keyboard elsewhere for a moment).
+        const auto listsBefore = painted.listsOpened;
         click (*w.window, *box);
-        EXPECT_TRUE (testsupport::await ([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 5000, 10)) << "no list opened";
-        flushMessages();
+        EXPECT_TRUE (testsupport::await ([&] { return painted.listsOpened > listsBefore; })) << "no list opened";
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (testsupport::await ([box] { return ! dynamic_cast<juce::ComboBox&> (*box).isPopupActive(); })) << "the list stays open";
     }
 }
 } // namespace optionskeys

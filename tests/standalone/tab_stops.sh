@@ -50,10 +50,13 @@ tab() {
 for stop in $(seq 1 40); do
   tab "$stop"
   # On a busy machine the heartbeat gives the editor the keyboard late, and a Tab that comes
-  # before goes nowhere: the first is sent again.
-  for _ in 1 2; do
-    [ "$stop" = 1 ] && [ "$box" = none ] && tab "$stop"
-  done
+  # before goes nowhere: the first is sent again, twice at most.
+  if [ "$stop" = 1 ]; then
+    for _ in 1 2; do
+      [ "$box" = none ] || break
+      tab 1
+    done
+  fi
   [ "$box" = none ] && fail "stop $stop shows nothing (after ${boxes[*]:-the window})"
   [ ${#boxes[@]} -gt 1 ] && [ "$box" = "${boxes[0]}" ] && break
   [ "$(ring_pixels "stop-$stop" "$box")" -ge 40 ] || fail "stop $stop shows no ring: $box changed"
