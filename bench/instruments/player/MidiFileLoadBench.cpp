@@ -8,7 +8,8 @@
 
 // A 100,000-event type-1 file (8 tracks at 480 ppq: notes on a sixteenth-note grid, chords of up
 // to 24 notes, controller sweeps, tempo changes): loading it, JUCE's parse alone with and without
-// its note-off matching, and one 512-frame block of the player at 48 kHz, typical and busiest.
+// its note-off matching, and one 512-frame block of the player at 48 kHz, typical and busiest; and
+// a file whose last track was stated short, read on past its length and told from the text after it.
 namespace
 {
 constexpr double rate = 48000.0;
@@ -215,4 +216,56 @@ void FullestBlock (benchmark::State& state)
     state.counters["events"] = events;
 }
 BENCHMARK (FullestBlock)->Unit (benchmark::kMicrosecond);
+
+/** A type-0 file whose one track (drum hits 120 ticks apart with played velocities, in running
+    status) states a length of 0 and has no end of track, followed by that many bytes of copyright
+    lines: the loader reads the track on to the file's end and weighs where the text starts. */
+juce::File writeTrackStatedShortThenText (const juce::File& folder, int textBytes)
+{
+    juce::Random random (35);
+    juce::MemoryOutputStream bytes;
+    const auto bigEndian = [&bytes] (juce::uint32 value, int count)
+    {
+        for (int shift = 8 * (count - 1); shift >= 0; shift -= 8)
+            bytes.writeByte ((char) (value >> shift));
+    };
+    bytes.write ("MThd", 4);
+    bigEndian (6, 4);
+    bigEndian (0, 2);
+    bigEndian (1, 2);
+    bigEndian (480, 2);
+    bytes.write ("MTrk", 4);
+    bigEndian (0, 4);
+    bytes.writeByte ((char) 0);
+    bytes.writeByte ((char) 0x99);
+    for (int hit = 0; hit < 2000; ++hit)
+    {
+        if (hit > 0)
+            bytes.writeByte ((char) 120);
+        bytes.writeByte ((char) (hit % 2 == 0 ? 36 : 38));
+        bytes.writeByte ((char) (70 + random.nextInt (50)));
+    }
+    const juce::String line ("Sequenced by Someone (c) 1996\r\n");
+    for (int written = 0; written < textBytes; written += line.length())
+        bytes.write (line.toRawUTF8(), (size_t) juce::jmin (line.length(), textBytes - written));
+
+    const auto file = folder.getChildFile ("text-after-" + juce::String (textBytes) + ".mid");
+    file.replaceWithData (bytes.getData(), bytes.getDataSize());
+    return file;
+}
+
+void LoadTrackStatedShortThenText (benchmark::State& state)
+{
+    const benchsupport::TemporaryHome home;
+    const auto file = writeTrackStatedShortThenText (home.folder, (int) state.range (0));
+    size_t events = 0;
+    for (auto _ : state)
+    {
+        auto result = loadMidiFileForPlayer (file);
+        events = result.file != nullptr ? result.file->events.size() : 0;
+        benchmark::DoNotOptimize (result);
+    }
+    state.counters["keptEvents"] = (double) events;
+}
+BENCHMARK (LoadTrackStatedShortThenText)->ArgName ("textBytes")->Arg (0)->Arg (1024)->Arg (65536)->Arg (1 << 20)->Unit (benchmark::kMillisecond);
 } // namespace
